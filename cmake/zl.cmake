@@ -1,0 +1,40 @@
+# Small helpers so that each folder owns its own build description and a new
+# source file needs no edit outside its folder.
+
+# zl_library(NAME [SHARED] DEPS ...): a library from every .cpp of the current
+# folder. A folder without sources yet gives an INTERFACE library, so that
+# targets above it can already name it.
+function(zl_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_src)
+    if(ARG_SHARED)
+      add_library(${name} SHARED ${_src})
+    else()
+      add_library(${name} STATIC ${_src})
+    endif()
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zl_tests(NAME DEPS ...): one GoogleTest program from every .cpp of the
+# current folder, its cases registered with ctest. The tests run in the build
+# folder with ZL_CONFIG_DIR pointing at a scratch folder, so no test touches
+# the user's own configuration.
+function(zl_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE ZL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
