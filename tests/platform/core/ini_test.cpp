@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -169,6 +171,27 @@ TEST_F(IniTest, ConcurrentWritersLoseNoKeys) {
   a.join();
   b.join();
   EXPECT_EQ(rt::iniKeys("Log", file).size(), 2u * kPerThread);
+}
+
+TEST_F(IniTest, ConcurrentProcessesLoseNoKeys) {
+  constexpr int kPerProcess = 25;
+  std::vector<pid_t> children;
+  for (const char* prefix : {"p", "q"}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int i = 0; i < kPerProcess; ++i) ok = rt::putIni("Log", prefix + std::to_string(i), "v", file) && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(rt::iniKeys("Log", file).size(), 2u * kPerProcess);
 }
 
 TEST_F(IniTest, WhereProfilesLive) {
