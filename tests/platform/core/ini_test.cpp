@@ -225,6 +225,21 @@ TEST_F(IniTest, DeletesKeysAndSections) {
   EXPECT_EQ(readFile(file), "[B]\r\nz=1\r\n");
 }
 
+TEST_F(IniTest, SeveralEditsInOneWrite) {
+  writeFile(file, "[Env]\r\nCLAMSG2=old\r\n");
+  ASSERT_TRUE(rt::editIni(file, [](rt::IniFile& ini) {
+    return ini.set("Env", "CLAMSG2", "File Not Found") && ini.set("Env", "CLAMSG3", "Path Not Found") &&
+           ini.erase("Env", "Missing") == false;
+  }));
+  EXPECT_EQ(readFile(file), "[Env]\r\nCLAMSG2=File Not Found\r\nCLAMSG3=Path Not Found\r\n");
+  // An edit that declines writes nothing.
+  EXPECT_FALSE(rt::editIni(file, [](rt::IniFile& ini) {
+    ini.set("Env", "CLAMSG2", "changed");
+    return false;
+  }));
+  EXPECT_EQ(rt::readIni(file).get("env", "clamsg2", ""), "File Not Found");
+}
+
 TEST(IniFileTest, ReadsOnceAndQueries) {
   rt::IniFile ini = rt::IniFile::parse("[Intl]\nsMonth=Jan Feb\ns1159=AM\n");
   EXPECT_EQ(ini.get("INTL", "smonth", ""), "Jan Feb");
