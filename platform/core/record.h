@@ -132,6 +132,8 @@ class ByteReader {
  public:
   explicit ByteReader(ConstBytes bytes) : bytes_(bytes) {}
   explicit ByteReader(std::string_view bytes) : bytes_(asBytes(bytes)) {}
+  // The reader only views the bytes: a temporary string would be gone.
+  explicit ByteReader(std::string&&) = delete;
 
   std::uint8_t u8();
   std::uint16_t u16();

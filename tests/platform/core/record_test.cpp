@@ -242,7 +242,8 @@ TEST(Record, ByteTablesReadAndWrite) {
   EXPECT_THROW(r.u8(), std::out_of_range);
 
   // A length byte that runs past the end is refused, not read beyond.
-  rt::ByteReader bad(std::string("\x05" "ab", 3));
+  const std::string shortTable("\x05" "ab", 3);
+  rt::ByteReader bad(shortTable);
   EXPECT_THROW(bad.pstring(), std::out_of_range);
   EXPECT_THROW(rt::ByteWriter().pstring(std::string(256, 'x')), std::length_error);
 
