@@ -63,8 +63,16 @@ class ZLSTRCT {
   // A file-dialog mask: descriptions translated, patterns kept.
   virtual std::string TRANSLATEMASK(std::string_view mask);
 
-  // ---- fonts ----
+  // ---- fonts (zlfont.cpp) ----
+  // Takes a group from the caller and switches it on (which: 0 window,
+  // 1 report, 2 both; anything else changes nothing).
   virtual void SETFONTS(const VQFONTGT& fonts, std::uint8_t which);
+  // Writes / reads group(s) in the INI file, sections "ZL Win Fonts" and
+  // "ZL Rpt Fonts".
+  virtual void PUTFONTS(std::string_view iniFile, std::uint8_t which);
+  virtual void GETFONTS(std::string_view iniFile, std::uint8_t which);
+  // Switches group(s) on or off and writes them.
+  virtual void SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag);
 
   // Adds the 4-byte (control type, property) entries of a table to the
   // control table.
