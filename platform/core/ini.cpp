@@ -301,10 +301,11 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+}  // namespace
+
 // Reads the profile under its lock, lets `edit` change it and, when `edit`
-// reports a change, replaces the file atomically. Returns what `edit`
-// returned, or false when the file could not be written.
-bool modifyProfile(std::string_view file, const std::function<bool(IniFile&)>& edit) {
+// reports a change, replaces the file atomically.
+bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
   fs::path path = profilePath(file);
   std::error_code ec;
   if (fs::is_symlink(path, ec)) {
@@ -359,29 +360,29 @@ bool modifyProfile(std::string_view file, const std::function<bool(IniFile&)>& e
   return true;
 }
 
-}  // namespace
+IniFile readIni(std::string_view file) { return IniFile::load(profilePath(file)); }
 
 std::string getIni(std::string_view section, std::string_view key, std::string_view deflt, std::string_view file) {
-  return IniFile::load(profilePath(file)).get(section, key, deflt);
+  return readIni(file).get(section, key, deflt);
 }
 
 bool putIni(std::string_view section, std::string_view key, std::string_view value, std::string_view file) {
   if (!IniFile::writable(section, key, value)) return false;
-  return modifyProfile(file, [&](IniFile& ini) { return ini.set(section, key, value); });
+  return editIni(file, [&](IniFile& ini) { return ini.set(section, key, value); });
 }
 
-std::vector<std::string> iniSections(std::string_view file) { return IniFile::load(profilePath(file)).sections(); }
+std::vector<std::string> iniSections(std::string_view file) { return readIni(file).sections(); }
 
 std::vector<std::string> iniKeys(std::string_view section, std::string_view file) {
-  return IniFile::load(profilePath(file)).keys(section);
+  return readIni(file).keys(section);
 }
 
 bool deleteIniKey(std::string_view section, std::string_view key, std::string_view file) {
-  return modifyProfile(file, [&](IniFile& ini) { return ini.erase(section, key); });
+  return editIni(file, [&](IniFile& ini) { return ini.erase(section, key); });
 }
 
 bool deleteIniSection(std::string_view section, std::string_view file) {
-  return modifyProfile(file, [&](IniFile& ini) { return ini.eraseSection(section); });
+  return editIni(file, [&](IniFile& ini) { return ini.eraseSection(section); });
 }
 
 }  // namespace rt

@@ -44,6 +44,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,14 @@ std::string getIni(std::string_view section, std::string_view key, std::string_v
                    std::string_view file);
 // PUTINI(section, key, value, file). False when refused or not written.
 bool putIni(std::string_view section, std::string_view key, std::string_view value, std::string_view file);
+
+// The whole profile, read once (for many lookups in one file).
+IniFile readIni(std::string_view file);
+
+// Several edits under one lock and one atomic rewrite: `edit` changes the
+// profile as read now and returns true to have it written (false writes
+// nothing). Returns false when `edit` did or the write failed.
+bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit);
 
 std::vector<std::string> iniSections(std::string_view file);
 std::vector<std::string> iniKeys(std::string_view section, std::string_view file);

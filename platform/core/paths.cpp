@@ -70,7 +70,10 @@ std::u32string foldedUtf8(std::string_view utf8) {
 
 // ------------------------------------------------------------------- names
 
+// Names are C strings to the OS: anything from a NUL on is not part of the
+// name (fixed-width fields may carry one), and trailing blanks are dropped.
 std::string_view clipBlanks(std::string_view s) {
+  if (const std::size_t nul = s.find('\0'); nul != std::string_view::npos) s = s.substr(0, nul);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }

@@ -6,8 +6,9 @@
 // written the Windows way. osPath() is the one place that turns them into OS
 // paths (UTF-8):
 //   - '\' and '/' both separate folders;
-//   - trailing blanks are dropped (Windows ignores them too, and names often
-//     come from blank-padded fixed-width fields);
+//   - a name ends at its first NUL byte, and trailing blanks are dropped
+//     (Windows ignores them too, and names often come from blank-padded
+//     fixed-width fields);
 //   - a drive letter is dropped: "C:\dir\f" means "/dir/f" and "C:f" means
 //     "f" in the current folder (there is one file-system root on Linux);
 //   - ".\name" is "name" in the current folder ("." and ".." keep their

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -171,6 +173,27 @@ TEST_F(IniTest, ConcurrentWritersLoseNoKeys) {
   EXPECT_EQ(rt::iniKeys("Log", file).size(), 2u * kPerThread);
 }
 
+TEST_F(IniTest, ConcurrentProcessesLoseNoKeys) {
+  constexpr int kPerProcess = 25;
+  std::vector<pid_t> children;
+  for (const char* prefix : {"p", "q"}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int i = 0; i < kPerProcess; ++i) ok = rt::putIni("Log", prefix + std::to_string(i), "v", file) && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(rt::iniKeys("Log", file).size(), 2u * kPerProcess);
+}
+
 TEST_F(IniTest, WhereProfilesLive) {
   // A bare name lies in the configuration folder, found whatever its case.
   ASSERT_TRUE(rt::putIni("Setup", "sLanguage", "enu", "zlta.INI"));
@@ -200,6 +223,21 @@ TEST_F(IniTest, DeletesKeysAndSections) {
   EXPECT_TRUE(rt::deleteIniSection("A", file));
   EXPECT_FALSE(rt::deleteIniSection("A", file));
   EXPECT_EQ(readFile(file), "[B]\r\nz=1\r\n");
+}
+
+TEST_F(IniTest, SeveralEditsInOneWrite) {
+  writeFile(file, "[Env]\r\nCLAMSG2=old\r\n");
+  ASSERT_TRUE(rt::editIni(file, [](rt::IniFile& ini) {
+    return ini.set("Env", "CLAMSG2", "File Not Found") && ini.set("Env", "CLAMSG3", "Path Not Found") &&
+           ini.erase("Env", "Missing") == false;
+  }));
+  EXPECT_EQ(readFile(file), "[Env]\r\nCLAMSG2=File Not Found\r\nCLAMSG3=Path Not Found\r\n");
+  // An edit that declines writes nothing.
+  EXPECT_FALSE(rt::editIni(file, [](rt::IniFile& ini) {
+    ini.set("Env", "CLAMSG2", "changed");
+    return false;
+  }));
+  EXPECT_EQ(rt::readIni(file).get("env", "clamsg2", ""), "File Not Found");
 }
 
 TEST(IniFileTest, ReadsOnceAndQueries) {

@@ -63,6 +63,7 @@ TEST_F(PathsTest, ResolvesBackslashesAndCaseWithinEachFolder) {
   EXPECT_EQ(rt::osPath("DATA"), "Data");
   EXPECT_EQ(rt::osPath(".\\"), ".");
   EXPECT_EQ(rt::osPath("   "), "");
+  EXPECT_EQ(rt::osPath(std::string("data\\sub\0junk", 13)), "Data/Sub");
 }
 
 TEST_F(PathsTest, DriveLettersMeanTheRoot) {
