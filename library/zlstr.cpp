@@ -140,17 +140,6 @@ std::string ZLSTRCT::TRANSLATEMASK(std::string_view mask) {
   return std::string(clip(out));
 }
 
-void ZLSTRCT::SETFONTS(const VQFONTGT& fonts, std::uint8_t which) {
-  if (which == kWindowFonts || which == kBothFonts) {
-    WINFONTG = fonts;
-    WINFONTG.FLAG = 1;
-  }
-  if (which == kReportFonts || which == kBothFonts) {
-    RPTFONTG = fonts;
-    RPTFONTG.FLAG = 1;
-  }
-}
-
 void ZLSTRCT::LOADCONTROLSQ(std::string_view table) {
   for (const ControlProp& e : parseControlTable(table)) {
     auto row = std::find_if(controls_.begin(), controls_.end(), [&](const ControlRow& r) { return r.type == e.type; });

@@ -17,6 +17,13 @@
 #include "library/zlfont.h"
 #include "library/zlqueues.h"
 
+#if __has_include("platform/ui/window.h")
+#include "platform/ui/window.h"
+#define ZL_HAVE_UI 1
+#else
+#define ZL_HAVE_UI 0
+#endif
+
 namespace zl {
 
 class ZLSTRCT {
@@ -63,8 +70,34 @@ class ZLSTRCT {
   // A file-dialog mask: descriptions translated, patterns kept.
   virtual std::string TRANSLATEMASK(std::string_view mask);
 
-  // ---- fonts ----
+  // ---- fonts (zlfont.cpp) ----
+  // Takes a group from the caller and switches it on (which: 0 window,
+  // 1 report, 2 both; anything else changes nothing).
   virtual void SETFONTS(const VQFONTGT& fonts, std::uint8_t which);
+  // Writes / reads group(s) in the INI file, sections "ZL Win Fonts" and
+  // "ZL Rpt Fonts".
+  virtual void PUTFONTS(std::string_view iniFile, std::uint8_t which);
+  virtual void GETFONTS(std::string_view iniFile, std::uint8_t which);
+  // Switches group(s) on or off and writes them.
+  virtual void SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag);
+
+#if ZL_HAVE_UI
+  // ---- whole windows (zlwin.cpp) ----
+  // Title, system font and every control in field order.
+  virtual void TRANSLATE(rt::Window& w);
+  virtual std::string TRANSLATETITLE(rt::Window& w);
+  virtual void TRANSLATECONTROL(rt::Window& w, int feq) { TRANSLATEPROPERTIES(w, feq); }
+  virtual void TRANSLATECONTROLS(rt::Window& w, int first, int last) {
+    for (int feq = first; feq <= last; ++feq) TRANSLATEPROPERTIES(w, feq);
+  }
+  // One property of one control, in place. Outside an application frame only
+  // the controls numbered 1 to 2999 are touched.
+  virtual void TRANSLATEPROPERTY(rt::Window& w, int feq, int property);
+  // The properties the control table lists for the control's type.
+  virtual void TRANSLATEPROPERTIES(rt::Window& w, int feq);
+  // Applies the window's font group (by window type) to one control.
+  virtual void ASSIGNFONT(rt::Window& w, int feq);
+#endif
 
   // Adds the 4-byte (control type, property) entries of a table to the
   // control table.

@@ -36,6 +36,11 @@ class ZLTYPCT : public ZLSTRCT {
   std::string TRANSLATEHEADER(std::string_view header) override;
   std::string TRANSLATEFMTPICTURE(std::string_view picture) override;
   void KILL() override;
+#if ZL_HAVE_UI
+  std::string TRANSLATETITLE(rt::Window& w) override;
+  // Every control of every window; the entry type by control and property.
+  void TRANSLATEPROPERTY(rt::Window& w, int feq, int property) override;
+#endif
 
   // ---- appended slots ----
   virtual void LOADTEXTTYPEQ(std::string_view table);
@@ -55,6 +60,10 @@ class ZLTYPCT : public ZLSTRCT {
   // to number (matched exactly, trailing blanks aside; unknown: 1).
   std::string GETTYPE(std::uint8_t number) const;
   std::uint8_t GETTYPE(std::string_view name) const;
+  // The entry type of one property of one control (feq 0: the window).
+#if ZL_HAVE_UI
+  std::uint8_t GETTYPE(rt::Window& w, int feq, int property) const;
+#endif
   // The entry type of a control's PROP:Text by control type (0 when the
   // table has none) and of a property (0 when the table has none).
   std::uint8_t textType(int controlType) const;
