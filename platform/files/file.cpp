@@ -16,7 +16,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/codepage.h"
 #include "platform/core/errors.h"
+#include "platform/core/paths.h"
+#include "platform/core/record.h"
+#include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file_impl.h"
 
@@ -52,12 +56,12 @@ std::string clipped(std::string s) {
 }
 
 int collateExact(void*, int na, const void* a, int nb, const void* b) {
-  return compareExact({static_cast<const char*>(a), static_cast<std::size_t>(na)},
-                      {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
+  return rt::compareFixed({static_cast<const char*>(a), static_cast<std::size_t>(na)},
+                         {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
 }
 
 int collateNoCase(void*, int na, const void* a, int nb, const void* b) {
-  return files_detail::compareNoCase({static_cast<const char*>(a), static_cast<std::size_t>(na)},
+  return rt::compareNoCase({static_cast<const char*>(a), static_cast<std::size_t>(na)},
                                      {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
 }
 
@@ -261,7 +265,7 @@ State& File::Impl::state() {
   if (it != perThread.end()) return *it->second;
   auto s = std::make_unique<State>();
   s->buf.assign(decl.recordSize, 0);
-  for (const auto& f : decl.fields) clearField(s->buf, f);
+  for (const auto& f : decl.fields) rt::clearField(s->buf, f);
   State& ref = *s;
   perThread.emplace(id, std::move(s));
   reaper.impls.push_back(self);
@@ -285,16 +289,16 @@ std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8
   if (decl.keys[k].opt) {
     bool allBlank = true;
     for (auto c : comps)
-      if (!isBlankOrZero(rec, decl.fields[c])) { allBlank = false; break; }
+      if (!rt::isBlankOrZero(rec, decl.fields[c])) { allBlank = false; break; }
     if (allBlank) return vals;
   }
   for (std::size_t i = 0; i < comps.size(); ++i) {
     const FieldDesc& f = decl.fields[comps[i]];
     Val& v = vals[i];
     switch (kindOf(f.type)) {
-      case ValueKind::Integer: v.kind = Val::Int; v.i = readInt(rec, f); break;
-      case ValueKind::Real: v.kind = Val::Real; v.d = readReal(rec, f); break;
-      case ValueKind::Text: v.kind = Val::Text; v.s = clipped(readText(rec, f)); break;
+      case ValueKind::Integer: v.kind = Val::Int; v.i = rt::getInt(rec, f); break;
+      case ValueKind::Real: v.kind = Val::Real; v.d = rt::getReal(rec, f); break;
+      case ValueKind::Text: v.kind = Val::Text; v.s = clipped(rt::getText(rec, f)); break;
     }
   }
   return vals;
@@ -341,7 +345,7 @@ File::File(FileDecl decl) : impl_(std::make_shared<Impl>()) {
   impl_->updateSql = "UPDATE zl_rec SET (img" + cols + ") = (?" + marks + ") WHERE id = ?";
   impl_->shared = std::make_unique<State>();
   impl_->shared->buf.assign(d.recordSize, 0);
-  for (const auto& f : d.fields) clearField(impl_->shared->buf, f);
+  for (const auto& f : d.fields) rt::clearField(impl_->shared->buf, f);
   for (std::size_t k = 0; k < d.keys.size(); ++k) keys_.push_back(std::unique_ptr<Key>(new Key(this, k)));
   impl_->nameSource = [label = d.label] { return label; };
 }
@@ -373,7 +377,7 @@ std::span<std::uint8_t> File::buffer() { return impl_->state().buf; }
 void File::clear() {
   State& s = impl_->state();
   std::fill(s.buf.begin(), s.buf.end(), 0);
-  for (const auto& f : impl_->decl.fields) clearField(s.buf, f);
+  for (const auto& f : impl_->decl.fields) rt::clearField(s.buf, f);
 }
 
 const FieldDesc* File::field(std::string_view name) const {
@@ -392,10 +396,10 @@ const FieldDesc& needField(const File& file, std::string_view name) {
 }
 }  // namespace
 
-std::string File::text(std::string_view f) { return readText(buffer(), needField(*this, f)); }
-void File::setText(std::string_view f, std::string_view v) { writeText(buffer(), needField(*this, f), v); }
-double File::number(std::string_view f) { return readReal(buffer(), needField(*this, f)); }
-void File::setNumber(std::string_view f, double v) { writeReal(buffer(), needField(*this, f), v); }
+std::string File::text(std::string_view f) { return rt::getText(buffer(), needField(*this, f)); }
+void File::setText(std::string_view f, std::string_view v) { rt::setText(buffer(), needField(*this, f), v); }
+double File::number(std::string_view f) { return rt::getReal(buffer(), needField(*this, f)); }
+void File::setNumber(std::string_view f, double v) { rt::setReal(buffer(), needField(*this, f), v); }
 
 Key& File::key(std::size_t index) { return *keys_.at(index); }
 
@@ -586,7 +590,7 @@ bool File::create() {
   if (!impl.decl.create) return fail(s, impl, NoCreateErr);
   std::string name = clipped(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
-  std::string path = files_detail::osPath(name);
+  std::string path = rt::osPath(name);
 
   if (impl.decl.driver == Driver::Ascii) {
     int err = 0;
@@ -672,7 +676,7 @@ bool File::open(int mode) {
   if (s.open) return fail(s, impl, IsOpenErr);
   std::string name = clipped(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
-  std::string path = files_detail::osPath(name);
+  std::string path = rt::osPath(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
     int code = (errno == ENOENT || S_ISDIR(st.st_mode)) ? FileNotFoundErr : errnoToRuntime(errno);
@@ -1281,7 +1285,7 @@ bool rollback() { return endLogout("ROLLBACK"); }
 // ---- The stored declaration, for tools ------------------------------------------------------------
 
 bool readStoredDeclaration(const std::string& runtimeName, const std::string& owner, FileDecl& out) {
-  std::string path = files_detail::osPath(runtimeName);
+  std::string path = rt::osPath(runtimeName);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
     setError(FileNotFoundErr, runtimeName);

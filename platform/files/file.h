@@ -76,7 +76,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/compat.h"
+#include "platform/core/record.h"
 
 namespace rt {
 
