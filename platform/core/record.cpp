@@ -297,11 +297,9 @@ void setReal(Bytes rec, const FieldDesc& f, double value) {
     case FieldType::SReal: writeF32(b, 0, static_cast<float>(value)); return;
     case FieldType::Decimal:
     case FieldType::PDecimal: {
-      const int places = placesOf(f, b.size() * 2 - 1);
-      if (!std::isfinite(value) || std::fabs(value) >= 1e300) value = 0;
-      char buf[512];
-      std::snprintf(buf, sizeof buf, "%.*f", places, value);
-      setDecimalText(b, f, buf);
+      // Through the shortest decimal text, so 2.675 rounds as the 2.675 the
+      // user wrote, not as the binary value just below it.
+      setDecimalText(b, f, std::isfinite(value) ? numText(value) : std::string("0"));
       return;
     }
     default:
@@ -363,6 +361,11 @@ void setText(Bytes rec, const FieldDesc& f, std::string_view text) {
       return;
     }
   }
+}
+
+std::string_view fieldText(ConstBytes rec, const FieldDesc& f) {
+  if (!isTextField(f.type)) throw std::invalid_argument("field " + f.name + " is not a text");
+  return textView(fieldBytes(rec, f), f.type);
 }
 
 bool isBlankOrZero(ConstBytes rec, const FieldDesc& f) {

@@ -46,8 +46,19 @@ TEST_F(CodePageTest, ActivePagesAndOemPartners) {
   EXPECT_THROW(rt::setAnsiCodePage(12345), std::invalid_argument);
   EXPECT_EQ(rt::ansiCodePage(), 874);
   EXPECT_FALSE(rt::isSupportedCodePage(0));
+  EXPECT_FALSE(rt::isSupportedCodePage(65001));  // UTF-8 is not a byte code page
+  EXPECT_FALSE(rt::isSupportedCodePage(1200));   // nor is UTF-16
   EXPECT_TRUE(rt::isSingleByteCodePage(1252));
   EXPECT_FALSE(rt::isSingleByteCodePage(932));
+}
+
+TEST(CodePageNames, NumbersFromNames) {
+  struct Case {
+    const char* name;
+    int cp;
+  } cases[] = {{"1251", 1251}, {"cp1250", 1250},   {"CP 1253", 1253}, {"Windows-1252", 1252}, {"ibm-850", 850},
+               {"", 0},        {"utf-8", 0},        {"12a", 0},        {"999999", 0},           {"windows-", 0}};
+  for (const Case& c : cases) EXPECT_EQ(rt::codePageFromName(c.name), c.cp) << c.name;
 }
 
 TEST_F(CodePageTest, Utf8RoundTrips) {
