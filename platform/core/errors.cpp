@@ -26,6 +26,7 @@ constexpr Text kTexts[] = {
     {TooManyFilesErr, "Too Many Open Files"},
     {AccessDeniedErr, "Access Denied"},
     {InsufficientMemoryErr, "Insufficient Memory"},
+    {NoEntryErr, "Entry Not Found"},
     {IsLockedErr, "File Is Already Locked"},
     {RecordNotAvailErr, "Record Not Available"},
     {RecordNotFoundErr, "Record Not Found"},

@@ -18,6 +18,7 @@ enum ErrorCode : int {
   TooManyFilesErr = 4,
   AccessDeniedErr = 5,
   InsufficientMemoryErr = 8,
+  NoEntryErr = 30,
   IsLockedErr = 32,
   RecordNotAvailErr = 33,
   RecordNotFoundErr = 35,

@@ -1,0 +1,132 @@
+// ZLSTRCT, the string translation engine: an object living inside a running
+// application that holds a table of source texts and their translations,
+// translates single strings, list-box formats, file-dialog masks and message
+// templates (and, through the window layer, whole windows), and collects the
+// texts that found no translation so they can be exported when it is
+// released. The typed engine (zltyp.h) derives from it.
+//
+// Set-up follows the runtime's INIT/KILL protocol rather than constructors,
+// so that virtual calls made during set-up reach the derived engines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/zlfont.h"
+#include "library/zlqueues.h"
+
+#if __has_include("platform/ui/window.h")
+#include "platform/ui/window.h"
+#define ZL_HAVE_UI 1
+#else
+#define ZL_HAVE_UI 0
+#endif
+
+namespace zl {
+
+class ZLSTRCT {
+ public:
+  ZLSTRCT() = default;
+  ZLSTRCT(const ZLSTRCT&) = delete;
+  ZLSTRCT& operator=(const ZLSTRCT&) = delete;
+  virtual ~ZLSTRCT() = default;
+
+  // ---- flags (SETFLAGS bits: 1 load, 2 export, 4 hot keys, 10h off) ----
+  static constexpr std::uint8_t FlagLoad = 1, FlagExport = 2, FlagHotKey = 4, FlagOff = 0x10;
+
+  std::uint8_t LASTERRORCODE = 0;  // declared for callers; the engine neither sets nor reads it
+  std::uint8_t EXPORTFLAG = 0;
+  std::uint8_t LOADFLAG = 0;
+  std::uint8_t OFFFLAG = 0;
+  std::uint8_t INITIALIZED = 0;
+  std::uint8_t SAVED = 0;          // declared; unused by the engine
+  std::uint8_t CREATETEXTOFF = 0;  // 1 switches CREATETEXT off
+  VQFONTGT WINFONTG, RPTFONTG;
+
+  // ---- table and lookups ----
+  // Empties the translation table and the misses.
+  virtual void FREE();
+  // Creates the engine's tables, fills the control table from the built-in
+  // one, INITIALIZED = 1.
+  virtual void INIT();
+  virtual void SETFLAGS(std::uint8_t flags);
+  // The table is kept in key order as it is filled; nothing to sort.
+  virtual void SORTREPLQ() {}
+  // Adds or replaces one translation; 0 when added, 1 when the replacement
+  // is blank or the engine has no table.
+  virtual std::uint8_t ADDTRANSLATION(std::string_view source, std::string_view replacement);
+  virtual std::string TRANSLATESTRING(std::string_view text);
+  virtual std::uint8_t ISPICTURE(std::string_view /*text*/) { return 0; }
+  virtual std::string TRANSLATEPICTURE(std::string_view text) { return TRANSLATESTRING(text); }
+  // List-box format: headers between '~' and pictures between '@'.
+  virtual std::string TRANSLATEFORMAT(std::string_view format);
+  virtual std::string TRANSLATEHEADER(std::string_view header) { return TRANSLATESTRING(header); }
+  virtual std::string TRANSLATEFMTPICTURE(std::string_view picture) { return TRANSLATESTRING(picture); }
+  // A message template translated, its %1..%4 placeholders filled.
+  virtual std::string MERGE(std::string_view text, std::string_view p1 = {}, std::string_view p2 = {},
+                            std::string_view p3 = {}, std::string_view p4 = {});
+  // A file-dialog mask: descriptions translated, patterns kept.
+  virtual std::string TRANSLATEMASK(std::string_view mask);
+
+  // ---- fonts (zlfont.cpp) ----
+  // Takes a group from the caller and switches it on (which: 0 window,
+  // 1 report, 2 both; anything else changes nothing).
+  virtual void SETFONTS(const VQFONTGT& fonts, std::uint8_t which);
+  // Writes / reads group(s) in the INI file, sections "ZL Win Fonts" and
+  // "ZL Rpt Fonts".
+  virtual void PUTFONTS(std::string_view iniFile, std::uint8_t which);
+  virtual void GETFONTS(std::string_view iniFile, std::uint8_t which);
+  // Switches group(s) on or off and writes them.
+  virtual void SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag);
+
+#if ZL_HAVE_UI
+  // ---- whole windows (zlwin.cpp) ----
+  // Title, system font and every control in field order.
+  virtual void TRANSLATE(rt::Window& w);
+  virtual std::string TRANSLATETITLE(rt::Window& w);
+  virtual void TRANSLATECONTROL(rt::Window& w, int feq) { TRANSLATEPROPERTIES(w, feq); }
+  virtual void TRANSLATECONTROLS(rt::Window& w, int first, int last) {
+    for (int feq = first; feq <= last; ++feq) TRANSLATEPROPERTIES(w, feq);
+  }
+  // One property of one control, in place. Outside an application frame only
+  // the controls numbered 1 to 2999 are touched.
+  virtual void TRANSLATEPROPERTY(rt::Window& w, int feq, int property);
+  // The properties the control table lists for the control's type.
+  virtual void TRANSLATEPROPERTIES(rt::Window& w, int feq);
+  // Applies the window's font group (by window type) to one control.
+  virtual void ASSIGNFONT(rt::Window& w, int feq);
+#endif
+
+  // Adds the 4-byte (control type, property) entries of a table to the
+  // control table.
+  void LOADCONTROLSQ(std::string_view table);
+  // The properties translated for a control type, in property order (null
+  // when the type has none or the engine is not set up).
+  const std::vector<int>* controlProperties(int controlType) const;
+
+  // Releases the engine: hooks put back, misses exported, tables dropped.
+  virtual void KILL();
+
+  // ---- inspection (tests, tools) ----
+  virtual std::size_t translationCount() const { return table_.size(); }
+  virtual std::vector<Miss> missRows() const { return misses_.rows(); }
+  bool hasTables() const { return tables_; }
+
+ protected:
+  // The table of the string engine uses entry type 0.
+  TranslationTable table_;
+  MissList misses_;
+  bool tables_ = false;  // the engine's queues exist
+  struct ControlRow {
+    int type;
+    std::vector<int> properties;  // sorted, unique
+  };
+  std::vector<ControlRow> controls_;
+
+  void createControlTable();
+  void dropTables();
+};
+
+}  // namespace zl

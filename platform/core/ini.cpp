@@ -1,0 +1,388 @@
+// INI profiles: parsing that keeps every line, and the locked atomic rewrite
+// behind PUTINI. See ini.h for the rules.
+#include "platform/core/ini.h"
+
+#include "platform/core/errors.h"
+#include "platform/core/paths.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Lower case of a byte of the ANSI code page (Windows-1252 letters).
+unsigned char lowerByte(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+  if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 16);
+  if (c == 0x9F) return 0xFF;
+  return c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  a = trim(a);
+  b = trim(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerByte(static_cast<unsigned char>(a[i])) != lowerByte(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool hasBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ IniFile
+
+IniFile::Line IniFile::classify(std::string text, std::string eol) {
+  Line line;
+  line.text = std::move(text);
+  line.eol = std::move(eol);
+  std::string_view t = trim(line.text);
+  if (t.empty() || t.front() == ';' || t.front() == '#') return line;
+  if (t.front() == '[') {
+    const std::size_t close = t.find(']');
+    if (close != std::string_view::npos) {
+      line.kind = Kind::Section;
+      line.name = std::string(trim(t.substr(1, close - 1)));
+    }
+    return line;
+  }
+  const std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return line;
+  line.kind = Kind::Key;
+  line.name = std::string(trim(t.substr(0, eq)));
+  line.value = std::string(trim(t.substr(eq + 1)));
+  return line;
+}
+
+IniFile IniFile::parse(std::string_view text) {
+  IniFile ini;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    std::string eol;
+    std::size_t end;
+    if (nl == std::string_view::npos) {
+      end = text.size();
+      nl = text.size();
+    } else {
+      end = nl;
+      eol = "\n";
+      ++nl;
+    }
+    if (end > pos && text[end - 1] == '\r') {
+      --end;
+      eol = "\r" + eol;
+    }
+    ini.lines_.push_back(classify(std::string(text.substr(pos, end - pos)), std::move(eol)));
+    pos = nl;
+  }
+  return ini;
+}
+
+IniFile IniFile::load(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return IniFile();
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return parse(buf.str());
+}
+
+std::size_t IniFile::findSection(std::string_view section) const {
+  if (trim(section).empty()) return npos;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, section)) return i;
+  return npos;
+}
+
+std::size_t IniFile::sectionEnd(std::size_t header) const {
+  std::size_t i = header + 1;
+  while (i < lines_.size() && lines_[i].kind != Kind::Section) ++i;
+  return i;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+  const std::size_t header = findSection(section);
+  if (header == npos) return std::nullopt;
+  const std::size_t end = sectionEnd(header);
+  for (std::size_t i = header + 1; i < end; ++i)
+    if (lines_[i].kind == Kind::Key && sameName(lines_[i].name, key)) return lines_[i].value;
+  return std::nullopt;
+}
+
+std::string IniFile::get(std::string_view section, std::string_view key, std::string_view deflt) const {
+  if (auto v = value(section, key)) return *v;
+  return std::string(deflt);
+}
+
+std::vector<std::string> IniFile::sections() const {
+  std::vector<std::string> names;
+  for (const Line& l : lines_) {
+    if (l.kind != Kind::Section) continue;
+    bool seen = false;
+    for (const std::string& n : names) seen = seen || sameName(n, l.name);
+    if (!seen) names.push_back(l.name);
+  }
+  return names;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+  std::vector<std::string> names;
+  const std::size_t header = findSection(section);
+  if (header == npos) return names;
+  const std::size_t end = sectionEnd(header);
+  for (std::size_t i = header + 1; i < end; ++i) {
+    if (lines_[i].kind != Kind::Key) continue;
+    bool seen = false;
+    for (const std::string& n : names) seen = seen || sameName(n, lines_[i].name);
+    if (!seen) names.push_back(lines_[i].name);
+  }
+  return names;
+}
+
+bool IniFile::writable(std::string_view section, std::string_view key, std::string_view value) {
+  if (hasBreak(section) || hasBreak(key) || hasBreak(value)) return false;
+  const std::string_view s = trim(section), k = trim(key);
+  if (s.empty() || k.empty()) return false;
+  if (s.find(']') != std::string_view::npos) return false;
+  if (k.find('=') != std::string_view::npos) return false;
+  if (k.front() == '[' || k.front() == ';' || k.front() == '#') return false;
+  return true;
+}
+
+std::string IniFile::newline() const {
+  for (const Line& l : lines_)
+    if (!l.eol.empty()) return l.eol;
+  return "\r\n";
+}
+
+bool IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+  if (!writable(section, key, value)) return false;
+  const std::string nl = newline();
+  const std::string_view v = trim(value);
+  Line line = classify(std::string(trim(key)) + "=" + std::string(v), nl);
+
+  std::size_t header = findSection(section);
+  if (header == npos) {
+    if (!lines_.empty()) {
+      if (lines_.back().eol.empty()) lines_.back().eol = nl;
+      if (!trim(lines_.back().text).empty()) lines_.push_back(classify("", nl));
+    }
+    lines_.push_back(classify("[" + std::string(trim(section)) + "]", nl));
+    lines_.push_back(std::move(line));
+    return true;
+  }
+  const std::size_t end = sectionEnd(header);
+  for (std::size_t i = header + 1; i < end; ++i) {
+    if (lines_[i].kind == Kind::Key && sameName(lines_[i].name, key)) {
+      line.eol = lines_[i].eol;
+      lines_[i] = std::move(line);
+      return true;
+    }
+  }
+  std::size_t after = header;  // the last non-blank line of the section
+  for (std::size_t i = header + 1; i < end; ++i)
+    if (!trim(lines_[i].text).empty()) after = i;
+  if (lines_[after].eol.empty()) lines_[after].eol = nl;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1), std::move(line));
+  return true;
+}
+
+bool IniFile::erase(std::string_view section, std::string_view key) {
+  const std::size_t header = findSection(section);
+  if (header == npos) return false;
+  std::size_t end = sectionEnd(header);
+  bool removed = false;
+  for (std::size_t i = header + 1; i < end;) {
+    if (lines_[i].kind == Kind::Key && sameName(lines_[i].name, key)) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+      --end;
+      removed = true;
+    } else {
+      ++i;
+    }
+  }
+  return removed;
+}
+
+bool IniFile::eraseSection(std::string_view section) {
+  const std::size_t header = findSection(section);
+  if (header == npos) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+               lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
+  return true;
+}
+
+std::string IniFile::text() const {
+  std::string out;
+  for (const Line& l : lines_) {
+    out += l.text;
+    out += l.eol;
+  }
+  return out;
+}
+
+// ----------------------------------------------------------------- profiles
+
+fs::path profilePath(std::string_view file) {
+  std::string_view name = file;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  if (name.empty()) name = "WIN.INI";
+  const bool bare = name.find_first_of("\\/") == std::string_view::npos &&
+                    !(name.size() >= 2 && name[1] == ':');
+  if (bare) return fs::path(osPathIn(configDir(), name));
+  return fs::path(osPath(name));
+}
+
+namespace {
+
+int errorOf(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return PathNotFoundErr;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return AccessDeniedErr;
+    default:
+      return FileSystemErr;
+  }
+}
+
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Reads the profile under its lock, lets `edit` change it and, when `edit`
+// reports a change, replaces the file atomically.
+bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
+  fs::path path = profilePath(file);
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    // Write through the link, so that the link itself stays.
+    fs::path target = fs::canonical(path, ec);
+    if (!ec) path = target;
+  }
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string base = path.filename().string();
+  const std::string shown(file);
+
+  const fs::path lockPath = dir / ("." + base + ".lock");
+  FdCloser lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (lock.get() < 0) {
+    setError(errorOf(errno), shown);
+    return false;
+  }
+  while (::flock(lock.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      setError(errorOf(errno), shown);
+      return false;
+    }
+  }
+
+  IniFile ini = IniFile::load(path);
+  if (!edit(ini)) return false;
+
+  static std::atomic<unsigned> counter{0};
+  const fs::path temp =
+      dir / ("." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp");
+  int err = 0;
+  {
+    FdCloser out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (out.get() < 0) {
+      setError(errorOf(errno), shown);
+      return false;
+    }
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(out.get(), old.st_mode & 07777);
+    if (!writeAll(out.get(), ini.text()) || ::fsync(out.get()) != 0) err = errno;
+  }
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    setError(errorOf(err), shown);
+    return false;
+  }
+  FdCloser dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+  clearError();
+  return true;
+}
+
+IniFile readIni(std::string_view file) { return IniFile::load(profilePath(file)); }
+
+std::string getIni(std::string_view section, std::string_view key, std::string_view deflt, std::string_view file) {
+  return readIni(file).get(section, key, deflt);
+}
+
+bool putIni(std::string_view section, std::string_view key, std::string_view value, std::string_view file) {
+  if (!IniFile::writable(section, key, value)) return false;
+  return editIni(file, [&](IniFile& ini) { return ini.set(section, key, value); });
+}
+
+std::vector<std::string> iniSections(std::string_view file) { return readIni(file).sections(); }
+
+std::vector<std::string> iniKeys(std::string_view section, std::string_view file) {
+  return readIni(file).keys(section);
+}
+
+bool deleteIniKey(std::string_view section, std::string_view key, std::string_view file) {
+  return editIni(file, [&](IniFile& ini) { return ini.erase(section, key); });
+}
+
+bool deleteIniSection(std::string_view section, std::string_view file) {
+  return editIni(file, [&](IniFile& ini) { return ini.eraseSection(section); });
+}
+
+}  // namespace rt

@@ -1,0 +1,114 @@
+// Paths and file names: how the runtime's Windows-style names map onto the
+// Linux file system, the current folder (PATH, SETPATH), SHORTPATH and
+// LONGPATH, the program's own folder and DIRECTORY() listings.
+//
+// Names given to the runtime are bytes in the process ANSI code page and are
+// written the Windows way. osPath() is the one place that turns them into OS
+// paths (UTF-8):
+//   - '\' and '/' both separate folders;
+//   - a name ends at its first NUL byte, and trailing blanks are dropped
+//     (Windows ignores them too, and names often come from blank-padded
+//     fixed-width fields);
+//   - a drive letter is dropped: "C:\dir\f" means "/dir/f" and "C:f" means
+//     "f" in the current folder (there is one file-system root on Linux);
+//   - ".\name" is "name" in the current folder ("." and ".." keep their
+//     meaning anywhere);
+//   - when the name does not exist as written, each folder component and the
+//     file name are looked up without regard to case within their folder
+//     (when several entries match, the first in byte order of the name
+//     wins); from the first component that matches nothing on, the rest is
+//     kept as written, so a file about to be created gets the name given.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// The per-user folder that stands for "the Windows directory" (WIN.INI and
+// the programs' INI files): $ZL_CONFIG_DIR when set and not empty, else
+// $XDG_CONFIG_HOME/zl, else $HOME/.config/zl. Created when missing.
+std::filesystem::path configDir();
+
+// The OS path (UTF-8) for a runtime file name; see the top of this file.
+// An empty (or all-blank) name gives an empty string.
+std::string osPath(std::string_view name);
+
+// The same, resolving a relative name against `base` instead of the current
+// folder. The result is absolute when `base` is.
+std::string osPathIn(const std::filesystem::path& base, std::string_view name);
+
+// EXISTS(name): true when the file or folder exists (after osPath()).
+bool exists(std::string_view name);
+
+// PATH(): the current folder, in the ANSI code page, without a trailing
+// separator (except for the root "/").
+std::string currentPath();
+
+// SETPATH(name): makes the folder current. On failure sets error 3 ("Path
+// Not Found") and returns false; clears the error on success.
+bool setPath(std::string_view name);
+
+// SHORTPATH(name) and LONGPATH(name): Linux has no 8.3 names, so both give
+// the name itself with trailing blanks and a trailing separator removed (a
+// bare root "/" or "\" is kept). An empty name means the current folder.
+std::string shortPath(std::string_view name = {});
+std::string longPath(std::string_view name = {});
+
+// The folder of the running executable (/proc/self/exe) and the
+// executable's full name in the ANSI code page.
+std::filesystem::path programDir();
+std::string programPath();
+
+// Runtime file names <-> OS names. Bytes that the ANSI code page cannot map
+// become '?' on the way back.
+std::string ansiToOsName(std::string_view ansi);
+std::string osNameToAnsi(std::string_view utf8);
+
+// Attribute bits of DIRECTORY() entries and of its attribute argument, as the
+// runtime's ff_ constants.
+namespace ff_ {
+inline constexpr std::uint8_t NORMAL = 0x00;
+inline constexpr std::uint8_t READONLY = 0x01;
+inline constexpr std::uint8_t HIDDEN = 0x02;
+inline constexpr std::uint8_t SYSTEM = 0x04;
+inline constexpr std::uint8_t DIRECTORY = 0x10;
+inline constexpr std::uint8_t ARCHIVE = 0x20;
+}  // namespace ff_
+
+// One row of a DIRECTORY() listing.
+struct DirEntry {
+  std::string name;       // long name, ANSI code page
+  std::string shortName;  // the same as name: there are no 8.3 names
+  long date = 0;          // last change, standard date (4 = 1 Jan 1801)
+  long time = 0;          // last change, hundredths of a second since midnight + 1
+  std::int64_t size = 0;  // bytes; 0 for folders
+  std::uint8_t attrib = 0;  // ff_ bits
+};
+
+// DIRECTORY(queue, pathWithMask, attributes).
+//   - pathWithMask is a folder and a mask ("C:\src\*.CLW", "*.*", "dir\a?.txt");
+//     a path that names an existing folder without a mask lists everything
+//     in it. The mask's '*' stands for any run of characters and '?' for one
+//     character, both matched without regard to case; "*.*" matches every
+//     name, including names without a dot.
+//   - Entry attributes: DIRECTORY for folders; HIDDEN for names starting with
+//     '.'; READONLY when nobody has write permission (chmod a-w); SYSTEM for anything
+//     that is neither a regular file nor a folder (devices, sockets, pipes).
+//     ARCHIVE is never set (Linux keeps no such flag).
+//   - Filter, as the runtime's: plain files are always listed; entries that
+//     carry HIDDEN, SYSTEM or DIRECTORY are listed only when `attributes`
+//     asks for each of those bits. "." and ".." are never listed.
+//   - Rows come sorted by name without regard to case (then byte order).
+//   - Dates and times are local time. A folder that does not exist gives no
+//     rows and sets error 3; a listing clears the error.
+std::vector<DirEntry> directory(std::string_view pathWithMask, unsigned attributes = ff_::NORMAL);
+
+// Whether `name` matches the DOS-style `mask` ('*', '?', no regard to case).
+// Both are in the ANSI code page.
+bool matchesMask(std::string_view name, std::string_view mask);
+
+}  // namespace rt
