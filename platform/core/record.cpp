@@ -530,7 +530,12 @@ ByteWriter& ByteWriter::bytes(std::string_view s) {
 
 RecordBuffer::RecordBuffer(std::vector<FieldDesc> fields, std::size_t size) : fields_(std::move(fields)) {
   std::size_t end = 0;
-  for (const FieldDesc& f : fields_) end = std::max(end, f.offset + fieldSize(f));
+  for (const FieldDesc& f : fields_) {
+    const std::size_t n = fieldSize(f);
+    if (f.offset > std::numeric_limits<std::size_t>::max() - n)
+      throw std::invalid_argument("field " + f.name + " lies outside the record");
+    end = std::max(end, f.offset + n);
+  }
   if (size == 0) size = end;
   if (end > size) throw std::invalid_argument("a field lies outside the record");
   bytes_.assign(size, 0);

@@ -228,6 +228,7 @@ TEST(Record, BadLayoutsAreRefused) {
   EXPECT_THROW(rt::getText(rec, FieldDesc{"S", FieldType::String, 0, 0}), std::invalid_argument);
   EXPECT_THROW(rt::getInt(rec, FieldDesc{"B", FieldType::Byte, static_cast<std::size_t>(-1), 0}), std::out_of_range);
   EXPECT_THROW(rt::RecordBuffer({{"S", FieldType::String, 0, 10}}, 5), std::invalid_argument);
+  EXPECT_THROW(rt::RecordBuffer({{"S", FieldType::String, static_cast<std::size_t>(-2), 4}}), std::invalid_argument);
 }
 
 TEST(Record, ByteTablesReadAndWrite) {
