@@ -11,26 +11,17 @@
 
 #include "platform/core/date.h"
 #include "platform/core/environment.h"
+#include "platform/core/text.h"
 
 namespace rt {
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// Small text helpers (bytes in the ANSI code page; letters of Windows-1252
-// are folded too, so that accented month names compare without case).
+// Small text helpers. Case is folded through the runtime's case tables, so
+// month names compare without case in the active code page.
 
-unsigned char upperByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  return c;
-}
-
-std::string upperText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(upperByte(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string upperText(std::string_view s) { return upper(s); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -392,11 +383,12 @@ std::optional<PictureInfo> parseScientific(std::string_view s, PictureInfo p) {
 std::optional<PictureInfo> parseTemplate(std::string_view s, PictureInfo p) {
   const char close = p.kind == 'p' ? 'P' : 'K';
   std::string_view body = s.substr(1);
-  if (body.size() >= 2 && isB(body.back()) && upperByte(static_cast<unsigned char>(body[body.size() - 2])) == close) {
+  auto isClose = [close](char c) { return c == close || c == close + ('a' - 'A'); };
+  if (body.size() >= 2 && isB(body.back()) && isClose(body[body.size() - 2])) {
     p.blankWhenZero = true;
     body.remove_suffix(1);
   }
-  if (body.empty() || upperByte(static_cast<unsigned char>(body.back())) != close) return std::nullopt;
+  if (body.empty() || !isClose(body.back())) return std::nullopt;
   body.remove_suffix(1);
   p.pattern = std::string(body);
   int width = 0;
@@ -477,13 +469,17 @@ std::string deformatNumber(std::string_view input, const PictureInfo& p) {
   std::string text(input);
   dropText(text, p.currencyBefore);
   dropText(text, p.currencyAfter);
+  const std::string_view t = trimBlanks(text);
   Decimal d;
   bool point = false;
   const char decimal = p.decimalChar ? p.decimalChar : '.';
-  for (char c : text) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    // With '-' as grouping character only a minus at either end is a sign.
+    const bool minusIsSign = p.grouping != '-' || i == 0 || i + 1 == t.size();
     if (isDigit(c)) {
       (point ? d.frac : d.intDigits) += c;
-    } else if (c == '-' || c == '(') {
+    } else if ((c == '-' && minusIsSign) || c == '(') {
       d.negative = true;
     } else if (p.grouping && c == p.grouping) {
       // grouping is dropped
@@ -579,10 +575,8 @@ std::string formatKeyIn(std::string_view value, const PictureInfo& p) {
     if (c == '\\' && i + 1 < t.size()) {
       out += t[++i];
     } else if (isKeyPosition(c)) {
-      char ch = k < v.size() ? v[k++] : ' ';
-      if (c == '^') ch = static_cast<char>(upperByte(static_cast<unsigned char>(ch)));
-      if (c == '_' && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-      out += ch;
+      const std::string ch(1, k < v.size() ? v[k++] : ' ');
+      out += c == '^' ? upper(ch) : c == '_' ? lower(ch) : ch;
     } else {
       out += c;
     }

@@ -257,6 +257,9 @@ TEST_F(PictureTest, NumberTextReadsBack) {
       {"@N9.2", "0", ""},
       {"@N9.2", "0", "-0.00"},
       {"@N9.2", "12.5", "12.50"},
+      {"@N9-.2", "4550.75", "4-550.75"},
+      {"@N-10-.2", "-4550.75", "-4-550.75"},
+      {"@N9--", "-4550", "4-550-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.picture << " '" << c.text << "'");
@@ -266,7 +269,7 @@ TEST_F(PictureTest, NumberTextReadsBack) {
 
 TEST_F(PictureTest, NumbersRoundTripThroughEveryForm) {
   const char* pictures[] = {"@N-15.2", "@N(15.2)", "@N15.2-", "@N-15.`2", "@N-15_`2", "@N$-15.2",
-                            "@N-18.2~ EUR~", "@N~SFr ~-18.2", "@N-015.2", "@N-*15.2", "@N-15v2"};
+                            "@N-18.2~ EUR~", "@N~SFr ~-18.2", "@N-015.2", "@N-*15.2", "@N-15v2", "@N-15-.2", "@N(_15.2)B"};
   const char* values[] = {"0", "1", "-1", "0.5", "-0.25", "1234.56", "-1234567.89", "999999.99"};
   for (const char* picture : pictures) {
     for (const char* value : values) {
@@ -276,6 +279,49 @@ TEST_F(PictureTest, NumbersRoundTripThroughEveryForm) {
       EXPECT_EQ(rt::deformat(shown, picture), value) << shown;
     }
   }
+}
+
+// Every combination of the number picture's parts: the result always has the
+// picture's width, and what fits reads back as the rounded value.
+TEST_F(PictureTest, EveryNumberPictureFormKeepsItsWidthAndReadsBack) {
+  const char* currencies[] = {"", "$", "~kr ~"};
+  const char* leads[] = {"", "-", "("};
+  const char* fills[] = {"", "0", "_", "*"};
+  const char* sizes[] = {"1", "7", "14"};
+  const char* groupings[] = {"", ".", "_", "-"};
+  const char* placesList[] = {"", ".2", "`2", "v2"};
+  const char* trails[] = {"", "-", ")"};
+  const char* afters[] = {"", "~ EUR~"};
+  const char* blanks[] = {"", "B"};
+  struct Value {
+    const char* value;
+    const char* whole;  // rounded to no places
+  } values[] = {{"0", "0"}, {"7", "7"}, {"-7", "-7"}, {"1234.5", "1235"}, {"-98765.25", "-98765"}};
+  int checked = 0;
+  for (auto cur : currencies)
+    for (auto lead : leads)
+      for (auto fill : fills)
+        for (auto size : sizes)
+          for (auto grouping : groupings)
+            for (auto places : placesList)
+              for (auto trail : trails)
+                for (auto after : afters)
+                  for (auto blank : blanks) {
+                    if (grouping[0] == '.' && places[0] == '.') continue;  // one character for both
+                    const std::string picture = std::string("@N") + cur + lead + fill + size + grouping + places +
+                                                trail + after + blank;
+                    const auto info = rt::parsePicture(picture);
+                    ASSERT_TRUE(info) << picture;
+                    for (const auto& v : values) {
+                      const std::string shown = rt::format(v.value, picture);
+                      ASSERT_EQ(shown.size(), static_cast<std::size_t>(info->width)) << picture << " " << v.value;
+                      if (shown.find('#') != std::string::npos) continue;
+                      const std::string expected = places[0] ? v.value : v.whole;
+                      ASSERT_EQ(rt::deformat(shown, picture), expected) << picture << " '" << shown << "'";
+                      ++checked;
+                    }
+                  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST_F(PictureTest, NumericOverloads) {
