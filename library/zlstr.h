@@ -17,7 +17,8 @@
 #include "library/zlfont.h"
 #include "library/zlqueues.h"
 
-#if __has_include("platform/ui/window.h")
+#if __has_include("platform/ui/window.h") && __has_include("platform/ui/dialogs.h")
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #define ZL_HAVE_UI 1
 #else
@@ -97,6 +98,51 @@ class ZLSTRCT {
   virtual void TRANSLATEPROPERTIES(rt::Window& w, int feq);
   // Applies the window's font group (by window type) to one control.
   virtual void ASSIGNFONT(rt::Window& w, int feq);
+
+  // ---- hooks and the runtime's boxes and dialogs (zlhooks.cpp) ----
+  // The seven replacement procedures (nullptr: none). Saves the runtime's
+  // hooks in force as the defaults, except that a hook that is one of the
+  // program's own replacements is never taken for a default. Nothing is
+  // installed yet. Nothing at all under OFFFLAG.
+  void INITHOOKS(rt::MessageHook message, rt::StopHook stop, rt::HaltHook halt, rt::ColorDialogHook colorDialog,
+                 rt::FileDialogHook fileDialog, rt::FontDialogHook fontDialog, rt::PrinterDialogHook printerDialog);
+  // Installs hook n (0: all seven) where a replacement is set.
+  void SETHOOKS(std::uint8_t n);
+  // Puts the saved default of hook n (0: all seven) back.
+  void UNSETHOOKS(std::uint8_t n);
+  const rt::HookSet& replacementHooks() const { return hooks_; }
+  const rt::HookSet& defaultHooks() const { return defaults_; }
+
+  // The runtime's box or dialog with the arguments as given (plain) or with
+  // the texts translated (T). Both show the runtime's own box or dialog
+  // without going through the hooks, so a hook procedure that calls them
+  // never calls itself again and the installed hooks stay in place.
+  long MESSAGE(const std::string& text, const rt::Opt& caption = std::nullopt, const rt::Opt& icon = std::nullopt,
+               const std::string& buttons = "1", long defaultButton = 0, long style = 0);
+  long TMESSAGE(const std::string& text, const rt::Opt& caption = std::nullopt, const rt::Opt& icon = std::nullopt,
+                const std::string& buttons = "1", long defaultButton = 0, long style = 0);
+  void STOP(const rt::Opt& text = std::nullopt);
+  void TSTOP(const rt::Opt& text = std::nullopt);
+  [[noreturn]] void HALT(long code, const rt::Opt& text = std::nullopt);
+  [[noreturn]] void THALT(long code, const rt::Opt& text = std::nullopt);
+  long COLORDIALOG(const rt::Opt& title, rt::AnyRef colour, long flag = 0);
+  long TCOLORDIALOG(const rt::Opt& title, rt::AnyRef colour, long flag = 0);
+  bool FILEDIALOG(const rt::Opt& title, rt::AnyRef file, const rt::Opt& extensions = std::nullopt, long flag = 0);
+  bool TFILEDIALOG(const rt::Opt& title, rt::AnyRef file, const rt::Opt& extensions = std::nullopt, long flag = 0);
+  long FONTDIALOG(const rt::Opt& title, rt::AnyRef typeface, rt::AnyRef size = {}, rt::AnyRef colour = {},
+                  rt::AnyRef style = {}, rt::AnyRef charset = {}, long flag = 0);
+  long TFONTDIALOG(const rt::Opt& title, rt::AnyRef typeface, rt::AnyRef size = {}, rt::AnyRef colour = {},
+                   rt::AnyRef style = {}, rt::AnyRef charset = {}, long flag = 0);
+  bool PRINTERDIALOG(const rt::Opt& title = std::nullopt, long flag = 0);
+  bool TPRINTERDIALOG(const rt::Opt& title = std::nullopt, long flag = 0);
+
+  // Replaces a string ENTRY of the current window by a single-line TEXT
+  // control of the same number, bound to variable; then UPDATE.
+  void CREATETEXT(int control, rt::AnyRef variable);
+  virtual void LOADTEXTPROPQ(std::string_view list);
+
+  // Lets the user choose the window and/or report font; 1 when chosen.
+  std::uint8_t SELECTFONT(std::string_view iniFile, std::uint8_t which);
 #endif
 
   // Adds the 4-byte (control type, property) entries of a table to the
@@ -125,6 +171,11 @@ class ZLSTRCT {
   };
   std::vector<ControlRow> controls_;
 
+#if ZL_HAVE_UI
+  rt::HookSet hooks_, defaults_;
+  std::vector<int> textProps_;  // TEXTPROPQ
+  bool textPropsLoaded_ = false;
+#endif
   void createControlTable();
   void dropTables();
 };
