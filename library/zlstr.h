@@ -24,8 +24,18 @@
 #else
 #define ZL_HAVE_UI 0
 #endif
+#if __has_include("platform/files/file.h")
+#include <optional>
+
+#include "platform/files/file.h"
+#define ZL_HAVE_FILES 1
+#else
+#define ZL_HAVE_FILES 0
+#endif
 
 namespace zl {
+
+struct EngineModule;
 
 class ZLSTRCT {
  public:
@@ -152,6 +162,48 @@ class ZLSTRCT {
   // when the type has none or the engine is not set up).
   const std::vector<int>* controlProperties(int controlType) const;
 
+#if ZL_HAVE_FILES
+  // ---- the translation file (zlload.cpp) ----
+  rt::File* FILE = nullptr;        // the translation file
+  rt::File* EXPORTFILE = nullptr;  // where the misses go (by default FILE)
+  // The source and translation fields of FILE's record, the source field of
+  // EXPORTFILE's record (field names, as the file knows them).
+  std::string SOURCE, REPLACEMENT, EXPORTSOURCE;
+  // The file names and owners, kept by the engine (nothing: not set).
+  std::optional<std::string> OWNER, FULLPATH, EXPORTFULLPATH, EXPORTOWNER;
+
+  using Opt = std::optional<std::string>;
+  // The usual set-up over the built-in string translation file: loads it with
+  // flag bit 1, exports the misses into it at KILL with bit 2, and without
+  // either only creates the tables.
+  virtual void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags);
+  // Set-up over a caller's file.
+  void INIT(rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
+            const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+  virtual void SETFILE(rt::File& f, std::string_view source, std::string_view replacement,
+                       const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+  // Sets FULLPATH and OWNER, each only when given.
+  void SETFILE(const Opt& fullPath, const Opt& owner);
+  void SETEXPORTFILE(const Opt& fullPath, const Opt& owner);
+  void SETEXPORTFILE(rt::File& f, std::string_view source);
+  // FULLPATH = the default name in the current folder.
+  virtual void SETDEFAULTPATH();
+  // Opens f (creating it when missing) and writes the file open log; 0 on
+  // success, 1 on failure.
+  virtual std::uint8_t OPEN(rt::File& f);
+  // Reads every translated record of the file into the table.
+  virtual void LOAD();
+  // The engine's name and owner into the module's variables.
+  virtual void INITVIEW();
+  virtual void TAKEVIEWRECORD();
+  virtual void EXPORTTOFILE();
+  // Adds the rows that the export file does not hold yet.
+  virtual void EXPORTTOFILE(const std::vector<Miss>& rows);
+  virtual void ASSIGNEXPORTRECORD(const Miss& row);
+  // Rebuilds the keys of the translation file and of a separate export file.
+  virtual void BUILD();
+#endif
+
   // Releases the engine: hooks put back, misses exported, tables dropped.
   virtual void KILL();
 
@@ -175,6 +227,11 @@ class ZLSTRCT {
   rt::HookSet hooks_, defaults_;
   std::vector<int> textProps_;  // TEXTPROPQ
   bool textPropsLoaded_ = false;
+#endif
+#if ZL_HAVE_FILES
+  // The module data (built-in file, name and owner variables) of this kind
+  // of engine.
+  virtual EngineModule& module();
 #endif
   void createControlTable();
   void dropTables();

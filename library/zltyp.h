@@ -21,9 +21,36 @@ namespace zl {
 class ZLTYPCT : public ZLSTRCT {
  public:
   using ZLSTRCT::ADDTRANSLATION;
+#if ZL_HAVE_FILES
+  using ZLSTRCT::EXPORTTOFILE;
+  using ZLSTRCT::INIT;
+  using ZLSTRCT::SETEXPORTFILE;
+  using ZLSTRCT::SETFILE;
+#endif
   using ZLSTRCT::TRANSLATESTRING;
 
   std::uint8_t USEHOTKEY = 0;
+#if ZL_HAVE_FILES
+  // The entry-type and hot-key fields of the file's record and of the export
+  // record (field names).
+  std::string ENTRYTYPE, LUHOTKEY, REPHOTKEY, EXPORTENTRYTYPE, EXPORTHOTKEY;
+
+  // The usual set-up over the built-in typed translation file.
+  void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) override;
+  // Set-up over a caller's typed file.
+  void INIT(rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
+            std::string_view repHotKey, std::string_view entryType, std::uint8_t flags,
+            const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+  void SETFILE(rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
+               std::string_view repHotKey, std::string_view entryType, const Opt& owner = std::nullopt,
+               const Opt& fullPath = std::nullopt);
+  void SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey, std::string_view entryType);
+  void SETDEFAULTPATH() override;
+  void INITVIEW() override;
+  void TAKEVIEWRECORD() override;
+  void EXPORTTOFILE() override;
+  void ASSIGNEXPORTRECORD(const Miss& row) override;
+#endif
 
   // ---- overridden slots ----
   void FREE() override;  // the translations only; the misses stay
@@ -78,6 +105,9 @@ class ZLTYPCT : public ZLSTRCT {
   std::vector<EntryTypeRow> types_;  // TYPEQ
   std::vector<TypeMapEntry> textTypes_, propTypes_;
   void dropTypedTables();
+#if ZL_HAVE_FILES
+  EngineModule& module() override;
+#endif
 };
 
 }  // namespace zl
