@@ -175,6 +175,9 @@ void ZLSTRCT::KILL() {
 #endif
   if (INITIALIZED) {
     controls_.clear();
+#if ZL_HAVE_FILES
+    EXPORTTOFILE();
+#endif
     dropTables();
     INITIALIZED = 0;
   }
