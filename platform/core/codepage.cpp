@@ -57,6 +57,9 @@ std::unique_ptr<CodePage> loadPage(int cp) {
   for (const std::string& name : names) {
     Converter conv = openConverter(name);
     if (!conv) continue;
+    // ANSI and OEM pages have one or two bytes a character; UTF-8 and the
+    // like are not code pages a byte string of the runtime can be in.
+    if (ucnv_getMaxCharSize(conv.get()) > 2 || ucnv_getMinCharSize(conv.get()) != 1) return nullptr;
     auto page = std::make_unique<CodePage>();
     page->number = cp;
     page->icuName = name;
@@ -127,6 +130,7 @@ const CodePage* page(int cp) {
 // ---- Active state ----
 
 std::atomic<int> g_ansi{1252};
+std::atomic<const CodePage*> g_ansiPage{nullptr};  // page(g_ansi), kept beside it for the conversions
 std::atomic<int> g_oemExplicit{0};
 std::atomic<const CaseTables*> g_tables{nullptr};
 std::mutex g_tablesMutex;                            // serialises writers
@@ -157,22 +161,14 @@ void rebuildLocked() {
   publishLocked(t);
 }
 
-int parseCodePageName(const char* text) {
-  if (!text) return 0;
-  std::string_view s(text);
-  auto pos = s.find_first_of("0123456789");
-  if (pos == std::string_view::npos) return 0;
-  int value = 0;
-  for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && value < 100000; ++pos) value = value * 10 + (s[pos] - '0');
-  return value;
-}
-
 void ensureInit() {
   if (g_tables.load(std::memory_order_acquire)) return;
   std::lock_guard lock(g_tablesMutex);
   if (g_tables.load(std::memory_order_relaxed)) return;
-  int fromEnv = parseCodePageName(std::getenv("ZL_CODEPAGE"));
+  const char* fromEnvText = std::getenv("ZL_CODEPAGE");
+  const int fromEnv = fromEnvText ? codePageFromName(fromEnvText) : 0;
   if (fromEnv && page(fromEnv)) g_ansi.store(fromEnv);
+  g_ansiPage.store(page(g_ansi.load()));
   if (!g_listening) {
     g_listening = true;
     addLocaleListener([](const std::string& setting) {
@@ -186,7 +182,10 @@ void ensureInit() {
 }
 
 const CodePage& requirePage(int cp) {
-  if (cp == 0) cp = ansiCodePage();
+  if (cp == 0) {
+    ensureInit();
+    return *g_ansiPage.load(std::memory_order_acquire);
+  }
   const CodePage* p = page(cp);
   if (!p) throw std::invalid_argument("code page " + std::to_string(cp) + " is not supported");
   return *p;
@@ -247,6 +246,7 @@ void setAnsiCodePage(int cp) {
   if (!page(cp)) throw std::invalid_argument("code page " + std::to_string(cp) + " is not supported");
   std::lock_guard lock(g_tablesMutex);
   g_ansi.store(cp);
+  g_ansiPage.store(page(cp), std::memory_order_release);
   rebuildLocked();
 }
 
@@ -275,6 +275,25 @@ void setOemCodePage(int cp) {
 }
 
 bool isSupportedCodePage(int cp) { return page(cp) != nullptr; }
+
+int codePageFromName(std::string_view name) {
+  std::string lowered;
+  for (char c : name)
+    if (c != ' ') lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (std::string_view prefix : {"windows-", "windows", "cp", "ibm-", "ibm"}) {
+    if (lowered.rfind(prefix, 0) == 0) {
+      lowered.erase(0, prefix.size());
+      break;
+    }
+  }
+  if (lowered.empty() || lowered.size() > 5) return 0;
+  int value = 0;
+  for (char c : lowered) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value > 0 && value <= 65535 ? value : 0;
+}
 
 bool isSingleByteCodePage(int cp) {
   const CodePage* p = page(cp);

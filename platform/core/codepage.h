@@ -43,6 +43,9 @@ void setOemCodePage(int cp);
 int defaultOemCodePage(int ansiCp);
 
 bool isSupportedCodePage(int cp);
+// The number in a code-page name: "1251", "cp1251", "CP 1251", "windows-1251",
+// "ibm-850" give 1251, 1251, 1251, 1251, 850; anything else 0.
+int codePageFromName(std::string_view name);
 // True for the single-byte pages (all but 932, 936, 949, 950 and the like).
 bool isSingleByteCodePage(int cp);
 

@@ -297,11 +297,9 @@ void setReal(Bytes rec, const FieldDesc& f, double value) {
     case FieldType::SReal: writeF32(b, 0, static_cast<float>(value)); return;
     case FieldType::Decimal:
     case FieldType::PDecimal: {
-      const int places = placesOf(f, b.size() * 2 - 1);
-      if (!std::isfinite(value) || std::fabs(value) >= 1e300) value = 0;
-      char buf[512];
-      std::snprintf(buf, sizeof buf, "%.*f", places, value);
-      setDecimalText(b, f, buf);
+      // Through the shortest decimal text, so 2.675 rounds as the 2.675 the
+      // user wrote, not as the binary value just below it.
+      setDecimalText(b, f, std::isfinite(value) ? numText(value) : std::string("0"));
       return;
     }
     default:
@@ -363,6 +361,11 @@ void setText(Bytes rec, const FieldDesc& f, std::string_view text) {
       return;
     }
   }
+}
+
+std::string_view fieldText(ConstBytes rec, const FieldDesc& f) {
+  if (!isTextField(f.type)) throw std::invalid_argument("field " + f.name + " is not a text");
+  return textView(fieldBytes(rec, f), f.type);
 }
 
 bool isBlankOrZero(ConstBytes rec, const FieldDesc& f) {
@@ -527,7 +530,12 @@ ByteWriter& ByteWriter::bytes(std::string_view s) {
 
 RecordBuffer::RecordBuffer(std::vector<FieldDesc> fields, std::size_t size) : fields_(std::move(fields)) {
   std::size_t end = 0;
-  for (const FieldDesc& f : fields_) end = std::max(end, f.offset + fieldSize(f));
+  for (const FieldDesc& f : fields_) {
+    const std::size_t n = fieldSize(f);
+    if (f.offset > std::numeric_limits<std::size_t>::max() - n)
+      throw std::invalid_argument("field " + f.name + " lies outside the record");
+    end = std::max(end, f.offset + n);
+  }
   if (size == 0) size = end;
   if (end > size) throw std::invalid_argument("a field lies outside the record");
   bytes_.assign(size, 0);

@@ -75,6 +75,10 @@ void setReal(Bytes rec, const FieldDesc& f, double value);
 // PString: its length-prefixed bytes; numbers: their decimal text (numText;
 // a Decimal exactly, without trailing zeros).
 std::string getText(ConstBytes rec, const FieldDesc& f);
+// The text of a String, Group, CString or PString field without copying (the
+// same bytes getText returns). Throws std::invalid_argument for a number.
+std::string_view fieldText(ConstBytes rec, const FieldDesc& f);
+
 // String and Group: cut or blank-padded; CString: cut to size-1, then NUL
 // (the rest of the field is zeroed); PString: cut to size-1 (max 255) with its
 // length byte; numbers: the text read as a number (textToNumber; not a number

@@ -148,6 +148,8 @@ std::string all(std::string_view s, std::size_t n) {
 
 std::string numText(long long v) { return std::to_string(v); }
 
+std::string numText(unsigned long long v) { return std::to_string(v); }
+
 std::string numText(double v) { return numText(v, 15); }
 
 std::string numText(double v, int significantDigits) {

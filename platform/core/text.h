@@ -21,6 +21,8 @@ namespace rt {
 
 // CLIP: the text without trailing blanks (leading blanks stay).
 std::string clip(std::string_view s);
+// True when the text holds nothing but blanks (or nothing at all).
+inline bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 // LEFT: leading blanks moved to the end; same length. With n: left-justified
 // in n characters (cut or blank-padded).
 std::string left(std::string_view s);
@@ -69,7 +71,8 @@ std::string numText(long long v);
 inline std::string numText(long v) { return numText(static_cast<long long>(v)); }
 inline std::string numText(int v) { return numText(static_cast<long long>(v)); }
 inline std::string numText(unsigned v) { return numText(static_cast<long long>(v)); }
-inline std::string numText(unsigned long v) { return numText(static_cast<long long>(v)); }
+std::string numText(unsigned long long v);
+inline std::string numText(unsigned long v) { return numText(static_cast<unsigned long long>(v)); }
 // With a limit on significant digits (7 for SREAL values).
 std::string numText(double v, int significantDigits);
 

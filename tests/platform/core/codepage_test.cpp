@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,8 +47,31 @@ TEST_F(CodePageTest, ActivePagesAndOemPartners) {
   EXPECT_THROW(rt::setAnsiCodePage(12345), std::invalid_argument);
   EXPECT_EQ(rt::ansiCodePage(), 874);
   EXPECT_FALSE(rt::isSupportedCodePage(0));
+  EXPECT_FALSE(rt::isSupportedCodePage(65001));  // UTF-8 is not a byte code page
+  EXPECT_FALSE(rt::isSupportedCodePage(1200));   // nor is UTF-16
   EXPECT_TRUE(rt::isSingleByteCodePage(1252));
   EXPECT_FALSE(rt::isSingleByteCodePage(932));
+}
+
+// The page is chosen once, at the first use, so each case runs in a fresh process.
+TEST(CodePageStartup, ZlCodepageChoosesTheStartingPage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ::setenv("ZL_CODEPAGE", "cp1251", 1);
+  EXPECT_EXIT(std::exit(rt::ansiCodePage() == 1251 && rt::oemCodePage() == 866 && rt::upperByte(0xE0) == 0xC0 ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+  ::setenv("ZL_CODEPAGE", "klingon", 1);
+  EXPECT_EXIT(std::exit(rt::ansiCodePage() == 1252 && rt::upperByte(0xE9) == 0xC9 ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+  ::unsetenv("ZL_CODEPAGE");
+}
+
+TEST(CodePageNames, NumbersFromNames) {
+  struct Case {
+    const char* name;
+    int cp;
+  } cases[] = {{"1251", 1251}, {"cp1250", 1250},   {"CP 1253", 1253}, {"Windows-1252", 1252}, {"ibm-850", 850},
+               {"", 0},        {"utf-8", 0},        {"12a", 0},        {"999999", 0},           {"windows-", 0}};
+  for (const Case& c : cases) EXPECT_EQ(rt::codePageFromName(c.name), c.cp) << c.name;
 }
 
 TEST_F(CodePageTest, Utf8RoundTrips) {

@@ -117,6 +117,10 @@ TEST(Record, TextFields) {
   rt::setText(rec, cstr, "a");
   EXPECT_EQ(rt::getText(rec, cstr), "a");
 
+  EXPECT_EQ(rt::fieldText(rec, cstr), "a");
+  EXPECT_EQ(rt::fieldText(rec, str), "abcde");
+  EXPECT_THROW(rt::fieldText(rec, FieldDesc{"N", FieldType::Long, 0, 0}), std::invalid_argument);
+
   rt::setText(rec, pstr, "hello world");
   EXPECT_EQ(rec[20], 4);
   EXPECT_EQ(rt::getText(rec, pstr), "hell");
@@ -154,6 +158,8 @@ TEST(Record, Decimals) {
     EXPECT_EQ(rt::getText(rec, d), c.text) << c.assigned;
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(rec[i], c.bytes[i]) << c.assigned << " byte " << i;
   }
+  rt::setReal(rec, d, 2.675);
+  EXPECT_EQ(rt::getText(rec, d), "2.68");
   rt::setReal(rec, d, 7.25);
   EXPECT_EQ(rt::getReal(rec, d), 7.25);
   EXPECT_EQ(rt::getInt(rec, d), 7);
@@ -222,6 +228,7 @@ TEST(Record, BadLayoutsAreRefused) {
   EXPECT_THROW(rt::getText(rec, FieldDesc{"S", FieldType::String, 0, 0}), std::invalid_argument);
   EXPECT_THROW(rt::getInt(rec, FieldDesc{"B", FieldType::Byte, static_cast<std::size_t>(-1), 0}), std::out_of_range);
   EXPECT_THROW(rt::RecordBuffer({{"S", FieldType::String, 0, 10}}, 5), std::invalid_argument);
+  EXPECT_THROW(rt::RecordBuffer({{"S", FieldType::String, static_cast<std::size_t>(-2), 4}}), std::invalid_argument);
 }
 
 TEST(Record, ByteTablesReadAndWrite) {

@@ -33,6 +33,9 @@ TEST(Text, ClipLeftRightCenter) {
     EXPECT_EQ(rt::right(c.in), c.right) << c.in;
     EXPECT_EQ(rt::center(c.in), c.center) << c.in;
   }
+  EXPECT_TRUE(rt::isBlank(""));
+  EXPECT_TRUE(rt::isBlank("   "));
+  EXPECT_FALSE(rt::isBlank("  x "));
   EXPECT_EQ(rt::left("  abc", 4), "abc ");
   EXPECT_EQ(rt::left("  abcdef", 4), "abcd");
   EXPECT_EQ(rt::right("abc  ", 6), "   abc");
@@ -109,6 +112,8 @@ TEST(Text, NumbersAsText) {
   EXPECT_EQ(rt::numText(12345LL), "12345");
   EXPECT_EQ(rt::numText(-9223372036854775807LL - 1), "-9223372036854775808");
   EXPECT_EQ(rt::numText(42), "42");
+  EXPECT_EQ(rt::numText(18446744073709551615ULL), "18446744073709551615");
+  EXPECT_EQ(rt::numText(std::size_t{7}), "7");
   EXPECT_EQ(rt::numText(static_cast<double>(0.1f), 7), "0.1");
 }
 

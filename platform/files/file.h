@@ -1,0 +1,238 @@
+// FILE and KEY: the runtime's data files for the programs above.
+//
+// A File is built from a declaration (FileDecl: label, prefix, driver, record
+// size, fields, keys, attributes). Its record buffer and open state belong to
+// the process, or to each thread when the declaration says THREAD. Every
+// operation sets the calling thread's runtime error (rt::errorCode()) the way
+// the runtime does: 0 after a success, the runtime's number after a failure;
+// the operations that can fail also return true on success.
+//
+// The indexed driver (Driver::TopSpeed) keeps one SQLite database (SQLCipher
+// build) per data file: each record as its exact byte image, each key as an
+// index over values taken from the image. Exact keys compare bytes with
+// trailing blanks ignored, NOCASE keys compare through the active case table,
+// numeric fields compare as numbers; all components ascending. OPT leaves a
+// record out of the key when all its key fields are blank or zero; a key
+// without DUP refuses a duplicate with 40.
+//
+// The file stores its own declaration. Opening it with a declaration of a
+// different layout (record size, field types, offsets and sizes, key
+// components and attributes, OWNER and ENCRYPT) fails with 47; a file that
+// is not one of ours, or an owner that does not match, fails with 36. A
+// failed open never changes the file. Names of fields and keys are kept for
+// tools but not compared: programs declare the same file under their own
+// prefixes.
+//
+// OWNER: the file opens only with the same owner text (trailing blanks do not
+// count). With ENCRYPT the whole file is enciphered by SQLCipher with that
+// text as its key; without ENCRYPT only a salted hash (PBKDF2-SHA256) of it
+// is stored. The owner text is never logged, shown or stored in clear.
+//
+// The text-line driver (Driver::Ascii) reads a text file one line per record,
+// blank-padded to the record size. LF and CR/LF both end a line; a Ctrl-Z at
+// the end of the file is ignored; tabs are kept as they are (byte 9, no
+// expansion). A line longer than the record is not cut: it comes in several
+// records of the record's width, the later ones flagged by continued(). ADD
+// appends the buffer as a line without its trailing blanks.
+//
+// Example:
+//
+//   std::string langFileName;                 // the NAME variable
+//   rt::FileDecl d;
+//   d.label = "LANGFILE"; d.prefix = "LTF"; d.recordSize = 520;
+//   d.fields = {{"LOOKUP", rt::FieldType::String, 0, 255}, {"LUHOTKEY", rt::FieldType::String, 255, 1},
+//               {"REPLACEMENT", rt::FieldType::String, 256, 255}, {"REPHOTKEY", rt::FieldType::String, 511, 1},
+//               {"ENTRYTYPE", rt::FieldType::String, 512, 8}};
+//   d.keys = {{"LOOKUPKEY", {"LOOKUP", "ENTRYTYPE"}}};   // unique, exact
+//   d.create = d.thread = true;
+//   rt::File langFile(d);
+//   langFile.setName(&langFileName);          // read at each OPEN and CREATE
+//
+//   langFileName = "fr.tlf";
+//   if (!langFile.open(0x42)) {               // read/write, deny none
+//     if (rt::errorCode() == rt::FileNotFoundErr) langFile.create(), langFile.open(0x42);
+//   }
+//   langFile.clear();
+//   langFile.setText("LTF:LOOKUP", "Open");
+//   langFile.setText("LTF:ENTRYTYPE", "String");
+//   langFile.stream();
+//   if (!langFile.add() && rt::errorCode() == rt::DupKeyErr) { /* already there */ }
+//   langFile.flush();
+//
+//   rt::Key& byLookup = langFile.key("LTF:LOOKUPKEY");
+//   langFile.set(byLookup);                   // key order, from the start
+//   while (langFile.next()) use(langFile.text("LTF:REPLACEMENT"));
+//   // rt::errorCode() == 33 now: the end of the file
+//   langFile.close();
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/record.h"
+
+namespace rt {
+
+enum class Driver { TopSpeed, Ascii };
+
+struct KeyDecl {
+  std::string label;                // "LOOKUPKEY" or "LTF:LOOKUPKEY"
+  std::vector<std::string> fields;  // component field names, in order
+  bool dup = false;
+  bool opt = false;
+  bool nocase = false;
+  bool primary = false;
+};
+
+struct FileDecl {
+  std::string label;   // "LANGFILE"
+  std::string prefix;  // "LTF"
+  Driver driver = Driver::TopSpeed;
+  std::size_t recordSize = 0;
+  std::vector<FieldDesc> fields;  // names without the prefix ("LOOKUP")
+  std::vector<KeyDecl> keys;
+  bool owner = false;
+  bool encrypt = false;
+  bool create = false;
+  bool reclaim = false;
+  bool thread = false;
+};
+
+// OPEN modes: an access right plus a sharing mode, e.g. ReadWrite | DenyWrite (22h).
+enum OpenMode : int {
+  ReadOnly = 0x00,
+  WriteOnly = 0x01,
+  ReadWrite = 0x02,
+  DenyAll = 0x10,
+  DenyWrite = 0x20,
+  DenyRead = 0x30,
+  DenyNone = 0x40,
+};
+
+class File;
+
+class Key {
+ public:
+  File& file() const { return *file_; }
+  std::size_t index() const { return index_; }
+  const KeyDecl& decl() const;
+  // RECORDS(key): the records in the key (OPT leaves some out).
+  long records();
+  // DUPLICATE(key): true when the buffer's value is already in this key
+  // (the current record itself does not count).
+  bool duplicate();
+
+ private:
+  friend class File;
+  Key(File* f, std::size_t i) : file_(f), index_(i) {}
+  File* file_;
+  std::size_t index_;
+};
+
+class File {
+ public:
+  explicit File(FileDecl decl);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  const FileDecl& decl() const;
+
+  // ---- NAME and OWNER: read at the moment of OPEN and CREATE --------------
+  void setName(std::string constant);
+  void setName(const std::string* variable);
+  void setName(std::function<std::string()> source);
+  // NAME(file): the name the file was opened under, else the current name.
+  std::string name() const;
+  void setOwner(const std::string* variable);
+  void setOwner(std::function<std::string()> source);
+
+  // ---- The record buffer (this thread's, for a THREAD file) ---------------
+  std::span<std::uint8_t> buffer();
+  // CLEAR(record): strings blank, numbers zero.
+  void clear();
+  // A field by name, with or without the prefix ("LTF:LOOKUP", "lookup").
+  const FieldDesc* field(std::string_view name) const;
+  std::string text(std::string_view field);        // strings with full width
+  void setText(std::string_view field, std::string_view value);
+  double number(std::string_view field);
+  void setNumber(std::string_view field, double value);
+
+  Key& key(std::size_t index);
+  Key& key(std::string_view label);  // with or without the prefix
+  std::size_t keyCount() const;
+
+  // ---- Opening -------------------------------------------------------------
+  bool create();                // replaces an existing file (it must be closed everywhere)
+  bool open(int mode = ReadWrite | DenyWrite);
+  void close();                 // closing a closed file does nothing
+  bool isOpen();
+
+  // ---- Sequence and reading ------------------------------------------------
+  void set();                   // physical order, from the start
+  void set(Key& key);           // key order, from the start
+  void set(Key& key, Key& sameKey);  // key order, from the buffer's key value
+  void set(Key& key, std::string_view position);  // key order, from a POSITION
+  bool next();                  // 33 past the end
+  bool previous();              // 33 before the start
+  bool get(Key& key);           // by the buffer's key value; 35 when absent
+  bool get(std::string_view position);  // by POSITION; 35 when absent
+  bool reget(std::string_view position) { return get(position); }
+  // POSITION(file) / POSITION(key): the current record's position (blank
+  // when there is none). Positions taken from one file fit any of its keys.
+  std::string position();
+  std::string position(Key& key);
+  // RESET(key, position): the next NEXT (or PREVIOUS) reads that record, or
+  // the one after (before) where it was when it has gone.
+  void reset(Key& key, std::string_view position) { set(key, position); }
+  void reset(std::string_view position);
+  bool continued() const;       // text-line driver: this record goes on the previous line
+
+  // ---- Writing -------------------------------------------------------------
+  bool add();                   // 40 for a duplicate in a unique key
+  bool append() { return add(); }
+  bool put();                   // rewrites the current record; 33 when there is none
+  bool deleteRecord();          // DELETE; 33 when there is no current record
+  bool duplicate();             // DUPLICATE(file): any unique key
+  long records();               // RECORDS(file)
+  bool emptyFile();             // EMPTY: needs the file to be open by nobody else
+
+  // ---- Batches, locks, maintenance ------------------------------------------
+  bool stream();                // STREAM: one transaction until FLUSH or CLOSE
+  bool flush();
+  bool lock(int seconds = 0);   // 32 when another open holds it after `seconds`
+  void unlock();
+  bool build();                 // recomputes and rebuilds every key
+  // SEND: "FULLBUILD=on|off" and "QUICKSCAN=on|off" are accepted (80 for
+  // anything else); returns the driver's answer (blank).
+  std::string send(std::string_view option);
+
+  struct Impl;
+
+ private:
+  friend class Key;
+  friend bool logout(int, std::initializer_list<File*>);
+  friend bool commit();
+  friend bool rollback();
+  std::shared_ptr<Impl> impl_;
+  std::vector<std::unique_ptr<Key>> keys_;
+};
+
+// LOGOUT(seconds, files...): one transaction over several open files of this
+// thread until COMMIT or ROLLBACK. 56 when one is already active.
+bool logout(int seconds, std::initializer_list<File*> files);
+bool commit();    // 91 without LOGOUT
+bool rollback();  // 91 without LOGOUT
+
+// The declaration a data file keeps (for tools). Sets 2, 36 or 47 as OPEN
+// would; the owner is needed for a file declared OWNER.
+bool readStoredDeclaration(const std::string& runtimeName, const std::string& owner, FileDecl& out);
+
+}  // namespace rt

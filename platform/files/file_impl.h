@@ -1,0 +1,89 @@
+// Internals shared by the File, View and tool code of this folder: the open
+// state of a file (per thread for THREAD files), the SQLite connection and
+// the key columns. Not for callers outside platform/files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/files/file.h"
+#include "platform/files/sharelock.h"
+
+namespace rt::files_detail {
+
+// One value of a key column.
+struct Val {
+  enum Kind { Null, Int, Real, Text } kind = Null;
+  std::int64_t i = 0;
+  double d = 0;
+  std::string s;
+};
+
+struct Conn {
+  sqlite3* db = nullptr;
+  std::map<std::string, sqlite3_stmt*> cache;
+  ~Conn();
+  sqlite3_stmt* prepare(const std::string& sql);
+};
+
+// Where the next NEXT/PREVIOUS starts: key -1 is physical order.
+struct Cursor {
+  enum Kind { Start, FromValue, FromRecord, AfterRecord } kind = Start;
+  int key = -1;
+  std::vector<Val> vals;
+  std::int64_t id = 0;
+};
+
+struct State {
+  std::vector<std::uint8_t> buf;
+  bool open = false;
+  int mode = 0;
+  std::string openName;
+  std::string osPath;
+  std::unique_ptr<Conn> conn;
+  ShareLock share;
+  Cursor cur;
+  std::int64_t current = 0;  // id of the current record, 0 for none
+  bool streaming = false;
+  bool inLogout = false;
+  // text-line driver
+  std::string text;
+  std::size_t textPos = 0;
+  std::size_t lineStart = 0;
+  bool continued = false;
+  ~State();
+};
+
+}  // namespace rt::files_detail
+
+namespace rt {
+
+struct File::Impl {
+  FileDecl decl;
+  std::vector<std::vector<std::size_t>> keyFields;  // per key: indexes into decl.fields
+  std::string layout;                               // what must match between file and declaration
+  std::function<std::string()> nameSource;
+  std::function<std::string()> ownerSource;
+  std::mutex mu;
+  std::map<std::thread::id, std::unique_ptr<files_detail::State>> perThread;
+  std::unique_ptr<files_detail::State> shared;
+  std::weak_ptr<Impl> self;
+  // SQL pieces: "k0_0, k0_1" per key, the INSERT and UPDATE of a record.
+  std::vector<std::string> keyCols;
+  std::string insertSql, updateSql;
+
+  files_detail::State& state();
+  void dropThreadState(std::thread::id id);
+  // Key column values of a record image for key k (all Null when OPT leaves it out).
+  std::vector<files_detail::Val> keyValues(std::size_t k, std::span<const std::uint8_t> rec) const;
+};
+
+}  // namespace rt

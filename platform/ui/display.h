@@ -1,0 +1,72 @@
+// The display interface between the window model and whatever renders it, and
+// the headless display that renders nothing.
+//
+// The model tells the display when a window opens, closes or changes; the
+// display shows the boxes and dialogs and gives back the user's reply. The
+// headless display answers boxes from scripted replies, or, when a test
+// driver is attached and the box comes from a runtime thread, keeps the box
+// open until the driver answers it; otherwise it takes the default answer.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/dialogs.h"
+
+namespace rt {
+
+class Window;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void opened(Window&) {}
+  virtual void closed(Window&) {}
+  virtual void changed(Window&, int /*feq*/, int /*property*/, int /*index*/) {}
+  // Shows a box or dialog and returns when the user has answered it.
+  virtual DialogReply show(const DialogRequest& request) = 0;
+  // True when the display itself feeds user events into the runtime (a real
+  // screen); an ACCEPT that waits with nothing able to wake it is then no error.
+  virtual bool feedsEvents() const { return false; }
+};
+
+// The display in force (a HeadlessDisplay unless another was installed).
+Display& display();
+// nullptr restores a fresh headless display.
+void setDisplay(std::shared_ptr<Display> d);
+
+class HeadlessDisplay : public Display {
+ public:
+  DialogReply show(const DialogRequest& request) override;
+
+  // The reply the next box or dialog of this kind gets without waiting.
+  void script(DialogRequest::Kind kind, DialogReply reply);
+  // Every box and dialog shown so far, oldest first.
+  std::vector<DialogRequest> shown() const;
+  // Boxes held open for a driver to answer, oldest first.
+  std::vector<DialogRequest> waiting() const;
+  // Answers the oldest box held open (false when none).
+  bool answer(const DialogReply& reply);
+  // While interactive, boxes from runtime threads wait for answer().
+  void setInteractive(bool on);
+
+ private:
+  struct Pending {
+    int id = 0;
+    DialogRequest request;
+    bool answered = false;
+    DialogReply reply;
+  };
+  std::map<int, std::deque<DialogReply>> scripts_;
+  std::vector<DialogRequest> shown_;
+  std::deque<Pending> pending_;
+  int nextId_ = 1;
+  bool interactive_ = false;
+};
+
+// Default answer when nobody answers: Enter on a box (Ignore for STOP), Cancel on a dialog.
+DialogReply defaultReply(const DialogRequest& request);
+
+}  // namespace rt

@@ -1,0 +1,388 @@
+// The event loop and runtime threads: OPEN/ACCEPT/CLOSE, POST, timers on the
+// injectable clock, START, YIELD and the baton that lets one runtime thread
+// run at a time.
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/clock.h"
+#include "platform/core/thread.h"
+#include "platform/ui/display.h"
+#include "platform/ui/runtime_detail.h"
+#include "platform/ui/thread.h"
+
+namespace rt {
+namespace detail {
+
+namespace {
+thread_local ThreadCtx* tl_registered = nullptr;
+thread_local ThreadCtx tl_local;
+
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+bool fakeClock() { return dynamic_cast<const FakeClock*>(&rt::clock()) != nullptr; }
+
+// With no driver and no real screen, a wait that nothing can end is a program error.
+bool deadlocked(const Scheduler& s) {
+  if (s.drivers > 0 || display().feedsEvents() || !s.allIdle()) return false;
+  bool timers = false;
+  for (const auto& [n, t] : s.threads)
+    for (const Window* w : t->windows)
+      if (Access::timerDue(*w)) timers = true;
+  return !timers || fakeClock();
+}
+
+void finishThread(ThreadCtx& ctx) {
+  Scheduler& s = scheduler();
+  std::unique_lock lk(s.m);
+  for (Window* w : ctx.windows) Access::queue(*w).clear();
+  ctx.windows.clear();
+  ctx.state = ThreadCtx::Finished;
+  s.ready.erase(std::remove(s.ready.begin(), s.ready.end(), ctx.number), s.ready.end());
+  s.release(ctx);
+  s.cv.notify_all();
+}
+
+// Runs a runtime thread's procedure, turning its way of ending into the scheduler's state.
+void runBody(ThreadCtx& ctx, const std::function<void()>& fn) {
+  Scheduler& s = scheduler();
+  try {
+    {
+      std::unique_lock lk(s.m);
+      s.waitTurn(lk, ctx);
+    }
+    fn();
+  } catch (const ThreadAborted&) {
+  } catch (const ProgramHalted& h) {
+    std::lock_guard lk(s.m);
+    if (!s.halted) s.halted = h;
+    s.abortAll();
+  } catch (const std::exception& e) {
+    std::lock_guard lk(s.m);
+    s.failure += "thread " + std::to_string(ctx.number) + ": " + e.what() + "\n";
+    s.abortAll();
+  } catch (...) {
+    std::lock_guard lk(s.m);
+    s.failure += "thread " + std::to_string(ctx.number) + ": unknown exception\n";
+    s.abortAll();
+  }
+  finishThread(ctx);
+}
+}  // namespace
+
+bool Access::hasInput(const Window& w) {
+  if (!w.queue_.empty()) return true;
+  return w.timerDue_ != 0 && rt::clock().monotonicMs() >= w.timerDue_;
+}
+
+Scheduler& scheduler() {
+  static Scheduler s;
+  return s;
+}
+
+ThreadCtx& current() {
+  if (tl_registered) return *tl_registered;
+  tl_local.number = rt::threadNumber();
+  return tl_local;
+}
+
+void Scheduler::enqueue(ThreadCtx& ctx) {
+  ctx.state = ThreadCtx::Ready;
+  ready.push_back(ctx.number);
+  cv.notify_all();
+}
+
+void Scheduler::waitTurn(std::unique_lock<std::mutex>& lk, ThreadCtx& ctx) {
+  cv.wait(lk, [&] { return holder == 0 && !ready.empty() && ready.front() == ctx.number; });
+  ready.pop_front();
+  holder = ctx.number;
+  ctx.state = ThreadCtx::Running;
+  if (ctx.abort) throw ThreadAborted{};
+}
+
+void Scheduler::release(ThreadCtx& ctx) {
+  if (holder == ctx.number) {
+    holder = 0;
+    cv.notify_all();
+  }
+}
+
+void Scheduler::abortAll() {
+  for (auto& [n, t] : threads) t->abort = true;
+  cv.notify_all();
+}
+
+bool Scheduler::allIdle() const {
+  if (holder != 0 || !ready.empty()) return false;
+  for (const auto& [n, t] : threads) {
+    switch (t->state) {
+      case ThreadCtx::Finished: break;
+      case ThreadCtx::Waiting:
+        if (t->abort || (t->waitingOn && Access::hasInput(*t->waitingOn))) return false;
+        break;
+      case ThreadCtx::WaitingUser:
+        if (t->abort || (t->userDone && t->userDone())) return false;
+        break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+bool Scheduler::anyAlive() const {
+  for (const auto& [n, t] : threads)
+    if (t->state != ThreadCtx::Finished) return true;
+  return false;
+}
+
+void waitForUser(std::unique_lock<std::mutex>& lk, ThreadCtx& ctx, std::function<bool()> done) {
+  Scheduler& s = scheduler();
+  s.release(ctx);
+  ctx.userDone = done;
+  ctx.state = ThreadCtx::WaitingUser;
+  s.cv.notify_all();
+  s.cv.wait(lk, [&] { return ctx.abort || done(); });
+  ctx.userDone = nullptr;
+  s.acquire(lk, ctx);
+}
+
+void launch(int number, std::function<void()> fn) {
+  Scheduler& s = scheduler();
+  auto ctx = std::make_shared<ThreadCtx>();
+  ctx->number = number;
+  ctx->registered = true;
+  {
+    std::lock_guard lk(s.m);
+    s.threads[number] = ctx;
+    s.enqueue(*ctx);
+  }
+  ctx->os = std::thread([ctx, fn = std::move(fn)] {
+    tl_registered = ctx.get();
+    rt::setThreadNumber(ctx->number);
+    runBody(*ctx, fn);
+    tl_registered = nullptr;
+  });
+}
+
+void resetThreads() {
+  Scheduler& s = scheduler();
+  std::map<int, std::shared_ptr<ThreadCtx>> old;
+  {
+    std::unique_lock lk(s.m);
+    s.abortAll();
+    s.cv.wait(lk, [&] { return !s.anyAlive(); });
+    old.swap(s.threads);
+  }
+  for (auto& [n, t] : old)
+    if (t->os.joinable()) t->os.join();
+  std::lock_guard lk(s.m);
+  s.holder = 0;
+  s.ready.clear();
+  s.nextNumber = 2;
+  s.halted.reset();
+  s.failure.clear();
+}
+
+}  // namespace detail
+
+using detail::Access;
+using detail::current;
+using detail::scheduler;
+using detail::ThreadCtx;
+
+// ---- windows ----
+
+void Window::open() {
+  ThreadCtx& ctx = current();
+  {
+    std::lock_guard lk(scheduler().m);
+    if (open_) return;
+    open_ = true;
+    owner_ = &ctx;
+    thread_ = ctx.number;
+    ctx.windows.push_back(this);
+    queue_.clear();
+    queue_.push_back({ev::OpenWindow, 0, 0});
+    last_ = {};
+    lastCycled_ = false;
+    long long t = std::atoll(get(prop::Timer).c_str());
+    timerDue_ = t > 0 ? rt::clock().monotonicMs() + t * 10 : 0;
+    scheduler().cv.notify_all();
+  }
+  rt::display().opened(*this);
+}
+
+void Window::close() {
+  {
+    std::lock_guard lk(scheduler().m);
+    if (!open_) return;
+    auto* ctx = static_cast<ThreadCtx*>(owner_);
+    auto& ws = ctx->windows;
+    ws.erase(std::remove(ws.begin(), ws.end(), this), ws.end());
+    if (ctx->target == this) ctx->target = nullptr;
+    open_ = false;
+    owner_ = nullptr;
+    thread_ = 0;
+    queue_.clear();
+    timerDue_ = 0;
+    scheduler().cv.notify_all();
+  }
+  rt::display().closed(*this);
+}
+
+void Window::post(int event, int feq, int keycode) {
+  std::lock_guard lk(scheduler().m);
+  if (!open_) return;
+  queue_.push_back({event, feq, keycode});
+  scheduler().cv.notify_all();
+}
+
+std::size_t Window::pending() const {
+  std::lock_guard lk(scheduler().m);
+  return queue_.size();
+}
+
+bool Window::accept() {
+  // Default handling of the event the loop body has just seen.
+  if (!lastCycled_ && last_.event == ev::CloseWindow) {
+    last_ = {};
+    return false;
+  }
+  lastCycled_ = false;
+  if (!open_) return false;
+  auto& s = scheduler();
+  ThreadCtx& ctx = current();
+  std::unique_lock lk(s.m);
+  while (true) {
+    if (ctx.registered) {
+      // The baton changes hands here, whether or not an event is waiting.
+      s.release(ctx);
+      ctx.state = ThreadCtx::Waiting;
+      ctx.waitingOn = this;
+      s.cv.notify_all();
+      while (!ctx.abort && !Access::hasInput(*this)) {
+        if (detail::deadlocked(s)) {
+          ctx.waitingOn = nullptr;
+          s.acquire(lk, ctx);
+          throw std::logic_error("ACCEPT waits for an event that nothing can send (window \"" + title() + "\")");
+        }
+        s.cv.wait_for(lk, detail::kPoll);
+      }
+      ctx.waitingOn = nullptr;
+      s.acquire(lk, ctx);
+    } else if (!Access::hasInput(*this)) {
+      throw std::logic_error("ACCEPT outside a runtime thread has no event for window \"" + title() + "\"");
+    }
+    if (!open_) return false;
+    Event e;
+    if (!queue_.empty()) {
+      e = queue_.front();
+      queue_.pop_front();
+    } else if (timerDue_ != 0 && rt::clock().monotonicMs() >= timerDue_) {
+      e = {ev::Timer, 0, 0};
+      long long t = std::atoll(get(prop::Timer).c_str());
+      timerDue_ = t > 0 ? rt::clock().monotonicMs() + t * 10 : 0;
+    } else {
+      continue;  // the input went away while we waited for the baton
+    }
+    last_ = e;
+    ctx.current = e;
+    return true;
+  }
+}
+
+// ---- thread-level statements ----
+
+int start(std::function<void()> procedure, int /*stackSize*/) {
+  auto& s = scheduler();
+  int number;
+  {
+    std::lock_guard lk(s.m);
+    number = s.nextNumber++;
+  }
+  detail::launch(number, std::move(procedure));
+  return number;
+}
+
+int runProgram(std::function<void()> main) {
+  auto& s = scheduler();
+  auto ctx = std::make_shared<ThreadCtx>();
+  ctx->registered = true;
+  {
+    std::lock_guard lk(s.m);
+    ctx->number = s.threads.count(1) && s.threads[1]->state != ThreadCtx::Finished ? s.nextNumber++ : 1;
+    s.threads[ctx->number] = ctx;
+    s.enqueue(*ctx);
+  }
+  detail::tl_registered = ctx.get();
+  rt::setThreadNumber(ctx->number);
+  detail::runBody(*ctx, main);
+  detail::tl_registered = nullptr;
+  std::optional<ProgramHalted> halted;
+  std::string failure;
+  {
+    std::lock_guard lk(s.m);
+    halted = s.halted;
+    failure = s.failure;
+  }
+  detail::resetThreads();
+  if (!failure.empty()) throw std::runtime_error(failure);
+  return halted ? static_cast<int>(halted->code) : 0;
+}
+
+void yield() {
+  ThreadCtx& ctx = current();
+  if (!ctx.registered) return;
+  auto& s = scheduler();
+  std::unique_lock lk(s.m);
+  s.release(ctx);
+  s.acquire(lk, ctx);
+}
+
+void post(int event, int feq, int thread) {
+  auto& s = scheduler();
+  std::lock_guard lk(s.m);
+  ThreadCtx* ctx = nullptr;
+  if (thread == 0) {
+    ctx = &current();
+  } else {
+    auto it = s.threads.find(thread);
+    if (it != s.threads.end() && it->second->state != ThreadCtx::Finished) ctx = it->second.get();
+  }
+  if (!ctx || ctx->windows.empty()) return;
+  Access::queue(*ctx->windows.back()).push_back({event, feq, 0});
+  s.cv.notify_all();
+}
+
+int event() { return current().current.event; }
+int field() { return current().current.feq; }
+int keycode() { return current().current.keycode; }
+void setKeycode(int k) { current().current.keycode = k; }
+
+void cycle() {
+  ThreadCtx& ctx = current();
+  if (!ctx.windows.empty()) detail::Access::cycle(*ctx.windows.back());
+}
+
+int runningThreads() {
+  auto& s = scheduler();
+  std::lock_guard lk(s.m);
+  int n = 0;
+  for (const auto& [k, t] : s.threads)
+    if (t->state != ThreadCtx::Finished) ++n;
+  return n;
+}
+
+Window* target() {
+  ThreadCtx& ctx = current();
+  std::lock_guard lk(scheduler().m);
+  if (ctx.target) return ctx.target;
+  return ctx.windows.empty() ? nullptr : ctx.windows.back();
+}
+
+void setTarget(Window* w) {
+  ThreadCtx& ctx = current();
+  std::lock_guard lk(scheduler().m);
+  ctx.target = w;
+}
+
+}  // namespace rt
