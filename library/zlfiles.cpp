@@ -1,7 +1,6 @@
 // Declarations of the engines' translation files and the file open log.
 #include "library/zlstr.h"
 
-#if ZL_HAVE_FILES
 #include "library/zlfiles.h"
 
 #include "platform/core/ini.h"
@@ -72,4 +71,3 @@ std::string lastFileOpenLog() { return rt::getIni("File Error", "File Open Error
 
 }  // namespace zl
 
-#endif  // ZL_HAVE_FILES

@@ -10,7 +10,6 @@
 // box shown meanwhile on another thread still finds the hooks in place.
 #include "library/zlstr.h"
 
-#if ZL_HAVE_UI
 #include <mutex>
 #include <vector>
 
@@ -48,7 +47,7 @@ bool isOwn(const rt::AnyHook& h) {
 }
 
 std::string clipped(std::string_view s) { return std::string(util::clip(s)); }
-rt::Opt clipped(const rt::Opt& s) { return s ? rt::Opt(clipped(*s)) : std::nullopt; }
+rt::Opt clippedOpt(const rt::Opt& s) { return s ? rt::Opt(clipped(*s)) : std::nullopt; }
 rt::Opt cut255(const rt::Opt& s) { return s ? rt::Opt(clipped(util::cut(*s, 255))) : std::nullopt; }
 
 }  // namespace
@@ -89,8 +88,8 @@ void ZLSTRCT::UNSETHOOKS(std::uint8_t n) {
 long ZLSTRCT::MESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
                       const std::string& buttons, long defaultButton, long style) {
   std::string b = clipped(util::cut(buttons, 255));
-  if (defaults_.message) return defaults_.message(clipped(text), cut255(caption), cut255(icon), b, defaultButton, style);
-  return rt::rawMessage(clipped(text), cut255(caption), cut255(icon), rt::Buttons(b), defaultButton, style);
+  if (defaults_.message) return defaults_.message(clipped(std::string_view(text)), cut255(caption), cut255(icon), b, defaultButton, style);
+  return rt::rawMessage(clipped(std::string_view(text)), cut255(caption), cut255(icon), rt::Buttons(b), defaultButton, style);
 }
 
 long ZLSTRCT::TMESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
@@ -100,15 +99,15 @@ long ZLSTRCT::TMESSAGE(const std::string& text, const rt::Opt& caption, const rt
 }
 
 void ZLSTRCT::STOP(const rt::Opt& text) {
-  if (defaults_.stop) return defaults_.stop(clipped(text));
-  rt::rawStop(clipped(text));
+  if (defaults_.stop) return defaults_.stop(clippedOpt(text));
+  rt::rawStop(clippedOpt(text));
 }
 
 void ZLSTRCT::TSTOP(const rt::Opt& text) { STOP(text ? rt::Opt(TRANSLATESTRING(*text)) : std::nullopt); }
 
 void ZLSTRCT::HALT(long code, const rt::Opt& text) {
-  if (defaults_.halt) defaults_.halt(code, clipped(text));
-  rt::rawHalt(code, clipped(text));
+  if (defaults_.halt) defaults_.halt(code, clippedOpt(text));
+  rt::rawHalt(code, clippedOpt(text));
 }
 
 void ZLSTRCT::THALT(long code, const rt::Opt& text) { HALT(code, text ? rt::Opt(TRANSLATESTRING(*text)) : std::nullopt); }
@@ -213,4 +212,3 @@ std::uint8_t ZLSTRCT::SELECTFONT(std::string_view iniFile, std::uint8_t which) {
 
 }  // namespace zl
 
-#endif  // ZL_HAVE_UI

@@ -3,13 +3,14 @@
 // exporting the misses at KILL, and rebuilding the keys.
 #include "library/zlstr.h"
 
-#if ZL_HAVE_FILES
 #include "library/zlbatch.h"
 #include "library/zlfiles.h"
 #include "library/zltyp.h"
 #include "library/zlutil.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/ui/display.h"
+#include "platform/ui/thread.h"
 
 namespace zl {
 
@@ -34,9 +35,7 @@ EngineModule& ZLTYPCT::module() { return typedModule(); }
 // ---- set-up -------------------------------------------------------------------
 
 void ZLSTRCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
-#if ZL_HAVE_UI
   INITHOOKS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-#endif
   if (tables_) KILL();
   SETFLAGS(flags);
   if (LOADFLAG || EXPORTFLAG)
@@ -119,21 +118,86 @@ std::uint8_t ZLSTRCT::OPEN(rt::File& f) {
 
 void ZLSTRCT::TAKEVIEWRECORD() { ADDTRANSLATION(fieldOf(*FILE, SOURCE), fieldOf(*FILE, REPLACEMENT)); }
 
+namespace {
+
+// The progress window of a load (zlstr, P18$WINDOW).
+constexpr int LPROGRESS = 1, STRING1 = 2;
+
+void prepareProgressWindow(rt::Window& w) {
+  w.module = "zlstr";
+  w.name = "P18$WINDOW";
+  w.setTitle("Loading File");
+  w.setProp(0, rt::prop::Icon, "Lion.ico");
+  w.setProp(0, rt::prop::Timer, 10LL);
+  w.add(LPROGRESS, rt::ctl::Progress);
+  w.setProp(LPROGRESS, rt::prop::RangeLow, 0LL);
+  w.setProp(LPROGRESS, rt::prop::RangeHigh, 100LL);
+  w.setProp(LPROGRESS, rt::prop::Progress, 0LL);
+  w.add(STRING1, rt::ctl::String, "VQ Lintara");
+}
+
+}  // namespace
+
+bool ZLSTRCT::nextTranslatedRecord() {
+  // The view's filter: only records whose replacement is not blank pass.
+  while (FILE->next())
+    if (!util::isBlank(fieldOf(*FILE, REPLACEMENT))) return true;
+  return false;
+}
+
 void ZLSTRCT::LOAD() {
+  rt::Window w(rt::win::Window);
+  prepareProgressWindow(w);
   if (OFFFLAG) return;
   INITVIEW();
   if (!INITIALIZED || !FILE || OPEN(*FILE) != 0) return;
   rt::File& f = *FILE;
   f.set();
-  long n = f.records();
+  const long n = f.records();
   if (n <= 0) {
     f.close();
     return;
   }
   table_.reserve(table_.size() + static_cast<std::size_t>(n));
-  // Only the records whose replacement is not blank pass.
-  while (f.next())
-    if (!util::isBlank(fieldOf(f, REPLACEMENT))) TAKEVIEWRECORD();
+
+  // Reading happens in timer events, in batches whose size adapts to the
+  // speed of the file, so the window keeps handling its messages. Without a
+  // screen nothing else would make the timer come round, so the window posts
+  // its next timer event itself.
+  const bool postTimer = !rt::display().feedsEvents();
+  LoadBatchControl control;
+  long count = 0;
+  long shown = 0;
+  w.open();
+  while (w.accept()) {
+    const int event = rt::event();
+    if (event == rt::ev::OpenWindow && postTimer) w.post(rt::ev::Timer);
+    if (event != rt::ev::Timer) continue;
+    const long start = count;
+    const std::int64_t t0 = monotonicHundredths();
+    bool end = false;
+    for (;;) {
+      while (count - start < control.batch()) {
+        if (!nextTranslatedRecord()) {
+          end = true;
+          break;
+        }
+        TAKEVIEWRECORD();
+        ++count;
+        long progress = count * 100 / n;
+        if (progress != shown) {
+          shown = progress;
+          w.setProp(LPROGRESS, rt::prop::Progress, static_cast<long long>(progress));
+        }
+      }
+      if (end || !control.afterBatch(monotonicHundredths() - t0)) break;
+    }
+    if (end)
+      w.post(rt::ev::CloseWindow);
+    else if (postTimer)
+      w.post(rt::ev::Timer);
+  }
+  w.close();
   SORTREPLQ();
   f.close();
 }
@@ -185,9 +249,7 @@ void ZLSTRCT::BUILD() {
 // ---- typed engine ---------------------------------------------------------------------
 
 void ZLTYPCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
-#if ZL_HAVE_UI
   INITHOOKS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-#endif
   if (tables_) KILL();
   SETFLAGS(flags);
   if (!LOADFLAG && !EXPORTFLAG) {
@@ -257,4 +319,3 @@ void ZLTYPCT::ASSIGNEXPORTRECORD(const Miss& row) {
 
 }  // namespace zl
 
-#endif  // ZL_HAVE_FILES

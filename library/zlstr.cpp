@@ -163,21 +163,15 @@ void ZLSTRCT::dropTables() {
   misses_.clear();
   controls_.clear();
   tables_ = false;
-#if ZL_HAVE_UI
   textProps_.clear();
   textPropsLoaded_ = false;
-#endif
 }
 
 void ZLSTRCT::KILL() {
-#if ZL_HAVE_UI
   UNSETHOOKS(0);
-#endif
   if (INITIALIZED) {
     controls_.clear();
-#if ZL_HAVE_FILES
     EXPORTTOFILE();
-#endif
     dropTables();
     INITIALIZED = 0;
   }

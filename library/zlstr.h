@@ -17,21 +17,11 @@
 #include "library/zlfont.h"
 #include "library/zlqueues.h"
 
-#if __has_include("platform/ui/window.h") && __has_include("platform/ui/dialogs.h")
-#include "platform/ui/dialogs.h"
-#include "platform/ui/window.h"
-#define ZL_HAVE_UI 1
-#else
-#define ZL_HAVE_UI 0
-#endif
-#if __has_include("platform/files/file.h")
 #include <optional>
 
 #include "platform/files/file.h"
-#define ZL_HAVE_FILES 1
-#else
-#define ZL_HAVE_FILES 0
-#endif
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
 
 namespace zl {
 
@@ -92,7 +82,6 @@ class ZLSTRCT {
   // Switches group(s) on or off and writes them.
   virtual void SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag);
 
-#if ZL_HAVE_UI
   // ---- whole windows (zlwin.cpp) ----
   // Title, system font and every control in field order.
   virtual void TRANSLATE(rt::Window& w);
@@ -153,7 +142,6 @@ class ZLSTRCT {
 
   // Lets the user choose the window and/or report font; 1 when chosen.
   std::uint8_t SELECTFONT(std::string_view iniFile, std::uint8_t which);
-#endif
 
   // Adds the 4-byte (control type, property) entries of a table to the
   // control table.
@@ -162,7 +150,6 @@ class ZLSTRCT {
   // when the type has none or the engine is not set up).
   const std::vector<int>* controlProperties(int controlType) const;
 
-#if ZL_HAVE_FILES
   // ---- the translation file (zlload.cpp) ----
   rt::File* FILE = nullptr;        // the translation file
   rt::File* EXPORTFILE = nullptr;  // where the misses go (by default FILE)
@@ -202,7 +189,6 @@ class ZLSTRCT {
   virtual void ASSIGNEXPORTRECORD(const Miss& row);
   // Rebuilds the keys of the translation file and of a separate export file.
   virtual void BUILD();
-#endif
 
   // Releases the engine: hooks put back, misses exported, tables dropped.
   virtual void KILL();
@@ -223,16 +209,13 @@ class ZLSTRCT {
   };
   std::vector<ControlRow> controls_;
 
-#if ZL_HAVE_UI
   rt::HookSet hooks_, defaults_;
   std::vector<int> textProps_;  // TEXTPROPQ
   bool textPropsLoaded_ = false;
-#endif
-#if ZL_HAVE_FILES
   // The module data (built-in file, name and owner variables) of this kind
   // of engine.
   virtual EngineModule& module();
-#endif
+  bool nextTranslatedRecord();
   void createControlTable();
   void dropTables();
 };

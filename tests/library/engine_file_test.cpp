@@ -3,7 +3,6 @@
 // foreign files, typed files with hot keys and entry types, switching files.
 #include "library/zlstr.h"
 
-#if ZL_HAVE_FILES
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -246,4 +245,3 @@ TEST(TypedFile, DefaultNameAndFlagsZeroLoadNothing) {
 }  // namespace
 }  // namespace zl
 
-#endif  // ZL_HAVE_FILES
