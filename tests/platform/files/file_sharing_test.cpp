@@ -1,0 +1,313 @@
+// THREAD buffers, owners and encryption, share modes and LOCK, transactions
+// and what a killed process leaves behind.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files_fixture.h"
+#include "platform/core/thread.h"
+
+using zltest::FilesTest;
+
+namespace {
+
+void addLookup(rt::File& f, const std::string& lookup) {
+  f.clear();
+  f.setText("LOOKUP", lookup);
+  f.setText("ENTRYTYPE", "String");
+  f.add();
+}
+
+// Runs `body` in a child process; returns its exit status (0 = all checks held).
+template <class Body>
+int inChild(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, ThreadFilesHaveABufferAndOpenStatePerThread) {
+  rt::File f(zltest::langDecl());  // THREAD
+  rt::FileDecl plain = zltest::langDecl();
+  plain.thread = false;
+  rt::File g(plain);
+  f.setName(path("t.tlf"));
+  g.setName(path("t.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  f.setText("LOOKUP", "main thread");
+  g.setText("LOOKUP", "shared");
+
+  std::string seenThreadBuffer, seenPlainBuffer;
+  int notOpen = 0, afterAdd = -1;
+  std::thread other([&] {
+    rt::setThreadNumber(2);
+    seenThreadBuffer = f.text("LOOKUP");
+    seenPlainBuffer = g.text("LOOKUP");
+    f.next();
+    notOpen = rt::errorCode();
+    if (f.open(0x42)) {
+      addLookup(f, "from thread 2");
+      afterAdd = rt::errorCode();
+    }
+    // left open: the thread's end closes it
+  });
+  other.join();
+  EXPECT_EQ(seenThreadBuffer, std::string(255, ' '));
+  EXPECT_EQ(seenPlainBuffer.substr(0, 6), "shared");
+  EXPECT_EQ(notOpen, rt::NotOpenErr);
+  EXPECT_EQ(afterAdd, 0);
+  EXPECT_EQ(f.text("LOOKUP").substr(0, 11), "main thread");
+  EXPECT_EQ(f.records(), 1);
+  f.close();
+  // Thread 2's open state went with the thread: nothing holds the file now.
+  ASSERT_TRUE(f.open(0x12)) << rt::errorCode();
+}
+
+TEST_F(FilesTest, OwnerWithoutEncryptKeepsOnlyAHash) {
+  std::string owner = "Secret42";
+  rt::File f(zltest::dictDecl(false));
+  f.setName(path("ctl.tps"));
+  f.setOwner(&owner);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open());
+  f.clear();
+  f.setText("LANGUAGE", "fra");
+  f.setText("LOOKUP", "Visible text");
+  ASSERT_TRUE(f.add());
+  f.close();
+  const std::string bytes = slurp(path("ctl.tps"));
+  EXPECT_EQ(bytes.find("Secret42"), std::string::npos);
+  EXPECT_NE(bytes.find("Visible text"), std::string::npos);
+
+  for (const char* wrong : {"secret42", "Secret4", "", "Secret42x"}) {
+    owner = wrong;
+    EXPECT_FALSE(f.open()) << wrong;
+    EXPECT_EQ(rt::errorCode(), rt::BadFileErr) << wrong;
+  }
+  EXPECT_EQ(slurp(path("ctl.tps")), bytes);
+  owner = "Secret42   ";  // trailing blanks of a STRING owner do not count
+  EXPECT_TRUE(f.open());
+}
+
+TEST_F(FilesTest, EncryptedFilesAreUnreadableWithoutTheOwner) {
+  std::string owner = "KWT5392M";
+  rt::File f(zltest::dictDecl(true));
+  f.setName(path("dict.ldf"));
+  f.setOwner(&owner);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  f.clear();
+  f.setText("LANGUAGE", "deu");
+  f.setText("LOOKUP", "Plain words here");
+  f.setText("REPLACEMENT", "Klartext");
+  ASSERT_TRUE(f.add());
+  f.close();
+  const std::string bytes = slurp(path("dict.ldf"));
+  EXPECT_EQ(bytes.find("SQLite format"), std::string::npos);
+  EXPECT_EQ(bytes.find("Plain words"), std::string::npos);
+  EXPECT_EQ(bytes.find("KWT5392M"), std::string::npos);
+
+  owner = "OTHER123";
+  EXPECT_FALSE(f.open(0x42));
+  EXPECT_EQ(rt::errorCode(), rt::BadFileErr);
+  EXPECT_EQ(slurp(path("dict.ldf")), bytes);
+  rt::File unowned(zltest::langDecl());  // a plain declaration cannot read it either
+  unowned.setName(path("dict.ldf"));
+  EXPECT_FALSE(unowned.open());
+  EXPECT_EQ(rt::errorCode(), rt::BadFileErr);
+
+  owner = "KWT5392M";
+  ASSERT_TRUE(f.open(0x42));
+  f.clear();
+  f.setText("LANGUAGE", "deu");
+  f.setText("LOOKUP", "Plain words here");
+  ASSERT_TRUE(f.get(f.key(0)));
+  EXPECT_EQ(f.text("REPLACEMENT").substr(0, 8), "Klartext");
+
+  rt::FileDecl stored;
+  EXPECT_FALSE(rt::readStoredDeclaration(path("dict.ldf"), "wrong", stored));
+  EXPECT_EQ(rt::errorCode(), rt::BadFileErr);
+  ASSERT_TRUE(rt::readStoredDeclaration(path("dict.ldf"), "KWT5392M", stored));
+  EXPECT_EQ(stored.recordSize, 519u);
+  EXPECT_TRUE(stored.encrypt);
+  ASSERT_EQ(stored.keys.size(), 1u);
+  EXPECT_EQ(stored.keys[0].fields, (std::vector<std::string>{"LANGUAGE", "LOOKUP"}));
+}
+
+TEST_F(FilesTest, ShareModesWithinTheProcess) {
+  struct Case { int first, second; bool allowed; };
+  const Case cases[] = {
+      {0x42, 0x42, true},  {0x22, 0x42, false}, {0x22, 0x40, true},  {0x42, 0x22, false},
+      {0x12, 0x40, false}, {0x40, 0x12, false}, {0x40, 0x22, true},  {0x32, 0x41, true},
+      {0x32, 0x40, false}, {0x20, 0x20, true},  {0x21, 0x40, true},  {0x21, 0x41, false}, {0x22, 0x22, false},
+  };
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(path("share.tlf"));
+    ASSERT_TRUE(f.create());
+  }
+  for (const Case& c : cases) {
+    rt::File a(zltest::langDecl()), b(zltest::langDecl());
+    a.setName(path("share.tlf"));
+    b.setName(path("share.tlf"));
+    ASSERT_TRUE(a.open(c.first)) << std::hex << c.first;
+    EXPECT_EQ(b.open(c.second), c.allowed) << std::hex << c.first << " then " << c.second;
+    if (!c.allowed) {
+      EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
+    }
+  }
+}
+
+TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
+  rt::File f(zltest::langDecl());
+  f.setName(path("procs.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x22));  // read/write, deny write
+  int inChildOpen = inChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("procs.tlf"));
+    bool denied = !g.open(0x42) && rt::errorCode() == rt::AccessDeniedErr;
+    bool readerOk = g.open(0x40);
+    return denied && readerOk;
+  });
+  EXPECT_EQ(inChildOpen, 0);
+  f.close();
+
+  ASSERT_TRUE(f.open(0x42));
+  ASSERT_TRUE(f.lock(0));
+  int inChildLock = inChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("procs.tlf"));
+    if (!g.open(0x42)) return false;
+    bool lockRefused = !g.lock(0) && rt::errorCode() == rt::IsLockedErr;
+    addLookup(g, "blocked");
+    bool addRefused = rt::errorCode() == rt::IsLockedErr;
+    return lockRefused && addRefused;
+  });
+  EXPECT_EQ(inChildLock, 0);
+  addLookup(f, "mine");  // the holder of the lock writes
+  EXPECT_EQ(rt::errorCode(), 0);
+  f.unlock();
+  int afterUnlock = inChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("procs.tlf"));
+    return g.open(0x42) && g.lock(0);
+  });
+  EXPECT_EQ(afterUnlock, 0);
+}
+
+TEST_F(FilesTest, LogoutCommitAndRollbackAcrossFiles) {
+  rt::File a(zltest::langDecl()), b(zltest::langDecl());
+  a.setName(path("a.tlf"));
+  b.setName(path("b.tlf"));
+  ASSERT_TRUE(a.create());
+  ASSERT_TRUE(b.create());
+  ASSERT_TRUE(a.open(0x42));
+  ASSERT_TRUE(b.open(0x42));
+  addLookup(a, "kept");
+
+  EXPECT_FALSE(rt::commit());
+  EXPECT_EQ(rt::errorCode(), rt::NoLogoutActiveErr);
+  ASSERT_TRUE(rt::logout(1, {&a, &b}));
+  EXPECT_FALSE(rt::logout(1, {&a}));
+  EXPECT_EQ(rt::errorCode(), rt::LogoutActiveErr);
+  addLookup(a, "gone a");
+  addLookup(b, "gone b");
+  a.set();
+  ASSERT_TRUE(a.next());
+  ASSERT_TRUE(a.deleteRecord());
+  EXPECT_EQ(a.records(), 1);
+  ASSERT_TRUE(rt::rollback());
+  EXPECT_EQ(a.records(), 1);
+  a.set();
+  ASSERT_TRUE(a.next());
+  EXPECT_EQ(a.text("LOOKUP").substr(0, 4), "kept");
+  EXPECT_EQ(b.records(), 0);
+
+  ASSERT_TRUE(rt::logout(1, {&a, &b}));
+  addLookup(a, "new a");
+  addLookup(b, "new b");
+  ASSERT_TRUE(rt::commit());
+  a.close();
+  b.close();
+  ASSERT_TRUE(a.open());
+  ASSERT_TRUE(b.open());
+  EXPECT_EQ(a.records(), 2);
+  EXPECT_EQ(b.records(), 1);
+}
+
+TEST_F(FilesTest, StreamEndsWithFlushOrClose) {
+  rt::File f(zltest::langDecl());
+  f.setName(path("s.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  ASSERT_TRUE(f.stream());
+  addLookup(f, "one");
+  addLookup(f, "one");
+  EXPECT_EQ(rt::errorCode(), rt::DupKeyErr);  // a refused ADD does not end the batch
+  addLookup(f, "two");
+  ASSERT_TRUE(f.flush());
+  ASSERT_TRUE(f.stream());
+  addLookup(f, "three");
+  f.close();
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(f.records(), 3);
+}
+
+TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(path("kill.tlf"));
+    ASSERT_TRUE(f.create());
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    rt::File f(zltest::langDecl());
+    f.setName(path("kill.tlf"));
+    if (!f.open(0x42)) _exit(1);
+    f.stream();
+    for (int i = 0; i < 200; ++i) addLookup(f, "flushed " + std::to_string(i));
+    f.flush();
+    f.stream();
+    for (int i = 0; i < 5000; ++i) {
+      addLookup(f, "lost " + std::to_string(i));
+      if (i == 100) (void)!write(ready[1], "x", 1);  // the parent kills us from here on
+    }
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  rt::File f(zltest::langDecl());
+  f.setName(path("kill.tlf"));
+  ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
+  EXPECT_EQ(f.records(), 200);
+  f.set(f.key(0));
+  int n = 0;
+  while (f.next()) {
+    EXPECT_EQ(f.text("LOOKUP").substr(0, 8), "flushed ");
+    ++n;
+  }
+  EXPECT_EQ(n, 200);
+  addLookup(f, "writable again");
+  EXPECT_EQ(rt::errorCode(), 0);
+}
