@@ -163,11 +163,15 @@ void ZLSTRCT::dropTables() {
   misses_.clear();
   controls_.clear();
   tables_ = false;
+  textProps_.clear();
+  textPropsLoaded_ = false;
 }
 
 void ZLSTRCT::KILL() {
+  UNSETHOOKS(0);
   if (INITIALIZED) {
     controls_.clear();
+    EXPORTTOFILE();
     dropTables();
     INITIALIZED = 0;
   }

@@ -17,14 +17,15 @@
 #include "library/zlfont.h"
 #include "library/zlqueues.h"
 
-#if __has_include("platform/ui/window.h")
+#include <optional>
+
+#include "platform/files/file.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#define ZL_HAVE_UI 1
-#else
-#define ZL_HAVE_UI 0
-#endif
 
 namespace zl {
+
+struct EngineModule;
 
 class ZLSTRCT {
  public:
@@ -81,7 +82,6 @@ class ZLSTRCT {
   // Switches group(s) on or off and writes them.
   virtual void SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag);
 
-#if ZL_HAVE_UI
   // ---- whole windows (zlwin.cpp) ----
   // Title, system font and every control in field order.
   virtual void TRANSLATE(rt::Window& w);
@@ -97,7 +97,51 @@ class ZLSTRCT {
   virtual void TRANSLATEPROPERTIES(rt::Window& w, int feq);
   // Applies the window's font group (by window type) to one control.
   virtual void ASSIGNFONT(rt::Window& w, int feq);
-#endif
+
+  // ---- hooks and the runtime's boxes and dialogs (zlhooks.cpp) ----
+  // The seven replacement procedures (nullptr: none). Saves the runtime's
+  // hooks in force as the defaults, except that a hook that is one of the
+  // program's own replacements is never taken for a default. Nothing is
+  // installed yet. Nothing at all under OFFFLAG.
+  void INITHOOKS(rt::MessageHook message, rt::StopHook stop, rt::HaltHook halt, rt::ColorDialogHook colorDialog,
+                 rt::FileDialogHook fileDialog, rt::FontDialogHook fontDialog, rt::PrinterDialogHook printerDialog);
+  // Installs hook n (0: all seven) where a replacement is set.
+  void SETHOOKS(std::uint8_t n);
+  // Puts the saved default of hook n (0: all seven) back.
+  void UNSETHOOKS(std::uint8_t n);
+  const rt::HookSet& replacementHooks() const { return hooks_; }
+  const rt::HookSet& defaultHooks() const { return defaults_; }
+
+  // The runtime's box or dialog with the arguments as given (plain) or with
+  // the texts translated (T). Both show the runtime's own box or dialog
+  // without going through the hooks, so a hook procedure that calls them
+  // never calls itself again and the installed hooks stay in place.
+  long MESSAGE(const std::string& text, const rt::Opt& caption = std::nullopt, const rt::Opt& icon = std::nullopt,
+               const std::string& buttons = "1", long defaultButton = 0, long style = 0);
+  long TMESSAGE(const std::string& text, const rt::Opt& caption = std::nullopt, const rt::Opt& icon = std::nullopt,
+                const std::string& buttons = "1", long defaultButton = 0, long style = 0);
+  void STOP(const rt::Opt& text = std::nullopt);
+  void TSTOP(const rt::Opt& text = std::nullopt);
+  [[noreturn]] void HALT(long code, const rt::Opt& text = std::nullopt);
+  [[noreturn]] void THALT(long code, const rt::Opt& text = std::nullopt);
+  long COLORDIALOG(const rt::Opt& title, rt::AnyRef colour, long flag = 0);
+  long TCOLORDIALOG(const rt::Opt& title, rt::AnyRef colour, long flag = 0);
+  bool FILEDIALOG(const rt::Opt& title, rt::AnyRef file, const rt::Opt& extensions = std::nullopt, long flag = 0);
+  bool TFILEDIALOG(const rt::Opt& title, rt::AnyRef file, const rt::Opt& extensions = std::nullopt, long flag = 0);
+  long FONTDIALOG(const rt::Opt& title, rt::AnyRef typeface, rt::AnyRef size = {}, rt::AnyRef colour = {},
+                  rt::AnyRef style = {}, rt::AnyRef charset = {}, long flag = 0);
+  long TFONTDIALOG(const rt::Opt& title, rt::AnyRef typeface, rt::AnyRef size = {}, rt::AnyRef colour = {},
+                   rt::AnyRef style = {}, rt::AnyRef charset = {}, long flag = 0);
+  bool PRINTERDIALOG(const rt::Opt& title = std::nullopt, long flag = 0);
+  bool TPRINTERDIALOG(const rt::Opt& title = std::nullopt, long flag = 0);
+
+  // Replaces a string ENTRY of the current window by a single-line TEXT
+  // control of the same number, bound to variable; then UPDATE.
+  void CREATETEXT(int control, rt::AnyRef variable);
+  virtual void LOADTEXTPROPQ(std::string_view list);
+
+  // Lets the user choose the window and/or report font; 1 when chosen.
+  std::uint8_t SELECTFONT(std::string_view iniFile, std::uint8_t which);
 
   // Adds the 4-byte (control type, property) entries of a table to the
   // control table.
@@ -105,6 +149,46 @@ class ZLSTRCT {
   // The properties translated for a control type, in property order (null
   // when the type has none or the engine is not set up).
   const std::vector<int>* controlProperties(int controlType) const;
+
+  // ---- the translation file (zlload.cpp) ----
+  rt::File* FILE = nullptr;        // the translation file
+  rt::File* EXPORTFILE = nullptr;  // where the misses go (by default FILE)
+  // The source and translation fields of FILE's record, the source field of
+  // EXPORTFILE's record (field names, as the file knows them).
+  std::string SOURCE, REPLACEMENT, EXPORTSOURCE;
+  // The file names and owners, kept by the engine (nothing: not set).
+  std::optional<std::string> OWNER, FULLPATH, EXPORTFULLPATH, EXPORTOWNER;
+
+  using Opt = std::optional<std::string>;
+  // The usual set-up over the built-in string translation file: loads it with
+  // flag bit 1, exports the misses into it at KILL with bit 2, and without
+  // either only creates the tables.
+  virtual void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags);
+  // Set-up over a caller's file.
+  void INIT(rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
+            const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+  virtual void SETFILE(rt::File& f, std::string_view source, std::string_view replacement,
+                       const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+  // Sets FULLPATH and OWNER, each only when given.
+  void SETFILE(const Opt& fullPath, const Opt& owner);
+  void SETEXPORTFILE(const Opt& fullPath, const Opt& owner);
+  void SETEXPORTFILE(rt::File& f, std::string_view source);
+  // FULLPATH = the default name in the current folder.
+  virtual void SETDEFAULTPATH();
+  // Opens f (creating it when missing) and writes the file open log; 0 on
+  // success, 1 on failure.
+  virtual std::uint8_t OPEN(rt::File& f);
+  // Reads every translated record of the file into the table.
+  virtual void LOAD();
+  // The engine's name and owner into the module's variables.
+  virtual void INITVIEW();
+  virtual void TAKEVIEWRECORD();
+  virtual void EXPORTTOFILE();
+  // Adds the rows that the export file does not hold yet.
+  virtual void EXPORTTOFILE(const std::vector<Miss>& rows);
+  virtual void ASSIGNEXPORTRECORD(const Miss& row);
+  // Rebuilds the keys of the translation file and of a separate export file.
+  virtual void BUILD();
 
   // Releases the engine: hooks put back, misses exported, tables dropped.
   virtual void KILL();
@@ -125,6 +209,13 @@ class ZLSTRCT {
   };
   std::vector<ControlRow> controls_;
 
+  rt::HookSet hooks_, defaults_;
+  std::vector<int> textProps_;  // TEXTPROPQ
+  bool textPropsLoaded_ = false;
+  // The module data (built-in file, name and owner variables) of this kind
+  // of engine.
+  virtual EngineModule& module();
+  bool nextTranslatedRecord();
   void createControlTable();
   void dropTables();
 };

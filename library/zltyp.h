@@ -21,9 +21,32 @@ namespace zl {
 class ZLTYPCT : public ZLSTRCT {
  public:
   using ZLSTRCT::ADDTRANSLATION;
+  using ZLSTRCT::EXPORTTOFILE;
+  using ZLSTRCT::INIT;
+  using ZLSTRCT::SETEXPORTFILE;
+  using ZLSTRCT::SETFILE;
   using ZLSTRCT::TRANSLATESTRING;
 
   std::uint8_t USEHOTKEY = 0;
+  // The entry-type and hot-key fields of the file's record and of the export
+  // record (field names).
+  std::string ENTRYTYPE, LUHOTKEY, REPHOTKEY, EXPORTENTRYTYPE, EXPORTHOTKEY;
+
+  // The usual set-up over the built-in typed translation file.
+  void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) override;
+  // Set-up over a caller's typed file.
+  void INIT(rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
+            std::string_view repHotKey, std::string_view entryType, std::uint8_t flags,
+            const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+  void SETFILE(rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
+               std::string_view repHotKey, std::string_view entryType, const Opt& owner = std::nullopt,
+               const Opt& fullPath = std::nullopt);
+  void SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey, std::string_view entryType);
+  void SETDEFAULTPATH() override;
+  void INITVIEW() override;
+  void TAKEVIEWRECORD() override;
+  void EXPORTTOFILE() override;
+  void ASSIGNEXPORTRECORD(const Miss& row) override;
 
   // ---- overridden slots ----
   void FREE() override;  // the translations only; the misses stay
@@ -36,11 +59,9 @@ class ZLTYPCT : public ZLSTRCT {
   std::string TRANSLATEHEADER(std::string_view header) override;
   std::string TRANSLATEFMTPICTURE(std::string_view picture) override;
   void KILL() override;
-#if ZL_HAVE_UI
   std::string TRANSLATETITLE(rt::Window& w) override;
   // Every control of every window; the entry type by control and property.
   void TRANSLATEPROPERTY(rt::Window& w, int feq, int property) override;
-#endif
 
   // ---- appended slots ----
   virtual void LOADTEXTTYPEQ(std::string_view table);
@@ -61,9 +82,7 @@ class ZLTYPCT : public ZLSTRCT {
   std::string GETTYPE(std::uint8_t number) const;
   std::uint8_t GETTYPE(std::string_view name) const;
   // The entry type of one property of one control (feq 0: the window).
-#if ZL_HAVE_UI
   std::uint8_t GETTYPE(rt::Window& w, int feq, int property) const;
-#endif
   // The entry type of a control's PROP:Text by control type (0 when the
   // table has none) and of a property (0 when the table has none).
   std::uint8_t textType(int controlType) const;
@@ -78,6 +97,7 @@ class ZLTYPCT : public ZLSTRCT {
   std::vector<EntryTypeRow> types_;  // TYPEQ
   std::vector<TypeMapEntry> textTypes_, propTypes_;
   void dropTypedTables();
+  EngineModule& module() override;
 };
 
 }  // namespace zl

@@ -3,7 +3,6 @@
 // format, choice list and picture rules of each engine.
 #include "library/zlstr.h"
 
-#if ZL_HAVE_UI
 #include "library/zltables.h"
 #include "library/zltyp.h"
 #include "library/zlutil.h"
@@ -99,7 +98,7 @@ std::uint8_t ZLTYPCT::GETTYPE(rt::Window& w, int feq, int property) const {
   if (property == prop::Text)
     if (std::uint8_t t = textType(controlType(w, feq)); t != 0) return t;
   std::uint8_t t = propertyType(property);
-  return t ? t : TypeString;
+  return t ? t : static_cast<std::uint8_t>(TypeString);
 }
 
 std::string ZLTYPCT::TRANSLATETITLE(rt::Window& w) { return TRANSLATESTRING(w.title(), GETTYPE(w, 0, prop::Text)); }
@@ -120,4 +119,3 @@ void ZLTYPCT::TRANSLATEPROPERTY(rt::Window& w, int feq, int property) {
 
 }  // namespace zl
 
-#endif  // ZL_HAVE_UI

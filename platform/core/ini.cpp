@@ -2,6 +2,7 @@
 // behind PUTINI. See ini.h for the rules.
 #include "platform/core/ini.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
 
@@ -33,23 +34,8 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Lower case of a byte of the ANSI code page (Windows-1252 letters).
-unsigned char lowerByte(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 16);
-  if (c == 0x9F) return 0xFF;
-  return c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  a = trim(a);
-  b = trim(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lowerByte(static_cast<unsigned char>(a[i])) != lowerByte(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+// Names compare as NOCASE keys do: through the active case tables.
+bool sameName(std::string_view a, std::string_view b) { return equalNoCase(trim(a), trim(b)); }
 
 bool hasBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 

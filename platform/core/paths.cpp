@@ -1,9 +1,10 @@
 // Paths and file names: see paths.h for the mapping of runtime names.
 #include "platform/core/paths.h"
 
+#include "platform/core/codepage.h"
+#include "platform/core/date.h"
 #include "platform/core/errors.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -23,49 +23,18 @@ namespace {
 
 // ---------------------------------------------------------------- code page
 
-struct ConverterCloser {
-  void operator()(UConverter* c) const { ucnv_close(c); }
-};
-
-// One converter per thread: ICU converters keep state and are not shared.
-UConverter* ansiConverter() {
-  thread_local std::unique_ptr<UConverter, ConverterCloser> cnv = [] {
-    UErrorCode err = U_ZERO_ERROR;
-    UConverter* c = ucnv_open("windows-1252", &err);
-    if (U_SUCCESS(err)) {
-      UErrorCode subErr = U_ZERO_ERROR;
-      ucnv_setSubstChars(c, "?", 1, &subErr);
-    }
-    return std::unique_ptr<UConverter, ConverterCloser>(U_SUCCESS(err) ? c : nullptr);
-  }();
-  return cnv.get();
-}
-
 bool isAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-icu::UnicodeString fromAnsi(std::string_view ansi) {
-  UConverter* cnv = ansiConverter();
-  if (!cnv || isAscii(ansi)) return icu::UnicodeString::fromUTF8(icu::StringPiece(ansi.data(), ansi.size()));
-  UErrorCode err = U_ZERO_ERROR;
-  ucnv_resetToUnicode(cnv);
-  icu::UnicodeString u(ansi.data(), static_cast<int32_t>(ansi.size()), cnv, err);
-  return u;
-}
-
 // The key under which names are compared without regard to case.
-std::u32string foldedUtf32(const icu::UnicodeString& u) {
-  icu::UnicodeString f(u);
+std::u32string foldedUtf8(std::string_view utf8) {
+  icu::UnicodeString f = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   f.foldCase();
   std::u32string out(static_cast<std::size_t>(f.countChar32()), U'\0');
   UErrorCode err = U_ZERO_ERROR;
   f.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), err);
   return out;
-}
-
-std::u32string foldedUtf8(std::string_view utf8) {
-  return foldedUtf32(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size())));
 }
 
 // ------------------------------------------------------------------- names
@@ -130,22 +99,6 @@ bool globMatch(const std::u32string& name, const std::u32string& mask) {
 
 // ------------------------------------------------------------------ dates
 
-// Days from 1 Jan 1970 of a proleptic Gregorian date.
-long daysFromCivil(long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
-}
-
-// The runtime's standard date counts days from 28 Dec 1800.
-long standardDate(int year, unsigned month, unsigned day) {
-  static const long base = daysFromCivil(1800, 12, 28);
-  return daysFromCivil(year, month, day) - base;
-}
-
 void stampOf(const struct stat& st, long& date, long& time) {
   struct tm local {};
   const time_t secs = st.st_mtim.tv_sec;
@@ -154,36 +107,18 @@ void stampOf(const struct stat& st, long& date, long& time) {
     time = 0;
     return;
   }
-  date = standardDate(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                      static_cast<unsigned>(local.tm_mday));
-  time = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + st.st_mtim.tv_nsec / 10000000L + 1;
+  date = fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  time = fromHms(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                 static_cast<int>(st.st_mtim.tv_nsec / 10000000L));
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- code page
 
-std::string ansiToOsName(std::string_view ansi) {
-  if (isAscii(ansi)) return std::string(ansi);
-  std::string out;
-  fromAnsi(ansi).toUTF8String(out);
-  return out;
-}
+std::string ansiToOsName(std::string_view ansi) { return isAscii(ansi) ? std::string(ansi) : toUtf8(ansi); }
 
-std::string osNameToAnsi(std::string_view utf8) {
-  if (isAscii(utf8)) return std::string(utf8);
-  UConverter* cnv = ansiConverter();
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size()));
-  if (!cnv) return std::string(utf8);
-  ucnv_resetFromUnicode(cnv);
-  UErrorCode err = U_ZERO_ERROR;
-  const int32_t need = u.extract(nullptr, 0, cnv, err);
-  std::string out(static_cast<std::size_t>(need), '\0');
-  err = U_ZERO_ERROR;
-  ucnv_resetFromUnicode(cnv);
-  u.extract(out.data(), need, cnv, err);
-  return out;
-}
+std::string osNameToAnsi(std::string_view utf8) { return isAscii(utf8) ? std::string(utf8) : fromUtf8(utf8); }
 
 // ------------------------------------------------------------------ folders
 
@@ -203,8 +138,11 @@ fs::path configDir() {
   return dir;
 }
 
-std::string osPathIn(const fs::path& base, std::string_view name) {
-  std::string s = ansiToOsName(clipBlanks(name));
+namespace {
+
+// A name already in UTF-8 (its separators and drive letter not yet mapped)
+// to an OS path; see osPath.
+std::string resolveUtf8(const fs::path& base, std::string s) {
   if (s.empty()) return {};
   std::replace(s.begin(), s.end(), '\\', '/');
   if (hasDrive(s)) s.erase(0, 2);
@@ -225,6 +163,16 @@ std::string osPathIn(const fs::path& base, std::string_view name) {
   std::string out = absolute ? "/" : (base.empty() ? std::string() : base.string());
   if (!out.empty() && out.back() != '/') out += '/';
 
+  if (parts.empty()) return out.empty() ? std::string(".") : out;
+
+  // Most names exist as written: no folder needs to be read then.
+  std::string written = out;
+  for (std::size_t i = 0; i < parts.size(); ++i) written += (i ? "/" : "") + parts[i];
+  if (existsAsWritten(written)) {
+    if (trailing) written += '/';
+    return written;
+  }
+
   bool resolving = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::string part = parts[i];
@@ -241,12 +189,28 @@ std::string osPathIn(const fs::path& base, std::string_view name) {
     out += part;
     if (i + 1 < parts.size()) out += '/';
   }
-  if (parts.empty()) {
-    if (out.empty()) out = ".";
-    return out;
-  }
   if (trailing) out += '/';
   return out;
+}
+
+// Mask matching on folded code points, with the DOS rules: "*" and "*.*"
+// match everything, a trailing ".*" may match nothing ("abc*.*" lists
+// "abcdef"), and a trailing "." asks for names without an extension.
+bool maskMatchUtf8(std::string_view nameUtf8, std::string_view maskUtf8) {
+  const std::string_view m = maskUtf8;
+  if (m.empty() || m == "*" || m == "*.*") return true;
+  const std::u32string n = foldedUtf8(nameUtf8);
+  if (m.size() >= 2 && m.substr(m.size() - 2) == ".*")
+    return globMatch(n, foldedUtf8(m)) || globMatch(n, foldedUtf8(m.substr(0, m.size() - 2)));
+  if (m.back() == '.' && m != "." && m != "..")
+    return nameUtf8.find('.') == std::string_view::npos && globMatch(n, foldedUtf8(m.substr(0, m.size() - 1)));
+  return globMatch(n, foldedUtf8(m));
+}
+
+}  // namespace
+
+std::string osPathIn(const fs::path& base, std::string_view name) {
+  return resolveUtf8(base, ansiToOsName(clipBlanks(name)));
 }
 
 std::string osPath(std::string_view name) { return osPathIn(fs::path(), name); }
@@ -300,24 +264,13 @@ std::string programPath() {
 // ---------------------------------------------------------------- listings
 
 bool matchesMask(std::string_view name, std::string_view mask) {
-  mask = clipBlanks(mask);
-  if (mask.empty() || mask == "*" || mask == "*.*") return true;
-  const std::u32string n = foldedUtf32(fromAnsi(name));
-  // DOS rules: a trailing ".*" may match nothing ("abc*.*" lists "abcdef"),
-  // and a trailing "." asks for names without an extension.
-  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*") {
-    if (globMatch(n, foldedUtf32(fromAnsi(mask)))) return true;
-    return globMatch(n, foldedUtf32(fromAnsi(mask.substr(0, mask.size() - 2))));
-  }
-  if (mask.back() == '.' && mask != "." && mask != "..") {
-    return name.find('.') == std::string_view::npos &&
-           globMatch(n, foldedUtf32(fromAnsi(mask.substr(0, mask.size() - 1))));
-  }
-  return globMatch(n, foldedUtf32(fromAnsi(mask)));
+  return maskMatchUtf8(ansiToOsName(name), ansiToOsName(clipBlanks(mask)));
 }
 
 std::vector<DirEntry> directory(std::string_view pathWithMask, unsigned attributes) {
-  std::string spec(clipBlanks(pathWithMask));
+  // Separators are split in UTF-8, where a '\\' is always a separator (in a
+  // double-byte code page the byte can be the second half of a character).
+  std::string spec = ansiToOsName(clipBlanks(pathWithMask));
   std::replace(spec.begin(), spec.end(), '\\', '/');
   if (hasDrive(spec)) spec.erase(0, 2);
 
@@ -334,25 +287,31 @@ std::vector<DirEntry> directory(std::string_view pathWithMask, unsigned attribut
   std::error_code ec;
   if (!wildcard(mask)) {
     // A folder named without a mask lists its content.
-    const std::string whole = osPath(spec);
+    const std::string whole = resolveUtf8(fs::path(), spec);
     if (fs::is_directory(whole, ec)) {
       folder = spec;
       mask = "*";
     }
   }
 
-  const std::string dir = osPath(folder);
+  const std::string dir = resolveUtf8(fs::path(), folder);
   std::vector<DirEntry> rows;
   if (!fs::is_directory(dir, ec)) {
     setError(PathNotFoundErr, std::string(clipBlanks(pathWithMask)));
     return rows;
   }
+  struct SortKey {
+    std::u32string folded;
+    std::string name;
+    std::size_t index;
+  };
+  std::vector<SortKey> order;
   const unsigned wanted = attributes & (ff_::HIDDEN | ff_::SYSTEM | ff_::DIRECTORY);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string osName = it->path().filename().string();
+    if (!maskMatchUtf8(osName, mask)) continue;
     DirEntry e;
     e.name = osNameToAnsi(osName);
-    if (!matchesMask(e.name, mask)) continue;
 
     struct stat st {};
     const std::string full = it->path().string();
@@ -369,18 +328,16 @@ std::vector<DirEntry> directory(std::string_view pathWithMask, unsigned attribut
     e.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     stampOf(st, e.date, e.time);
     rows.push_back(std::move(e));
+    order.push_back({foldedUtf8(osName), osName, rows.size() - 1});
   }
 
-  std::vector<std::pair<std::u32string, std::size_t>> order;
-  order.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order.emplace_back(foldedUtf32(fromAnsi(rows[i].name)), i);
-  std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return rows[a.second].name < rows[b.second].name;
+  std::sort(order.begin(), order.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.folded != b.folded) return a.folded < b.folded;
+    return a.name < b.name;
   });
   std::vector<DirEntry> sorted;
   sorted.reserve(rows.size());
-  for (const auto& o : order) sorted.push_back(std::move(rows[o.second]));
+  for (const SortKey& o : order) sorted.push_back(std::move(rows[o.index]));
   clearError();
   return sorted;
 }

@@ -608,13 +608,17 @@ std::string formatDate(long date, const PictureInfo& p) {
   const Ymd x = toYmd(date);
   const char sep = p.separator ? p.separator : '/';
   const char blank = p.separator ? p.separator : ' ';
-  auto first = [&](int v) { return p.leadingZero ? two(v) : std::to_string(v); };
+  // The leading month or day keeps its two places: blank-filled, or
+  // zero-filled with '0'. In the running text of 3 and 4 the day has no
+  // blank.
+  auto first = [&](int v) { return p.leadingZero ? two(v) : (v < 10 ? " " : "") + std::to_string(v); };
+  auto inText = [&](int v) { return p.leadingZero ? two(v) : std::to_string(v); };
   const std::string y2 = two(x.y % 100), y4 = four(x.y), mm = two(x.m), dd = two(x.d);
   switch (p.number) {
     case 1: return first(x.m) + sep + dd + sep + y2;
     case 2: return first(x.m) + sep + dd + sep + y4;
-    case 3: return monthName(x.m, true) + ' ' + first(x.d) + ',' + y4;
-    case 4: return monthName(x.m) + ' ' + first(x.d) + ", " + y4;
+    case 3: return monthName(x.m, true) + ' ' + inText(x.d) + ',' + y4;
+    case 4: return monthName(x.m) + ' ' + inText(x.d) + ", " + y4;
     case 5: return first(x.d) + sep + mm + sep + y2;
     case 6: return first(x.d) + sep + mm + sep + y4;
     case 7: return first(x.d) + blank + monthName(x.m, true) + blank + y2;

@@ -45,32 +45,35 @@
 //   character into '.' and gives the plain number ("1234.56", "-5", "0").
 //
 // Date pictures  @D [0] n [s] [< or > [range]] [B]
-//   n   FORMAT shows                        example for 5 January 2026
-//   1   m/dd/yy                             1/05/26
-//   2   m/dd/yyyy                           1/05/2026
-//   3   mmm d,yyyy      (abbreviated month) Jan 5,2026
-//   4   mmmmmmmmm d, yyyy  (full month)     January 5, 2026
-//   5   d/mm/yy                             5/01/26
-//   6   d/mm/yyyy                           5/01/2026
-//   7   d mmm yy                            5 Jan 26
-//   8   d mmm yyyy                          5 Jan 2026
-//   9   yy/mm/dd                            26/01/05
-//   10  yyyy/mm/dd                          2026/01/05
-//   11  yymmdd                              260105
-//   12  yyyymmdd                            20260105
-//   13  m/yy                                1/26
-//   14  m/yyyy                              1/2026
-//   15  yy/mm                               26/01
-//   16  yyyy/mm                             2026/01
+//   n   FORMAT shows                        5 January 2026   31 October 1959
+//   1   mm/dd/yy                             1/05/26         10/31/59
+//   2   mm/dd/yyyy                           1/05/2026       10/31/1959
+//   3   mmm d,yyyy      (abbreviated month) Jan 5,2026       Oct 31,1959
+//   4   mmmmmmmmm d, yyyy  (full month)     January 5, 2026  October 31, 1959
+//   5   dd/mm/yy                             5/01/26         31/10/59
+//   6   dd/mm/yyyy                           5/01/2026       31/10/1959
+//   7   dd mmm yy                            5 Jan 26        31 Oct 59
+//   8   dd mmm yyyy                          5 Jan 2026      31 Oct 1959
+//   9   yy/mm/dd                            26/01/05         59/10/31
+//   10  yyyy/mm/dd                          2026/01/05       1959/10/31
+//   11  yymmdd                              260105           591031
+//   12  yyyymmdd                            20260105         19591031
+//   13  mm/yy                                1/26            10/59
+//   14  mm/yyyy                              1/2026          10/1959
+//   15  yy/mm                               26/01            59/10
+//   16  yyyy/mm                             2026/01          1959/10
 //   17  the Windows short date format (setWindowsDateFormats, default M/d/yyyy)
 //   18  the Windows long date format (default "dddd, MMMM d, yyyy")
-//   The first month or day of a picture has no leading zero; '0' before n
-//   gives it one (@D01 "01/05/26", @D06 "05/01/2026"); the other parts always
-//   have two digits. s replaces the separator: '.' '-' , '`' a comma, '_' a
-//   blank ('/' by default; for 7 and 8 it replaces the blanks; 3, 4, 11, 12
-//   have none). '<' or '>' with a range (0..99, default 80) set the century
-//   window DEFORMAT uses for a two-digit year (see rt::windowYear). A date
-//   outside 4..2994626 (0 included) formats as an empty text; B is accepted.
+//   The month or day that leads a numeric style keeps its two places with a
+//   blank (" 1/05/26", so every date of a style has the same width); '0'
+//   before n fills it with a zero instead (@D01 "01/05/26", @D06
+//   "05/01/2026"). The other parts always have two digits; the day inside the
+//   text of 3 and 4 has no blank (zero-filled with '0'). s replaces the
+//   separator: '.', '-', '`' a comma, '_' a blank ('/' by default; for 7 and
+//   8 it replaces the blanks; 3, 4, 11, 12 have none). '<' or '>' with a
+//   range (0..99, default 80) set the century window DEFORMAT uses for a
+//   two-digit year (see rt::windowYear). A date outside 4..2994626 (0
+//   included) formats as an empty text; B is accepted.
 //   DEFORMAT reads the day, month and year in the picture's order from the
 //   digit groups of the text (or from fixed positions when the text is one
 //   run of digits); a month name or abbreviation is recognised in any case.

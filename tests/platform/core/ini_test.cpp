@@ -50,6 +50,7 @@ const char* kSample =
     "\r\n"
     "[Intl]\r\n"
     "sLanguage=deu\r\n"
+    "\xC4nderung=ja\r\n"
     "[setup]\r\n"
     "Shadowed=yes\r\n";
 
@@ -69,6 +70,7 @@ TEST_F(IniTest, ReadsWithoutRegardToCaseAndKeepsValuesWhole) {
       {"Setup", "# not a key", "<default>"},           // comment line
       {"Setup", "Shadowed", "<default>"},              // only the first [setup] counts
       {"intl", "SLANGUAGE", "deu"},
+      {"INTL", "\xE4NDERUNG", "ja"},  // letters of the ANSI code page too
       {"Intl", "Missing", "<default>"},
       {"Nowhere", "sLanguage", "<default>"},
   };
@@ -99,6 +101,7 @@ TEST_F(IniTest, WritesKeepOtherLinesCommentsAndOrder) {
             "\r\n"
             "[Intl]\r\n"
             "sLanguage=deu\r\n"
+            "\xC4nderung=ja\r\n"
             "sCountry=Germany\r\n"
             "[setup]\r\n"
             "Shadowed=yes\r\n"

@@ -46,20 +46,20 @@ TEST_F(PictureTest, EveryDateStyleFormatsAndReadsBack) {
     const char* jan5;   // 5 January 2026
     const char* oct31;  // 31 October 1959
   } cases[] = {
-      {"@D1", "1/05/26", "10/31/59"},
-      {"@D2", "1/05/2026", "10/31/1959"},
+      {"@D1", " 1/05/26", "10/31/59"},
+      {"@D2", " 1/05/2026", "10/31/1959"},
       {"@D3", "Jan 5,2026", "Oct 31,1959"},
       {"@D4", "January 5, 2026", "October 31, 1959"},
-      {"@D5", "5/01/26", "31/10/59"},
-      {"@D6", "5/01/2026", "31/10/1959"},
-      {"@D7", "5 Jan 26", "31 Oct 59"},
-      {"@D8", "5 Jan 2026", "31 Oct 1959"},
+      {"@D5", " 5/01/26", "31/10/59"},
+      {"@D6", " 5/01/2026", "31/10/1959"},
+      {"@D7", " 5 Jan 26", "31 Oct 59"},
+      {"@D8", " 5 Jan 2026", "31 Oct 1959"},
       {"@D9", "26/01/05", "59/10/31"},
       {"@D10", "2026/01/05", "1959/10/31"},
       {"@D11", "260105", "591031"},
       {"@D12", "20260105", "19591031"},
-      {"@D13", "1/26", "10/59"},
-      {"@D14", "1/2026", "10/1959"},
+      {"@D13", " 1/26", "10/59"},
+      {"@D14", " 1/2026", "10/1959"},
       {"@D15", "26/01", "59/10"},
       {"@D16", "2026/01", "1959/10"},
       {"@D17", "1/5/2026", "10/31/1959"},
@@ -78,14 +78,26 @@ TEST_F(PictureTest, EveryDateStyleFormatsAndReadsBack) {
   }
 }
 
+TEST_F(PictureTest, NumericDateStylesKeepTheirWidth) {
+  for (int style : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+    const std::string picture = "@D" + std::to_string(style);
+    const auto info = rt::parsePicture(picture);
+    ASSERT_TRUE(info);
+    for (long d : {kJan5, kOct31, rt::fromYmd(2026, 9, 9), rt::fromYmd(2026, 12, 25), rt::kFirstDate}) {
+      SCOPED_TRACE(testing::Message() << picture << " " << d);
+      EXPECT_EQ(rt::format(d, picture).size(), static_cast<std::size_t>(info->width));
+    }
+  }
+}
+
 TEST_F(PictureTest, DateModifiers) {
   const Case cases[] = {
       {"@D01", "82188", "01/05/26"},     {"@D06", "82188", "05/01/2026"},  {"@D03", "82188", "Jan 05,2026"},
-      {"@D6.", "82188", "5.01.2026"},    {"@D6-", "82188", "5-01-2026"},   {"@D6_", "82188", "5 01 2026"},
-      {"@D6`", "82188", "5,01,2026"},    {"@D8-", "82188", "5-Jan-2026"},  {"@D010.", "82188", "2026.01.05"},
+      {"@D6.", "82188", " 5.01.2026"},    {"@D6-", "82188", " 5-01-2026"},   {"@D6_", "82188", " 5 01 2026"},
+      {"@D6`", "82188", " 5,01,2026"},    {"@D8-", "82188", " 5-Jan-2026"},  {"@D010.", "82188", "2026.01.05"},
       {"@D6B", "0", ""},                 {"@D6", "0", ""},                 {"@D2", "3", ""},
-      {"@D2", "2994626", "12/31/9999"},  {"@D2", "2994627", ""},           {"@D2", "4", "1/01/1801"},
-      {"d6", "82188", "5/01/2026"},      {"@d6 ", "82188", "5/01/2026"},   {"@D6<B", "82188", "5/01/2026"},
+      {"@D2", "2994626", "12/31/9999"},  {"@D2", "2994627", ""},           {"@D2", "4", " 1/01/1801"},
+      {"d6", "82188", " 5/01/2026"},     {"@d6 ", "82188", " 5/01/2026"},  {"@D6<B", "82188", " 5/01/2026"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -470,7 +482,7 @@ TEST_F(PictureTest, NamesFollowTheEnvironmentAndReturnToEnglish) {
 
   EXPECT_EQ(rt::format(kJan5, "@D4"), "Janvier 5, 2026");
   EXPECT_EQ(rt::format(kJan5 + 31, "@D3"), "F\xE9v 5,2026");
-  EXPECT_EQ(rt::format(kJan5 + 31, "@D8"), "5 F\xE9v 2026");
+  EXPECT_EQ(rt::format(kJan5 + 31, "@D8"), " 5 F\xE9v 2026");
   EXPECT_EQ(rt::format(kJan5 + 31, "@D18"), "Thursday, F\xE9vrier 5, 2026");
   EXPECT_EQ(rt::format(k0905, "@T3"), "9:05vm");
   EXPECT_EQ(rt::format(k1730, "@T6"), "5:30:00nm");

@@ -1,0 +1,247 @@
+// The engines over their translation files: creating a missing file, loading
+// only translated rows, exporting misses once at KILL, the file open log,
+// foreign files, typed files with hot keys and entry types, switching files.
+#include "library/zlstr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include "library/zlfiles.h"
+#include "library/zltyp.h"
+#include "platform/core/errors.h"
+#include "platform/core/paths.h"
+#include "tests/library/scratch.h"
+
+namespace zl {
+namespace {
+
+std::string_view clipText(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+using Row2 = std::pair<std::string, std::string>;
+struct Row5 {
+  std::string source, luHotKey, replacement, repHotKey, type;
+};
+
+void writeStringFile(const std::string& path, const std::vector<Row2>& rows) {
+  rt::File f(stringFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const auto& [s, r] : rows) {
+    f.clear();
+    f.setText("SOURCE", s);
+    f.setText("REPLACEMENT", r);
+    ASSERT_TRUE(f.add()) << s;
+  }
+  f.close();
+}
+
+std::map<std::string, std::string> readStringFile(const std::string& path) {
+  rt::File f(stringFileDecl());
+  f.setName(path);
+  std::map<std::string, std::string> out;
+  if (!f.open(0x40)) return out;
+  f.set();
+  while (f.next()) out[std::string(clipText(f.text("SOURCE")))] = std::string(clipText(f.text("REPLACEMENT")));
+  f.close();
+  return out;
+}
+
+void writeTypedFile(const std::string& path, const std::vector<Row5>& rows) {
+  rt::File f(typedFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const Row5& r : rows) {
+    f.clear();
+    f.setText("SOURCE", r.source);
+    f.setText("LUHOTKEY", r.luHotKey);
+    f.setText("REPLACEMENT", r.replacement);
+    f.setText("REPHOTKEY", r.repHotKey);
+    f.setText("TYPE", r.type);
+    ASSERT_TRUE(f.add()) << r.source;
+  }
+  f.close();
+}
+
+std::vector<Row5> readTypedFile(const std::string& path) {
+  rt::File f(typedFileDecl());
+  f.setName(path);
+  std::vector<Row5> out;
+  if (!f.open(0x40)) return out;
+  f.set(f.key("KSOURCE"));
+  while (f.next())
+    out.push_back({std::string(clipText(f.text("SOURCE"))), std::string(clipText(f.text("LUHOTKEY"))),
+                   std::string(clipText(f.text("REPLACEMENT"))), std::string(clipText(f.text("REPHOTKEY"))),
+                   std::string(clipText(f.text("TYPE")))});
+  f.close();
+  return out;
+}
+
+TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
+  zltest::Scratch s;
+  ZLSTRCT e;
+  e.INIT(std::nullopt, std::nullopt, ZLSTRCT::FlagLoad);
+  EXPECT_TRUE(std::filesystem::exists(s.path() / "VQZL_.STR"));
+  EXPECT_EQ(e.translationCount(), 0u);
+  EXPECT_EQ(e.INITIALIZED, 1);
+  std::string log = lastFileOpenLog();
+  EXPECT_EQ(log, rt::shortPath() + "\\VQZL_.STR:") << log;  // created: the error text is empty
+  EXPECT_EQ(e.TRANSLATESTRING("Save"), "Save");
+  // A second open finds it.
+  e.LOAD();
+  EXPECT_EQ(lastFileOpenLog(), "None: " + rt::shortPath() + "\\VQZL_.STR");
+  e.KILL();
+}
+
+TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
+  zltest::Scratch s;
+  std::string path = s.file("de.str");
+  writeStringFile(path, {{"Save", "Speichern"}, {"Open", ""}, {"Close", "Schliessen"}});
+  ZLSTRCT e;
+  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  EXPECT_EQ(e.translationCount(), 2u);
+  EXPECT_EQ(e.TRANSLATESTRING("Save"), "Speichern");
+  EXPECT_EQ(e.TRANSLATESTRING("Open"), "Open");  // blank in the file: a miss
+  EXPECT_EQ(e.TRANSLATESTRING("Print"), "Print");
+  EXPECT_EQ(e.TRANSLATESTRING("Print"), "Print");
+  e.KILL();
+  EXPECT_EQ(readStringFile(path), (std::map<std::string, std::string>{
+                                      {"Close", "Schliessen"}, {"Open", ""}, {"Print", ""}, {"Save", "Speichern"}}));
+  // A second run exports nothing new and loads the same.
+  ZLSTRCT again;
+  again.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  again.TRANSLATESTRING("Print");
+  again.KILL();
+  EXPECT_EQ(readStringFile(path).size(), 4u);
+}
+
+TEST(StringFile, NoExportWithoutTheFlag) {
+  zltest::Scratch s;
+  std::string path = s.file("de.str");
+  writeStringFile(path, {{"Save", "Speichern"}});
+  ZLSTRCT e;
+  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+  e.TRANSLATESTRING("Print");
+  e.KILL();
+  EXPECT_EQ(readStringFile(path).size(), 1u);
+}
+
+TEST(StringFile, SeparateExportFileByName) {
+  zltest::Scratch s;
+  std::string path = s.file("de.str"), misses = s.file("misses.str");
+  writeStringFile(path, {{"Save", "Speichern"}});
+  ZLSTRCT e;
+  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.SETEXPORTFILE(misses, std::nullopt);
+  e.TRANSLATESTRING("Print");
+  e.KILL();
+  EXPECT_EQ(readStringFile(path).size(), 1u);
+  EXPECT_EQ(readStringFile(misses), (std::map<std::string, std::string>{{"Print", ""}}));
+}
+
+TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
+  zltest::Scratch s;
+  std::string path = s.file("foreign.str");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "this is not a translation file\n";
+  }
+  ZLSTRCT e;
+  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  EXPECT_EQ(e.translationCount(), 0u);
+  EXPECT_EQ(e.TRANSLATESTRING("Save"), "Save");
+  std::string log = lastFileOpenLog();
+  EXPECT_EQ(log.rfind(path + ": ", 0), 0u) << log;
+  EXPECT_GT(log.size(), path.size() + 2) << "the runtime's error text follows";
+  e.KILL();  // the export cannot open it either
+  EXPECT_EQ(zltest::Scratch::read(path), "this is not a translation file\n");
+}
+
+TEST(StringFile, OwnerIsPassedToTheFile) {
+  zltest::Scratch s;
+  std::string path = s.file("secret.str");
+  ZLSTRCT e;
+  e.INIT(path, std::string("pw1"), ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.TRANSLATESTRING("Print");
+  e.KILL();
+  ZLSTRCT wrong;
+  wrong.INIT(path, std::string("other"), ZLSTRCT::FlagLoad);
+  EXPECT_EQ(lastFileOpenLog().find("pw1"), std::string::npos);
+  EXPECT_NE(lastFileOpenLog().rfind(path + ": ", 0), std::string::npos);
+  EXPECT_NE(lastFileOpenLog().find("None"), 0u);
+  wrong.KILL();
+}
+
+TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
+  zltest::Scratch s;
+  std::string path = s.file("de.typ");
+  writeTypedFile(path, {{"Save", "S", "Speichern", "p", "Text"},
+                        {"Save", "", "Datei speichern", "", "ToolTip"},
+                        {"Odd", "", "Seltsam", "", "Bogus"},
+                        {"Quit", "Q", "", "", "MenuItem"}});
+  ZLTYPCT e;
+  e.INIT(path, std::nullopt, 7);
+  EXPECT_EQ(e.translationCount(), 3u);
+  EXPECT_EQ(e.TRANSLATESTRING("&Save", TypeText), "S&peichern");
+  EXPECT_EQ(e.TRANSLATESTRING("&Save", TypeText), "S&peichern");
+  EXPECT_EQ(e.TRANSLATESTRING("Save", TypeToolTip), "Datei speichern");
+  EXPECT_EQ(e.TRANSLATESTRING("Odd"), "Seltsam");  // an unknown type name counts as String
+  EXPECT_EQ(e.TRANSLATESTRING("E&xit", TypeMenuItem), "E&xit");
+  EXPECT_EQ(e.TRANSLATESTRING("&Quit", TypeMenuItem), "&Quit");  // already in the file, untranslated
+  e.KILL();
+  std::vector<Row5> rows = readTypedFile(path);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].source, "Exit");
+  EXPECT_EQ(rows[0].luHotKey, "x");
+  EXPECT_EQ(rows[0].type, "MenuItem");
+  EXPECT_EQ(rows[0].replacement, "");
+  EXPECT_EQ(rows[0].repHotKey, "");
+}
+
+TEST(TypedFile, SwitchingFilesKeepsTheMisses) {
+  zltest::Scratch s;
+  std::string de = s.file("de.typ"), fr = s.file("fr.typ");
+  writeTypedFile(de, {{"Save", "", "Speichern", "", "String"}});
+  writeTypedFile(fr, {{"Save", "", "Enregistrer", "", "String"}});
+  ZLTYPCT e;
+  e.INIT(de, std::nullopt, 7);
+  EXPECT_EQ(e.TRANSLATESTRING("Save"), "Speichern");
+  e.TRANSLATESTRING("Missing");
+  e.SETFILE(fr, std::nullopt);
+  e.FREE();
+  e.LOAD();
+  EXPECT_EQ(e.TRANSLATESTRING("Save"), "Enregistrer");
+  e.KILL();
+  // The misses go to the file loaded last.
+  EXPECT_EQ(readTypedFile(de).size(), 1u);
+  std::vector<Row5> rows = readTypedFile(fr);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].source, "Missing");
+  EXPECT_EQ(rows[0].type, "String");
+}
+
+TEST(TypedFile, DefaultNameAndFlagsZeroLoadNothing) {
+  zltest::Scratch s;
+  ZLTYPCT none;
+  none.INIT(std::nullopt, std::nullopt, 0);
+  EXPECT_FALSE(std::filesystem::exists(s.path() / "VQZL_.typ"));
+  EXPECT_EQ(none.INITIALIZED, 1);
+  none.KILL();
+  ZLTYPCT e;
+  e.INIT(std::nullopt, std::nullopt, 7);
+  EXPECT_TRUE(std::filesystem::exists(s.path() / "VQZL_.typ"));
+  e.BUILD();
+  e.KILL();
+}
+
+}  // namespace
+}  // namespace zl
+
