@@ -163,6 +163,16 @@ std::string resolveUtf8(const fs::path& base, std::string s) {
   std::string out = absolute ? "/" : (base.empty() ? std::string() : base.string());
   if (!out.empty() && out.back() != '/') out += '/';
 
+  if (parts.empty()) return out.empty() ? std::string(".") : out;
+
+  // Most names exist as written: no folder needs to be read then.
+  std::string written = out;
+  for (std::size_t i = 0; i < parts.size(); ++i) written += (i ? "/" : "") + parts[i];
+  if (existsAsWritten(written)) {
+    if (trailing) written += '/';
+    return written;
+  }
+
   bool resolving = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::string part = parts[i];
@@ -178,10 +188,6 @@ std::string resolveUtf8(const fs::path& base, std::string s) {
     probe /= part;
     out += part;
     if (i + 1 < parts.size()) out += '/';
-  }
-  if (parts.empty()) {
-    if (out.empty()) out = ".";
-    return out;
   }
   if (trailing) out += '/';
   return out;

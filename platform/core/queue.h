@@ -25,13 +25,16 @@
 // Not thread-safe, like the runtime's queues: one runtime thread runs at a time.
 #pragma once
 
+#include "platform/core/codepage.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -39,21 +42,29 @@
 
 namespace rt {
 
-// One field of a multi-field order: a projection (member pointer or callable)
-// and a direction.
+// How one field compares:
+//   Natural  its own operator< (numbers, FixedString, ...);
+//   Text     as the runtime compares strings (compareFixed: trailing blanks
+//            do not count), for std::string fields holding runtime texts;
+//   NoCase   as NOCASE keys compare (compareNoCase, the active case tables).
+enum class FieldCompare { Natural, Text, NoCase };
+
+// One field of a multi-field order: a projection (member pointer or callable),
+// a direction and a way of comparing.
 template <class Proj>
 struct SortField {
   Proj proj;
   bool descending = false;
+  FieldCompare how = FieldCompare::Natural;
 };
 
 template <class Proj>
-SortField<Proj> ascending(Proj proj) {
-  return {std::move(proj), false};
+SortField<Proj> ascending(Proj proj, FieldCompare how = FieldCompare::Natural) {
+  return {std::move(proj), false, how};
 }
 template <class Proj>
-SortField<Proj> descending(Proj proj) {
-  return {std::move(proj), true};
+SortField<Proj> descending(Proj proj, FieldCompare how = FieldCompare::Natural) {
+  return {std::move(proj), true, how};
 }
 
 namespace queue_detail {
@@ -75,15 +86,27 @@ template <class Field, class Row>
 int compareField(const Field& f, const Row& a, const Row& b) {
   const auto& x = std::invoke(f.proj, a);
   const auto& y = std::invoke(f.proj, b);
-  int c = (x < y) ? -1 : (y < x) ? 1 : 0;
+  int c = 0;
+  using Value = std::remove_cvref_t<decltype(x)>;
+  if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
+    if (f.how == FieldCompare::Text)
+      c = compareFixed(x, y);
+    else if (f.how == FieldCompare::NoCase)
+      c = compareNoCase(x, y);
+    else
+      c = (x < y) ? -1 : (y < x) ? 1 : 0;
+  } else {
+    c = (x < y) ? -1 : (y < x) ? 1 : 0;
+  }
+  if (c != 0) c = c < 0 ? -1 : 1;
   return f.descending ? -c : c;
 }
 }  // namespace queue_detail
 
 // A strict weak order over rows from several fields, compared in turn:
 //   orderBy(&Row::source, descending(&Row::type))
-// A field given without ascending()/descending() is ascending. Fields are
-// compared with their operator<.
+// A field given without ascending()/descending() is ascending and compares
+// with its operator<.
 template <class... Fields>
 auto orderBy(Fields... fields) {
   return [fs = std::make_tuple(queue_detail::asField(std::move(fields))...)](const auto& a, const auto& b) {

@@ -152,4 +152,38 @@ TEST_F(QueueTest, SortBySeveralFieldsIsStable) {
   EXPECT_EQ(q.at(1).seq, 2);
 }
 
+TEST_F(QueueTest, TextFieldsCanCompareAsTheRuntimeDoes) {
+  struct Row {
+    std::string key;
+    int seq;
+  };
+  auto seqsAfter = [](rt::Queue<Row> q, auto order) {
+    q.sort(order);
+    std::vector<int> out;
+    for (const Row& r : q) out.push_back(r.seq);
+    return out;
+  };
+  rt::Queue<Row> q;
+  for (const Row& r : {Row{"b  ", 1}, Row{"B", 2}, Row{"a", 3}, Row{"b", 4}, Row{"A ", 5}}) q.add(r);
+
+  // Plain operator<: trailing blanks and case both count.
+  EXPECT_EQ(seqsAfter(q, rt::orderBy(&Row::key)), (std::vector<int>{5, 2, 3, 4, 1}));
+  // Runtime text: trailing blanks do not count ("b  " equals "b").
+  EXPECT_EQ(seqsAfter(q, rt::orderBy(rt::ascending(&Row::key, rt::FieldCompare::Text))),
+            (std::vector<int>{5, 2, 3, 1, 4}));
+  // NOCASE: neither do case differences.
+  EXPECT_EQ(seqsAfter(q, rt::orderBy(rt::ascending(&Row::key, rt::FieldCompare::NoCase))),
+            (std::vector<int>{3, 5, 1, 2, 4}));
+  EXPECT_EQ(seqsAfter(q, rt::orderBy(rt::descending(&Row::key, rt::FieldCompare::NoCase))),
+            (std::vector<int>{1, 2, 4, 3, 5}));
+
+  // A keyed GET with the same order finds "b" whatever its padding and case.
+  rt::Queue<Row> keyed;
+  const auto noCase = rt::orderBy(rt::ascending(&Row::key, rt::FieldCompare::NoCase));
+  for (const Row& r : q) keyed.add(r, noCase);
+  const Row* hit = keyed.getByKey(Row{"B    ", 0}, noCase);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->seq, 1);
+}
+
 }  // namespace
