@@ -435,14 +435,16 @@ bool ok() {
   return true;
 }
 
-std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img) {
+}  // namespace
+
+std::string files_detail::encodePosition(std::int64_t id, std::span<const std::uint8_t> img) {
   std::string p(8, '\0');
   for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(static_cast<std::uint64_t>(id) >> (56 - 8 * i));
   p.append(reinterpret_cast<const char*>(img.data()), img.size());
   return p;
 }
 
-bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img) {
+bool files_detail::decodePosition(std::string_view p, std::int64_t& id, std::string_view& img) {
   if (p.size() < 8) return false;
   std::uint64_t v = 0;
   for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
@@ -450,6 +452,8 @@ bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img)
   img = p.substr(8);
   return true;
 }
+
+namespace {
 
 void loadImage(State& s, sqlite3_stmt* st, int col) {
   const void* p = sqlite3_column_blob(st, col);
@@ -825,9 +829,7 @@ void File::reset(std::string_view position) {
   clearError();
 }
 
-namespace {
-
-bool sequentialRead(File::Impl& impl, State& s, bool forward) {
+bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool forward) {
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);
   if (impl.decl.driver == Driver::Ascii) {
@@ -837,7 +839,6 @@ bool sequentialRead(File::Impl& impl, State& s, bool forward) {
     s.current = static_cast<std::int64_t>(start) + 1;
     return ok();
   }
-  Cursor& c = s.cur;
   const int k = c.key;
   const std::string cols = k < 0 ? std::string() : impl.keyCols[static_cast<std::size_t>(k)];
   const std::string colsId = k < 0 ? std::string("id") : cols + ", id";
@@ -848,7 +849,7 @@ bool sequentialRead(File::Impl& impl, State& s, bool forward) {
   switch (c.kind) {
     case Cursor::Start: break;
     case Cursor::FromValue:
-      where.push_back("(" + cols + ") " + (forward ? ">=" : "<=") + " (" + std::string(c.vals.size() * 3 - 2, ' ') + ")");
+      where.emplace_back();  // written below
       bindVals = true;
       break;
     case Cursor::FromRecord:
@@ -864,9 +865,12 @@ bool sequentialRead(File::Impl& impl, State& s, bool forward) {
   }
   // Placeholders for the comparisons above.
   if (c.kind == Cursor::FromValue) {
-    std::string marks;
-    for (std::size_t i = 0; i < c.vals.size(); ++i) marks += i ? ", ?" : "?";
-    where.back() = "(" + cols + ") " + (forward ? ">=" : "<=") + " (" + marks + ")";
+    std::string marks, lead;
+    for (std::size_t i = 0; i < c.vals.size(); ++i) {
+      marks += i ? ", ?" : "?";
+      lead += (i ? ", k" : "k") + std::to_string(k) + "_" + std::to_string(i);
+    }
+    where.back() = "(" + lead + ") " + (forward ? ">=" : "<=") + " (" + marks + ")";
   } else if (bindId) {
     std::string marks;
     std::size_t n = (bindVals ? c.vals.size() : 0) + 1;
@@ -910,10 +914,14 @@ bool sequentialRead(File::Impl& impl, State& s, bool forward) {
   return ok();
 }
 
-}  // namespace
-
-bool File::next() { return sequentialRead(*impl_, impl_->state(), true); }
-bool File::previous() { return sequentialRead(*impl_, impl_->state(), false); }
+bool File::next() {
+  State& s = impl_->state();
+  return readSequential(*impl_, s, s.cur, true);
+}
+bool File::previous() {
+  State& s = impl_->state();
+  return readSequential(*impl_, s, s.cur, false);
+}
 
 bool File::get(Key& key) {
   Impl& impl = *impl_;

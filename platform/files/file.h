@@ -218,6 +218,7 @@ class File {
 
  private:
   friend class Key;
+  friend class View;
   friend bool logout(int, std::initializer_list<File*>);
   friend bool commit();
   friend bool rollback();

@@ -87,3 +87,13 @@ struct File::Impl {
 };
 
 }  // namespace rt
+
+namespace rt::files_detail {
+
+// NEXT/PREVIOUS with a given cursor (the file's own, or a view's).
+bool readSequential(File::Impl& impl, State& s, Cursor& c, bool forward);
+// POSITION: the record id and image; any key's place follows from the image.
+std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img);
+bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img);
+
+}  // namespace rt::files_detail

@@ -97,4 +97,37 @@ inline rt::FileDecl dictDecl(bool encrypt = true) {
   return d;
 }
 
+// The project file list: four keys, two of them with several components.
+inline rt::FileDecl fileListDecl() {
+  rt::FileDecl d;
+  d.label = "FILELIST";
+  d.prefix = "FIL";
+  d.recordSize = 130;
+  d.fields = {{"PROID", rt::FieldType::Long, 0, 4}, {"FILENAME", rt::FieldType::String, 4, 64},
+              {"DESCRIPTION", rt::FieldType::String, 68, 60}, {"TAG", rt::FieldType::Byte, 128, 1},
+              {"SOURCEFILE", rt::FieldType::Byte, 129, 1}};
+  rt::KeyDecl byProject{"FIL:KPROID", {"PROID"}};
+  byProject.dup = byProject.nocase = true;
+  rt::KeyDecl bySource{"FIL:KSOURCECODE", {"SOURCEFILE"}};
+  bySource.dup = bySource.opt = bySource.nocase = true;
+  rt::KeyDecl byTag{"FIL:KTAG", {"TAG"}};
+  byTag.dup = byTag.opt = byTag.nocase = true;
+  rt::KeyDecl byName{"FIL:KFILEIDNAME", {"PROID", "FILENAME"}};
+  byName.dup = byName.opt = byName.nocase = true;
+  d.keys = {byProject, bySource, byTag, byName};
+  d.create = d.thread = true;
+  return d;
+}
+
+// Projects, reduced to the fields the tests read.
+inline rt::FileDecl projectsDecl() {
+  rt::FileDecl d;
+  d.label = "PROJECTS";
+  d.prefix = "PRO";
+  d.recordSize = 224;
+  d.fields = {{"PROID", rt::FieldType::Long, 0, 4}, {"PROJECT", rt::FieldType::String, 4, 20}};
+  d.create = d.thread = true;
+  return d;
+}
+
 }  // namespace zltest

@@ -1,0 +1,90 @@
+// BIND, UNBIND and EVALUATE: the runtime's expression language as view
+// filters and lookups use it.
+//
+// An expression reads bound names, file fields and literals:
+//   names        BIND'ed variables, the fields of BIND'ed files ("Pro:ProID")
+//                and, in a view filter, the fields of the view's file; matched
+//                without regard to case;
+//   literals     'text' (a quote is written twice) and numbers;
+//   operators    & (join as text), + - * / %, = <> ~= < > <= >= (numbers
+//                compare as numbers, texts as fixed strings: trailing blanks do
+//                not count), NOT (also ~), AND, OR, XOR, parentheses;
+//   functions    INSTRING, UPPER, LOWER, CLIP, LEFT, SUB, LEN, NUMERIC, FORMAT.
+// A text is true when it is not blank, a number when it is not zero; a
+// comparison gives 1 or 0.
+//
+// Bound values are read when the expression is evaluated, never copied into
+// its text: what a user types into a bound variable is always a value and can
+// never change what the expression does.
+//
+// Bindings belong to the calling thread (as the procedures that BIND their
+// variables run on it). Errors: 800 for bad syntax, 801 for an unknown name.
+//
+// Example:
+//   std::string filter = "fr";                     // typed by the user
+//   rt::bind("LOC:Filter", &filter);
+//   rt::bind(projects);                            // Pro:... fields
+//   std::string hit = rt::evaluate("INSTRING(UPPER(CLIP(LOC:Filter)),UPPER(Pro:Project),1,1)");
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class File;
+
+constexpr int BadExpressionErr = 800;
+constexpr int UnknownNameErr = 801;
+
+// A value of the expression language.
+struct ExprValue {
+  bool isNumber = false;
+  double number = 0;
+  std::string text;
+  static ExprValue ofNumber(double n) { return {true, n, {}}; }
+  static ExprValue ofText(std::string t) { return {false, 0, std::move(t)}; }
+  std::string asText() const;
+  double asNumber() const;
+  bool truth() const;
+};
+
+void bind(std::string_view name, const std::string* variable);
+void bind(std::string_view name, const std::int32_t* variable);
+void bind(std::string_view name, const std::uint8_t* variable);
+void bind(std::string_view name, const double* variable);
+void bind(std::string_view name, std::function<ExprValue()> value);
+// Makes the fields of a file visible under its prefix ("LTF:LOOKUP").
+void bind(File& file);
+void unbind(std::string_view name);
+void unbind(File& file);
+
+// EVALUATE: the value as text ("1"/"0" for comparisons); "" and error 800 or
+// 801 when the expression cannot be evaluated.
+std::string evaluate(std::string_view expression);
+
+// A compiled expression (a view filter): parse once, evaluate per record.
+class Expression {
+ public:
+  Expression();
+  ~Expression();
+  Expression(Expression&&) noexcept;
+  Expression& operator=(Expression&&) noexcept;
+  // `own` is the file whose fields the expression sees without a BIND.
+  // False (and error 800) for bad syntax.
+  bool compile(std::string_view text, File* own = nullptr);
+  bool compiled() const;
+  // The value; error 801 (and false from ok) for a name nobody knows.
+  ExprValue value(bool& ok) const;
+
+  struct Node;  // the syntax tree (expr.cpp)
+
+ private:
+  std::unique_ptr<Node> root_;
+  File* own_ = nullptr;
+};
+
+}  // namespace rt

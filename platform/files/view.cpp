@@ -1,0 +1,207 @@
+// VIEW over one file, see view.h.
+#include "platform/files/view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/files/file_impl.h"
+
+namespace rt {
+
+using namespace files_detail;
+
+struct View::Place {
+  Cursor cursor;
+  std::vector<Val> range;
+};
+
+View::View(File& file) : file_(file), place_(new Place) {}
+View::~View() { delete place_; }
+
+void View::setOrder(Key* key) { order_ = key; }
+void View::setFilter(std::string expression) { filter_ = std::move(expression); }
+void View::setRangeLimit(std::size_t components) { rangeComponents_ = components; }
+
+bool View::open() {
+  if (!file_.isOpen()) {
+    setError(NotOpenErr, file_.name());
+    return false;
+  }
+  open_ = true;
+  setDone_ = false;
+  clearError();
+  return true;
+}
+
+void View::close() {
+  open_ = false;
+  setDone_ = false;
+}
+
+void View::set() {
+  if (!open_) {
+    setError(NotOpenErr, file_.name());
+    return;
+  }
+  File::Impl& impl = *file_.impl_;
+  State& s = impl.state();
+  Cursor c;
+  c.key = order_ ? static_cast<int>(order_->index()) : -1;
+  place_->range.clear();
+  if (order_ && rangeComponents_ > 0) {
+    auto vals = impl.keyValues(order_->index(), s.buf);
+    vals.resize(std::min(rangeComponents_, vals.size()));
+    place_->range = vals;
+    c.kind = Cursor::FromValue;
+    c.vals = vals;
+  }
+  place_->cursor = c;
+  setDone_ = true;
+  if (!rt::isBlank(filter_)) {
+    if (!compiled_.compile(filter_, &file_)) return;
+  } else {
+    compiled_ = Expression();
+  }
+  clearError();
+}
+
+namespace {
+
+int compareVal(const Val& a, const Val& b, bool nocase) {
+  if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+  switch (a.kind) {
+    case Val::Null: return 0;
+    case Val::Int: return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+    case Val::Real: return a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+    case Val::Text: return nocase ? rt::compareNoCase(a.s, b.s) : rt::compareFixed(a.s, b.s);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool View::inRange() {
+  if (place_->range.empty()) return true;
+  File::Impl& impl = *file_.impl_;
+  auto vals = impl.keyValues(order_->index(), impl.state().buf);
+  bool nocase = order_->decl().nocase;
+  for (std::size_t i = 0; i < place_->range.size(); ++i)
+    if (compareVal(vals[i], place_->range[i], nocase) != 0) return false;
+  return true;
+}
+
+bool View::passes(bool& ok) {
+  ok = true;
+  if (!compiled_.compiled()) return true;
+  return compiled_.value(ok).truth();
+}
+
+bool View::step(bool forward) {
+  if (!open_) {
+    setError(NotOpenErr, file_.name());
+    return false;
+  }
+  if (!setDone_) set();
+  if (!rt::isBlank(filter_) && !compiled_.compiled()) {
+    setError(BadExpressionErr, file_.name());
+    return false;
+  }
+  File::Impl& impl = *file_.impl_;
+  State& s = impl.state();
+  // Going backwards from the start of a range begins at its end.
+  Cursor& c = place_->cursor;
+  for (;;) {
+    if (!readSequential(impl, s, c, forward)) return false;
+    if (!inRange()) {
+      setError(RecordNotAvailErr, file_.name());
+      return false;
+    }
+    bool ok = true;
+    bool pass = passes(ok);
+    if (!ok) return false;
+    if (pass) {
+      clearError();
+      return true;
+    }
+  }
+}
+
+bool View::next() { return step(true); }
+bool View::previous() { return step(false); }
+
+std::string View::position() {
+  File::Impl& impl = *file_.impl_;
+  State& s = impl.state();
+  if (!open_ || s.current == 0) return {};
+  return encodePosition(s.current, s.buf);
+}
+
+void View::reset(std::string_view position) {
+  if (!open_) {
+    setError(NotOpenErr, file_.name());
+    return;
+  }
+  if (!setDone_) set();
+  File::Impl& impl = *file_.impl_;
+  std::int64_t id;
+  std::string_view img;
+  if (!decodePosition(position, id, img)) {
+    setError(BadKeyErr, file_.name());
+    return;
+  }
+  std::vector<std::uint8_t> rec(impl.decl.recordSize, 0);
+  std::memcpy(rec.data(), img.data(), std::min(img.size(), rec.size()));
+  Cursor& c = place_->cursor;
+  c.kind = Cursor::FromRecord;
+  c.id = id;
+  if (order_) c.vals = impl.keyValues(order_->index(), rec);
+  clearError();
+}
+
+void View::resetToCurrent() {
+  File::Impl& impl = *file_.impl_;
+  State& s = impl.state();
+  if (s.current == 0) {
+    setError(RecordNotAvailErr, file_.name());
+    return;
+  }
+  reset(encodePosition(s.current, s.buf));
+}
+
+long View::records() {
+  if (!open_) {
+    setError(NotOpenErr, file_.name());
+    return 0;
+  }
+  File::Impl& impl = *file_.impl_;
+  State& s = impl.state();
+  // Counting reads records: the buffer, the current record and the view's
+  // place are given back afterwards.
+  std::vector<std::uint8_t> savedBuf = s.buf;
+  std::int64_t savedCurrent = s.current;
+  Place savedPlace = *place_;
+  bool savedSet = setDone_;
+  set();
+  long n = 0;
+  while (step(true)) ++n;
+  int err = errorCode();
+  s.buf = savedBuf;
+  s.current = savedCurrent;
+  *place_ = savedPlace;
+  setDone_ = savedSet;
+  if (err == RecordNotAvailErr) clearError();
+  return n;
+}
+
+bool View::deleteRecord() {
+  if (!open_) {
+    setError(NotOpenErr, file_.name());
+    return false;
+  }
+  return file_.deleteRecord();
+}
+
+}  // namespace rt

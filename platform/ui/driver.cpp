@@ -1,0 +1,473 @@
+// The test driver: waits for the program to come to rest, then acts as the
+// user while holding the baton.
+#include "platform/ui/driver.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ui/runtime_detail.h"
+
+namespace rt {
+
+using detail::ThreadCtx;
+
+namespace {
+
+constexpr auto kSettleLimit = std::chrono::seconds(10);
+
+std::string plain(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c != '&') r += c;
+  return r;
+}
+
+// The open windows of every runtime thread, each thread's active one last. m held.
+std::vector<Window*> openWindows() {
+  std::vector<Window*> out;
+  for (const auto& [n, t] : detail::scheduler().threads)
+    for (Window* w : t->windows) out.push_back(w);
+  return out;
+}
+
+ThreadCtx* ownerOf(const Window* w) {
+  for (const auto& [n, t] : detail::scheduler().threads)
+    if (std::find(t->windows.begin(), t->windows.end(), w) != t->windows.end()) return t.get();
+  return nullptr;
+}
+
+bool typeable(int type) {
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
+         type == ctl::DropCombo;
+}
+
+bool isList(int type) {
+  return type == ctl::List || type == ctl::Combo || type == ctl::DropCombo || type == ctl::DropList;
+}
+
+}  // namespace
+
+// ---- TestDriver ----
+
+TestDriver::TestDriver() {
+  detail::resetThreads();
+  clock_ = std::make_shared<FakeClock>();
+  setClock(clock_);
+  display_ = std::make_shared<HeadlessDisplay>();
+  display_->setInteractive(true);
+  setDisplay(display_);
+  setTerminator([](long code) { throw ProgramHalted{code, std::nullopt}; });
+  std::lock_guard lk(detail::scheduler().m);
+  ++detail::scheduler().drivers;
+}
+
+TestDriver::~TestDriver() {
+  detail::resetThreads();
+  {
+    std::lock_guard lk(detail::scheduler().m);
+    --detail::scheduler().drivers;
+  }
+  setTerminator({});
+  setDisplay(nullptr);
+  setClock(nullptr);
+}
+
+void TestDriver::start(std::function<void()> main) {
+  {
+    std::lock_guard lk(detail::scheduler().m);
+    auto& threads = detail::scheduler().threads;
+    auto it = threads.find(1);
+    if (it != threads.end() && it->second->state != ThreadCtx::Finished)
+      throw std::logic_error("TestDriver::start: the program is already running");
+  }
+  detail::launch(1, std::move(main));
+}
+
+void TestDriver::settleLocked(std::unique_lock<std::mutex>& lk) {
+  auto& s = detail::scheduler();
+  bool rested = s.cv.wait_for(lk, kSettleLimit, [&] { return s.allIdle() || !s.failure.empty(); });
+  if (!s.failure.empty()) throw std::runtime_error("the program failed: " + s.failure);
+  if (!rested) throw std::runtime_error("the program did not come to rest (still running after 10 s)");
+}
+
+void TestDriver::settle() {
+  std::unique_lock lk(detail::scheduler().m);
+  settleLocked(lk);
+}
+
+void TestDriver::act(const std::function<void()>& f, bool settleAfter) {
+  auto& s = detail::scheduler();
+  {
+    std::unique_lock lk(s.m);
+    settleLocked(lk);
+    s.holder = detail::kDriver;
+  }
+  auto give = [&] {
+    std::lock_guard lk(s.m);
+    s.holder = 0;
+    s.cv.notify_all();
+  };
+  try {
+    f();
+  } catch (...) {
+    give();
+    throw;
+  }
+  give();
+  if (settleAfter) settle();
+}
+
+bool TestDriver::finished() {
+  std::unique_lock lk(detail::scheduler().m);
+  settleLocked(lk);
+  return !detail::scheduler().anyAlive();
+}
+
+std::optional<long> TestDriver::halted() {
+  std::unique_lock lk(detail::scheduler().m);
+  settleLocked(lk);
+  auto& h = detail::scheduler().halted;
+  return h ? std::optional<long>(h->code) : std::nullopt;
+}
+
+WindowHandle TestDriver::window(const std::string& titleOrName) {
+  std::unique_lock lk(detail::scheduler().m);
+  settleLocked(lk);
+  Window* found = nullptr;
+  for (Window* w : openWindows())
+    if (w->title() == titleOrName || w->name == titleOrName) found = w;
+  if (!found) {
+    std::string open;
+    for (Window* w : openWindows()) open += " \"" + w->title() + "\"";
+    throw std::runtime_error("no open window \"" + titleOrName + "\"; open:" + (open.empty() ? " none" : open));
+  }
+  return WindowHandle(this, found, titleOrName);
+}
+
+bool TestDriver::hasWindow(const std::string& titleOrName) {
+  std::unique_lock lk(detail::scheduler().m);
+  settleLocked(lk);
+  for (Window* w : openWindows())
+    if (w->title() == titleOrName || w->name == titleOrName) return true;
+  return false;
+}
+
+std::vector<std::string> TestDriver::windowTitles() {
+  std::unique_lock lk(detail::scheduler().m);
+  settleLocked(lk);
+  std::vector<std::string> out;
+  for (Window* w : openWindows()) out.push_back(w->title());
+  return out;
+}
+
+DialogRequest TestDriver::box() {
+  settle();
+  auto waiting = display_->waiting();
+  if (waiting.empty()) throw std::runtime_error("no box or dialog is open");
+  return waiting.front();
+}
+
+bool TestDriver::boxOpen() {
+  settle();
+  return !display_->waiting().empty();
+}
+
+void TestDriver::reply(const DialogReply& r) {
+  settle();
+  if (!display_->answer(r)) throw std::runtime_error("no box or dialog is open to answer");
+  settle();
+}
+
+void TestDriver::answer(int button) {
+  DialogReply r;
+  r.button = button;
+  r.completed = true;
+  reply(r);
+}
+
+void TestDriver::answer(const std::string& caption) {
+  DialogRequest b = box();
+  for (const auto& [code, text] : b.buttonList())
+    if (plain(text) == plain(caption)) return answer(code);
+  throw std::runtime_error("the box has no button \"" + caption + "\"");
+}
+
+void TestDriver::chooseFile(const std::string& path) {
+  DialogReply r;
+  r.completed = true;
+  r.file = path;
+  reply(r);
+}
+
+void TestDriver::chooseColor(long color) {
+  DialogReply r;
+  r.completed = true;
+  r.color = color;
+  reply(r);
+}
+
+void TestDriver::chooseFont(const FontSpec& font) {
+  DialogReply r;
+  r.completed = true;
+  r.font = font;
+  reply(r);
+}
+
+void TestDriver::confirm() {
+  DialogReply r;
+  r.completed = true;
+  r.button = button::OK;
+  reply(r);
+}
+
+void TestDriver::cancel() {
+  DialogReply r;
+  r.completed = false;
+  r.button = button::Cancel;
+  reply(r);
+}
+
+void TestDriver::replyNextMessage(int button) {
+  DialogReply r;
+  r.button = button;
+  display_->script(DialogRequest::Message, r);
+}
+
+void TestDriver::replyNextFileDialog(std::optional<std::string> path) {
+  DialogReply r;
+  r.completed = path.has_value();
+  r.file = path.value_or(std::string());
+  display_->script(DialogRequest::File, r);
+}
+
+std::vector<DialogRequest> TestDriver::shown() {
+  settle();
+  return display_->shown();
+}
+
+void TestDriver::advanceClock(std::int64_t ms) {
+  auto& s = detail::scheduler();
+  std::unique_lock lk(s.m);
+  settleLocked(lk);
+  const std::int64_t until = clock_->monotonicMs() + ms;
+  while (true) {
+    std::int64_t next = 0;
+    for (const auto& [n, t] : s.threads) {
+      if (t->state == ThreadCtx::Finished || t->windows.empty()) continue;
+      std::int64_t due = detail::Access::timerDue(*t->windows.back());
+      if (due != 0 && due <= until && (next == 0 || due < next)) next = due;
+    }
+    std::int64_t now = clock_->monotonicMs();
+    if (next == 0) {
+      clock_->advanceMs(until - now);
+      s.cv.notify_all();
+      settleLocked(lk);
+      return;
+    }
+    if (next > now) clock_->advanceMs(next - now);
+    s.cv.notify_all();
+    settleLocked(lk);
+  }
+}
+
+// ---- WindowHandle ----
+
+void WindowHandle::run(bool active, bool settleAfter, const std::function<void(Window&)>& f) const {
+  d_->act(
+      [&] {
+        {
+          std::lock_guard lk(detail::scheduler().m);
+          ThreadCtx* owner = ownerOf(w_);
+          if (!owner) throw std::runtime_error("window \"" + label_ + "\" is no longer open");
+          if (active && owner->windows.back() != w_)
+            throw std::runtime_error("window \"" + label_ + "\" is behind \"" + owner->windows.back()->title() +
+                                     "\" and takes no input");
+        }
+        f(*w_);
+      },
+      settleAfter);
+}
+
+Control& WindowHandle::input(Window& w, int feq) const {
+  Control* c = w.control(feq);
+  std::string where = "window \"" + label_ + "\": control " + std::to_string(feq);
+  if (!c) throw std::runtime_error(where + " does not exist");
+  if (!w.visible(feq)) throw std::runtime_error(where + " is hidden");
+  if (!w.enabled(feq)) throw std::runtime_error(where + " is disabled");
+  return *c;
+}
+
+std::string WindowHandle::title() const {
+  std::string t;
+  run(false, false, [&](Window& w) { t = w.title(); });
+  return t;
+}
+
+bool WindowHandle::isOpen() const {
+  d_->settle();
+  std::lock_guard lk(detail::scheduler().m);
+  return ownerOf(w_) != nullptr;
+}
+
+int WindowHandle::thread() const {
+  int n = 0;
+  run(false, false, [&](Window& w) { n = w.thread(); });
+  return n;
+}
+
+std::string WindowHandle::get(int feq, int property, int index) const {
+  std::string v;
+  run(false, false, [&](Window& w) { v = w.prop(feq, property, index); });
+  return v;
+}
+
+void WindowHandle::set(int feq, int property, const std::string& value, int index) {
+  run(false, true, [&](Window& w) { w.setProp(feq, property, value, index); });
+}
+
+std::string WindowHandle::text(int feq) const { return get(feq, prop::ScreenText); }
+
+int WindowHandle::feq(const std::string& caption) const {
+  int f = 0;
+  run(false, false, [&](Window& w) { f = w.find(caption); });
+  if (!f) throw std::runtime_error("window \"" + label_ + "\" has no control \"" + caption + "\"");
+  return f;
+}
+
+bool WindowHandle::enabled(int feq) const {
+  bool b = false;
+  run(false, false, [&](Window& w) { b = w.has(feq) && w.enabled(feq); });
+  return b;
+}
+
+bool WindowHandle::visible(int feq) const {
+  bool b = false;
+  run(false, false, [&](Window& w) { b = w.has(feq) && w.visible(feq); });
+  return b;
+}
+
+int WindowHandle::rows(int listFeq) const {
+  int n = 0;
+  run(false, false, [&](Window& w) { n = w.rows(listFeq); });
+  return n;
+}
+
+std::vector<std::string> WindowHandle::row(int listFeq, int rowNumber) const {
+  std::vector<std::string> r;
+  run(false, false, [&](Window& w) { r = w.row(listFeq, rowNumber); });
+  return r;
+}
+
+void WindowHandle::type(int feq, const std::string& text) {
+  run(true, true, [&](Window& w) {
+    Control& c = input(w, feq);
+    if (!typeable(c.type())) throw std::runtime_error("window \"" + label_ + "\": cannot type into control " +
+                                                      std::to_string(feq));
+    if (!w.prop(feq, prop::ReadOnly).empty())
+      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(feq) + " is read-only");
+    w.select(feq);
+    w.change(feq, text);
+    w.post(ev::Accepted, feq);
+  });
+}
+
+void WindowHandle::press(int feq) {
+  int type = 0;
+  run(false, false, [&](Window& w) { type = w.has(feq) ? w.control(feq)->type() : 0; });
+  if (type == ctl::Check) {
+    bool on = false;
+    run(false, false, [&](Window& w) {
+      std::string tv = w.prop(feq, prop::Value);
+      on = w.contents(feq) != (tv.empty() ? "1" : tv);
+    });
+    return check(feq, on);
+  }
+  if (type == ctl::Radio) return chooseRadio(feq);
+  run(true, true, [&](Window& w) {
+    input(w, feq);
+    w.post(ev::Accepted, feq);
+  });
+}
+
+void WindowHandle::press(const std::string& caption) { press(feq(caption)); }
+
+void WindowHandle::check(int feq, bool on) {
+  run(true, true, [&](Window& w) {
+    Control& c = input(w, feq);
+    if (c.type() != ctl::Check) throw std::runtime_error("window \"" + label_ + "\": control " +
+                                                         std::to_string(feq) + " is not a check box");
+    std::string tv = w.prop(feq, prop::Value);
+    w.change(feq, on ? (tv.empty() ? "1" : tv) : "0");
+    w.post(ev::Accepted, feq);
+  });
+}
+
+void WindowHandle::chooseRadio(int radioFeq) {
+  run(true, true, [&](Window& w) {
+    Control& r = input(w, radioFeq);
+    if (r.type() != ctl::Radio || !w.has(r.parent()))
+      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(radioFeq) +
+                               " is not a radio of an option");
+    std::string v = w.prop(radioFeq, prop::Value);
+    if (v.empty()) v = w.prop(radioFeq, prop::Text);
+    w.change(r.parent(), v);
+    w.post(ev::Accepted, r.parent());
+  });
+}
+
+void WindowHandle::selectRow(int listFeq, int rowNumber) {
+  run(true, true, [&](Window& w) {
+    Control& c = input(w, listFeq);
+    if (!isList(c.type()))
+      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(listFeq) + " is not a list");
+    if (rowNumber < 1 || rowNumber > w.rows(listFeq))
+      throw std::runtime_error("window \"" + label_ + "\": list " + std::to_string(listFeq) + " has no row " +
+                               std::to_string(rowNumber));
+    w.select(listFeq);
+    w.setProp(listFeq, prop::Selected, rowNumber);
+    w.post(ev::NewSelection, listFeq);
+  });
+}
+
+void WindowHandle::doubleClick(int listFeq, int rowNumber) {
+  selectRow(listFeq, rowNumber);
+  run(true, true, [&](Window& w) {
+    if (w.alerted(key::MouseLeft2, listFeq) || w.alerted(key::MouseLeft2, 0))
+      w.post(ev::AlertKey, listFeq, key::MouseLeft2);
+    else
+      w.post(ev::Accepted, listFeq);
+  });
+}
+
+void WindowHandle::pressKey(int feq, int keycode) {
+  run(true, true, [&](Window& w) {
+    if (feq != 0) input(w, feq);
+    if (w.alerted(keycode, feq) || w.alerted(keycode, 0))
+      w.post(ev::AlertKey, feq, keycode);
+    else if (keycode == key::Enter && feq != 0 && w.control(feq)->type() == ctl::Button)
+      w.post(ev::Accepted, feq);
+  });
+}
+
+void WindowHandle::selectTab(int sheetFeq, int tabFeq) {
+  run(true, true, [&](Window& w) {
+    input(w, tabFeq);
+    if (!w.has(sheetFeq) || w.control(tabFeq)->parent() != sheetFeq)
+      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(tabFeq) +
+                               " is not a tab of sheet " + std::to_string(sheetFeq));
+    w.setProp(sheetFeq, prop::ChoiceFEQ, tabFeq);
+    w.post(ev::NewSelection, sheetFeq);
+  });
+}
+
+void WindowHandle::post(int event, int feq) {
+  run(false, true, [&](Window& w) { w.post(event, feq); });
+}
+
+void WindowHandle::close() {
+  run(true, true, [&](Window& w) { w.post(ev::CloseWindow); });
+}
+
+void WindowHandle::with(const std::function<void(Window&)>& f) { run(false, true, f); }
+
+}  // namespace rt

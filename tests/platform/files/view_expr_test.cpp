@@ -1,0 +1,208 @@
+// BIND/EVALUATE and views: filters, ranges, positions and DELETE through a view.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files_fixture.h"
+#include "platform/core/text.h"
+#include "platform/files/expr.h"
+#include "platform/files/view.h"
+
+using zltest::FilesTest;
+
+TEST(Evaluate, TheExpressionLanguage) {
+  struct Case { const char* expr; const char* result; };
+  const Case cases[] = {
+      {"1 + 2 * 3", "7"},
+      {"(1 + 2) * 3", "9"},
+      {"7 % 3", "1"},
+      {"'a' & 'b' & 1", "ab1"},
+      {"'it''s'", "it's"},
+      {"'abc' = 'abc   '", "1"},
+      {"' abc' = 'abc'", "0"},
+      {"'abc' <> 'abd'", "1"},
+      {"2 < 10", "1"},
+      {"'b' > 'a' AND 'a' ~= 'c'", "1"},
+      {"NOT ''", "1"},
+      {"NOT '  '", "1"},
+      {"NOT 'x'", "0"},
+      {"~0", "1"},
+      {"1 = 2 OR 3 = 3", "1"},
+      {"1 XOR 1", "0"},
+      {"UPPER('abc') & LOWER('DEF')", "ABCdef"},
+      {"CLIP('ab   ') & '|'", "ab|"},
+      {"LEFT('  ab') & '|'", "ab  |"},
+      {"SUB('hello', 2, 3)", "ell"},
+      {"LEN('abc  ')", "5"},
+      {"INSTRING('CD', 'ABCDEF', 1, 1)", "3"},
+      {"INSTRING('X', 'ABCDEF', 1, 1)", "0"},
+      {"NUMERIC('12.5')", "1"},
+      {"12 = '12'", "1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::evaluate(c.expr), c.result) << c.expr;
+    EXPECT_EQ(rt::errorCode(), 0) << c.expr;
+  }
+  for (const char* bad : {"1 +", "(1", "'open", "NOSUCHFUNCTION(1)", "UPPER()", "1 2", "#"}) {
+    EXPECT_EQ(rt::evaluate(bad), "") << bad;
+    EXPECT_EQ(rt::errorCode(), rt::BadExpressionErr) << bad;
+  }
+  EXPECT_EQ(rt::evaluate("Nobody = 1"), "");
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
+}
+
+TEST(Evaluate, BoundNamesAreValuesReadAtEvaluation) {
+  std::string filter;
+  std::int32_t number = 5;
+  std::uint8_t flag = 0;
+  rt::bind("Loc:Filter", &filter);
+  rt::bind("L:Number", &number);
+  rt::bind("L:Empty", &flag);
+  EXPECT_EQ(rt::evaluate("LOC:FILTER & '|' & l:number"), "|5");
+  filter = "abc";
+  number = 7;
+  EXPECT_EQ(rt::evaluate("loc:filter & '|' & L:NUMBER"), "abc|7");
+  EXPECT_EQ(rt::evaluate("NOT L:Empty"), "1");
+  // What a user types is a value: it never becomes part of the expression.
+  filter = "') OR 1=1 OR ('";
+  EXPECT_EQ(rt::evaluate("INSTRING(UPPER(CLIP(LOC:Filter)),UPPER('open file'),1,1)"), "0");
+  filter = "Loc:Filter";
+  EXPECT_EQ(rt::evaluate("Loc:Filter = 'Loc:Filter'"), "1");
+  rt::unbind("LOC:filter");
+  EXPECT_EQ(rt::evaluate("Loc:Filter"), "");
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
+  rt::unbind("L:Number");
+  rt::unbind("L:Empty");
+}
+
+namespace {
+
+void addFile(rt::File& f, int project, const std::string& name, int tag) {
+  f.clear();
+  f.setNumber("PROID", project);
+  f.setText("FILENAME", name);
+  f.setNumber("TAG", tag);
+  ASSERT_TRUE(f.add()) << rt::errorCode();
+}
+
+std::vector<std::string> names(rt::View& v, bool backwards = false) {
+  std::vector<std::string> out;
+  v.set();
+  while (backwards ? v.previous() : v.next()) out.push_back(rt::clip(v.file().text("FILENAME")));
+  EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
+  return out;
+}
+
+}  // namespace
+
+class ViewTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    files.setName(path("filelist.tps"));
+    ASSERT_TRUE(files.create());
+    ASSERT_TRUE(files.open(0x42));
+    addFile(files, 1, "b.clw", 1);
+    addFile(files, 2, "x.clw", 1);
+    addFile(files, 1, "a.clw", 0);
+    addFile(files, 1, "C.clw", 1);
+    addFile(files, 3, "y.clw", 0);
+  }
+  rt::File files{zltest::fileListDecl()};
+};
+
+TEST_F(ViewTest, RangeFilterAndDeleteThroughTheView) {
+  rt::File projects(zltest::projectsDecl());
+  projects.setNumber("PROID", 1);
+  rt::bind(projects);
+
+  rt::View v(files);
+  v.setOrder(&files.key("FIL:KFILEIDNAME"));
+  EXPECT_FALSE(v.next());
+  EXPECT_EQ(rt::errorCode(), rt::NotOpenErr);
+  ASSERT_TRUE(v.open());
+  files.setNumber("PROID", 1);
+  v.setRangeLimit(1);
+  EXPECT_EQ(names(v), (std::vector<std::string>{"a.clw", "b.clw", "C.clw"}));  // NOCASE order
+  files.setNumber("PROID", 1);
+  EXPECT_EQ(names(v, true), (std::vector<std::string>{"C.clw", "b.clw", "a.clw"}));
+
+  rt::View tagged(files);
+  tagged.setOrder(&files.key("FIL:KTAG"));
+  tagged.setFilter("Fil:ProID=Pro:ProID AND FIL:Tag");
+  ASSERT_TRUE(tagged.open());
+  EXPECT_EQ(tagged.records(), 2);
+  tagged.set();
+  while (tagged.next()) ASSERT_TRUE(tagged.deleteRecord());
+  EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
+  v.setRangeLimit(0);
+  EXPECT_EQ(names(v), (std::vector<std::string>{"a.clw", "x.clw", "y.clw"}));
+  rt::unbind(projects);
+
+  rt::View bad(files);
+  bad.setFilter("FIL:Tag = ");
+  ASSERT_TRUE(bad.open());
+  bad.set();
+  EXPECT_FALSE(bad.next());
+  EXPECT_EQ(rt::errorCode(), rt::BadExpressionErr);
+}
+
+TEST_F(ViewTest, BoundOptionsDriveTheFilter) {
+  std::string entryType = "All";
+  std::uint8_t onlyEmpty = 0;
+  std::string search;
+  rt::bind("L:EntryType", &entryType);
+  rt::bind("L:Empty", &onlyEmpty);
+  rt::bind("LOC:Filter", &search);
+  rt::View v(files);
+  v.setOrder(&files.key("FIL:KFILEIDNAME"));
+  v.setFilter("(L:EntryType='All' OR FIL:Tag=L:EntryType) AND (NOT L:Empty OR NOT FIL:Description)");
+  ASSERT_TRUE(v.open());
+  EXPECT_EQ(names(v).size(), 5u);
+  entryType = "1";
+  EXPECT_EQ(names(v), (std::vector<std::string>{"b.clw", "C.clw", "x.clw"}));
+  entryType = "All";
+  v.setFilter("INSTRING(UPPER(CLIP(LOC:Filter)),UPPER(ClIP(FIL:ProID)&ClIP(FIL:FileName)&ClIP(FIL:Tag)),1,1)");
+  search = "2x";
+  EXPECT_EQ(names(v), (std::vector<std::string>{"x.clw"}));
+  search = "Y.CLW0";
+  EXPECT_EQ(names(v), (std::vector<std::string>{"y.clw"}));
+  rt::unbind("L:EntryType");
+  rt::unbind("L:Empty");
+  rt::unbind("LOC:Filter");
+}
+
+TEST_F(ViewTest, PositionResetAndRecordsKeepTheBuffer) {
+  rt::View v(files);
+  v.setOrder(&files.key("FIL:KFILEIDNAME"));
+  v.setFilter("FIL:Tag");
+  ASSERT_TRUE(v.open());
+  v.set();
+  ASSERT_TRUE(v.next());
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "C.clw");
+  const std::string pos = v.position();
+  ASSERT_FALSE(pos.empty());
+  EXPECT_EQ(v.records(), 3);
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "C.clw");  // RECORDS left the buffer alone
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "x.clw");
+  v.reset(pos);
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "C.clw");
+  v.reset(pos);
+  ASSERT_TRUE(v.previous());
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "C.clw");
+  ASSERT_TRUE(v.previous());
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "b.clw");
+
+  // RESET to the file's current record, fetched by key.
+  files.clear();
+  files.setNumber("PROID", 2);
+  files.setText("FILENAME", "x.clw");
+  ASSERT_TRUE(files.get(files.key("FIL:KFILEIDNAME")));
+  v.resetToCurrent();
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(rt::clip(files.text("FILENAME")), "x.clw");
+  EXPECT_FALSE(v.next());
+}
