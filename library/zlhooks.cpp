@@ -186,7 +186,10 @@ void ZLSTRCT::CREATETEXT(int control, rt::AnyRef variable) {
       if (p != prop::Hide && p != prop::Parent) w->setProp(control, p, v);
     w->bind(control, variable);
     w->setProp(control, prop::Single, 1LL);
-    if (!hidden) w->unhide(control);
+    if (hidden)
+      w->hide(control);
+    else
+      w->unhide(control);
   }
   w->update();
 }

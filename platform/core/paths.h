@@ -18,6 +18,7 @@
 //     (when several entries match, the first in byte order of the name
 //     wins); from the first component that matches nothing on, the rest is
 //     kept as written, so a file about to be created gets the name given.
+//     Case is folded the Unicode way (ICU), so "M\xDCLLER" finds "Müller".
 #pragma once
 
 #include <cstdint>
@@ -63,8 +64,9 @@ std::string longPath(std::string_view name = {});
 std::filesystem::path programDir();
 std::string programPath();
 
-// Runtime file names <-> OS names. Bytes that the ANSI code page cannot map
-// become '?' on the way back.
+// Runtime file names <-> OS names, through codepage.h (toUtf8/fromUtf8 with
+// the active ANSI page). Characters of an OS name that the page cannot hold
+// become '?', so such a name does not lead back to its file.
 std::string ansiToOsName(std::string_view ansi);
 std::string osNameToAnsi(std::string_view utf8);
 

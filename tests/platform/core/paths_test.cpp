@@ -1,5 +1,6 @@
 #include "platform/core/paths.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "temp_folder.h"
 
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 
@@ -64,6 +66,24 @@ TEST_F(PathsTest, ResolvesBackslashesAndCaseWithinEachFolder) {
   EXPECT_EQ(rt::osPath(".\\"), ".");
   EXPECT_EQ(rt::osPath("   "), "");
   EXPECT_EQ(rt::osPath(std::string("data\\sub\0junk", 13)), "Data/Sub");
+}
+
+TEST_F(PathsTest, DoubleByteNamesKeepTheirSecondByte) {
+  // In code page 932 the character U+8868 is 95h 5Ch: its second byte is a
+  // backslash that must not be taken for a separator.
+  ASSERT_TRUE(rt::isSupportedCodePage(932));
+  rt::setAnsiCodePage(932);
+  struct Restore {
+    ~Restore() { rt::setAnsiCodePage(1252); }
+  } restore;
+  touch(tmp / "\xE8\xA1\xA8/a.txt");
+  const std::string folder = "\x95\x5C";
+  EXPECT_EQ(rt::osPathIn(tmp.path(), folder + "\\A.TXT"), (tmp / "\xE8\xA1\xA8/a.txt").string());
+  std::vector<std::string> names;
+  for (const rt::DirEntry& e : rt::directory(tmp.path().string() + "\\" + folder + "\\*.TXT")) names.push_back(e.name);
+  EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
+  const auto top = rt::directory(tmp.path().string() + "/*.*", rt::ff_::DIRECTORY);
+  EXPECT_TRUE(std::any_of(top.begin(), top.end(), [&](const rt::DirEntry& e) { return e.name == folder; }));
 }
 
 TEST_F(PathsTest, DriveLettersMeanTheRoot) {
