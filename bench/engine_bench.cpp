@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "library/zlfiles.h"
 #include "library/zltyp.h"
+#include "platform/ui/display.h"
 
 namespace {
 
@@ -67,14 +69,49 @@ int main() {
     gtQueries.push_back(typeName[typeOf(i)] + '\004' + s);
   }
 
-  // ---- engine ----
+  // The same pairs as a typed translation file.
+  std::string typPath = (dir / "bench.typ").string();
+  {
+    rt::File f(zl::typedFileDecl());
+    f.setName(typPath);
+    if (!f.create() || !f.open(0x42)) {
+      std::fprintf(stderr, "cannot create %s\n", typPath.c_str());
+      return 1;
+    }
+    f.stream();
+    for (int i = 0; i < kEntries; ++i) {
+      f.clear();
+      f.setText("SOURCE", source(i));
+      f.setText("REPLACEMENT", translation(i));
+      f.setText("TYPE", typeName[typeOf(i)]);
+      f.add();
+    }
+    f.flush();
+    f.close();
+  }
+
+  // Reading the file's records alone, for scale.
+  auto f0 = Clock::now();
+  long rawRecords = 0;
+  {
+    rt::File f(zl::typedFileDecl());
+    f.setName(typPath);
+    f.open(0x40);
+    f.set();
+    while (f.next()) ++rawRecords;
+    f.close();
+  }
+  auto f1 = Clock::now();
+
+  // ---- engine: LOAD from the file (behind its progress window), then lookups ----
   auto t0 = Clock::now();
   zl::ZLTYPCT engine;
-  engine.INIT();
-  engine.SETFLAGS(zl::ZLSTRCT::FlagHotKey);
-  for (int i = 0; i < kEntries; ++i)
-    engine.ADDTRANSLATION(typeName[typeOf(i)], source(i), ' ', translation(i), ' ');
+  engine.INIT(typPath, std::nullopt, zl::ZLSTRCT::FlagLoad | zl::ZLSTRCT::FlagHotKey);
   auto t1 = Clock::now();
+  if (engine.translationCount() != static_cast<std::size_t>(kEntries)) {
+    std::fprintf(stderr, "loaded %zu entries\n", engine.translationCount());
+    return 1;
+  }
   std::size_t hits = 0;
   for (const auto& [s, t] : queries)
     if (engine.TRANSLATESTRING(s, t).size() != s.size()) ++hits;
@@ -103,14 +140,26 @@ int main() {
   }
   auto r1 = Clock::now();
 
+  // The engine's table alone, filled from memory.
+  auto a0 = Clock::now();
+  {
+    zl::ZLTYPCT mem;
+    mem.INIT();
+    for (int i = 0; i < kEntries; ++i) mem.ADDTRANSLATION(typeName[typeOf(i)], source(i), ' ', translation(i), ' ');
+  }
+  auto a1 = Clock::now();
+
   std::printf("entries %d, lookups %d (engine hits %zu, gettext hits %zu, first '%s')\n", kEntries, kLookups, hits,
               gtHits, first);
-  std::printf("load:    engine %.1f ms   gettext open+first lookup %.1f ms   read .mo whole %.1f ms\n", ms(t1 - t0),
-              ms(g1 - g0), ms(r1 - r0));
+  std::printf("load:    engine LOAD of the typed file %.1f ms (table from memory %.1f ms)   gettext open+first lookup %.1f ms"
+              "   read .mo whole %.1f ms\n",
+              ms(t1 - t0), ms(a1 - a0), ms(g1 - g0), ms(r1 - r0));
+  std::printf("         reading the %ld records of the typed file alone %.1f ms\n", rawRecords, ms(f1 - f0));
   std::printf("lookups: engine %.1f ms   gettext %.1f ms   ratio engine/gettext %.2f\n", ms(t2 - t1), ms(g2 - g1),
               ms(t2 - t1) / ms(g2 - g1));
   std::printf("load ratio engine/gettext-open %.2f   engine/read-.mo %.2f\n", ms(t1 - t0) / ms(g1 - g0),
               ms(t1 - t0) / ms(r1 - r0));
+  engine.KILL();
   fs::remove_all(dir);
   return hits == gtHits ? 0 : 1;
 }

@@ -1,0 +1,160 @@
+// zlfile: the declaration, keys, record count and records of a data file,
+// read from the declaration the file stores. The owner of a file declared
+// OWNER comes from a file (never from the command line, where other users
+// could see it) and is never printed.
+#include "tools/zlfile/zlfile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/codepage.h"
+#include "platform/core/errors.h"
+#include "platform/core/record.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+
+namespace zlfile {
+
+namespace {
+
+const char* kUsage =
+    "usage: zlfile info FILE [--owner-file F]\n"
+    "       zlfile dump FILE [--key NAME] [--owner-file F]\n";
+
+const char* typeName(rt::FieldType t) {
+  static const char* names[] = {"BYTE", "SHORT", "USHORT", "LONG", "ULONG", "REAL", "SREAL", "DECIMAL",
+                                "PDECIMAL", "STRING", "CSTRING", "PSTRING", "DATE", "TIME", "GROUP"};
+  return names[static_cast<int>(t)];
+}
+
+// A value for the dump: UTF-8, with TAB, line feed and backslash escaped.
+std::string escaped(const std::string& ansi) {
+  std::string utf8 = rt::toUtf8(ansi);
+  std::string out;
+  for (char c : utf8) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+std::string fieldValue(std::span<const std::uint8_t> rec, const rt::FieldDesc& f) {
+  std::string v = rt::getText(rec, f);
+  if (rt::isTextField(f.type)) v = rt::clip(v);
+  return v;
+}
+
+std::string keyAttributes(const rt::KeyDecl& k) {
+  std::string a = k.dup ? "DUP" : "unique";
+  if (k.opt) a += ", OPT";
+  a += k.nocase ? ", NOCASE" : ", exact";
+  if (k.primary) a += ", PRIMARY";
+  return a;
+}
+
+int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
+  int code = rt::errorCode();
+  std::string shown = rt::toUtf8(file);
+  if (code == rt::FileNotFoundErr || code == rt::PathNotFoundErr) {
+    err << "zlfile: " << shown << ": file not found\n";
+    return 2;
+  }
+  if (code == rt::BadFileErr || code == rt::BadRecErr) {
+    err << "zlfile: " << shown << ": not a zl data file, or "
+        << (ownerGiven ? "the owner given does not open it" : "it has an owner (give it with --owner-file)") << "\n";
+    return 3;
+  }
+  err << "zlfile: " << shown << ": cannot read the file (error " << code << ": " << rt::errorText() << ")\n";
+  return 4;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() < 2 || (args[0] != "info" && args[0] != "dump")) {
+    err << kUsage;
+    return 1;
+  }
+  const std::string command = args[0];
+  const std::string file = args[1];
+  std::string keyName, ownerFile;
+  bool ownerGiven = false;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--owner-file" && i + 1 < args.size()) {
+      ownerFile = args[++i];
+      ownerGiven = true;
+    } else if (args[i] == "--key" && i + 1 < args.size() && command == "dump") {
+      keyName = args[++i];
+    } else {
+      err << kUsage;
+      return 1;
+    }
+  }
+  std::string owner;
+  if (ownerGiven) {
+    std::ifstream in(ownerFile, std::ios::binary);
+    if (!in) {
+      err << "zlfile: " << ownerFile << ": cannot read the owner file\n";
+      return 1;
+    }
+    std::getline(in, owner);
+    if (!owner.empty() && owner.back() == '\r') owner.pop_back();
+  }
+
+  rt::FileDecl decl;
+  if (!rt::readStoredDeclaration(file, owner, decl)) return failure(file, err, ownerGiven);
+  rt::File data(decl);
+  data.setName(file);
+  data.setOwner([owner] { return owner; });
+  if (!data.open(rt::ReadOnly | rt::DenyNone)) return failure(file, err, ownerGiven);
+
+  if (command == "info") {
+    out << "file\t" << rt::toUtf8(decl.label) << "\n";
+    out << "prefix\t" << rt::toUtf8(decl.prefix) << "\n";
+    out << "record\t" << decl.recordSize << " bytes\n";
+    std::string attrs;
+    if (decl.owner) attrs += "OWNER ";
+    if (decl.encrypt) attrs += "ENCRYPT ";
+    out << "attributes\t" << (attrs.empty() ? "none" : rt::clip(attrs)) << "\n";
+    for (const auto& f : decl.fields) {
+      out << "field\t" << rt::toUtf8(f.name) << "\t" << typeName(f.type) << "(" << f.size;
+      if (f.type == rt::FieldType::Decimal || f.type == rt::FieldType::PDecimal) out << "," << f.places;
+      out << ")\toffset " << f.offset << "\n";
+    }
+    for (std::size_t k = 0; k < decl.keys.size(); ++k) {
+      const auto& key = decl.keys[k];
+      out << "key\t" << rt::toUtf8(key.label) << "\t" << keyAttributes(key) << "\t";
+      for (std::size_t c = 0; c < key.fields.size(); ++c) out << (c ? ", " : "") << rt::toUtf8(key.fields[c]);
+      out << "\t" << data.key(k).records() << " records\n";
+    }
+    out << "records\t" << data.records() << "\n";
+    return 0;
+  }
+
+  rt::Key* key = nullptr;
+  if (!keyName.empty()) {
+    try {
+      key = &data.key(keyName);
+    } catch (const std::invalid_argument&) {
+      err << "zlfile: " << rt::toUtf8(file) << ": no key named " << keyName << "\n";
+      return 1;
+    }
+  }
+  std::vector<const rt::FieldDesc*> shown;
+  for (const auto& f : decl.fields)
+    if (f.type != rt::FieldType::Group) shown.push_back(&f);
+  for (std::size_t i = 0; i < shown.size(); ++i) out << (i ? "\t" : "") << escaped(shown[i]->name);
+  out << "\n";
+  if (key) data.set(*key); else data.set();
+  while (data.next()) {
+    auto rec = data.buffer();
+    for (std::size_t i = 0; i < shown.size(); ++i) out << (i ? "\t" : "") << escaped(fieldValue(rec, *shown[i]));
+    out << "\n";
+  }
+  if (rt::errorCode() != rt::RecordNotAvailErr) return failure(file, err, ownerGiven);
+  return 0;
+}
+
+}  // namespace zlfile

@@ -1,0 +1,17 @@
+// zlfile: lists the declaration and the records of a zl data file.
+//   zlfile info FILE [--owner-file F]
+//   zlfile dump FILE [--key NAME] [--owner-file F]
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zlfile {
+
+// Runs the tool on its arguments (without the program name); returns the exit
+// status: 0 done, 1 bad usage, 2 file not found, 3 not readable as a zl data
+// file (foreign, another layout, or a wrong or missing owner), 4 other errors.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zlfile
