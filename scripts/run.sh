@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh >/dev/null
-echo "Built. The runtime core is in place; the string manager's import arrives next."
+dir=$(bash scripts/build.sh | tail -n 1)
+"$dir/tools/zldemo/zldemo"
