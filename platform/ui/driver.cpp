@@ -366,7 +366,7 @@ void WindowHandle::type(int feq, const std::string& text) {
     if (!w.prop(feq, prop::ReadOnly).empty())
       throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(feq) + " is read-only");
     w.select(feq);
-    w.change(feq, text);
+    w.enter(feq, text);
     w.post(ev::Accepted, feq);
   });
 }

@@ -138,16 +138,22 @@ class Window {
   void display(int feq = 0);
   // UPDATE: screen to variables (feq 0 = every control that takes input).
   void update(int feq = 0);
-  // CHANGE: the control shows `value` and its variable takes it.
+  // CHANGE: the variable takes `value` and the control shows it.
   void change(int feq, const std::string& value);
+  // What the user types: the control shows `text` and its variable takes the
+  // value read back through the picture; the control then shows it formatted.
+  void enter(int feq, const std::string& text);
+  // The picture of an ENTRY, SPIN, COMBO or STRING-with-USE ("@d6"; '@' added
+  // when its text lacks it), "" when it has none.
+  std::string picture(int feq) const;
   // The text a control shows (its screen value).
   std::string contents(int feq) const { return prop(feq, prop::ScreenText); }
   void select(int feq);  // SELECT: the control gets the focus
   int focus() const { return focus_; }
   // CHOICE: a list's selected row, a sheet's selected tab number, an option's radio number.
   int choice(int feq) const;
-  // A list's rows as shown: one text per column, fields formatted by nothing
-  // more than their text.
+  // A list's row as shown: one text per column, each the column's queue field
+  // through the column's picture (PROP:From lists: the choice's text).
   std::vector<std::string> row(int feq, int rowNumber) const;
   int rows(int feq) const;
   // ALERT: alerts a key on the window (feq 0) or on one control.
