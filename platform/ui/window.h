@@ -115,6 +115,12 @@ class Window {
   void setProp(int feq, int property, long long value, int index = 0) {
     setProp(feq, property, std::to_string(value), index);
   }
+  void setProp(int feq, int property, int value, int index = 0) {
+    setProp(feq, property, std::to_string(value), index);
+  }
+  void setProp(int feq, int property, long value, int index = 0) {
+    setProp(feq, property, std::to_string(value), index);
+  }
   void setProp(int feq, int property, const char* value, int index = 0) {
     setProp(feq, property, std::string(value), index);
   }
@@ -146,6 +152,10 @@ class Window {
   // The picture of an ENTRY, SPIN, COMBO or STRING-with-USE ("@d6"; '@' added
   // when its text lacks it), "" when it has none.
   std::string picture(int feq) const;
+  // A font property (FontName, FontSize, FontStyle, FontColor, FontCharSet) as
+  // the control prints or shows it: its own, else its containers', else the
+  // window's; "" when none sets it.
+  std::string fontOf(int feq, int property) const;
   // The text a control shows (its screen value).
   std::string contents(int feq) const { return prop(feq, prop::ScreenText); }
   void select(int feq);  // SELECT: the control gets the focus
