@@ -26,6 +26,14 @@ void setDisplay(std::shared_ptr<Display> d) {
   g_display = d ? std::move(d) : std::make_shared<HeadlessDisplay>();
 }
 
+long Display::textWidth(const std::string& text, const std::string&, int fontSize, int fontStyle) const {
+  if (fontSize <= 0) fontSize = 10;
+  // A point is 1000/72 units; half a point-size per character.
+  long width = static_cast<long>(text.size()) * fontSize * 1000 / 144;
+  if (fontStyle >= 700) width += width / 10;
+  return width;
+}
+
 // The headless display's state is guarded by the scheduler's lock, because a
 // box waiting for the driver is part of the scheduler's picture of "idle".
 

@@ -30,6 +30,10 @@ class Display {
   // True when the display itself feeds user events into the runtime (a real
   // screen); an ACCEPT that waits with nothing able to wake it is then no error.
   virtual bool feedsEvents() const { return false; }
+  // Width of a text in report units (thousandths of an inch). The headless
+  // measure: every character half as wide as the font is high (size 10 when
+  // not given), bold (style 700 and up) a tenth wider.
+  virtual long textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const;
 };
 
 // The display in force (a HeadlessDisplay unless another was installed).

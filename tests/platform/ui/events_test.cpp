@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/core/clock.h"
+#include "platform/core/queue.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
@@ -395,6 +396,66 @@ TEST(EventLoop, QueuedEventsOutsideARuntimeThreadAndCycle) {
   w.close();
   EXPECT_EQ(rt::target(), nullptr);
   EXPECT_FALSE(w.accept());
+}
+
+}  // namespace
+
+namespace {
+
+// An application frame with a menu, a toolbar and a status bar; its menu
+// starts a browse on a thread of its own that shows a queue and sets a tip on
+// the frame's toolbar.
+struct Language {
+  std::string code, name;
+};
+
+TEST(Driver, FrameMenusToolbarAndAChildThreadShowingAQueue) {
+  enum { MENUBAR = -1, FILEMENU = -2, BROWSE = -3, EXIT = -4, TOOLBAR = -10, INSERT = 3001 };
+  TestDriver d;
+  rt::Queue<Language> languages;
+  languages.add({"enu", "English"});
+  languages.add({"deu", "Deutsch"});
+  d.start([&] {
+    Window f(rt::win::Application, "Translation Editor");
+    f.add(MENUBAR, ctl::MenuBar);
+    f.add(FILEMENU, ctl::Menu, "&File", MENUBAR);
+    f.add(BROWSE, ctl::Item, "&Languages", FILEMENU);
+    f.add(EXIT, ctl::Item, "E&xit", FILEMENU);
+    f.add(TOOLBAR, ctl::ToolBar);
+    f.add(INSERT, ctl::Button, "Insert", TOOLBAR);
+    f.set(prop::Status, "2");
+    f.open();
+    while (f.accept()) {
+      if (rt::event() != ev::Accepted) continue;
+      if (rt::field() == BROWSE) {
+        f.set(prop::StatusText, "Browsing", 2);
+        rt::start([&] {
+          Window b(rt::win::Window, "Languages");
+          b.add(1, ctl::List);
+          b.setProp(1, prop::Format, "20L~Code~@s3@60L~Name~@s20@");
+          b.setSource(1, rt::queueSource(languages, [](const Language& l, int field) {
+                        return field == 1 ? l.code : l.name;
+                      }));
+          b.open();
+          rt::frame()->setProp(INSERT, prop::Tip, "Insert a new Record");
+          while (b.accept()) {
+          }
+        });
+      }
+      if (rt::field() == EXIT) rt::post(ev::CloseWindow);
+    }
+  });
+  auto frame = d.window("Translation Editor");
+  frame.choose("&Languages");
+  EXPECT_EQ(frame.get(0, prop::StatusText, 2), "Browsing");
+  auto browse = d.window("Languages");
+  EXPECT_EQ(browse.rows(1), 2);
+  EXPECT_EQ(browse.row(1, 2), (std::vector<std::string>{"deu", "Deutsch"}));
+  EXPECT_EQ(frame.get(INSERT, prop::Tip), "Insert a new Record");
+  frame.choose("Exit");  // the browse runs on: it is not modal to the frame
+  EXPECT_EQ(d.windowTitles(), std::vector<std::string>{"Languages"});
+  browse.close();
+  EXPECT_TRUE(d.finished());
 }
 
 }  // namespace
