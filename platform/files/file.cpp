@@ -689,12 +689,14 @@ bool File::create() {
   if (!good || !exec(db, "COMMIT")) return abandon(NoCreateErr);
   sqlite3_close_v2(db);
   db = nullptr;
+  const auto replaced = ShareLock::identity(path);
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
     return fail(s, impl, errnoToRuntime(e));
   }
   syncFolderOf(path);
+  ShareLock::discard(replaced);
   return ok();
 }
 
