@@ -189,6 +189,28 @@ TEST(Driver, TimerDrivenLoopRunsOnTheFakeClock) {
   for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 100);
 }
 
+TEST(Driver, TimeMovesOnWhileABoxIsOpenAndTheTimerFiresAfterIt) {
+  TestDriver d;
+  int ticks = 0;
+  d.start([&] {
+    Window w(rt::win::Window, "Clock");
+    w.set(prop::Timer, "100");
+    w.open();
+    while (w.accept()) {
+      if (rt::event() != ev::Timer) continue;
+      if (++ticks == 1) rt::message("First tick");
+      if (ticks == 2) rt::post(ev::CloseWindow);
+    }
+  });
+  d.advanceClock(1000);
+  EXPECT_EQ(d.box().text, "First tick");
+  d.advanceClock(5000);  // the box holds the thread: no tick meanwhile
+  EXPECT_EQ(ticks, 1);
+  d.answer(rt::button::OK);  // the overdue tick comes at once
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(d.finished());
+}
+
 TEST(Driver, TwoThreadsEachWithAWindowPostToEachOtherOneAtATime) {
   TestDriver d;
   std::atomic<int> active{0}, most{0};
