@@ -167,6 +167,16 @@ TEST_F(ViewTest, BoundOptionsDriveTheFilter) {
   EXPECT_EQ(names(v), (std::vector<std::string>{"x.clw"}));
   search = "Y.CLW0";
   EXPECT_EQ(names(v), (std::vector<std::string>{"y.clw"}));
+  // A bare name is a bound variable, never a field of the file ("Tag" next to FIL:Tag).
+  std::uint8_t tag = 0;
+  rt::bind("Tag", &tag);
+  v.setFilter("FIL:Tag = Tag");
+  EXPECT_EQ(names(v), (std::vector<std::string>{"a.clw", "y.clw"}));
+  rt::unbind("Tag");
+  v.setFilter("Tag");
+  v.set();
+  EXPECT_FALSE(v.next());
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
   rt::unbind("L:EntryType");
   rt::unbind("L:Empty");
   rt::unbind("LOC:Filter");
