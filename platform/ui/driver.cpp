@@ -441,6 +441,18 @@ void WindowHandle::doubleClick(int listFeq, int rowNumber) {
   });
 }
 
+void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
+  run(true, false, [&](Window& w) {
+    input(w, listFeq);
+    w.setProp(listFeq, prop::Column, column);
+  });
+  selectRow(listFeq, rowNumber);
+  run(true, true, [&](Window& w) {
+    if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0))
+      w.post(ev::AlertKey, listFeq, key::MouseLeft);
+  });
+}
+
 void WindowHandle::pressKey(int feq, int keycode) {
   run(true, true, [&](Window& w) {
     if (feq != 0) input(w, feq);

@@ -315,6 +315,39 @@ TEST(Driver, FileAndOtherDialogsAnsweredByTheDriver) {
   EXPECT_EQ(size, 12);
 }
 
+TEST(Driver, PopupMenusCellClicksBeepsAndHelp) {
+  TestDriver d;
+  long chosen = -1, column = 0;
+  d.start([&] {
+    Window w(rt::win::Window, "Language File");
+    w.add(1, ctl::List);
+    w.setProp(1, prop::Format, "80L~Lookup~@s20@80L~Replacement~@s20@");
+    w.setProp(1, prop::From, "Yes|No");
+    w.alert(rt::key::MouseLeft, 1);
+    w.open();
+    while (w.accept()) {
+      if (rt::event() != ev::AlertKey) continue;
+      column = w.propNumber(1, prop::Column);
+      rt::beep(0x30);
+      rt::help("ZLTA.Hlp", "~Editing_Language_Files");
+      chosen = rt::popup("Change|~Delete|-|Dictionary Lookup|-|Apply Changes");
+      rt::post(ev::CloseWindow);
+    }
+  });
+  d.window("Language File").clickCell(1, 2, 2);
+  rt::DialogRequest menu = d.box();
+  EXPECT_EQ(menu.kind, rt::DialogRequest::Popup);
+  EXPECT_EQ(menu.buttonList(), (std::vector<std::pair<int, std::string>>{
+                                   {1, "Change"}, {3, "Dictionary Lookup"}, {4, "Apply Changes"}}));
+  EXPECT_THROW(d.answer("Delete"), std::runtime_error);  // disabled
+  d.answer("Dictionary Lookup");
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(d.headless().beeps(), std::vector<int>{0x30});
+  EXPECT_EQ(d.headless().lastHelp().second, "~Editing_Language_Files");
+}
+
 TEST(Driver, ScriptedRepliesAnswerBoxesWithoutStopping) {
   TestDriver d;
   long pressed = 0;
