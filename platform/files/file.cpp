@@ -689,12 +689,27 @@ bool File::create() {
   if (!good || !exec(db, "COMMIT")) return abandon(NoCreateErr);
   sqlite3_close_v2(db);
   db = nullptr;
+  const auto replaced = ShareLock::identity(path);
+  // A journal left by a process killed in a batch belongs to the old file;
+  // played back onto the new one it would bring old pages back. Reading the
+  // old file first lets SQLite roll it back properly; what is left then
+  // (a journal SQLite could not apply) goes.
+  if (::access((path + "-journal").c_str(), F_OK) == 0) {
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      if (impl.decl.encrypt) sqlite3_key(old, owner.data(), static_cast<int>(owner.size()));
+      exec(old, "SELECT count(*) FROM sqlite_master");
+    }
+    sqlite3_close_v2(old);
+  }
+  for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((path + side).c_str());
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
     return fail(s, impl, errnoToRuntime(e));
   }
   syncFolderOf(path);
+  ShareLock::discard(replaced);
   return ok();
 }
 

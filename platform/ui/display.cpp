@@ -102,6 +102,26 @@ bool HeadlessDisplay::answer(const DialogReply& reply) {
   return false;
 }
 
+void HeadlessDisplay::beep(int sound) {
+  std::lock_guard lk(detail::scheduler().m);
+  beeps_.push_back(sound);
+}
+
+void HeadlessDisplay::help(const std::string& file, const std::string& keyword) {
+  std::lock_guard lk(detail::scheduler().m);
+  help_ = {file, keyword};
+}
+
+std::vector<int> HeadlessDisplay::beeps() const {
+  std::lock_guard lk(detail::scheduler().m);
+  return beeps_;
+}
+
+std::pair<std::string, std::string> HeadlessDisplay::lastHelp() const {
+  std::lock_guard lk(detail::scheduler().m);
+  return help_;
+}
+
 void HeadlessDisplay::setInteractive(bool on) {
   std::lock_guard lk(detail::scheduler().m);
   interactive_ = on;

@@ -385,3 +385,47 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
     EXPECT_EQ(f.text("LOOKUP").substr(0, 6), "before");
   }
 }
+
+TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(path("j.tlf"));
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    for (int i = 0; i < 50; ++i) addLookup(f, "old content " + std::to_string(i));
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    rt::File f(zltest::langDecl());
+    f.setName(path("j.tlf"));
+    if (!f.open(0x42)) _exit(1);
+    f.stream();
+    for (int i = 0; i < 20000; ++i) addLookup(f, "never flushed " + std::to_string(i));
+    f.set();  // reading does not end the batch
+    f.next();
+    (void)!write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  ASSERT_TRUE(std::filesystem::exists(path("j.tlf-journal")));  // a hot journal was left
+
+  rt::File f(zltest::langDecl());
+  f.setName(path("j.tlf"));
+  ASSERT_TRUE(f.create());  // replaces the file: the old journal must not touch the new one
+  ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
+  EXPECT_EQ(f.records(), 0);
+  addLookup(f, "fresh");
+  EXPECT_EQ(rt::errorCode(), 0);
+  f.close();
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(f.records(), 1);
+}
