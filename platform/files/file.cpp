@@ -620,15 +620,17 @@ bool File::create() {
   if (name.empty()) return fail(s, impl, BadNameErr);
   std::string path = rt::osPath(name);
 
-  if (impl.decl.driver == Driver::Ascii) {
-    int err = 0;
-    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
-    syncFolderOf(path);
-    return ok();
-  }
-
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && ShareLock::anyOpen(path)) return fail(s, impl, AccessDeniedErr);
+
+  if (impl.decl.driver == Driver::Ascii) {
+    int err = 0;
+    const auto replaced = ShareLock::identity(path);
+    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
+    syncFolderOf(path);
+    ShareLock::discard(replaced);
+    return ok();
+  }
 
   // The new file is written next to the old one and takes its place only when complete.
   std::string tmp = path + ".zlnew." + std::to_string(::getpid());
@@ -727,7 +729,11 @@ bool File::open(int mode) {
   }
 
   if (impl.decl.driver == Driver::Ascii) {
-    if (!asciiReadFile(path, s.text)) return fail(s, impl, AccessDeniedErr);
+    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
+    if (!asciiReadFile(path, s.text)) {
+      s.share.release();
+      return fail(s, impl, AccessDeniedErr);
+    }
     s.textPos = 0;
     s.continued = false;
   } else {
