@@ -531,6 +531,7 @@ int rebuildKeys(File::Impl& impl, State& s) {
   }
   for (auto& [id, img] : rows) {
     sqlite3_stmt* st = s.prepare(impl.updateSql);
+    if (!st) return mapSqlite(sqlite3_errcode(db));
     int at = bindRecord(impl, st, img);
     sqlite3_bind_int64(st, at, id);
     int rc = stepDone(st);
@@ -1008,6 +1009,7 @@ bool File::get(std::string_view position) {
     return ok();
   }
   sqlite3_stmt* st = s.prepare("SELECT img FROM zl_rec WHERE id = ?");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   sqlite3_bind_int64(st, 1, id);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
@@ -1091,6 +1093,7 @@ bool File::put() {
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
   sqlite3_stmt* st = s.prepare(impl.updateSql);
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = bindRecord(impl, st, s.buf);
   sqlite3_bind_int64(st, at, s.current);
   int rc = stepDone(st);
@@ -1106,6 +1109,7 @@ bool File::deleteRecord() {
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
   sqlite3_stmt* st = s.prepare("DELETE FROM zl_rec WHERE id = ?");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   sqlite3_bind_int64(st, 1, s.current);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
@@ -1120,6 +1124,7 @@ bool keyDuplicate(File::Impl& impl, State& s, std::size_t k) {
   auto vals = impl.keyValues(k, s.buf);
   if (allNull(vals)) return false;
   sqlite3_stmt* st = s.prepare("SELECT 1 FROM zl_rec WHERE " + keyEquals(impl, k) + " AND id <> ? LIMIT 1");
+  if (!st) return false;
   int at = 1;
   for (const Val& v : vals) bindVal(st, at++, v);
   sqlite3_bind_int64(st, at, s.current);
@@ -1156,6 +1161,7 @@ long Key::records() {
   std::string sql = "SELECT count(*) FROM zl_rec";
   if (impl.decl.keys[index_].opt) sql += " WHERE k" + std::to_string(index_) + "_0 IS NOT NULL";
   sqlite3_stmt* st = s.prepare(sql);
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
   long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
   clearError();
@@ -1176,6 +1182,7 @@ long File::records() {
     return n;
   }
   sqlite3_stmt* st = s.prepare("SELECT count(*) FROM zl_rec");
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
   long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
   return n;
