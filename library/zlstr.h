@@ -10,15 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "library/zlfont.h"
 #include "library/zlqueues.h"
-
-#include <optional>
-
 #include "platform/files/file.h"
 #include "platform/files/view.h"
 #include "platform/ui/dialogs.h"

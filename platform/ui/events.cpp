@@ -75,8 +75,10 @@ bool Access::hasInput(const Window& w) {
 }
 
 Scheduler& scheduler() {
-  static Scheduler s;
-  return s;
+  // Never destroyed: HALT may end the process from any runtime thread while
+  // others still exist, and their thread objects must not be torn down then.
+  static Scheduler* s = new Scheduler;
+  return *s;
 }
 
 ThreadCtx& current() {
@@ -377,6 +379,21 @@ Window* target() {
   std::lock_guard lk(scheduler().m);
   if (ctx.target) return ctx.target;
   return ctx.windows.empty() ? nullptr : ctx.windows.back();
+}
+
+Window* frame() {
+  auto& s = scheduler();
+  ThreadCtx& mine = current();
+  std::lock_guard lk(s.m);
+  auto pick = [](const std::vector<Window*>& ws) -> Window* {
+    for (Window* w : ws)
+      if (w->type() == win::Application) return w;
+    return nullptr;
+  };
+  if (Window* w = pick(mine.windows)) return w;
+  for (const auto& [n, t] : s.threads)
+    if (Window* w = pick(t->windows)) return w;
+  return nullptr;
 }
 
 void setTarget(Window* w) {

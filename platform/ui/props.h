@@ -93,6 +93,8 @@ constexpr int Handle = 0x7F0E;
 constexpr int Thread = 0x7F0F;      // window: the runtime thread that opened it (read only)
 constexpr int Mdi = 0x7F10;         // window: 1 = MDI child of the frame
 constexpr int Modal = 0x7F11;
+constexpr int PageNo = 0x7F12;      // report control: shows the page number through its picture
+constexpr int PageBefore = 0x7F13;  // report band: starts a new page before it prints
 }  // namespace prop
 
 // List-format properties, indexed by column number (1-based, groups not counted).

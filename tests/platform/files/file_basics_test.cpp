@@ -400,3 +400,23 @@ TEST_F(FilesTest, CreateReplacesAnExistingFile) {
   EXPECT_FALSE(f.create());
   EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
 }
+
+TEST_F(FilesTest, RecreatingAFileDoesNotLeakDescriptors) {
+  auto openDescriptors = [] {
+    std::size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) (void)e, ++n;
+    return n;
+  };
+  rt::File f(zltest::langDecl());
+  f.setName(path("again.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open());
+  f.close();
+  const std::size_t before = openDescriptors();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    f.close();
+  }
+  EXPECT_LE(openDescriptors(), before + 2);
+}
