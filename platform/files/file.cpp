@@ -531,6 +531,7 @@ int rebuildKeys(File::Impl& impl, State& s) {
   }
   for (auto& [id, img] : rows) {
     sqlite3_stmt* st = s.prepare(impl.updateSql);
+    if (!st) return mapSqlite(sqlite3_errcode(db));
     int at = bindRecord(impl, st, img);
     sqlite3_bind_int64(st, at, id);
     int rc = stepDone(st);
@@ -620,15 +621,17 @@ bool File::create() {
   if (name.empty()) return fail(s, impl, BadNameErr);
   std::string path = rt::osPath(name);
 
-  if (impl.decl.driver == Driver::Ascii) {
-    int err = 0;
-    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
-    syncFolderOf(path);
-    return ok();
-  }
-
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && ShareLock::anyOpen(path)) return fail(s, impl, AccessDeniedErr);
+
+  if (impl.decl.driver == Driver::Ascii) {
+    int err = 0;
+    const auto replaced = ShareLock::identity(path);
+    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
+    syncFolderOf(path);
+    ShareLock::discard(replaced);
+    return ok();
+  }
 
   // The new file is written next to the old one and takes its place only when complete.
   std::string tmp = path + ".zlnew." + std::to_string(::getpid());
@@ -727,7 +730,11 @@ bool File::open(int mode) {
   }
 
   if (impl.decl.driver == Driver::Ascii) {
-    if (!asciiReadFile(path, s.text)) return fail(s, impl, AccessDeniedErr);
+    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
+    if (!asciiReadFile(path, s.text)) {
+      s.share.release();
+      return fail(s, impl, AccessDeniedErr);
+    }
     s.textPos = 0;
     s.continued = false;
   } else {
@@ -1002,6 +1009,7 @@ bool File::get(std::string_view position) {
     return ok();
   }
   sqlite3_stmt* st = s.prepare("SELECT img FROM zl_rec WHERE id = ?");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   sqlite3_bind_int64(st, 1, id);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
@@ -1085,6 +1093,7 @@ bool File::put() {
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
   sqlite3_stmt* st = s.prepare(impl.updateSql);
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = bindRecord(impl, st, s.buf);
   sqlite3_bind_int64(st, at, s.current);
   int rc = stepDone(st);
@@ -1100,6 +1109,7 @@ bool File::deleteRecord() {
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
   sqlite3_stmt* st = s.prepare("DELETE FROM zl_rec WHERE id = ?");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   sqlite3_bind_int64(st, 1, s.current);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
@@ -1114,6 +1124,7 @@ bool keyDuplicate(File::Impl& impl, State& s, std::size_t k) {
   auto vals = impl.keyValues(k, s.buf);
   if (allNull(vals)) return false;
   sqlite3_stmt* st = s.prepare("SELECT 1 FROM zl_rec WHERE " + keyEquals(impl, k) + " AND id <> ? LIMIT 1");
+  if (!st) return false;
   int at = 1;
   for (const Val& v : vals) bindVal(st, at++, v);
   sqlite3_bind_int64(st, at, s.current);
@@ -1150,6 +1161,7 @@ long Key::records() {
   std::string sql = "SELECT count(*) FROM zl_rec";
   if (impl.decl.keys[index_].opt) sql += " WHERE k" + std::to_string(index_) + "_0 IS NOT NULL";
   sqlite3_stmt* st = s.prepare(sql);
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
   long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
   clearError();
@@ -1170,6 +1182,7 @@ long File::records() {
     return n;
   }
   sqlite3_stmt* st = s.prepare("SELECT count(*) FROM zl_rec");
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
   long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
   return n;

@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
 #include "platform/ui/runtime_detail.h"
 #include "platform/ui/thread.h"
@@ -249,6 +250,11 @@ bool Window::accept() {
     last_ = {};
     return false;
   }
+  if (!lastCycled_ && last_.event == ev::Accepted && last_.feq != 0 && open_) {
+    int feq = last_.feq;
+    last_ = {};
+    standardAction(feq);
+  }
   lastCycled_ = false;
   if (!open_) return false;
   auto& s = scheduler();
@@ -290,6 +296,45 @@ bool Window::accept() {
     ctx.current = e;
     return true;
   }
+}
+
+void Window::standardAction(int feq) {
+  const Control* f = control(focus_);
+  const bool editable = f && (f->type() == ctl::Entry || f->type() == ctl::Text || f->type() == ctl::Spin ||
+                              f->type() == ctl::Combo || f->type() == ctl::DropCombo);
+  switch (std::atoi(prop(feq, prop::Std).c_str())) {
+    case stdaction::Close: post(ev::CloseWindow); break;
+    case stdaction::PrintSetup: printerDialog(); break;
+    case stdaction::Cut:
+    case stdaction::Copy:
+      if (editable) {
+        setClipboard(contents(focus_));
+        if (std::atoi(prop(feq, prop::Std).c_str()) == stdaction::Cut) enter(focus_, "");
+      }
+      break;
+    case stdaction::Paste:
+      if (editable) enter(focus_, contents(focus_) + clipboard());
+      break;
+    case stdaction::HelpIndex:
+    case stdaction::HelpSearch:
+    case stdaction::HelpOnHelp: help(std::string()); break;
+    default: break;  // MDI arrangement has nothing to do without a screen
+  }
+}
+
+namespace {
+std::mutex g_clipMutex;
+std::string g_clipboard;
+}  // namespace
+
+void setClipboard(const std::string& text) {
+  std::lock_guard lk(g_clipMutex);
+  g_clipboard = text;
+}
+
+std::string clipboard() {
+  std::lock_guard lk(g_clipMutex);
+  return g_clipboard;
 }
 
 // ---- thread-level statements ----

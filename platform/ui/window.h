@@ -203,8 +203,9 @@ class Window {
   void close();
   bool isOpen() const { return open_; }
   // ACCEPT: true with the next event (EVENT(), FIELD()); false when the loop
-  // ends. The previous event's default handling runs first: CloseWindow ends
-  // the loop (unless cycle() was called for it).
+  // ends. The previous event's default handling runs first (unless cycle()
+  // was called for it): CloseWindow ends the loop; Accepted of a control with
+  // a standard action (PROP:Std) does that action.
   bool accept();
   // POST(event, feq) to this window.
   void post(int event, int feq = 0, int keycode = 0);
@@ -215,6 +216,7 @@ class Window {
 
  private:
   friend struct detail::Access;
+  void standardAction(int feq);
   Control* makeControl(int feq, int type, int parent);
   void notify(int feq, int property, int index);
 
@@ -238,6 +240,10 @@ class Window {
 // ---- SYSTEM{} properties: FontName, CharSet, DDETimeOut and the hooks ----
 std::string systemProp(int property, int index = 0);
 void setSystemProp(int property, const std::string& value, int index = 0);
+
+// ---- the clipboard (SETCLIPBOARD, CLIPBOARD) ----
+void setClipboard(const std::string& text);
+std::string clipboard();
 
 // ---- the current window of this thread (the target of SETTARGET) ----
 // The window set by setTarget, else this thread's active window, else nullptr.

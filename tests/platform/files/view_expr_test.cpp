@@ -38,6 +38,8 @@ TEST(Evaluate, TheExpressionLanguage) {
       {"INSTRING('X', 'ABCDEF', 1, 1)", "0"},
       {"NUMERIC('12.5')", "1"},
       {"12 = '12'", "1"},
+      {"FORMAT(5, '@n03')", "005"},
+      {"FORMAT('abc', '@s5') & '|'", "abc  |"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rt::evaluate(c.expr), c.result) << c.expr;

@@ -348,6 +348,44 @@ TEST(Driver, PopupMenusCellClicksBeepsAndHelp) {
   EXPECT_EQ(d.headless().lastHelp().second, "~Editing_Language_Files");
 }
 
+TEST(Driver, StandardActionsOfButtonsAndMenuItems) {
+  TestDriver d;
+  std::string name = "Lookup";
+  int accepted = 0;
+  d.start([&] {
+    Window w(rt::win::Application, "Editor");
+    w.add(-1, ctl::MenuBar);
+    w.add(-2, ctl::Menu, "&File", -1);
+    w.add(-3, ctl::Item, "P&rint Setup...", -2);
+    w.add(-4, ctl::Item, "E&xit", -2);
+    w.add(-5, ctl::Item, "&Copy", -2);
+    w.add(-6, ctl::Item, "&Paste", -2);
+    w.add(1, ctl::Entry, "@s20");
+    w.setProp(-3, prop::Std, rt::stdaction::PrintSetup);
+    w.setProp(-4, prop::Std, rt::stdaction::Close);
+    w.setProp(-5, prop::Std, rt::stdaction::Copy);
+    w.setProp(-6, prop::Std, rt::stdaction::Paste);
+    w.open();
+    w.bind(1, name);
+    while (w.accept())
+      if (rt::event() == ev::Accepted && rt::field() < 0) ++accepted;  // the program sees them too
+  });
+  auto w = d.window("Editor");
+  w.choose("Print Setup...");
+  EXPECT_EQ(d.box().kind, rt::DialogRequest::Printer);
+  EXPECT_EQ(d.box().title, "Select A Printer");
+  d.confirm();
+  w.type(1, "Value");
+  w.choose("Copy");
+  EXPECT_EQ(rt::clipboard(), "Value");
+  w.choose("Paste");
+  EXPECT_EQ(w.text(1), "ValueValue");
+  EXPECT_EQ(name, "ValueValue");
+  w.choose("Exit");
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(accepted, 4);
+}
+
 TEST(Driver, ScriptedRepliesAnswerBoxesWithoutStopping) {
   TestDriver d;
   long pressed = 0;
