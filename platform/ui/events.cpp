@@ -38,6 +38,7 @@ void finishThread(ThreadCtx& ctx) {
   for (Window* w : ctx.windows) Access::queue(*w).clear();
   ctx.windows.clear();
   ctx.state = ThreadCtx::Finished;
+  if (ctx.number == 1) s.abortAll();  // the program ends with its first thread
   s.ready.erase(std::remove(s.ready.begin(), s.ready.end(), ctx.number), s.ready.end());
   s.release(ctx);
   s.cv.notify_all();

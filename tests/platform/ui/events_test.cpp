@@ -258,10 +258,8 @@ TEST(Driver, TwoThreadsEachWithAWindowPostToEachOtherOneAtATime) {
   c.close();
   EXPECT_EQ(rt::runningThreads(), 2);
   rt::post(ev::CloseWindow, 0, 1);  // from outside, like another thread would
-  d.settle();
-  EXPECT_EQ(d.windowTitles(), std::vector<std::string>{"Child"});
-  d.window("Child").close();
-  EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(d.finished());        // the first child ends with the program
+  EXPECT_TRUE(d.windowTitles().empty());
   EXPECT_EQ(most.load(), 1);
 }
 
@@ -545,10 +543,10 @@ TEST(Driver, FrameMenusToolbarAndAChildThreadShowingAQueue) {
   EXPECT_EQ(browse.rows(1), 2);
   EXPECT_EQ(browse.row(1, 2), (std::vector<std::string>{"deu", "Deutsch"}));
   EXPECT_EQ(frame.get(INSERT, prop::Tip), "Insert a new Record");
-  frame.choose("Exit");  // the browse runs on: it is not modal to the frame
-  EXPECT_EQ(d.windowTitles(), std::vector<std::string>{"Languages"});
-  browse.close();
+  browse.with([&](Window&) {});  // the browse is not modal: the frame takes input meanwhile
+  frame.choose("Exit");            // the program ends with its first thread
   EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(d.windowTitles().empty());
 }
 
 }  // namespace
