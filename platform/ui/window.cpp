@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
+#include "platform/core/picture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
 #include "platform/ui/listformat.h"
@@ -36,6 +37,8 @@ bool isFlag(int p) {
     case prop::NoWidth:
     case prop::Mdi:
     case prop::Modal:
+    case prop::PageNo:
+    case prop::PageBefore:
       return true;
     default:
       return false;
@@ -84,6 +87,40 @@ bool takesInput(int type) {
 
 bool isList(int type) {
   return type == ctl::List || type == ctl::Combo || type == ctl::DropCombo || type == ctl::DropList;
+}
+
+bool hasPicture(int type) {
+  return type == ctl::Entry || type == ctl::Spin || type == ctl::Combo || type == ctl::DropCombo ||
+         type == ctl::SString;
+}
+
+// The picture a control shows its value through ("" when its text is none).
+// The text may come with or without its '@'.
+std::string pictureText(const std::string& text) {
+  if (text.empty()) return {};
+  std::string p = text[0] == '@' ? text : "@" + text;
+  return parsePicture(p) ? p : std::string();
+}
+
+bool isStringPicture(const std::string& pic) { return pic.size() > 1 && (pic[1] == 's' || pic[1] == 'S'); }
+
+std::string trimmed(std::string s, bool leading) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  if (leading) s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
+  return s;
+}
+
+// What the user sees of a value: formatted, without the blanks that only pad
+// it (a string keeps its leading blanks, they are part of the value).
+std::string shown(const std::string& value, const std::string& pic) {
+  if (pic.empty()) return value;
+  return trimmed(rt::format(value, pic), !isStringPicture(pic));
+}
+
+// The value of what the user typed.
+std::string taken(const std::string& screen, const std::string& pic) {
+  if (pic.empty() || isStringPicture(pic)) return screen;
+  return rt::deformat(screen, pic);
 }
 
 std::mutex g_systemMutex;
@@ -219,6 +256,13 @@ std::string Window::prop(int feq, int property, int index) const {
     case prop::Use: return c->use_.get();
     default: break;
   }
+  if (property == prop::Width && type_ == win::Report && c->props_.count({prop::NoWidth, 0})) {
+    // A report control of natural width measures its text in the font it prints with.
+    std::string text = c->use_ ? shown(c->use_.get(), picture(feq)) : prop(feq, prop::Text);
+    return std::to_string(rt::display().textWidth(text, fontOf(feq, prop::FontName),
+                                                  std::atoi(fontOf(feq, prop::FontSize).c_str()),
+                                                  std::atoi(fontOf(feq, prop::FontStyle).c_str())));
+  }
   if (isListProperty(property)) {
     auto it = c->props_.find({prop::Format, 0});
     if (it == c->props_.end()) return {};
@@ -226,6 +270,15 @@ std::string Window::prop(int feq, int property, int index) const {
   }
   auto it = c->props_.find({property, index});
   return it == c->props_.end() ? std::string() : it->second;
+}
+
+std::string Window::fontOf(int feq, int property) const {
+  for (const Control* c = control(feq); c; c = control(c->parent_)) {
+    auto it = c->props_.find({property, 0});
+    if (it != c->props_.end() && !it->second.empty()) return it->second;
+  }
+  auto it = props_.find({property, 0});
+  return it == props_.end() ? std::string() : it->second;
 }
 
 long long Window::propNumber(int feq, int property, int index) const {
@@ -320,7 +373,7 @@ void Window::display(int feq) {
       if (c->type_ == ctl::Progress)
         setProp(c->feq_, prop::Progress, c->use_.get());
       else if (!isList(c->type_))
-        setProp(c->feq_, prop::ScreenText, c->use_.get());
+        setProp(c->feq_, prop::ScreenText, shown(c->use_.get(), picture(c->feq_)));
     }
   }
 }
@@ -328,15 +381,32 @@ void Window::display(int feq) {
 void Window::update(int feq) {
   for (const auto& c : controls_) {
     if (feq != 0 && c->feq_ != feq) continue;
-    if (c->use_ && takesInput(c->type_) && !isList(c->type_)) c->use_.set(prop(c->feq_, prop::ScreenText));
+    if (c->use_ && takesInput(c->type_) && !isList(c->type_))
+      c->use_.set(taken(prop(c->feq_, prop::ScreenText), picture(c->feq_)));
   }
 }
 
 void Window::change(int feq, const std::string& value) {
   Control* c = control(feq);
   if (!c) return;
-  setProp(feq, prop::ScreenText, value);
   if (c->use_) c->use_.set(value);
+  setProp(feq, prop::ScreenText, shown(value, picture(feq)));
+}
+
+void Window::enter(int feq, const std::string& text) {
+  Control* c = control(feq);
+  if (!c) return;
+  setProp(feq, prop::ScreenText, text);
+  if (!c->use_) return;
+  update(feq);
+  display(feq);
+}
+
+std::string Window::picture(int feq) const {
+  const Control* c = control(feq);
+  if (!c || !hasPicture(c->type_)) return {};
+  auto it = c->props_.find({prop::Text, 0});
+  return it == c->props_.end() ? std::string() : pictureText(it->second);
 }
 
 void Window::select(int feq) {
@@ -403,7 +473,8 @@ std::vector<std::string> Window::row(int feq, int rowNumber) const {
     out.push_back(c->source_->field(rowNumber, 1));
     return out;
   }
-  for (int col = 1; col <= columns; ++col) out.push_back(c->source_->field(rowNumber, f.fieldNo(col)));
+  for (int col = 1; col <= columns; ++col)
+    out.push_back(shown(c->source_->field(rowNumber, f.fieldNo(col)), pictureText(f.get(proplist::Picture, col))));
   return out;
 }
 

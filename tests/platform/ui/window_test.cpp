@@ -157,6 +157,41 @@ TEST_F(Form, AlertsAndFindByCaption) {
   EXPECT_EQ(w.find("Nothing"), 0);
 }
 
+TEST(Pictures, ControlsShowTheirVariablesThroughTheirPicturesAndReadTypingBack) {
+  Window w;
+  long added = 80000, count = 1234;
+  std::string code = "  abcdef";
+  w.add(1, ctl::Entry, "@d6");
+  w.add(2, ctl::SString, "n8");  // a picture without its '@'
+  w.add(3, ctl::Entry, "@s5");
+  w.bind(1, added);
+  w.bind(2, count);
+  w.bind(3, code);
+  EXPECT_EQ(w.contents(1), "9/01/2020");
+  EXPECT_EQ(w.contents(2), "1,234");
+  EXPECT_EQ(w.contents(3), "  abc");  // cut to the picture, leading blanks kept
+  EXPECT_EQ(w.picture(2), "@n8");
+  w.enter(1, "10/01/2020");  // @d6 is day/month/year
+  EXPECT_EQ(added, 80001);
+  w.enter(3, "xy");
+  EXPECT_EQ(code, "xy");
+  w.change(2, "5000");
+  EXPECT_EQ(w.contents(2), "5,000");
+  EXPECT_EQ(count, 5000);
+  w.update(2);  // a STRING takes no input: its variable is left alone
+  EXPECT_EQ(count, 5000);
+}
+
+TEST(Pictures, ListColumnsShowQueueFieldsThroughTheirPictures) {
+  Window w;
+  w.add(1, ctl::List);
+  w.setProp(1, prop::Format, "39L(2)|M~Language~@s3@80R(2)|M~Added~C(0)@d6@");
+  w.setSource(1, std::make_shared<rt::VectorListSource>(
+                     std::vector<std::vector<std::string>>{{"enux", "80000"}, {"deu", "0"}}));
+  EXPECT_EQ(w.row(1, 1), (std::vector<std::string>{"enu", "9/01/2020"}));
+  EXPECT_EQ(w.row(1, 2), (std::vector<std::string>{"deu", ""}));
+}
+
 TEST(SystemProps, PlainValuesAndHooksAsText) {
   rt::setSystemProp(prop::FontName, "Arial");
   rt::setSystemProp(prop::CharSet, "238");
