@@ -826,6 +826,7 @@ void File::set() {
 
 void File::set(Key& key) {
   State& s = impl_->state();
+  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
   if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
@@ -834,6 +835,7 @@ void File::set(Key& key) {
 
 void File::set(Key& key, Key&) {
   State& s = impl_->state();
+  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
   s.cur.kind = Cursor::FromValue;
@@ -845,6 +847,7 @@ void File::set(Key& key, Key&) {
 
 void File::set(Key& key, std::string_view position) {
   State& s = impl_->state();
+  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
   std::int64_t id;
   std::string_view img;
   s.cur = Cursor{};
@@ -972,6 +975,7 @@ bool File::previous() {
 bool File::get(Key& key) {
   Impl& impl = *impl_;
   State& s = impl.state();
+  if (&key.file() != this) return fail(s, impl, BadKeyErr);
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);

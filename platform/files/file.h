@@ -111,7 +111,10 @@ struct FileDecl {
   bool thread = false;
 };
 
-// OPEN modes: an access right plus a sharing mode, e.g. ReadWrite | DenyWrite (22h).
+// OPEN modes: an access right plus a sharing mode, e.g. ReadWrite | DenyWrite
+// (22h). A sharing nibble of 0 (the old compatibility mode) counts as
+// DenyWrite. A mode that conflicts with an open anywhere (this process or
+// another) fails with 5. A key of another file given to SET or GET gives 38.
 enum OpenMode : int {
   ReadOnly = 0x00,
   WriteOnly = 0x01,

@@ -86,6 +86,9 @@ TEST_F(FilesTest, ErrorCodesOfTheRuntime) {
   f.setText("ENTRYTYPE", "String");
   EXPECT_FALSE(f.get(f.key("LOOKUPKEY")));
   EXPECT_EQ(rt::errorCode(), rt::RecordNotFoundErr);
+  rt::File stranger(zltest::langDecl());
+  EXPECT_FALSE(f.get(stranger.key(0)));
+  EXPECT_EQ(rt::errorCode(), rt::BadKeyErr);
   EXPECT_EQ(f.send("FULLBUILD=on"), "");
   EXPECT_EQ(rt::errorCode(), 0);
   f.send("QUICKSCAN=on");
