@@ -138,6 +138,7 @@ TYPED_TEST_SUITE(Translators, TranslatorTypes);
 
 TYPED_TEST(Translators, SendEverythingToTheEngine) {
   using Engine = std::remove_pointer_t<decltype(TypeParam::ENGINE)>;
+  zltest::Scratch dir;  // the engine's built-in file, where KILL exports the misses
   Engine engine;
   ZLPICCT german;
   german.INIT(1031, 0, 0);
@@ -174,7 +175,6 @@ TYPED_TEST(Translators, SendEverythingToTheEngine) {
   t.TranslateWindow(w);
   EXPECT_EQ(w.title(), "Speichern");
 
-  zltest::Scratch dir;  // KILL exports the misses into the built-in file here
   t.Kill();
   EXPECT_FALSE(engine.hasTables());
 }
