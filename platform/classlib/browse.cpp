@@ -395,6 +395,8 @@ void BrowseClass::ResetQueue(ResetMode mode) {
   lastRange_ = rangeValues();
   showRows();
   UpdateViewRecord();
+  // The toolbar's buttons follow the rows (nothing to change in an empty list).
+  if (TOOLBAR && TOOLBARITEM && TOOLBAR->Current() == TOOLBARITEM) TOOLBARITEM->DisplayButtons();
 }
 
 bool BrowseClass::UpdateViewRecord() {

@@ -142,10 +142,11 @@ void ToolbarListBoxClass::DisplayButtons() {
   std::vector<int> on = {ToolbarButton::Bottom, ToolbarButton::Top, ToolbarButton::PageDown, ToolbarButton::PageUp, ToolbarButton::Down,
                          ToolbarButton::Up};
   rt::Window* w = window();
+  const bool rows = !Browse || Browse->Records() > 0;
   if (usable(w, InsertButton)) on.push_back(ToolbarButton::Insert);
-  if (usable(w, ChangeButton)) on.push_back(ToolbarButton::Change);
-  if (usable(w, DeleteButton)) on.push_back(ToolbarButton::Delete);
-  if (usable(w, SelectButton)) on.push_back(ToolbarButton::Select);
+  if (rows && usable(w, ChangeButton)) on.push_back(ToolbarButton::Change);
+  if (rows && usable(w, DeleteButton)) on.push_back(ToolbarButton::Delete);
+  if (rows && usable(w, SelectButton)) on.push_back(ToolbarButton::Select);
   if (usable(w, LocateButton)) on.push_back(ToolbarButton::Locate);
   EnableButtons(on);
 }
