@@ -74,9 +74,7 @@ bool usable(rt::Window& w, int feq) { return feq && w.has(feq) && w.enabled(feq)
 
 BrowseClass::BrowseClass() : rowsHolder_(std::make_shared<std::vector<BrowseRow>>()), rows_(*rowsHolder_) {}
 
-BrowseClass::~BrowseClass() {
-  if (TOOLBAR && ownToolbarItem_) TOOLBAR->RemoveTarget(*ownToolbarItem_);
-}
+BrowseClass::~BrowseClass() = default;  // the toolbar target leaves its toolbar by itself
 
 // ---- set-up --------------------------------------------------------------------
 
@@ -112,10 +110,8 @@ void BrowseClass::SetAlerts() {
 }
 
 void BrowseClass::Kill() {
-  if (TOOLBAR) {
-    if (TOOLBARITEM) TOOLBAR->RemoveTarget(*TOOLBARITEM);
-    TOOLBAR = nullptr;
-  }
+  if (TOOLBARITEM && TOOLBARITEM->Toolbar) TOOLBARITEM->Toolbar->RemoveTarget(*TOOLBARITEM);
+  TOOLBAR = nullptr;
   TOOLBARITEM = nullptr;
   ownToolbarItem_.reset();
   rows_.clear();
@@ -323,6 +319,7 @@ bool BrowseClass::SetSort(int order) {
 }
 
 void BrowseClass::ResetSort(bool force) {
+  if (SortSheet && win_ && win_->has(SortSheet)) SetSort(win_->choice(SortSheet));
   std::vector<std::string> range = rangeValues();
   if (!loaded_) {
     ResetQueue(ResetMode::FromTop);
@@ -405,6 +402,16 @@ bool BrowseClass::UpdateViewRecord() {
   if (!view_->file().get(r.Position)) return false;
   Q = r;
   return true;
+}
+
+void BrowseClass::UpdateQueueRow() {
+  if (!view_ || selected_ < 1 || selected_ > static_cast<int>(rows_.size())) return;
+  BrowseRow& row = rows_[static_cast<std::size_t>(selected_ - 1)];
+  Q = BrowseRow{};
+  Q.Position = view_->file().position();
+  if (Q.Position.empty() || recordId(Q.Position) != recordId(row.Position)) Q.Position = row.Position;
+  SetQueueRecord();
+  row = Q;
 }
 
 void BrowseClass::TakeNewSelection() {}
@@ -537,7 +544,7 @@ std::string BrowseClass::locatePosition(const std::string& value) {
     else if (d == target)
       setFieldText(f, comp, value);
     else if (rt::isNumericField(d->type))
-      f.setNumber(comp, -1.0e300);
+      f.setNumber(comp, 0);
     else
       f.setText(comp, "");
   }
@@ -550,7 +557,15 @@ void BrowseClass::Locate(const std::string& value) {
   if (!view_) return;
   if (!loaded_) ResetSort(true);
   std::string pos = locatePosition(value);
-  if (pos.empty()) {
+  if (FileLoaded) {
+    // Every row is at hand: only the highlight moves.
+    int n = pos.empty() ? 0 : findRow(pos);
+    if (!n && !pos.empty()) {
+      std::string next = settle(pos);
+      n = next.empty() ? 0 : findRow(next);
+    }
+    selected_ = n ? n : static_cast<int>(rows_.size());
+  } else if (pos.empty()) {
     ResetQueue(ResetMode::FromBottom);
   } else {
     anchor_ = pos;

@@ -97,6 +97,8 @@ class BrowseClass : public WindowComponent {
   bool Selecting = false;
   bool FileLoaded = false;
   int LoadPageSize = 10;
+  // A sheet whose chosen tab (1..) picks the sort order at each ResetSort.
+  int SortSheet = 0;
   // The update procedure: number AskProcedure run through the window
   // manager (WindowManager::Run), else UpdateProcedure called with
   // globalRequest() set to the request; its globalResponse() is the result.
@@ -134,6 +136,9 @@ class BrowseClass : public WindowComponent {
   virtual void SetQueueRecord();
   // Reads the highlighted row's record into the file's record buffer.
   virtual bool UpdateViewRecord();
+  // Fills the highlighted row again from the record buffer, without
+  // reloading (after the procedure changed and wrote that record).
+  virtual void UpdateQueueRow();
   // The highlighted row changed.
   virtual void TakeNewSelection();
   // Tells the window that the highlight moved (EVENT:NewSelection on the list).

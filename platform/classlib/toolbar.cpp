@@ -93,6 +93,10 @@ void ApplyTipTable(std::string_view table) {
 
 // ---- targets ----------------------------------------------------------------------
 
+ToolbarTarget::~ToolbarTarget() {
+  if (Toolbar) Toolbar->RemoveTarget(*this);
+}
+
 rt::Window* ToolbarClass::window() const { return Win ? Win : rt::target(); }
 
 rt::Window* ToolbarTarget::window() const { return Toolbar ? Toolbar->window() : rt::target(); }

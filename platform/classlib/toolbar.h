@@ -81,7 +81,11 @@ class ToolbarClass;
 
 class ToolbarTarget {
  public:
-  virtual ~ToolbarTarget() = default;
+  ToolbarTarget() = default;
+  ToolbarTarget(const ToolbarTarget&) = delete;
+  ToolbarTarget& operator=(const ToolbarTarget&) = delete;
+  // A target going away leaves its toolbar.
+  virtual ~ToolbarTarget();
   int Control = 0;                 // the control this target serves (a list, a form's first field, a tree)
   ToolbarClass* Toolbar = nullptr;  // set by ToolbarClass::AddTarget
 
@@ -147,6 +151,11 @@ class ToolbarRelTreeClass : public ToolbarTarget {
 // ---- the toolbar ------------------------------------------------------------------
 class ToolbarClass {
  public:
+  ToolbarClass() = default;
+  ToolbarClass(const ToolbarClass&) = delete;
+  ToolbarClass& operator=(const ToolbarClass&) = delete;
+  // Its targets forget it.
+  ~ToolbarClass() { Kill(); }
   // `window`: the window whose buttons the toolbar drives (default: the
   // thread's current target window at each use).
   void Init(rt::Window* window = nullptr);

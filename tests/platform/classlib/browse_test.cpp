@@ -220,6 +220,21 @@ TEST_F(BrowseTest, InsertHighlightsTheNewRecordAndDeleteMovesToTheNext) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "Delta150x"), 0);
 }
 
+TEST_F(BrowseTest, ARowIsFilledAgainWithoutAReload) {
+  auto w = start();
+  w.selectRow(LIST, 3);
+  std::vector<std::string> page = names(w);
+  w.with([&](rt::Window&) {
+    ASSERT_TRUE(browse->UpdateViewRecord());
+    items->setText("ITM:NOTE", "tagged");
+    ASSERT_TRUE(items->put());
+    browse->UpdateQueueRow();
+  });
+  EXPECT_EQ(rt::clip(w.row(LIST, 3).at(2)), "tagged");
+  EXPECT_EQ(names(w), page);
+  EXPECT_EQ(selectedRow(w), 3);
+}
+
 TEST_F(BrowseTest, DeleteWithoutAnUpdateProcedureAsksFirst) {
   auto w = start();
   w.with([&](rt::Window&) { browse->UpdateProcedure = nullptr; });
