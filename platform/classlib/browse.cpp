@@ -282,6 +282,25 @@ int BrowseClass::findRow(const std::string& position) const {
   return 0;
 }
 
+bool BrowseClass::inRange(const std::string& position) {
+  SortOrder* so = sortOrder();
+  if (!so || !so->key || so->ranges.empty()) return true;
+  rt::File& f = view_->file();
+  if (!f.get(position)) return true;  // gone: where it was is all we know
+  const bool nocase = so->key->decl().nocase;
+  for (const Range& r : so->ranges) {
+    std::string limit = r.limit ? r.limit() : std::string();
+    const rt::FieldDesc* d = f.field(r.field);
+    if (!d) continue;
+    if (rt::isNumericField(d->type)) {
+      if (f.number(r.field) != std::strtod(limit.c_str(), nullptr)) return false;
+    } else if (nocase ? rt::compareNoCase(f.text(r.field), limit) != 0 : rt::compareFixed(f.text(r.field), limit) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string BrowseClass::settle(const std::string& position) {
   prepareView();
   view_->reset(position);
@@ -293,9 +312,11 @@ void BrowseClass::loadAround(const std::string& position, int preferred) {
   const std::size_t page = static_cast<std::size_t>(std::max(1, LoadPageSize));
   std::vector<BrowseRow> fwd = readFrom(position, true, page, false);
   if (fwd.empty()) {
-    // Nothing at or after the record: the last page.
-    rows_ = readEnd(true, page);
-    selected_ = static_cast<int>(rows_.size());
+    // Nothing at or after the record: it lies past the end (the last page),
+    // unless it is outside the range (another parent: its first page).
+    const bool pastEnd = inRange(position);
+    rows_ = readEnd(pastEnd, page);
+    selected_ = pastEnd ? static_cast<int>(rows_.size()) : (rows_.empty() ? 0 : 1);
     return;
   }
   std::vector<BrowseRow> back = readFrom(fwd.front().Position, false, page - 1, true);

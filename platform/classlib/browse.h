@@ -225,6 +225,8 @@ class BrowseClass : public WindowComponent {
   // The position of the first record of the view at or after `position`; empty at the end.
   std::string settle(const std::string& position);
   int findRow(const std::string& position) const;
+  // The record at `position` lies inside the current sort order's range.
+  bool inRange(const std::string& position);
   void afterMove(bool resetLocator);
   bool takeEvent();
   std::string locatePosition(const std::string& value);

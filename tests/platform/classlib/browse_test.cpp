@@ -95,6 +95,32 @@ TEST_F(BrowseTest, RangeLimitsTheListToOneParent) {
   EXPECT_EQ(selectedRow(w), 1);
 }
 
+TEST_F(BrowseTest, AHighlightOutsideTheNewRangeStartsItFromTheTop) {
+  auto w = start();
+  w.press(BYPARENT);
+  w.pressKey(LIST, rt::key::Ctrl | rt::key::End);
+  // The last record of parent 2 stays highlighted while the range moves to
+  // parent 3: the new parent's records from the start.
+  w.with([&](rt::Window&) {
+    parent = "3";
+    browse->ResetFromView();
+  });
+  std::vector<std::string> three = sortedNames([](int i) { return i % 3 + 1 == 3; });
+  EXPECT_EQ(names(w), std::vector<std::string>(three.begin(), three.begin() + 10));
+  EXPECT_EQ(selectedRow(w), 1);
+  // A highlighted record inside the range, with nothing at or after it any
+  // more: the last page.
+  w.pressKey(LIST, rt::key::Ctrl | rt::key::End);
+  std::string last = highlighted(w);
+  w.with([&](rt::Window&) {
+    ASSERT_TRUE(browse->UpdateViewRecord());
+    ASSERT_TRUE(items->deleteRecord());
+    browse->ResetFromView();
+  });
+  EXPECT_EQ(names(w), std::vector<std::string>(three.end() - 11, three.end() - 1));
+  EXPECT_EQ(highlighted(w), three[three.size() - 2]);
+}
+
 TEST_F(BrowseTest, IncrementalLocatorFindsARowAsTheUserTypes) {
   auto w = start();
   typeKeys(w, "c");
