@@ -50,7 +50,7 @@ rt::FileDecl typedFileDecl() {
   return d;
 }
 
-EngineModule::EngineModule(rt::FileDecl decl) : file(std::move(decl)) {
+EngineModule::EngineModule(rt::FileDecl decl) : file(std::move(decl)), view(file) {
   file.setName(&name);
   if (file.decl().owner) file.setOwner(&owner);
 }

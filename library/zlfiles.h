@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files/file.h"
+#include "platform/files/view.h"
 
 namespace zl {
 
@@ -22,13 +23,14 @@ rt::FileDecl stringFileDecl();
 // KSOURCE on SOURCE then TYPE, unique, case-sensitive; CREATE, RECLAIM, THREAD.
 rt::FileDecl typedFileDecl();
 
-// The module data of each engine kind: the file, its name variable
-// STRING(260) and its owner variable STRING(40).
+// The module data of each engine kind: the file, its view, its name
+// variable STRING(260) and its owner variable STRING(40).
 struct EngineModule {
   explicit EngineModule(rt::FileDecl decl);
   std::string name;
   std::string owner;
   rt::File file;
+  rt::View view;
 };
 EngineModule& stringModule();
 EngineModule& typedModule();

@@ -39,28 +39,29 @@ void ZLSTRCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
   if (tables_) KILL();
   SETFLAGS(flags);
   if (LOADFLAG || EXPORTFLAG)
-    INIT(stringModule().file, "ZL_:SOURCE", "ZL_:REPLACEMENT", flags, owner, fullPath);
+    INIT(stringModule().view, stringModule().file, "ZL_:SOURCE", "ZL_:REPLACEMENT", flags, owner, fullPath);
   else
     INIT();
 }
 
-void ZLSTRCT::INIT(rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
-                   const Opt& owner, const Opt& fullPath) {
+void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
+                   std::uint8_t flags, const Opt& owner, const Opt& fullPath) {
   if (tables_) KILL();
   INIT();
   SETFLAGS(flags);
-  SETFILE(f, source, replacement, owner, fullPath);
+  SETFILE(v, f, source, replacement, owner, fullPath);
   if (EXPORTFLAG) SETEXPORTFILE(f, source);
   if (LOADFLAG) LOAD();
 }
 
-void ZLSTRCT::SETFILE(rt::File& f, std::string_view source, std::string_view replacement, const Opt& owner,
-                      const Opt& fullPath) {
+void ZLSTRCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
+                      const Opt& owner, const Opt& fullPath) {
   OWNER = owner;  // nothing: the module's owner variable stays as it is
   if (fullPath)
     FULLPATH = fullPath;
   else
     SETDEFAULTPATH();
+  VIEW = &v;
   FILE = &f;
   SOURCE = source;
   REPLACEMENT = replacement;
@@ -138,24 +139,28 @@ void prepareProgressWindow(rt::Window& w) {
 
 }  // namespace
 
-bool ZLSTRCT::nextTranslatedRecord() {
-  // The view's filter: only records whose replacement is not blank pass.
-  while (FILE->next())
-    if (!util::isBlank(fieldOf(*FILE, REPLACEMENT))) return true;
-  return false;
-}
-
 void ZLSTRCT::LOAD() {
   rt::Window w(rt::win::Window);
   prepareProgressWindow(w);
   if (OFFFLAG) return;
   INITVIEW();
-  if (!INITIALIZED || !FILE || OPEN(*FILE) != 0) return;
+  if (!INITIALIZED || !FILE || !VIEW || OPEN(*FILE) != 0) return;
   rt::File& f = *FILE;
-  f.set();
+  rt::View& v = *VIEW;
+  // Only the records whose replacement is not blank pass.
+  rt::bind("SELF.Replacement", [this] { return rt::ExprValue::ofText(std::string(fieldOf(*FILE, REPLACEMENT))); });
+  v.setOrder(nullptr);
+  v.setFilter("SELF.Replacement");
+  v.open();
+  v.set();
+  // The file's record count stands in for the view's: counting the records
+  // that pass the filter would read the whole file once more just for the
+  // progress bar.
   const long n = f.records();
   if (n <= 0) {
+    v.close();
     f.close();
+    rt::unbind("SELF.Replacement");
     return;
   }
   table_.reserve(table_.size() + static_cast<std::size_t>(n));
@@ -178,7 +183,7 @@ void ZLSTRCT::LOAD() {
     bool end = false;
     for (;;) {
       while (count - start < control.batch()) {
-        if (!nextTranslatedRecord()) {
+        if (!v.next()) {
           end = true;
           break;
         }
@@ -199,7 +204,9 @@ void ZLSTRCT::LOAD() {
   }
   w.close();
   SORTREPLQ();
+  v.close();
   f.close();
+  rt::unbind("SELF.Replacement");
 }
 
 // ---- export ---------------------------------------------------------------------------
@@ -256,24 +263,24 @@ void ZLTYPCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
     INIT();
     return;
   }
-  INIT(typedModule().file, "ZL_:SOURCE", "ZL_:LUHOTKEY", "ZL_:REPLACEMENT", "ZL_:REPHOTKEY", "ZL_:TYPE", flags,
+  INIT(typedModule().view, typedModule().file, "ZL_:SOURCE", "ZL_:LUHOTKEY", "ZL_:REPLACEMENT", "ZL_:REPHOTKEY", "ZL_:TYPE", flags,
        owner, fullPath);
 }
 
-void ZLTYPCT::INIT(rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
-                   std::string_view repHotKey, std::string_view entryType, std::uint8_t flags, const Opt& owner,
-                   const Opt& fullPath) {
+void ZLTYPCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
+                   std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
+                   std::uint8_t flags, const Opt& owner, const Opt& fullPath) {
   ENTRYTYPE = entryType;
   LUHOTKEY = luHotKey;
   REPHOTKEY = repHotKey;
-  ZLSTRCT::INIT(f, source, replacement, flags, owner, fullPath);
+  ZLSTRCT::INIT(v, f, source, replacement, flags, owner, fullPath);
   SETEXPORTFILE(f, source, luHotKey, entryType);
 }
 
-void ZLTYPCT::SETFILE(rt::File& f, std::string_view source, std::string_view luHotKey,
+void ZLTYPCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
                       std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
                       const Opt& owner, const Opt& fullPath) {
-  ZLSTRCT::SETFILE(f, source, replacement, owner, fullPath);
+  ZLSTRCT::SETFILE(v, f, source, replacement, owner, fullPath);
   LUHOTKEY = luHotKey;
   REPHOTKEY = repHotKey;
   ENTRYTYPE = entryType;

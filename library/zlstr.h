@@ -10,16 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "library/zlfont.h"
 #include "library/zlqueues.h"
-
-#include <optional>
-
 #include "platform/files/file.h"
+#include "platform/files/view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
@@ -153,6 +152,7 @@ class ZLSTRCT {
   // ---- the translation file (zlload.cpp) ----
   rt::File* FILE = nullptr;        // the translation file
   rt::File* EXPORTFILE = nullptr;  // where the misses go (by default FILE)
+  rt::View* VIEW = nullptr;        // the view over FILE through which LOAD reads
   // The source and translation fields of FILE's record, the source field of
   // EXPORTFILE's record (field names, as the file knows them).
   std::string SOURCE, REPLACEMENT, EXPORTSOURCE;
@@ -164,10 +164,10 @@ class ZLSTRCT {
   // flag bit 1, exports the misses into it at KILL with bit 2, and without
   // either only creates the tables.
   virtual void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags);
-  // Set-up over a caller's file.
-  void INIT(rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
+  // Set-up over a caller's file and a view over it.
+  void INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
             const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
-  virtual void SETFILE(rt::File& f, std::string_view source, std::string_view replacement,
+  virtual void SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
                        const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
   // Sets FULLPATH and OWNER, each only when given.
   void SETFILE(const Opt& fullPath, const Opt& owner);
@@ -215,7 +215,7 @@ class ZLSTRCT {
   // The module data (built-in file, name and owner variables) of this kind
   // of engine.
   virtual EngineModule& module();
-  bool nextTranslatedRecord();
+
   void createControlTable();
   void dropTables();
 };

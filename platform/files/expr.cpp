@@ -44,18 +44,21 @@ ExprValue fieldValue(File& f, const FieldDesc& d) {
   return ExprValue::ofNumber(rt::getReal(rec, d));
 }
 
-// A name: the own file's fields, then bound names, then bound files.
+// A name: bound names first, then (only for a name with a prefix, as
+// "FIL:Tag") the fields of the own file and of bound files. A bare "Tag" is
+// never taken for a file field.
 bool lookupName(const std::string& upperName, File* own, ExprValue& out) {
-  if (own)
-    if (const FieldDesc* d = own->field(upperName)) {
-      out = fieldValue(*own, *d);
-      return true;
-    }
   auto it = bindings.names.find(upperName);
   if (it != bindings.names.end()) {
     out = it->second();
     return true;
   }
+  if (upperName.find(':') == std::string::npos) return false;
+  if (own)
+    if (const FieldDesc* d = own->field(upperName)) {
+      out = fieldValue(*own, *d);
+      return true;
+    }
   for (File* f : bindings.files)
     if (const FieldDesc* d = f->field(upperName)) {
       out = fieldValue(*f, *d);

@@ -218,6 +218,20 @@ thread_local ThreadReaper reaper;
 struct LogoutState {
   bool active = false;
   std::vector<std::weak_ptr<File::Impl>> files;
+  std::unique_ptr<Conn> conn;
+  LogoutState() = default;
+  LogoutState& operator=(LogoutState&&) = default;
+  // A thread that ends inside a LOGOUT rolls it back (the connection closes
+  // with its transaction open); a process-wide file state forgets it.
+  ~LogoutState() {
+    for (auto& w : files)
+      if (auto impl = w.lock())
+        if (!impl->decl.thread && impl->shared && impl->shared->logoutConn == conn.get()) {
+          impl->shared->logoutConn = nullptr;
+          impl->shared->schema.clear();
+          impl->shared->inLogout = false;
+        }
+  }
 };
 thread_local LogoutState logoutState;
 
@@ -249,10 +263,20 @@ sqlite3_stmt* Conn::prepare(const std::string& sql) {
 }
 
 State::~State() {
-  if (conn) {
-    if (inLogout) exec(conn->db, "ROLLBACK");
-    else if (streaming) exec(conn->db, "COMMIT");
+  if (conn && streaming) exec(conn->db, "COMMIT");
+}
+
+std::string State::sql(const std::string& text) const {
+  if (schema.empty()) return text;
+  std::string out;
+  std::size_t from = 0, at;
+  while ((at = text.find("zl_rec", from)) != std::string::npos) {
+    out.append(text, from, at - from);
+    out += schema + ".zl_rec";
+    from = at + 6;
   }
+  out.append(text, from, std::string::npos);
+  return out;
 }
 
 }  // namespace files_detail
@@ -492,10 +516,10 @@ int stepDone(sqlite3_stmt* st) {
 // Recomputes every key column of every record (after a change of the case
 // tables, or on request) and rebuilds the indexes.
 int rebuildKeys(File::Impl& impl, State& s) {
-  sqlite3* db = s.conn->db;
+  sqlite3* db = s.db().db;
   std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> rows;
   {
-    sqlite3_stmt* st = s.conn->prepare("SELECT id, img FROM zl_rec");
+    sqlite3_stmt* st = s.prepare("SELECT id, img FROM zl_rec");
     if (!st) return mapSqlite(sqlite3_errcode(db));
     while (sqlite3_step(st) == SQLITE_ROW) {
       auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, 1));
@@ -506,7 +530,8 @@ int rebuildKeys(File::Impl& impl, State& s) {
     sqlite3_reset(st);
   }
   for (auto& [id, img] : rows) {
-    sqlite3_stmt* st = s.conn->prepare(impl.updateSql);
+    sqlite3_stmt* st = s.prepare(impl.updateSql);
+    if (!st) return mapSqlite(sqlite3_errcode(db));
     int at = bindRecord(impl, st, img);
     sqlite3_bind_int64(st, at, id);
     int rc = stepDone(st);
@@ -596,15 +621,17 @@ bool File::create() {
   if (name.empty()) return fail(s, impl, BadNameErr);
   std::string path = rt::osPath(name);
 
-  if (impl.decl.driver == Driver::Ascii) {
-    int err = 0;
-    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
-    syncFolderOf(path);
-    return ok();
-  }
-
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && ShareLock::anyOpen(path)) return fail(s, impl, AccessDeniedErr);
+
+  if (impl.decl.driver == Driver::Ascii) {
+    int err = 0;
+    const auto replaced = ShareLock::identity(path);
+    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
+    syncFolderOf(path);
+    ShareLock::discard(replaced);
+    return ok();
+  }
 
   // The new file is written next to the old one and takes its place only when complete.
   std::string tmp = path + ".zlnew." + std::to_string(::getpid());
@@ -665,12 +692,27 @@ bool File::create() {
   if (!good || !exec(db, "COMMIT")) return abandon(NoCreateErr);
   sqlite3_close_v2(db);
   db = nullptr;
+  const auto replaced = ShareLock::identity(path);
+  // A journal left by a process killed in a batch belongs to the old file;
+  // played back onto the new one it would bring old pages back. Reading the
+  // old file first lets SQLite roll it back properly; what is left then
+  // (a journal SQLite could not apply) goes.
+  if (::access((path + "-journal").c_str(), F_OK) == 0) {
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      if (impl.decl.encrypt) sqlite3_key(old, owner.data(), static_cast<int>(owner.size()));
+      exec(old, "SELECT count(*) FROM sqlite_master");
+    }
+    sqlite3_close_v2(old);
+  }
+  for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((path + side).c_str());
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
     return fail(s, impl, errnoToRuntime(e));
   }
   syncFolderOf(path);
+  ShareLock::discard(replaced);
   return ok();
 }
 
@@ -688,7 +730,11 @@ bool File::open(int mode) {
   }
 
   if (impl.decl.driver == Driver::Ascii) {
-    if (!asciiReadFile(path, s.text)) return fail(s, impl, AccessDeniedErr);
+    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
+    if (!asciiReadFile(path, s.text)) {
+      s.share.release();
+      return fail(s, impl, AccessDeniedErr);
+    }
     s.textPos = 0;
     s.continued = false;
   } else {
@@ -753,11 +799,11 @@ void File::close() {
   Impl& impl = *impl_;
   State& s = impl.state();
   if (!s.open) return;
-  if (s.conn) {
-    if (s.inLogout) exec(s.conn->db, "ROLLBACK");
-    else if (s.streaming) exec(s.conn->db, "COMMIT");
-  }
+  // A file closed inside a LOGOUT leaves its changes to the COMMIT or ROLLBACK.
+  if (s.conn && s.streaming) exec(s.conn->db, "COMMIT");
   s.streaming = s.inLogout = false;
+  s.logoutConn = nullptr;
+  s.schema.clear();
   s.conn.reset();
   s.share.release();
   s.open = false;
@@ -780,6 +826,7 @@ void File::set() {
 
 void File::set(Key& key) {
   State& s = impl_->state();
+  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
   if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
@@ -788,6 +835,7 @@ void File::set(Key& key) {
 
 void File::set(Key& key, Key&) {
   State& s = impl_->state();
+  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
   s.cur.kind = Cursor::FromValue;
@@ -799,6 +847,7 @@ void File::set(Key& key, Key&) {
 
 void File::set(Key& key, std::string_view position) {
   State& s = impl_->state();
+  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
   std::int64_t id;
   std::string_view img;
   s.cur = Cursor{};
@@ -886,8 +935,8 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   order += forward ? "id" : "id DESC";
   sql += " ORDER BY " + order + " LIMIT 1";
 
-  sqlite3_stmt* st = s.conn->prepare(sql);
-  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  sqlite3_stmt* st = s.prepare(sql);
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = 1;
   if (bindVals)
     for (const Val& v : c.vals) bindVal(st, at++, v);
@@ -926,13 +975,14 @@ bool File::previous() {
 bool File::get(Key& key) {
   Impl& impl = *impl_;
   State& s = impl.state();
+  if (&key.file() != this) return fail(s, impl, BadKeyErr);
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);
   auto vals = impl.keyValues(key.index(), s.buf);
   if (allNull(vals)) return fail(s, impl, RecordNotFoundErr);
-  sqlite3_stmt* st = s.conn->prepare("SELECT id, img FROM zl_rec WHERE " + keyEquals(impl, key.index()) + " ORDER BY id LIMIT 1");
-  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  sqlite3_stmt* st = s.prepare("SELECT id, img FROM zl_rec WHERE " + keyEquals(impl, key.index()) + " ORDER BY id LIMIT 1");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = 1;
   for (const Val& v : vals) bindVal(st, at++, v);
   int rc = sqlite3_step(st);
@@ -962,7 +1012,8 @@ bool File::get(std::string_view position) {
     s.current = id + 1;
     return ok();
   }
-  sqlite3_stmt* st = s.conn->prepare("SELECT img FROM zl_rec WHERE id = ?");
+  sqlite3_stmt* st = s.prepare("SELECT img FROM zl_rec WHERE id = ?");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   sqlite3_bind_int64(st, 1, id);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
@@ -1030,12 +1081,12 @@ bool File::add() {
   State& s = impl.state();
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) return asciiAdd(impl, s);
-  sqlite3_stmt* st = s.conn->prepare(impl.insertSql);
-  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  sqlite3_stmt* st = s.prepare(impl.insertSql);
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   bindRecord(impl, st, s.buf);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
-  s.current = sqlite3_last_insert_rowid(s.conn->db);
+  s.current = sqlite3_last_insert_rowid(s.db().db);
   return ok();
 }
 
@@ -1045,12 +1096,13 @@ bool File::put() {
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
-  sqlite3_stmt* st = s.conn->prepare(impl.updateSql);
+  sqlite3_stmt* st = s.prepare(impl.updateSql);
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = bindRecord(impl, st, s.buf);
   sqlite3_bind_int64(st, at, s.current);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
-  if (sqlite3_changes(s.conn->db) == 0) return fail(s, impl, RecordNotAvailErr);
+  if (sqlite3_changes(s.db().db) == 0) return fail(s, impl, RecordNotAvailErr);
   return ok();
 }
 
@@ -1060,11 +1112,12 @@ bool File::deleteRecord() {
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
-  sqlite3_stmt* st = s.conn->prepare("DELETE FROM zl_rec WHERE id = ?");
+  sqlite3_stmt* st = s.prepare("DELETE FROM zl_rec WHERE id = ?");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   sqlite3_bind_int64(st, 1, s.current);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
-  bool gone = sqlite3_changes(s.conn->db) > 0;
+  bool gone = sqlite3_changes(s.db().db) > 0;
   s.current = 0;
   return gone ? ok() : fail(s, impl, RecordNotAvailErr);
 }
@@ -1074,7 +1127,8 @@ namespace {
 bool keyDuplicate(File::Impl& impl, State& s, std::size_t k) {
   auto vals = impl.keyValues(k, s.buf);
   if (allNull(vals)) return false;
-  sqlite3_stmt* st = s.conn->prepare("SELECT 1 FROM zl_rec WHERE " + keyEquals(impl, k) + " AND id <> ? LIMIT 1");
+  sqlite3_stmt* st = s.prepare("SELECT 1 FROM zl_rec WHERE " + keyEquals(impl, k) + " AND id <> ? LIMIT 1");
+  if (!st) return false;
   int at = 1;
   for (const Val& v : vals) bindVal(st, at++, v);
   sqlite3_bind_int64(st, at, s.current);
@@ -1110,7 +1164,8 @@ long Key::records() {
   if (!s.open) { fail(s, impl, NotOpenErr); return 0; }
   std::string sql = "SELECT count(*) FROM zl_rec";
   if (impl.decl.keys[index_].opt) sql += " WHERE k" + std::to_string(index_) + "_0 IS NOT NULL";
-  sqlite3_stmt* st = s.conn->prepare(sql);
+  sqlite3_stmt* st = s.prepare(sql);
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
   long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
   clearError();
@@ -1130,7 +1185,8 @@ long File::records() {
     while (asciiNextRecord(s.text, pos, cont, rec)) ++n;
     return n;
   }
-  sqlite3_stmt* st = s.conn->prepare("SELECT count(*) FROM zl_rec");
+  sqlite3_stmt* st = s.prepare("SELECT count(*) FROM zl_rec");
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
   long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
   return n;
@@ -1148,7 +1204,7 @@ bool File::emptyFile() {
     return ok();
   }
   if (s.share.othersOpen()) return fail(s, impl, AccessDeniedErr);
-  if (!exec(s.conn->db, "DELETE FROM zl_rec")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  if (!exec(s.db().db, s.sql("DELETE FROM zl_rec").c_str())) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   s.current = 0;
   s.cur = Cursor{};
   return ok();
@@ -1161,7 +1217,7 @@ bool File::stream() {
   State& s = impl.state();
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (impl.decl.driver == Driver::Ascii || s.streaming || s.inLogout) return ok();
-  if (!exec(s.conn->db, "BEGIN IMMEDIATE")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  if (!exec(s.db().db, "BEGIN IMMEDIATE")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   s.streaming = true;
   return ok();
 }
@@ -1171,7 +1227,7 @@ bool File::flush() {
   State& s = impl.state();
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (!s.streaming) return ok();
-  if (!exec(s.conn->db, "COMMIT")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  if (!exec(s.db().db, "COMMIT")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   s.streaming = false;
   return ok();
 }
@@ -1197,9 +1253,9 @@ bool File::build() {
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) return ok();
   const bool own = !s.streaming && !s.inLogout;
-  if (own && !exec(s.conn->db, "BEGIN IMMEDIATE")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.conn->db)));
+  if (own && !exec(s.db().db, "BEGIN IMMEDIATE")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int e = rebuildKeys(impl, s);
-  if (own) exec(s.conn->db, e ? "ROLLBACK" : "COMMIT");
+  if (own) exec(s.db().db, e ? "ROLLBACK" : "COMMIT");
   return e ? fail(s, impl, e == DupKeyErr ? KeyRebuildErr : e) : ok();
 }
 
@@ -1225,35 +1281,74 @@ bool logout(int seconds, std::initializer_list<File*> files) {
     setError(LogoutActiveErr);
     return false;
   }
-  std::vector<std::pair<File::Impl*, State*>> begun;
-  auto undo = [&](int code, const std::string& name) {
-    for (auto& [impl, s] : begun) {
-      exec(s->conn->db, "ROLLBACK");
-      s->inLogout = false;
-    }
-    setError(code, name);
-    return false;
-  };
+  // Each file must be open for writing; a running STREAM is flushed first.
+  std::vector<File*> list;
   for (File* f : files) {
+    if (std::find(list.begin(), list.end(), f) != list.end()) continue;
     File::Impl& impl = *f->impl_;
     State& s = impl.state();
-    if (int e = writeCheck(impl, s)) return undo(e, f->name());
-    if (impl.decl.driver == Driver::Ascii) return undo(NoDriverSupport, f->name());
-    if (s.inLogout) continue;
+    if (int e = writeCheck(impl, s)) {
+      setError(e, f->name());
+      return false;
+    }
+    if (impl.decl.driver == Driver::Ascii) {
+      setError(NoDriverSupport, f->name());
+      return false;
+    }
+    list.push_back(f);
+  }
+  if (list.empty()) {
+    setError(NotOpenErr);
+    return false;
+  }
+  for (File* f : list) {
+    State& s = f->impl_->state();
     if (s.streaming) {
-      if (!exec(s.conn->db, "COMMIT")) return undo(mapSqlite(sqlite3_errcode(s.conn->db)), f->name());
+      if (!exec(s.conn->db, "COMMIT")) {
+        setError(mapSqlite(sqlite3_errcode(s.conn->db)), f->name());
+        return false;
+      }
       s.streaming = false;
     }
-    sqlite3_busy_timeout(s.conn->db, std::max(0, seconds) * 1000);
-    bool good = exec(s.conn->db, "BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(s.conn->db, 3000);
-    if (!good) return undo(LogoutErr, f->name());
+  }
+  // One connection holds every file: the first as its main database, the
+  // others attached, so that SQLite commits them together or not at all.
+  auto conn = std::make_unique<Conn>();
+  auto refuse = [&](int code, File* f) {
+    setError(code, f->name());
+    return false;
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    File::Impl& impl = *list[i]->impl_;
+    State& s = impl.state();
+    std::string owner = impl.decl.encrypt ? clipped(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
+    if (i == 0) {
+      if (sqlite3_open_v2(s.osPath.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return refuse(LogoutErr, list[i]);
+      if (impl.decl.encrypt) sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
+      registerCollations(conn->db);
+      sqlite3_busy_timeout(conn->db, std::max(0, seconds) * 1000);
+    } else {
+      sqlite3_stmt* st = conn->prepare("ATTACH DATABASE ? AS l" + std::to_string(i) + " KEY ?");
+      if (!st) return refuse(LogoutErr, list[i]);
+      sqlite3_bind_text(st, 1, s.osPath.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, owner.data(), static_cast<int>(owner.size()), SQLITE_TRANSIENT);
+      int rc = stepDone(st);
+      if (rc != SQLITE_DONE) return refuse(LogoutErr, list[i]);
+    }
+  }
+  if (!exec(conn->db, "BEGIN IMMEDIATE")) return refuse(mapSqlite(sqlite3_errcode(conn->db)) == IsLockedErr ? IsLockedErr : LogoutErr, list[0]);
+  sqlite3_busy_timeout(conn->db, 3000);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    State& s = list[i]->impl_->state();
+    s.logoutConn = conn.get();
+    s.schema = i == 0 ? "main" : "l" + std::to_string(i);
     s.inLogout = true;
-    begun.emplace_back(&impl, &s);
   }
   logoutState.active = true;
   logoutState.files.clear();
-  for (File* f : files) logoutState.files.push_back(f->impl_);
+  for (File* f : list) logoutState.files.push_back(f->impl_);
+  logoutState.conn = std::move(conn);
   clearError();
   return true;
 }
@@ -1265,21 +1360,22 @@ bool endLogout(const char* sql) {
     return false;
   }
   int err = 0;
-  std::string errFile;
+  if (!exec(logoutState.conn->db, sql)) {
+    err = mapSqlite(sqlite3_errcode(logoutState.conn->db));
+    exec(logoutState.conn->db, "ROLLBACK");
+  }
   for (auto& w : logoutState.files) {
     auto impl = w.lock();
     if (!impl) continue;
     State& s = impl->state();
-    if (!s.inLogout || !s.conn) continue;
-    if (!exec(s.conn->db, sql) && !err) {
-      err = mapSqlite(sqlite3_errcode(s.conn->db));
-      errFile = s.openName;
-    }
+    if (s.logoutConn != logoutState.conn.get()) continue;
+    s.logoutConn = nullptr;
+    s.schema.clear();
     s.inLogout = false;
   }
   logoutState = LogoutState{};
   if (err) {
-    setError(err, errFile);
+    setError(err);
     return false;
   }
   clearError();

@@ -23,6 +23,12 @@
 // tools but not compared: programs declare the same file under their own
 // prefixes.
 //
+// STREAM...FLUSH and LOGOUT...COMMIT are transactions: a process killed at
+// any moment leaves every file readable and as of its last FLUSH or COMMIT.
+// CREATE writes the new empty file beside the old one and puts it in place
+// only when complete. A blank NAME opens nothing (45) rather than a stray
+// file. RECLAIM needs nothing: freed space is always reused.
+//
 // OWNER: the file opens only with the same owner text (trailing blanks do not
 // count). With ENCRYPT the whole file is enciphered by SQLCipher with that
 // text as its key; without ENCRYPT only a salted hash (PBKDF2-SHA256) of it
@@ -105,7 +111,10 @@ struct FileDecl {
   bool thread = false;
 };
 
-// OPEN modes: an access right plus a sharing mode, e.g. ReadWrite | DenyWrite (22h).
+// OPEN modes: an access right plus a sharing mode, e.g. ReadWrite | DenyWrite
+// (22h). A sharing nibble of 0 (the old compatibility mode) counts as
+// DenyWrite. A mode that conflicts with an open anywhere (this process or
+// another) fails with 5. A key of another file given to SET or GET gives 38.
 enum OpenMode : int {
   ReadOnly = 0x00,
   WriteOnly = 0x01,
@@ -158,7 +167,9 @@ class File {
   std::span<std::uint8_t> buffer();
   // CLEAR(record): strings blank, numbers zero.
   void clear();
-  // A field by name, with or without the prefix ("LTF:LOOKUP", "lookup").
+  // A field by name, with or without the prefix ("LTF:LOOKUP", "lookup");
+  // nullptr when there is none. The accessors below throw
+  // std::invalid_argument for an unknown name (a programming error).
   const FieldDesc* field(std::string_view name) const;
   std::string text(std::string_view field);        // strings with full width
   void setText(std::string_view field, std::string_view value);
@@ -197,6 +208,8 @@ class File {
 
   // ---- Writing -------------------------------------------------------------
   bool add();                   // 40 for a duplicate in a unique key
+  // APPEND keeps the keys up to date and refuses duplicates like ADD: a key
+  // is never left out of step with the records.
   bool append() { return add(); }
   bool put();                   // rewrites the current record; 33 when there is none
   bool deleteRecord();          // DELETE; 33 when there is no current record
@@ -227,7 +240,10 @@ class File {
 };
 
 // LOGOUT(seconds, files...): one transaction over several open files of this
-// thread until COMMIT or ROLLBACK. 56 when one is already active.
+// thread until COMMIT or ROLLBACK; COMMIT is atomic over all of them (a
+// process killed at any moment leaves either every change or none). 56 when
+// one is already active, 32 when another process keeps writing a file for
+// longer than `seconds`, 48 when the transaction cannot start otherwise.
 bool logout(int seconds, std::initializer_list<File*> files);
 bool commit();    // 91 without LOGOUT
 bool rollback();  // 91 without LOGOUT

@@ -54,6 +54,15 @@ struct State {
   std::int64_t current = 0;  // id of the current record, 0 for none
   bool streaming = false;
   bool inLogout = false;
+  // While a LOGOUT runs, the file is reached through the LOGOUT's one
+  // connection, where it is attached as `schema` ("main", "l1", ...), so that
+  // COMMIT is one atomic commit over every file of the LOGOUT.
+  Conn* logoutConn = nullptr;
+  std::string schema;
+  Conn& db() { return logoutConn ? *logoutConn : *conn; }
+  // The SQL with the record table qualified by the schema while in a LOGOUT.
+  std::string sql(const std::string& text) const;
+  sqlite3_stmt* prepare(const std::string& text) { return db().prepare(sql(text)); }
   // text-line driver
   std::string text;
   std::size_t textPos = 0;

@@ -174,4 +174,22 @@ bool ShareLock::anyOpen(const std::string& osPath) {
   return open;
 }
 
+std::pair<unsigned long, unsigned long> ShareLock::identity(const std::string& osPath) {
+  struct stat st {};
+  if (::stat(osPath.c_str(), &st) != 0) return {0, 0};
+  return {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
+}
+
+void ShareLock::discard(std::pair<unsigned long, unsigned long> id) {
+  if (id.first == 0 && id.second == 0) return;
+  std::lock_guard<std::mutex> g(poolMutex());
+  auto it = pool().find(Identity{static_cast<dev_t>(id.first), static_cast<ino_t>(id.second)});
+  if (it == pool().end()) return;
+  for (int fd : it->second) {
+    identities().erase(fd);
+    ::close(fd);
+  }
+  pool().erase(it);
+}
+
 }  // namespace rt::files_detail

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace rt::files_detail {
 
@@ -40,6 +41,12 @@ class ShareLock {
 
   // True when any open at all (in any process) has the file at `osPath` open.
   static bool anyOpen(const std::string& osPath);
+
+  // The identity of the file at `osPath` now (0, 0 when there is none).
+  static std::pair<unsigned long, unsigned long> identity(const std::string& osPath);
+  // Closes the pooled descriptors of a file that CREATE has just replaced:
+  // nothing in this process uses that file any more, so no lock is lost.
+  static void discard(std::pair<unsigned long, unsigned long> identity);
 
  private:
   int fd_ = -1;

@@ -27,6 +27,7 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
+#include "platform/core/picture.h"
 #include "platform/os/locale_table.h"
 
 namespace rt {
@@ -594,6 +595,7 @@ std::shared_ptr<const LocaleData> build(LCID lcid) {
   v[LOCALE_SSHORTDATE] = shortDate;
   v[LOCALE_SLONGDATE] = longDate;
   v[LOCALE_STIMEFORMAT] = longTime;
+  v[LOCALE_SSHORTTIME] = shortTime;
   UnicodeString dateSep = separatorOf(shortDate, u"dMyg");
   v[LOCALE_SDATE] = dateSep.isEmpty() ? UnicodeString(u"/") : dateSep;
   UnicodeString timeSep = separatorOf(shortTime, u"hHms");
@@ -940,6 +942,16 @@ std::string localeNameOfLcid(LCID lcid) { return mappedName(lcid); }
 unsigned ansiCodePageOfLcid(LCID lcid) {
   auto d = dataOf(lcid);
   return d ? d->ansi : 0;
+}
+
+bool useLocaleFormats(LCID lcid) {
+  if (lcid == 0) lcid = GetSystemDefaultLCID();
+  unsigned err = 0;
+  std::string shortDate = GetLocaleInfoA(lcid, LOCALE_SSHORTDATE, &err);
+  if (err) return false;
+  setWindowsDateFormats(shortDate, GetLocaleInfoA(lcid, LOCALE_SLONGDATE));
+  setWindowsTimeFormats(GetLocaleInfoA(lcid, LOCALE_SSHORTTIME), GetLocaleInfoA(lcid, LOCALE_STIMEFORMAT));
+  return true;
 }
 
 void setLocaleFailureForTesting(unsigned error) { tFailure = error; }

@@ -115,6 +115,7 @@ inline constexpr LCTYPE LOCALE_SNEGATIVESIGN = 0x51;
 inline constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x59;
 inline constexpr LCTYPE LOCALE_SISO3166CTRYNAME = 0x5A;
 inline constexpr LCTYPE LOCALE_SNAME = 0x5C;
+inline constexpr LCTYPE LOCALE_SSHORTTIME = 0x79;
 inline constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x1001;
 inline constexpr LCTYPE LOCALE_SENGCOUNTRY = 0x1002;
 inline constexpr LCTYPE LOCALE_STIMEFORMAT = 0x1003;
@@ -188,6 +189,12 @@ LCID GetUserDefaultLCID();  // the same: one user, one process locale
 std::string localeNameOfLcid(LCID lcid);        // ICU name, "en_US"; "" when unsupported
 LCID lcidOfLocaleName(std::string_view name);   // "de_DE.UTF-8" -> 1031; 0 when unknown
 unsigned ansiCodePageOfLcid(LCID lcid);         // 1252, ...; 0 for Unicode-only or unknown
+
+// Gives the runtime's Windows date and time pictures (@D17, @D18, @T7, @T8)
+// the formats of an LCID (0: the system default LCID), as a Windows machine
+// takes them from its regional settings. Returns false, changing nothing, for
+// an LCID that is not supported.
+bool useLocaleFormats(LCID lcid = 0);
 
 // Test aid: while non-zero, every GetLocaleInfoA on the calling thread fails
 // with this Windows error (1009 stands for the corrupt registry a Windows

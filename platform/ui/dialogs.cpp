@@ -151,6 +151,21 @@ std::vector<std::string> DialogRequest::lines() const {
 std::vector<std::pair<int, std::string>> DialogRequest::buttonList() const {
   std::vector<std::pair<int, std::string>> out;
   if (kind == Stop) return {{button::Abort, buttonCaption(4)}, {button::Ignore, buttonCaption(6)}};
+  if (kind == Popup) {
+    int n = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t bar = text.find('|', start);
+      std::string item = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+      if (item != "-") {
+        ++n;
+        if (item.empty() || item[0] != '~') out.emplace_back(n, item);
+      }
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+    return out;
+  }
   if (kind != Message) return out;
   if (buttons.empty() || allDigits(buttons)) {
     long flags = buttons.empty() ? button::OK : std::atol(buttons.c_str());
@@ -171,6 +186,7 @@ std::vector<std::pair<int, std::string>> DialogRequest::buttonList() const {
 
 long DialogRequest::defaultResult() const {
   if (kind == Stop) return button::Ignore;
+  if (kind == Popup) return 0;
   if (kind == Halt) return button::OK;
   auto list = buttonList();
   for (const auto& [code, caption] : list)
@@ -297,6 +313,34 @@ bool rawPrinterDialog(const Opt& title, long flag) {
   r.title = title.value_or("Select A Printer");
   r.flags = flag;
   return show(r).completed;
+}
+
+long popup(const std::string& selections) {
+  DialogRequest r;
+  r.kind = DialogRequest::Popup;
+  r.text = selections;
+  return show(r).button;
+}
+
+namespace {
+std::mutex g_cursorMutex;
+std::string g_cursor;
+}  // namespace
+
+void beep(int sound) { display().beep(sound); }
+void help(const std::string& file, const std::string& keyword) { display().help(file, keyword); }
+
+void setCursor(const std::string& c) {
+  {
+    std::lock_guard lk(g_cursorMutex);
+    g_cursor = c;
+  }
+  display().cursorChanged(c);
+}
+
+std::string cursor() {
+  std::lock_guard lk(g_cursorMutex);
+  return g_cursor;
 }
 
 // ---- hooked entries ----

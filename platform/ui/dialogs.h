@@ -114,6 +114,18 @@ long rawFontDialog(const Opt& title, AnyRef typeface, AnyRef size = {}, AnyRef c
 bool printerDialog(const Opt& title = std::nullopt, long flag = 0);
 bool rawPrinterDialog(const Opt& title = std::nullopt, long flag = 0);
 
+// POPUP(selections): a pop-up menu. '|' separates the items, an item "-" is a
+// separator, a leading '~' shows an item disabled. Returns the number of the
+// chosen item (separators are not counted), 0 when none was chosen.
+long popup(const std::string& selections);
+
+// BEEP(sound), HELP(file, keyword) and SETCURSOR(cursor): there is no sound
+// and no help viewer; the display is told, and the headless one remembers.
+void beep(int sound = 0);
+void help(const std::string& file, const std::string& keyword = std::string());
+void setCursor(const std::string& cursor = std::string());  // "" = the normal cursor
+std::string cursor();
+
 // ---- how the program ends ----
 // Thrown by a terminator that must not end the process (tests, the test driver).
 struct ProgramHalted {
@@ -133,10 +145,10 @@ struct FontSpec {
 };
 
 struct DialogRequest {
-  enum Kind { Message, Stop, Halt, Color, File, Font, Printer };
+  enum Kind { Message, Stop, Halt, Color, File, Font, Printer, Popup };
   Kind kind = Message;
   int thread = 0;  // the runtime thread that shows it
-  std::string text;       // Message, Stop, Halt
+  std::string text;       // Message, Stop, Halt; Popup: the selections
   Opt caption, icon;      // Message
   std::string buttons;    // Message: as given to MESSAGE
   long defaultButton = 0, style = 0;
@@ -151,7 +163,8 @@ struct DialogRequest {
   // The text as lines ('|' starts a new line).
   std::vector<std::string> lines() const;
   // The buttons as (result, caption): flags give their captions from the
-  // runtime environment (CLABUTTON); '|' lists give 1, 2, ...
+  // runtime environment (CLABUTTON); '|' lists give 1, 2, ... A popup's
+  // enabled items with their numbers.
   std::vector<std::pair<int, std::string>> buttonList() const;
   // The result of pressing Enter: the default button, else the first.
   long defaultResult() const;

@@ -26,6 +26,14 @@ void setDisplay(std::shared_ptr<Display> d) {
   g_display = d ? std::move(d) : std::make_shared<HeadlessDisplay>();
 }
 
+long Display::textWidth(const std::string& text, const std::string&, int fontSize, int fontStyle) const {
+  if (fontSize <= 0) fontSize = 10;
+  // A point is 1000/72 units; half a point-size per character.
+  long width = static_cast<long>(text.size()) * fontSize * 1000 / 144;
+  if (fontStyle >= 700) width += width / 10;
+  return width;
+}
+
 // The headless display's state is guarded by the scheduler's lock, because a
 // box waiting for the driver is part of the scheduler's picture of "idle".
 
@@ -92,6 +100,26 @@ bool HeadlessDisplay::answer(const DialogReply& reply) {
     return true;
   }
   return false;
+}
+
+void HeadlessDisplay::beep(int sound) {
+  std::lock_guard lk(detail::scheduler().m);
+  beeps_.push_back(sound);
+}
+
+void HeadlessDisplay::help(const std::string& file, const std::string& keyword) {
+  std::lock_guard lk(detail::scheduler().m);
+  help_ = {file, keyword};
+}
+
+std::vector<int> HeadlessDisplay::beeps() const {
+  std::lock_guard lk(detail::scheduler().m);
+  return beeps_;
+}
+
+std::pair<std::string, std::string> HeadlessDisplay::lastHelp() const {
+  std::lock_guard lk(detail::scheduler().m);
+  return help_;
 }
 
 void HeadlessDisplay::setInteractive(bool on) {

@@ -11,6 +11,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/dialogs.h"
@@ -30,6 +32,13 @@ class Display {
   // True when the display itself feeds user events into the runtime (a real
   // screen); an ACCEPT that waits with nothing able to wake it is then no error.
   virtual bool feedsEvents() const { return false; }
+  virtual void beep(int /*sound*/) {}
+  virtual void help(const std::string& /*file*/, const std::string& /*keyword*/) {}
+  virtual void cursorChanged(const std::string& /*cursor*/) {}
+  // Width of a text in report units (thousandths of an inch). The headless
+  // measure: every character half as wide as the font is high (size 10 when
+  // not given), bold (style 700 and up) a tenth wider.
+  virtual long textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const;
 };
 
 // The display in force (a HeadlessDisplay unless another was installed).
@@ -52,6 +61,12 @@ class HeadlessDisplay : public Display {
   // While interactive, boxes from runtime threads wait for answer().
   void setInteractive(bool on);
 
+  void beep(int sound) override;
+  void help(const std::string& file, const std::string& keyword) override;
+  std::vector<int> beeps() const;
+  // The last HELP request: file and keyword.
+  std::pair<std::string, std::string> lastHelp() const;
+
  private:
   struct Pending {
     int id = 0;
@@ -64,6 +79,8 @@ class HeadlessDisplay : public Display {
   std::deque<Pending> pending_;
   int nextId_ = 1;
   bool interactive_ = false;
+  std::vector<int> beeps_;
+  std::pair<std::string, std::string> help_;
 };
 
 // Default answer when nobody answers: Enter on a box (Ignore for STOP), Cancel on a dialog.

@@ -251,20 +251,22 @@ void TestDriver::advanceClock(std::int64_t ms) {
   settleLocked(lk);
   const std::int64_t until = clock_->monotonicMs() + ms;
   while (true) {
+    // Only a thread waiting in ACCEPT takes timer events; one showing a box
+    // gets its timer event after the box.
     std::int64_t next = 0;
+    const std::int64_t now = clock_->monotonicMs();
     for (const auto& [n, t] : s.threads) {
-      if (t->state == ThreadCtx::Finished || t->windows.empty()) continue;
-      std::int64_t due = detail::Access::timerDue(*t->windows.back());
-      if (due != 0 && due <= until && (next == 0 || due < next)) next = due;
+      if (t->state != ThreadCtx::Waiting || !t->waitingOn) continue;
+      std::int64_t due = detail::Access::timerDue(*t->waitingOn);
+      if (due > now && due <= until && (next == 0 || due < next)) next = due;
     }
-    std::int64_t now = clock_->monotonicMs();
     if (next == 0) {
       clock_->advanceMs(until - now);
       s.cv.notify_all();
       settleLocked(lk);
       return;
     }
-    if (next > now) clock_->advanceMs(next - now);
+    clock_->advanceMs(next - now);
     s.cv.notify_all();
     settleLocked(lk);
   }
@@ -436,6 +438,18 @@ void WindowHandle::doubleClick(int listFeq, int rowNumber) {
       w.post(ev::AlertKey, listFeq, key::MouseLeft2);
     else
       w.post(ev::Accepted, listFeq);
+  });
+}
+
+void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
+  run(true, false, [&](Window& w) {
+    input(w, listFeq);
+    w.setProp(listFeq, prop::Column, column);
+  });
+  selectRow(listFeq, rowNumber);
+  run(true, true, [&](Window& w) {
+    if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0))
+      w.post(ev::AlertKey, listFeq, key::MouseLeft);
   });
 }
 

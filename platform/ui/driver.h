@@ -64,6 +64,9 @@ class WindowHandle {
   void chooseRadio(int radioFeq);  // its OPTION takes the radio's value; EVENT:Accepted of the option
   void selectRow(int listFeq, int rowNumber);    // EVENT:NewSelection
   void doubleClick(int listFeq, int rowNumber);  // selects, then EVENT:AlertKey if alerted, else Accepted
+  // A click on a cell: PROP:Column tells the column, the row is selected
+  // (EVENT:NewSelection), then EVENT:AlertKey when MouseLeft is alerted.
+  void clickCell(int listFeq, int rowNumber, int column);
   void pressKey(int feq, int keycode);           // EVENT:AlertKey when alerted on the control or window
   void selectTab(int sheetFeq, int tabFeq);      // EVENT:NewSelection of the sheet
   void post(int event, int feq = 0);
@@ -114,7 +117,7 @@ class TestDriver {
   DialogRequest box();
   bool boxOpen();
   void answer(int button);                 // a message box: the button pressed
-  void answer(const std::string& caption);  // ... by its caption ('&' ignored)
+  void answer(const std::string& caption);  // ... by its caption ('&' ignored); a popup's item
   void chooseFile(const std::string& path);
   void chooseColor(long color);
   void chooseFont(const FontSpec& font);

@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
 #include "platform/ui/runtime_detail.h"
 #include "platform/ui/thread.h"
@@ -37,6 +38,7 @@ void finishThread(ThreadCtx& ctx) {
   for (Window* w : ctx.windows) Access::queue(*w).clear();
   ctx.windows.clear();
   ctx.state = ThreadCtx::Finished;
+  if (ctx.number == 1) s.abortAll();  // the program ends with its first thread
   s.ready.erase(std::remove(s.ready.begin(), s.ready.end(), ctx.number), s.ready.end());
   s.release(ctx);
   s.cv.notify_all();
@@ -75,8 +77,10 @@ bool Access::hasInput(const Window& w) {
 }
 
 Scheduler& scheduler() {
-  static Scheduler s;
-  return s;
+  // Never destroyed: HALT may end the process from any runtime thread while
+  // others still exist, and their thread objects must not be torn down then.
+  static Scheduler* s = new Scheduler;
+  return *s;
 }
 
 ThreadCtx& current() {
@@ -247,6 +251,11 @@ bool Window::accept() {
     last_ = {};
     return false;
   }
+  if (!lastCycled_ && last_.event == ev::Accepted && last_.feq != 0 && open_) {
+    int feq = last_.feq;
+    last_ = {};
+    standardAction(feq);
+  }
   lastCycled_ = false;
   if (!open_) return false;
   auto& s = scheduler();
@@ -288,6 +297,45 @@ bool Window::accept() {
     ctx.current = e;
     return true;
   }
+}
+
+void Window::standardAction(int feq) {
+  const Control* f = control(focus_);
+  const bool editable = f && (f->type() == ctl::Entry || f->type() == ctl::Text || f->type() == ctl::Spin ||
+                              f->type() == ctl::Combo || f->type() == ctl::DropCombo);
+  switch (std::atoi(prop(feq, prop::Std).c_str())) {
+    case stdaction::Close: post(ev::CloseWindow); break;
+    case stdaction::PrintSetup: printerDialog(); break;
+    case stdaction::Cut:
+    case stdaction::Copy:
+      if (editable) {
+        setClipboard(contents(focus_));
+        if (std::atoi(prop(feq, prop::Std).c_str()) == stdaction::Cut) enter(focus_, "");
+      }
+      break;
+    case stdaction::Paste:
+      if (editable) enter(focus_, contents(focus_) + clipboard());
+      break;
+    case stdaction::HelpIndex:
+    case stdaction::HelpSearch:
+    case stdaction::HelpOnHelp: help(std::string()); break;
+    default: break;  // MDI arrangement has nothing to do without a screen
+  }
+}
+
+namespace {
+std::mutex g_clipMutex;
+std::string g_clipboard;
+}  // namespace
+
+void setClipboard(const std::string& text) {
+  std::lock_guard lk(g_clipMutex);
+  g_clipboard = text;
+}
+
+std::string clipboard() {
+  std::lock_guard lk(g_clipMutex);
+  return g_clipboard;
 }
 
 // ---- thread-level statements ----
@@ -377,6 +425,21 @@ Window* target() {
   std::lock_guard lk(scheduler().m);
   if (ctx.target) return ctx.target;
   return ctx.windows.empty() ? nullptr : ctx.windows.back();
+}
+
+Window* frame() {
+  auto& s = scheduler();
+  ThreadCtx& mine = current();
+  std::lock_guard lk(s.m);
+  auto pick = [](const std::vector<Window*>& ws) -> Window* {
+    for (Window* w : ws)
+      if (w->type() == win::Application) return w;
+    return nullptr;
+  };
+  if (Window* w = pick(mine.windows)) return w;
+  for (const auto& [n, t] : s.threads)
+    if (Window* w = pick(t->windows)) return w;
+  return nullptr;
 }
 
 void setTarget(Window* w) {

@@ -93,6 +93,9 @@ constexpr int Handle = 0x7F0E;
 constexpr int Thread = 0x7F0F;      // window: the runtime thread that opened it (read only)
 constexpr int Mdi = 0x7F10;         // window: 1 = MDI child of the frame
 constexpr int Modal = 0x7F11;
+constexpr int PageNo = 0x7F12;      // report control: shows the page number through its picture
+constexpr int PageBefore = 0x7F13;  // report band: starts a new page before it prints
+constexpr int Std = 0x7F14;         // button or menu item: its standard action (stdaction::)
 }  // namespace prop
 
 // List-format properties, indexed by column number (1-based, groups not counted).
@@ -147,6 +150,22 @@ constexpr int Detail = 61;
 constexpr int Footer = 62;
 constexpr int Form = 63;
 }  // namespace ctl
+
+// Standard actions of buttons and menu items (PROP:Std), done as the default
+// handling of their EVENT:Accepted.
+namespace stdaction {
+constexpr int Close = 1;        // closes the window (Exit)
+constexpr int PrintSetup = 2;   // the printer dialog
+constexpr int Cut = 3;          // clipboard of the focused control
+constexpr int Copy = 4;
+constexpr int Paste = 5;
+constexpr int TileWindow = 6;   // MDI arrangement: nothing to arrange headless
+constexpr int CascadeWindow = 7;
+constexpr int ArrangeIcons = 8;
+constexpr int HelpIndex = 9;    // help is not shown (the display is told)
+constexpr int HelpSearch = 10;
+constexpr int HelpOnHelp = 11;
+}  // namespace stdaction
 
 // Window types (w{PROP:Type}).
 namespace win {

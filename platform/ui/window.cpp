@@ -37,6 +37,8 @@ bool isFlag(int p) {
     case prop::NoWidth:
     case prop::Mdi:
     case prop::Modal:
+    case prop::PageNo:
+    case prop::PageBefore:
       return true;
     default:
       return false;
@@ -254,6 +256,13 @@ std::string Window::prop(int feq, int property, int index) const {
     case prop::Use: return c->use_.get();
     default: break;
   }
+  if (property == prop::Width && type_ == win::Report && c->props_.count({prop::NoWidth, 0})) {
+    // A report control of natural width measures its text in the font it prints with.
+    std::string text = c->use_ ? shown(c->use_.get(), picture(feq)) : prop(feq, prop::Text);
+    return std::to_string(rt::display().textWidth(text, fontOf(feq, prop::FontName),
+                                                  std::atoi(fontOf(feq, prop::FontSize).c_str()),
+                                                  std::atoi(fontOf(feq, prop::FontStyle).c_str())));
+  }
   if (isListProperty(property)) {
     auto it = c->props_.find({prop::Format, 0});
     if (it == c->props_.end()) return {};
@@ -261,6 +270,15 @@ std::string Window::prop(int feq, int property, int index) const {
   }
   auto it = c->props_.find({property, index});
   return it == c->props_.end() ? std::string() : it->second;
+}
+
+std::string Window::fontOf(int feq, int property) const {
+  for (const Control* c = control(feq); c; c = control(c->parent_)) {
+    auto it = c->props_.find({property, 0});
+    if (it != c->props_.end() && !it->second.empty()) return it->second;
+  }
+  auto it = props_.find({property, 0});
+  return it == props_.end() ? std::string() : it->second;
 }
 
 long long Window::propNumber(int feq, int property, int index) const {

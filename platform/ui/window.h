@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,31 @@ class VectorListSource : public ListSource {
   std::string field(int row, int field) const override;
   std::vector<std::vector<std::string>> data;
 };
+
+// Rows produced by callbacks: the way a list shows a QUEUE the program keeps
+// (the queue must outlive the list).
+class CallbackListSource : public ListSource {
+ public:
+  CallbackListSource(std::function<int()> rows, std::function<std::string(int row, int field)> field)
+      : rows_(std::move(rows)), field_(std::move(field)) {}
+  int rows() const override { return rows_(); }
+  std::string field(int row, int f) const override { return row >= 1 && row <= rows() ? field_(row, f) : ""; }
+
+ private:
+  std::function<int()> rows_;
+  std::function<std::string(int, int)> field_;
+};
+
+// A list source over a queue (anything with rows() giving a vector of rows);
+// fieldText(row, fieldNumber) gives a row's field as text.
+template <class Queue, class FieldText>
+std::shared_ptr<ListSource> queueSource(const Queue& q, FieldText fieldText) {
+  return std::make_shared<CallbackListSource>(
+      [&q] { return static_cast<int>(q.rows().size()); },
+      [&q, fieldText](int row, int field) -> std::string {
+        return fieldText(q.rows()[static_cast<std::size_t>(row - 1)], field);
+      });
+}
 
 class Control {
  public:
@@ -115,6 +141,12 @@ class Window {
   void setProp(int feq, int property, long long value, int index = 0) {
     setProp(feq, property, std::to_string(value), index);
   }
+  void setProp(int feq, int property, int value, int index = 0) {
+    setProp(feq, property, std::to_string(value), index);
+  }
+  void setProp(int feq, int property, long value, int index = 0) {
+    setProp(feq, property, std::to_string(value), index);
+  }
   void setProp(int feq, int property, const char* value, int index = 0) {
     setProp(feq, property, std::string(value), index);
   }
@@ -146,6 +178,10 @@ class Window {
   // The picture of an ENTRY, SPIN, COMBO or STRING-with-USE ("@d6"; '@' added
   // when its text lacks it), "" when it has none.
   std::string picture(int feq) const;
+  // A font property (FontName, FontSize, FontStyle, FontColor, FontCharSet) as
+  // the control prints or shows it: its own, else its containers', else the
+  // window's; "" when none sets it.
+  std::string fontOf(int feq, int property) const;
   // The text a control shows (its screen value).
   std::string contents(int feq) const { return prop(feq, prop::ScreenText); }
   void select(int feq);  // SELECT: the control gets the focus
@@ -167,8 +203,9 @@ class Window {
   void close();
   bool isOpen() const { return open_; }
   // ACCEPT: true with the next event (EVENT(), FIELD()); false when the loop
-  // ends. The previous event's default handling runs first: CloseWindow ends
-  // the loop (unless cycle() was called for it).
+  // ends. The previous event's default handling runs first (unless cycle()
+  // was called for it): CloseWindow ends the loop; Accepted of a control with
+  // a standard action (PROP:Std) does that action.
   bool accept();
   // POST(event, feq) to this window.
   void post(int event, int feq = 0, int keycode = 0);
@@ -179,6 +216,7 @@ class Window {
 
  private:
   friend struct detail::Access;
+  void standardAction(int feq);
   Control* makeControl(int feq, int type, int parent);
   void notify(int feq, int property, int index);
 
@@ -203,9 +241,16 @@ class Window {
 std::string systemProp(int property, int index = 0);
 void setSystemProp(int property, const std::string& value, int index = 0);
 
+// ---- the clipboard (SETCLIPBOARD, CLIPBOARD) ----
+void setClipboard(const std::string& text);
+std::string clipboard();
+
 // ---- the current window of this thread (the target of SETTARGET) ----
 // The window set by setTarget, else this thread's active window, else nullptr.
 Window* target();
 void setTarget(Window* w);  // nullptr: back to the active window
+// The program's open APPLICATION frame, from any thread (nullptr when none):
+// how a child window's thread reaches the frame's toolbar and menu.
+Window* frame();
 
 }  // namespace rt

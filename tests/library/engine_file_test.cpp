@@ -165,6 +165,21 @@ TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
   EXPECT_EQ(zltest::Scratch::read(path), "this is not a translation file\n");
 }
 
+TEST(StringFile, FileOfTheOtherLayoutIsLeftAlone) {
+  zltest::Scratch s;
+  std::string path = s.file("de.typ");
+  writeTypedFile(path, {{"Save", "", "Speichern", "", "String"}});
+  ZLSTRCT e;
+  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  EXPECT_EQ(e.translationCount(), 0u);
+  EXPECT_EQ(e.TRANSLATESTRING("Save"), "Save");
+  EXPECT_EQ(lastFileOpenLog().rfind(path + ": ", 0), 0u) << lastFileOpenLog();
+  e.KILL();
+  std::vector<Row5> rows = readTypedFile(path);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].replacement, "Speichern");
+}
+
 TEST(StringFile, OwnerIsPassedToTheFile) {
   zltest::Scratch s;
   std::string path = s.file("secret.str");

@@ -92,6 +92,19 @@ TEST_F(StringWindow, EntryPictures) {
   }
 }
 
+TEST_F(StringWindow, ControlRangesAndSingleControls) {
+  rt::Window w(rt::win::Window, "Customers");
+  for (int feq = 1; feq <= 4; ++feq) w.add(feq, c::Button, "&Save");
+  e.TRANSLATECONTROLS(w, 2, 3);
+  e.TRANSLATECONTROL(w, 4);
+  EXPECT_EQ(w.prop(1, p::Text), "&Save");
+  EXPECT_EQ(w.prop(2, p::Text), "&Speichern");
+  EXPECT_EQ(w.prop(3, p::Text), "&Speichern");
+  EXPECT_EQ(w.prop(4, p::Text), "&Speichern");
+  EXPECT_EQ(w.title(), "Customers");
+  EXPECT_EQ(e.TRANSLATETITLE(w), "Kunden");
+}
+
 TEST_F(StringWindow, ChoiceListOnlyWithBars) {
   rt::Window w(rt::win::Window, "t");
   w.add(1, c::List);

@@ -86,6 +86,9 @@ TEST_F(FilesTest, ErrorCodesOfTheRuntime) {
   f.setText("ENTRYTYPE", "String");
   EXPECT_FALSE(f.get(f.key("LOOKUPKEY")));
   EXPECT_EQ(rt::errorCode(), rt::RecordNotFoundErr);
+  rt::File stranger(zltest::langDecl());
+  EXPECT_FALSE(f.get(stranger.key(0)));
+  EXPECT_EQ(rt::errorCode(), rt::BadKeyErr);
   EXPECT_EQ(f.send("FULLBUILD=on"), "");
   EXPECT_EQ(rt::errorCode(), 0);
   f.send("QUICKSCAN=on");
@@ -399,4 +402,24 @@ TEST_F(FilesTest, CreateReplacesAnExistingFile) {
   ASSERT_TRUE(other.open(0x42));
   EXPECT_FALSE(f.create());
   EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
+}
+
+TEST_F(FilesTest, RecreatingAFileDoesNotLeakDescriptors) {
+  auto openDescriptors = [] {
+    std::size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) (void)e, ++n;
+    return n;
+  };
+  rt::File f(zltest::langDecl());
+  f.setName(path("again.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open());
+  f.close();
+  const std::size_t before = openDescriptors();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    f.close();
+  }
+  EXPECT_LE(openDescriptors(), before + 2);
 }

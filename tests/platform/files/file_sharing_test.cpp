@@ -311,3 +311,121 @@ TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
   addLookup(f, "writable again");
   EXPECT_EQ(rt::errorCode(), 0);
 }
+
+TEST_F(FilesTest, LogoutCoversEncryptedAndPlainFilesTogether) {
+  std::string owner = "Dict0001";
+  rt::File dict(zltest::dictDecl(true));
+  dict.setName(path("dict.ldf"));
+  dict.setOwner(&owner);
+  rt::File lang(zltest::langDecl());
+  lang.setName(path("lang.tlf"));
+  ASSERT_TRUE(dict.create());
+  ASSERT_TRUE(lang.create());
+  ASSERT_TRUE(dict.open(0x42));
+  ASSERT_TRUE(lang.open(0x42));
+
+  ASSERT_TRUE(rt::logout(1, {&lang, &dict})) << rt::errorCode();
+  addLookup(lang, "both or none");
+  dict.clear();
+  dict.setText("LANGUAGE", "fra");
+  dict.setText("LOOKUP", "both or none");
+  ASSERT_TRUE(dict.add());
+  EXPECT_EQ(dict.records(), 1);  // the LOGOUT sees its own changes
+  lang.close();                  // a file closed inside a LOGOUT still follows its COMMIT
+  ASSERT_TRUE(rt::commit());
+  ASSERT_TRUE(lang.open());
+  EXPECT_EQ(lang.records(), 1);
+  EXPECT_EQ(dict.records(), 1);
+  // Encrypted it stays.
+  EXPECT_EQ(slurp(path("dict.ldf")).find("both or none"), std::string::npos);
+}
+
+TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
+  for (const char* leaf : {"x.tlf", "y.tlf"}) {
+    rt::File f(zltest::langDecl());
+    f.setName(path(leaf));
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    addLookup(f, "before");
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    rt::File x(zltest::langDecl()), y(zltest::langDecl());
+    x.setName(path("x.tlf"));
+    y.setName(path("y.tlf"));
+    if (!x.open(0x42) || !y.open(0x42) || !rt::logout(1, {&x, &y})) _exit(1);
+    for (int i = 0; i < 300; ++i) {
+      addLookup(x, "inside " + std::to_string(i));
+      addLookup(y, "inside " + std::to_string(i));
+    }
+    x.set();
+    x.next();
+    x.deleteRecord();
+    (void)!write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  for (const char* leaf : {"x.tlf", "y.tlf"}) {
+    rt::File f(zltest::langDecl());
+    f.setName(path(leaf));
+    ASSERT_TRUE(f.open()) << leaf << " " << rt::errorCode();
+    EXPECT_EQ(f.records(), 1) << leaf;
+    f.set();
+    ASSERT_TRUE(f.next());
+    EXPECT_EQ(f.text("LOOKUP").substr(0, 6), "before");
+  }
+}
+
+TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(path("j.tlf"));
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    for (int i = 0; i < 50; ++i) addLookup(f, "old content " + std::to_string(i));
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    rt::File f(zltest::langDecl());
+    f.setName(path("j.tlf"));
+    if (!f.open(0x42)) _exit(1);
+    f.stream();
+    for (int i = 0; i < 20000; ++i) addLookup(f, "never flushed " + std::to_string(i));
+    f.set();  // reading does not end the batch
+    f.next();
+    (void)!write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  ASSERT_TRUE(std::filesystem::exists(path("j.tlf-journal")));  // a hot journal was left
+
+  rt::File f(zltest::langDecl());
+  f.setName(path("j.tlf"));
+  ASSERT_TRUE(f.create());  // replaces the file: the old journal must not touch the new one
+  ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
+  EXPECT_EQ(f.records(), 0);
+  addLookup(f, "fresh");
+  EXPECT_EQ(rt::errorCode(), 0);
+  f.close();
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(f.records(), 1);
+}

@@ -117,4 +117,11 @@ TEST_F(FilesTest, TextFileCreateAndErrors) {
   ASSERT_TRUE(f.open(0x42));
   EXPECT_FALSE(f.put());
   EXPECT_EQ(rt::errorCode(), rt::NoDriverSupport);
+  // Share modes hold for text files too.
+  rt::File g(sourceDecl());
+  g.setName(path("made.txt"));
+  EXPECT_FALSE(g.open(0x12));
+  EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
+  EXPECT_FALSE(g.create());
+  EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
 }

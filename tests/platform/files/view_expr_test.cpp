@@ -38,6 +38,8 @@ TEST(Evaluate, TheExpressionLanguage) {
       {"INSTRING('X', 'ABCDEF', 1, 1)", "0"},
       {"NUMERIC('12.5')", "1"},
       {"12 = '12'", "1"},
+      {"FORMAT(5, '@n03')", "005"},
+      {"FORMAT('abc', '@s5') & '|'", "abc  |"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rt::evaluate(c.expr), c.result) << c.expr;
@@ -167,6 +169,16 @@ TEST_F(ViewTest, BoundOptionsDriveTheFilter) {
   EXPECT_EQ(names(v), (std::vector<std::string>{"x.clw"}));
   search = "Y.CLW0";
   EXPECT_EQ(names(v), (std::vector<std::string>{"y.clw"}));
+  // A bare name is a bound variable, never a field of the file ("Tag" next to FIL:Tag).
+  std::uint8_t tag = 0;
+  rt::bind("Tag", &tag);
+  v.setFilter("FIL:Tag = Tag");
+  EXPECT_EQ(names(v), (std::vector<std::string>{"a.clw", "y.clw"}));
+  rt::unbind("Tag");
+  v.setFilter("Tag");
+  v.set();
+  EXPECT_FALSE(v.next());
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
   rt::unbind("L:EntryType");
   rt::unbind("L:Empty");
   rt::unbind("LOC:Filter");

@@ -3,6 +3,8 @@
 // default locale.
 #include "platform/os/locale.h"
 
+#include "platform/core/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -419,6 +421,20 @@ TEST(LocaleMapping, NamesAndCodePages) {
                {1037, 1255}, {1025, 1256}, {1061, 1257}, {1066, 1258}, {1054, 874},
                {1041, 932},  {2052, 936},  {1042, 949},  {1028, 950},  {1081, 0}};
   for (const Case& c : cases) EXPECT_EQ(ansiCodePageOfLcid(c.lcid), c.ansi) << c.lcid;
+}
+
+TEST(LocaleFormats, WindowsPicturesFollowTheLocale) {
+  ASSERT_TRUE(useLocaleFormats(1031));
+  EXPECT_EQ(windowsShortDateFormat(), "dd.MM.yyyy");
+  EXPECT_EQ(windowsLongDateFormat(), "dddd, d. MMMM yyyy");
+  EXPECT_EQ(windowsShortTimeFormat(), "HH:mm");
+  EXPECT_EQ(windowsLongTimeFormat(), "HH:mm:ss");
+  EXPECT_FALSE(useLocaleFormats(0x3039));
+  EXPECT_EQ(windowsShortDateFormat(), "dd.MM.yyyy");
+  ASSERT_TRUE(useLocaleFormats(1033));
+  EXPECT_EQ(windowsShortDateFormat(), "M/d/yyyy");
+  EXPECT_EQ(windowsShortTimeFormat(), "h:mm tt");
+  resetWindowsFormats();
 }
 
 TEST(LocaleInfo, ThreadsGetTheSameAnswers) {

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/core/clock.h"
+#include "platform/core/queue.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
@@ -188,6 +189,28 @@ TEST(Driver, TimerDrivenLoopRunsOnTheFakeClock) {
   for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 100);
 }
 
+TEST(Driver, TimeMovesOnWhileABoxIsOpenAndTheTimerFiresAfterIt) {
+  TestDriver d;
+  int ticks = 0;
+  d.start([&] {
+    Window w(rt::win::Window, "Clock");
+    w.set(prop::Timer, "100");
+    w.open();
+    while (w.accept()) {
+      if (rt::event() != ev::Timer) continue;
+      if (++ticks == 1) rt::message("First tick");
+      if (ticks == 2) rt::post(ev::CloseWindow);
+    }
+  });
+  d.advanceClock(1000);
+  EXPECT_EQ(d.box().text, "First tick");
+  d.advanceClock(5000);  // the box holds the thread: no tick meanwhile
+  EXPECT_EQ(ticks, 1);
+  d.answer(rt::button::OK);  // the overdue tick comes at once
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(d.finished());
+}
+
 TEST(Driver, TwoThreadsEachWithAWindowPostToEachOtherOneAtATime) {
   TestDriver d;
   std::atomic<int> active{0}, most{0};
@@ -235,10 +258,8 @@ TEST(Driver, TwoThreadsEachWithAWindowPostToEachOtherOneAtATime) {
   c.close();
   EXPECT_EQ(rt::runningThreads(), 2);
   rt::post(ev::CloseWindow, 0, 1);  // from outside, like another thread would
-  d.settle();
-  EXPECT_EQ(d.windowTitles(), std::vector<std::string>{"Child"});
-  d.window("Child").close();
-  EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(d.finished());        // the first child ends with the program
+  EXPECT_TRUE(d.windowTitles().empty());
   EXPECT_EQ(most.load(), 1);
 }
 
@@ -290,6 +311,77 @@ TEST(Driver, FileAndOtherDialogsAnsweredByTheDriver) {
   EXPECT_EQ(colour, 0x8080FF);
   EXPECT_EQ(face, "Courier New");
   EXPECT_EQ(size, 12);
+}
+
+TEST(Driver, PopupMenusCellClicksBeepsAndHelp) {
+  TestDriver d;
+  long chosen = -1, column = 0;
+  d.start([&] {
+    Window w(rt::win::Window, "Language File");
+    w.add(1, ctl::List);
+    w.setProp(1, prop::Format, "80L~Lookup~@s20@80L~Replacement~@s20@");
+    w.setProp(1, prop::From, "Yes|No");
+    w.alert(rt::key::MouseLeft, 1);
+    w.open();
+    while (w.accept()) {
+      if (rt::event() != ev::AlertKey) continue;
+      column = w.propNumber(1, prop::Column);
+      rt::beep(0x30);
+      rt::help("ZLTA.Hlp", "~Editing_Language_Files");
+      chosen = rt::popup("Change|~Delete|-|Dictionary Lookup|-|Apply Changes");
+      rt::post(ev::CloseWindow);
+    }
+  });
+  d.window("Language File").clickCell(1, 2, 2);
+  rt::DialogRequest menu = d.box();
+  EXPECT_EQ(menu.kind, rt::DialogRequest::Popup);
+  EXPECT_EQ(menu.buttonList(), (std::vector<std::pair<int, std::string>>{
+                                   {1, "Change"}, {3, "Dictionary Lookup"}, {4, "Apply Changes"}}));
+  EXPECT_THROW(d.answer("Delete"), std::runtime_error);  // disabled
+  d.answer("Dictionary Lookup");
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(d.headless().beeps(), std::vector<int>{0x30});
+  EXPECT_EQ(d.headless().lastHelp().second, "~Editing_Language_Files");
+}
+
+TEST(Driver, StandardActionsOfButtonsAndMenuItems) {
+  TestDriver d;
+  std::string name = "Lookup";
+  int accepted = 0;
+  d.start([&] {
+    Window w(rt::win::Application, "Editor");
+    w.add(-1, ctl::MenuBar);
+    w.add(-2, ctl::Menu, "&File", -1);
+    w.add(-3, ctl::Item, "P&rint Setup...", -2);
+    w.add(-4, ctl::Item, "E&xit", -2);
+    w.add(-5, ctl::Item, "&Copy", -2);
+    w.add(-6, ctl::Item, "&Paste", -2);
+    w.add(1, ctl::Entry, "@s20");
+    w.setProp(-3, prop::Std, rt::stdaction::PrintSetup);
+    w.setProp(-4, prop::Std, rt::stdaction::Close);
+    w.setProp(-5, prop::Std, rt::stdaction::Copy);
+    w.setProp(-6, prop::Std, rt::stdaction::Paste);
+    w.open();
+    w.bind(1, name);
+    while (w.accept())
+      if (rt::event() == ev::Accepted && rt::field() < 0) ++accepted;  // the program sees them too
+  });
+  auto w = d.window("Editor");
+  w.choose("Print Setup...");
+  EXPECT_EQ(d.box().kind, rt::DialogRequest::Printer);
+  EXPECT_EQ(d.box().title, "Select A Printer");
+  d.confirm();
+  w.type(1, "Value");
+  w.choose("Copy");
+  EXPECT_EQ(rt::clipboard(), "Value");
+  w.choose("Paste");
+  EXPECT_EQ(w.text(1), "ValueValue");
+  EXPECT_EQ(name, "ValueValue");
+  w.choose("Exit");
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(accepted, 4);
 }
 
 TEST(Driver, ScriptedRepliesAnswerBoxesWithoutStopping) {
@@ -395,6 +487,66 @@ TEST(EventLoop, QueuedEventsOutsideARuntimeThreadAndCycle) {
   w.close();
   EXPECT_EQ(rt::target(), nullptr);
   EXPECT_FALSE(w.accept());
+}
+
+}  // namespace
+
+namespace {
+
+// An application frame with a menu, a toolbar and a status bar; its menu
+// starts a browse on a thread of its own that shows a queue and sets a tip on
+// the frame's toolbar.
+struct Language {
+  std::string code, name;
+};
+
+TEST(Driver, FrameMenusToolbarAndAChildThreadShowingAQueue) {
+  enum { MENUBAR = -1, FILEMENU = -2, BROWSE = -3, EXIT = -4, TOOLBAR = -10, INSERT = 3001 };
+  TestDriver d;
+  rt::Queue<Language> languages;
+  languages.add({"enu", "English"});
+  languages.add({"deu", "Deutsch"});
+  d.start([&] {
+    Window f(rt::win::Application, "Translation Editor");
+    f.add(MENUBAR, ctl::MenuBar);
+    f.add(FILEMENU, ctl::Menu, "&File", MENUBAR);
+    f.add(BROWSE, ctl::Item, "&Languages", FILEMENU);
+    f.add(EXIT, ctl::Item, "E&xit", FILEMENU);
+    f.add(TOOLBAR, ctl::ToolBar);
+    f.add(INSERT, ctl::Button, "Insert", TOOLBAR);
+    f.set(prop::Status, "2");
+    f.open();
+    while (f.accept()) {
+      if (rt::event() != ev::Accepted) continue;
+      if (rt::field() == BROWSE) {
+        f.set(prop::StatusText, "Browsing", 2);
+        rt::start([&] {
+          Window b(rt::win::Window, "Languages");
+          b.add(1, ctl::List);
+          b.setProp(1, prop::Format, "20L~Code~@s3@60L~Name~@s20@");
+          b.setSource(1, rt::queueSource(languages, [](const Language& l, int field) {
+                        return field == 1 ? l.code : l.name;
+                      }));
+          b.open();
+          rt::frame()->setProp(INSERT, prop::Tip, "Insert a new Record");
+          while (b.accept()) {
+          }
+        });
+      }
+      if (rt::field() == EXIT) rt::post(ev::CloseWindow);
+    }
+  });
+  auto frame = d.window("Translation Editor");
+  frame.choose("&Languages");
+  EXPECT_EQ(frame.get(0, prop::StatusText, 2), "Browsing");
+  auto browse = d.window("Languages");
+  EXPECT_EQ(browse.rows(1), 2);
+  EXPECT_EQ(browse.row(1, 2), (std::vector<std::string>{"deu", "Deutsch"}));
+  EXPECT_EQ(frame.get(INSERT, prop::Tip), "Insert a new Record");
+  browse.with([&](Window&) {});  // the browse is not modal: the frame takes input meanwhile
+  frame.choose("Exit");            // the program ends with its first thread
+  EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(d.windowTitles().empty());
 }
 
 }  // namespace
