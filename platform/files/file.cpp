@@ -1060,10 +1060,7 @@ bool File::get(std::string_view position) {
   std::string_view img;
   if (!decodePosition(position, id, img)) return fail(s, impl, RecordNotFoundErr);
   if (impl.decl.driver == Driver::Ascii) {
-    s.textPos = static_cast<std::size_t>(id);
-    if (s.textPos > 0 && s.textPos <= s.text.size() && s.text[s.textPos - 1] != '\n') {
-      // a position inside a long line: fine, it is where a continued record starts
-    }
+    s.textPos = static_cast<std::size_t>(id);  // may lie inside a long line: a continued record
     if (!asciiNextRecord(s.text, s.textPos, s.continued, s.buf)) return fail(s, impl, RecordNotFoundErr);
     s.current = id + 1;
     return ok();
