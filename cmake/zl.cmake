@@ -1,17 +1,23 @@
 # Small helpers so that each folder owns its own build description and a new
 # source file needs no edit outside its folder.
 
-# zl_library(NAME [SHARED] DEPS ...): a library from every .cpp of the current
+# zl_library(NAME [STATIC] DEPS ...): a library from every .cpp of the current
 # folder. A folder without sources yet gives an INTERFACE library, so that
 # targets above it can already name it.
+#
+# Libraries are shared by default: the runtime keeps process-wide state (the
+# thread baton, the dialog hooks, the display, the runtime environment, file
+# share locks), and zlsmf, zlsmb and zlsmp are shared libraries loaded into one
+# host. Linked statically into each of them, every one would get its own copy
+# of that state.
 function(zl_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(_src)
-    if(ARG_SHARED)
-      add_library(${name} SHARED ${_src})
-    else()
+    if(ARG_STATIC)
       add_library(${name} STATIC ${_src})
+    else()
+      add_library(${name} SHARED ${_src})
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()

@@ -60,14 +60,32 @@ int collateExact(void*, int na, const void* a, int nb, const void* b) {
                          {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
 }
 
-int collateNoCase(void*, int na, const void* a, int nb, const void* b) {
-  return rt::compareNoCase({static_cast<const char*>(a), static_cast<std::size_t>(na)},
-                                     {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
+// NOCASE: through the connection's case table, as if the shorter text were
+// padded with blanks; the byte after a double-byte lead byte is not mapped.
+int collateNoCase(void* table, int na, const void* a, int nb, const void* b) {
+  const auto& t = *static_cast<const CaseTable*>(table);
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  bool trailA = false, trailB = false;
+  const int n = std::max(na, nb);
+  for (int i = 0; i < n; ++i) {
+    unsigned char ca = ' ', cb = ' ';
+    if (i < na) {
+      ca = trailA ? x[i] : t.upper[x[i]];
+      trailA = !trailA && t.lead[x[i]];
+    }
+    if (i < nb) {
+      cb = trailB ? y[i] : t.upper[y[i]];
+      trailB = !trailB && t.lead[y[i]];
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
 }
 
-void registerCollations(sqlite3* db) {
+void registerCollations(sqlite3* db, const CaseTable* nocase) {
   sqlite3_create_collation(db, "ZLEXACT", SQLITE_UTF8, nullptr, collateExact);
-  sqlite3_create_collation(db, "ZLNOCASE", SQLITE_UTF8, nullptr, collateNoCase);
+  sqlite3_create_collation(db, "ZLNOCASE", SQLITE_UTF8, const_cast<CaseTable*>(nocase), collateNoCase);
 }
 
 int mapSqlite(int rc) {
@@ -244,6 +262,29 @@ bool readable(const State& s) { return (s.mode & 0x0F) == 0 || (s.mode & 0x0F) =
 
 namespace files_detail {
 
+CaseTable CaseTable::active() {
+  CaseTable t;
+  const auto& c = rt::caseTables();
+  t.upper = c.upper;
+  t.lead = c.isLeadByte;
+  return t;
+}
+
+std::string CaseTable::serialize() const {
+  std::string out(reinterpret_cast<const char*>(upper.data()), upper.size());
+  for (bool l : lead) out += l ? '\1' : '\0';
+  return out;
+}
+
+bool CaseTable::parse(std::string_view bytes) {
+  if (bytes.size() != 512) return false;
+  for (int i = 0; i < 256; ++i) {
+    upper[i] = static_cast<unsigned char>(bytes[i]);
+    lead[i] = bytes[256 + i] != 0;
+  }
+  return true;
+}
+
 Conn::~Conn() {
   for (auto& [sql, st] : cache) sqlite3_finalize(st);
   if (db) sqlite3_close_v2(db);
@@ -269,11 +310,17 @@ State::~State() {
 std::string State::sql(const std::string& text) const {
   if (schema.empty()) return text;
   std::string out;
-  std::size_t from = 0, at;
-  while ((at = text.find("zl_rec", from)) != std::string::npos) {
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t rec = text.find("zl_rec", from), meta = text.find("zl_meta", from);
+    std::size_t at = std::min(rec, meta);
+    if (at == std::string::npos) break;
     out.append(text, from, at - from);
-    out += schema + ".zl_rec";
-    from = at + 6;
+    out += schema + ".";
+    from = at;
+    std::size_t len = at == rec ? 6 : 7;
+    out.append(text, from, len);
+    from += len;
   }
   out.append(text, from, std::string::npos);
   return out;
@@ -364,6 +411,9 @@ File::File(FileDecl decl) : impl_(std::make_shared<Impl>()) {
       marks += ", ?";
     }
     impl_->keyCols.push_back(kc);
+    if (d.keys[k].nocase)
+      for (auto c : impl_->keyFields[k])
+        if (kindOf(d.fields[c].type) == ValueKind::Text) impl_->nocaseText = true;
   }
   impl_->insertSql = "INSERT INTO zl_rec(img" + cols + ") VALUES(?" + marks + ")";
   impl_->updateSql = "UPDATE zl_rec SET (img" + cols + ") = (?" + marks + ") WHERE id = ?";
@@ -513,32 +563,29 @@ int stepDone(sqlite3_stmt* st) {
   return ext;
 }
 
-// Recomputes every key column of every record (after a change of the case
-// tables, or on request) and rebuilds the indexes.
-int rebuildKeys(File::Impl& impl, State& s) {
-  sqlite3* db = s.db().db;
-  std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> rows;
-  {
-    sqlite3_stmt* st = s.prepare("SELECT id, img FROM zl_rec");
-    if (!st) return mapSqlite(sqlite3_errcode(db));
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, 1));
-      std::vector<std::uint8_t> img(impl.decl.recordSize, 0);
-      if (p) std::memcpy(img.data(), p, std::min<std::size_t>(img.size(), sqlite3_column_bytes(st, 1)));
-      rows.emplace_back(sqlite3_column_int64(st, 0), std::move(img));
+// BUILD: the keys' columns hold the field values themselves, so rebuilding
+// means ordering every index anew, by the active case table, which the file
+// then records as the one its keys follow.
+int rebuildKeys(File::Impl&, State& s) {
+  Conn& c = s.db();
+  const CaseTable before = c.nocase;
+  c.nocase = CaseTable::active();
+  int e = 0;
+  if (!exec(c.db, "REINDEX")) {
+    e = mapSqlite(sqlite3_errcode(c.db));
+  } else {
+    sqlite3_stmt* st = s.prepare("INSERT OR REPLACE INTO zl_meta(k, v) VALUES('casetable', ?)");
+    if (!st) {
+      e = mapSqlite(sqlite3_errcode(c.db));
+    } else {
+      std::string t = c.nocase.serialize();
+      sqlite3_bind_blob(st, 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      int rc = stepDone(st);
+      if (rc != SQLITE_DONE) e = mapSqlite(rc);
     }
-    sqlite3_reset(st);
   }
-  for (auto& [id, img] : rows) {
-    sqlite3_stmt* st = s.prepare(impl.updateSql);
-    if (!st) return mapSqlite(sqlite3_errcode(db));
-    int at = bindRecord(impl, st, img);
-    sqlite3_bind_int64(st, at, id);
-    int rc = stepDone(st);
-    if (rc != SQLITE_DONE) return mapSqlite(rc);
-  }
-  if (!exec(db, "REINDEX")) return mapSqlite(sqlite3_errcode(db));
-  return 0;
+  if (e) c.nocase = before;
+  return e;
 }
 
 // ---- The text-line driver ------------------------------------------------------
@@ -651,7 +698,8 @@ bool File::create() {
   }
   std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
   if (impl.decl.encrypt) sqlite3_key(db, owner.data(), static_cast<int>(owner.size()));
-  registerCollations(db);
+  const CaseTable nocase = CaseTable::active();
+  registerCollations(db, &nocase);
 
   std::string schema = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                        "; BEGIN; CREATE TABLE zl_meta(k TEXT PRIMARY KEY, v BLOB);"
@@ -683,7 +731,7 @@ bool File::create() {
     sqlite3_finalize(st);
     return good;
   };
-  bool good = putMeta("decl", serialize(impl.decl, impl.keyFields));
+  bool good = putMeta("decl", serialize(impl.decl, impl.keyFields)) && putMeta("casetable", nocase.serialize());
   if (good && impl.decl.owner && !impl.decl.encrypt) {
     std::string salt(16, '\0');
     RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size()));
@@ -757,21 +805,22 @@ bool File::open(int mode) {
       std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
       sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
     }
-    registerCollations(conn->db);
+    registerCollations(conn->db, &conn->nocase);
     sqlite3_busy_timeout(conn->db, 3000);
 
     // Only reads until the file is known to be ours and to match.
-    std::string stored, hash;
-    sqlite3_stmt* q = conn->prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash')");
+    std::string stored, hash, table;
+    sqlite3_stmt* q = conn->prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash', 'casetable')");
     if (!q) return refuse(BadFileErr);
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
       std::string k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
       std::string v(static_cast<const char*>(sqlite3_column_blob(q, 1)) ? static_cast<const char*>(sqlite3_column_blob(q, 1)) : "",
                     static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
-      (k == "decl" ? stored : hash) = v;
+      (k == "decl" ? stored : k == "casetable" ? table : hash) = v;
     }
     sqlite3_reset(q);
     if (rc != SQLITE_DONE) return refuse(rc == SQLITE_BUSY ? IsLockedErr : BadFileErr);
+    conn->nocase.parse(table);  // the keys' own table
     FileDecl storedDecl;
     std::vector<std::vector<std::size_t>> storedKeys;
     if (!parseDecl(stored, storedDecl, storedKeys)) return refuse(BadFileErr);
@@ -792,6 +841,13 @@ bool File::open(int mode) {
   s.current = 0;
   s.streaming = false;
   s.inLogout = false;
+  // NOCASE keys built under another case table follow the active one as soon
+  // as a writer has the file to itself. If the active table would make two
+  // values of a unique key equal, the keys keep the table they were built with.
+  if (s.conn && impl.nocaseText && writable(s) && !(s.conn->nocase == CaseTable::active()) && !s.share.othersOpen() &&
+      exec(s.conn->db, "BEGIN IMMEDIATE")) {
+    exec(s.conn->db, rebuildKeys(impl, s) == 0 ? "COMMIT" : "ROLLBACK");
+  }
   return ok();
 }
 
@@ -1004,10 +1060,7 @@ bool File::get(std::string_view position) {
   std::string_view img;
   if (!decodePosition(position, id, img)) return fail(s, impl, RecordNotFoundErr);
   if (impl.decl.driver == Driver::Ascii) {
-    s.textPos = static_cast<std::size_t>(id);
-    if (s.textPos > 0 && s.textPos <= s.text.size() && s.text[s.textPos - 1] != '\n') {
-      // a position inside a long line: fine, it is where a continued record starts
-    }
+    s.textPos = static_cast<std::size_t>(id);  // may lie inside a long line: a continued record
     if (!asciiNextRecord(s.text, s.textPos, s.continued, s.buf)) return fail(s, impl, RecordNotFoundErr);
     s.current = id + 1;
     return ok();
@@ -1318,6 +1371,16 @@ bool logout(int seconds, std::initializer_list<File*> files) {
     setError(code, f->name());
     return false;
   };
+  // One connection compares through one case table: the files' NOCASE keys must agree.
+  bool haveTable = false;
+  for (File* f : list) {
+    File::Impl& impl = *f->impl_;
+    if (!impl.nocaseText) continue;
+    const CaseTable& t = impl.state().conn->nocase;
+    if (haveTable && !(t == conn->nocase)) return refuse(LogoutErr, f);
+    conn->nocase = t;
+    haveTable = true;
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     File::Impl& impl = *list[i]->impl_;
     State& s = impl.state();
@@ -1326,7 +1389,7 @@ bool logout(int seconds, std::initializer_list<File*> files) {
       if (sqlite3_open_v2(s.osPath.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return refuse(LogoutErr, list[i]);
       if (impl.decl.encrypt) sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
-      registerCollations(conn->db);
+      registerCollations(conn->db, &conn->nocase);
       sqlite3_busy_timeout(conn->db, std::max(0, seconds) * 1000);
     } else {
       sqlite3_stmt* st = conn->prepare("ATTACH DATABASE ? AS l" + std::to_string(i) + " KEY ?");

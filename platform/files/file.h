@@ -13,7 +13,12 @@
 // trailing blanks ignored, NOCASE keys compare through the active case table,
 // numeric fields compare as numbers; all components ascending. OPT leaves a
 // record out of the key when all its key fields are blank or zero; a key
-// without DUP refuses a duplicate with 40.
+// without DUP refuses a duplicate with 40. The file records the case table
+// its NOCASE keys were ordered by and keeps comparing through it, so a change
+// of the active table (LOCALE, CLACASE) never leaves an index out of order;
+// the keys move to the active table when a writer opens the file while no
+// one else has it open, or at BUILD (46 when the active table would make two
+// values of a unique key equal; the keys then stay as they were).
 //
 // The file stores its own declaration. Opening it with a declaration of a
 // different layout (record size, field types, offsets and sizes, key

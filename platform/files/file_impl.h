@@ -3,7 +3,9 @@
 // the key columns. Not for callers outside platform/files.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,8 +29,21 @@ struct Val {
   std::string s;
 };
 
+// The case table a connection's NOCASE keys compare through: the one the
+// file's keys were built with (stored in the file), so that an index and its
+// comparison always agree, even after the active table has changed.
+struct CaseTable {
+  std::array<unsigned char, 256> upper{};
+  std::array<bool, 256> lead{};
+  static CaseTable active();
+  std::string serialize() const;
+  bool parse(std::string_view bytes);
+  bool operator==(const CaseTable&) const = default;
+};
+
 struct Conn {
   sqlite3* db = nullptr;
+  CaseTable nocase = CaseTable::active();
   std::map<std::string, sqlite3_stmt*> cache;
   ~Conn();
   sqlite3_stmt* prepare(const std::string& sql);
@@ -88,6 +103,7 @@ struct File::Impl {
   // SQL pieces: "k0_0, k0_1" per key, the INSERT and UPDATE of a record.
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
+  bool nocaseText = false;  // a NOCASE key has a text component
 
   files_detail::State& state();
   void dropThreadState(std::thread::id id);

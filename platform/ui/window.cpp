@@ -288,12 +288,15 @@ long long Window::propNumber(int feq, int property, int index) const {
 void Window::setProp(int feq, int property, const std::string& value, int index) {
   if (property == prop::Type || property == prop::NextField || property == prop::Thread || property == prop::Use)
     return;  // read-only here; USE is bound with bind()
-  auto& map = feq == 0 ? props_ : (control(feq) ? control(feq)->props_ : props_);
-  if (feq != 0 && !control(feq)) return;
+  Control* c = feq == 0 ? nullptr : control(feq);
+  if (feq != 0 && !c) return;  // a control the window does not have
+  auto& map = c ? c->props_ : props_;
   if (feq != 0 && property == prop::Parent) {
     int parent = std::atoi(value.c_str());
-    if (parent == feq || (parent != 0 && !has(parent))) return;
-    control(feq)->parent_ = parent;
+    if (parent != 0 && !has(parent)) return;
+    for (const Control* up = control(parent); up; up = control(up->parent_))
+      if (up->feq_ == feq) return;  // a control cannot sit inside itself
+    c->parent_ = parent;
     notify(feq, property, index);
     return;
   }

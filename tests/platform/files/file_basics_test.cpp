@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "platform/core/codepage.h"
+#include "platform/core/text.h"
 
 using zltest::FilesTest;
 
@@ -329,6 +331,14 @@ TEST_F(FilesTest, BuildEmptyAndDuplicate) {
   f.send("FULLBUILD=on");
   EXPECT_TRUE(f.build());
   EXPECT_EQ(walk(f, &f.key(0), "LOOKUP"), (std::vector<std::string>{"x", "y"}));
+  {
+    rt::File other(zltest::langDecl());  // EMPTY wants the file to itself
+    other.setName(path("b.tlf"));
+    ASSERT_TRUE(other.open(0x40));
+    EXPECT_FALSE(f.emptyFile());
+    EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
+    EXPECT_EQ(f.records(), 2);
+  }
   EXPECT_TRUE(f.emptyFile());
   EXPECT_EQ(f.records(), 0);
 }
@@ -422,4 +432,53 @@ TEST_F(FilesTest, RecreatingAFileDoesNotLeakDescriptors) {
     f.close();
   }
   EXPECT_LE(openDescriptors(), before + 2);
+}
+
+// NOCASE keys keep the case table they were built with until a writer has
+// the file alone (or BUILD runs); then they follow the active table.
+TEST_F(FilesTest, NoCaseKeysFollowAChangeOfTheCaseTable) {
+  const rt::CaseTables original = rt::caseTables();
+  rt::CaseTables plainE = original;
+  plainE.upper[0xE9] = 0xE9;  // 'é' without an upper case
+  auto order = [&](rt::File& f) {
+    std::vector<std::string> out;
+    f.set(f.key(0));
+    while (f.next()) out.push_back(rt::clip(f.text("LABEL")));
+    return out;
+  };
+  rt::File f(zltest::labelsDecl());
+  f.setName(path("labels.tps"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const char* s : {"\xE9" "a", "\xC9" "z"}) {
+    f.clear();
+    f.setText("LABEL", s);
+    ASSERT_TRUE(f.add());
+  }
+  const std::vector<std::string> byOriginal{"\xE9" "a", "\xC9" "z"}, byPlainE{"\xC9" "z", "\xE9" "a"};
+  EXPECT_EQ(order(f), byOriginal);
+  f.close();
+
+  rt::setCaseTables(plainE);
+  ASSERT_TRUE(f.open(0x40));  // a reader keeps the keys' own table
+  EXPECT_EQ(order(f), byOriginal);
+  f.close();
+  ASSERT_TRUE(f.open(0x42));  // a writer alone moves the keys to the active table
+  EXPECT_EQ(order(f), byPlainE);
+  // Under this table 'é' and 'É' differ, so both spellings fit the unique key.
+  f.clear();
+  f.setText("LABEL", "\xC9" "a");
+  ASSERT_TRUE(f.add());
+  f.close();
+
+  rt::setCaseTables(original);  // now "éa" and "Éa" are one value
+  ASSERT_TRUE(f.open(0x42));
+  EXPECT_EQ(order(f), (std::vector<std::string>{"\xC9" "a", "\xC9" "z", "\xE9" "a"}));  // still consistent
+  EXPECT_FALSE(f.build());
+  EXPECT_EQ(rt::errorCode(), rt::KeyRebuildErr);
+  f.set(f.key(0));
+  f.next();
+  ASSERT_TRUE(f.deleteRecord());
+  EXPECT_TRUE(f.build());
+  EXPECT_EQ(order(f), byOriginal);
 }

@@ -103,6 +103,10 @@ TEST_F(Form, CreateAndDestroyAtRunTimeKeepNumbersAndParents) {
   EXPECT_EQ(w.prop(12, prop::Parent), "3");
   w.setProp(12, prop::Parent, "77");  // refused
   EXPECT_EQ(w.prop(12, prop::Parent), "3");
+  w.setProp(3, prop::Parent, "12");  // would put the list inside its own child: refused
+  EXPECT_EQ(w.prop(3, prop::Parent), "0");
+  w.setProp(12, prop::Parent, "12");
+  EXPECT_EQ(w.prop(12, prop::Parent), "3");
 }
 
 TEST_F(Form, ListPropertiesReadAndRewriteTheFormat) {
