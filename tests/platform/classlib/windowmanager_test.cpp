@@ -320,3 +320,30 @@ TEST_F(WindowManagerTest, RunForAnUpdateProcedurePassesRequestAndResponse) {
   EXPECT_EQ(viewResult, cl::RequestCancelled);
   EXPECT_FALSE(ranInView);
 }
+
+TEST_F(WindowManagerTest, DuplicateKeyKeepsTheFormOpen) {
+  cltest::Data data(dir);
+  rt::TestDriver d;
+  int response = 0;
+  d.start([&] {
+    data.proRm.Open();
+    data.addProject("Alpha", 0);
+    cl::globalRequest() = cl::InsertRecord;
+    response = UpdateProject(data).Run();
+    data.proRm.Close();
+  });
+  auto w = d.window("Update Project");
+  w.type(FEQ::NAME, "ALPHA");  // the project key ignores case
+  w.press(FEQ::OK);
+  EXPECT_TRUE(w.isOpen());
+  ASSERT_EQ(data.errors.shown.size(), 1u);
+  EXPECT_EQ(data.errors.shown[0].caption, "Duplicate Key Error");
+  EXPECT_NE(data.errors.shown[0].text.find("Pro:KProject"), std::string::npos);
+  w.type(FEQ::NAME, "Beta");
+  w.press(FEQ::OK);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  ASSERT_EQ(data.proFm.Open(), cl::Level::Benign);
+  EXPECT_EQ(data.projects.records(), 2);
+  data.proFm.Close();
+}
