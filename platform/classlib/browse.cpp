@@ -68,6 +68,14 @@ std::string fieldText(rt::File& f, std::string_view name) {
   return f.text(name);
 }
 
+// The browse's own entries of its popup menu, in order.
+struct PopupEntry {
+  const char* name;
+  const char* text;
+};
+constexpr PopupEntry kPopup[] = {{"Insert", "&Insert"}, {"Change", "&Change"}, {"Delete", "&Delete"},
+                                 {"Select", "&Select"}};
+
 bool usable(rt::Window& w, int feq) { return feq && w.has(feq) && w.enabled(feq) && w.visible(feq); }
 
 }  // namespace
@@ -88,6 +96,9 @@ void BrowseClass::Init(int listControl, rt::View& view, rt::Window& window, Wind
   loaded_ = false;
   source_ = std::make_shared<QueueSource>(rowsHolder_);
   window.setSource(listControl, source_);
+  Popup.Init(&window);
+  for (const PopupEntry& e : kPopup) Popup.AddItemMimic(e.name, 0, e.text);
+  popupSynced_ = false;
   SetAlerts();
   if (wm) {
     Selecting = wm->Request == SelectRecord;
@@ -114,6 +125,7 @@ void BrowseClass::Kill() {
   TOOLBAR = nullptr;
   TOOLBARITEM = nullptr;
   ownToolbarItem_.reset();
+  Popup.Kill();
   rows_.clear();
   selected_ = 0;
   loaded_ = false;
@@ -606,6 +618,7 @@ int BrowseClass::TakeEvent() {
     return Level::Benign;
   }
   took_ = takeEvent();
+  Popup.TakeEvent();  // the event a menu choice posted has been handled
   return Level::Benign;
 }
 
@@ -683,7 +696,7 @@ bool BrowseClass::TakeKey(int keycode) {
         win_->post(rt::ev::Accepted, ChangeControl);
       return true;
     case MouseRight:
-      if (int c = TakePopup()) win_->post(rt::ev::Accepted, c);
+      TakePopup();
       return true;
     default: break;
   }
@@ -739,30 +752,28 @@ void BrowseClass::TakeSelect() {
   }
 }
 
-std::vector<std::pair<std::string, int>> BrowseClass::PopupItems() const {
-  std::vector<std::pair<std::string, int>> items;
-  if (!win_) return items;
-  auto add = [&](int feq, const char* text) {
-    if (usable(*win_, feq)) items.emplace_back(text, feq);
-  };
-  add(InsertControl, "&Insert");
-  if (!rows_.empty()) {
-    add(ChangeControl, "&Change");
-    add(DeleteControl, "&Delete");
-    if (Selecting) add(SelectControl, "&Select");
+// The update controls are known only once the procedure has set them: the
+// entries made at Init take their controls here, and those the browse does
+// not have go.
+void BrowseClass::syncPopup() {
+  const int feqs[] = {InsertControl, ChangeControl, DeleteControl, Selecting ? SelectControl : 0};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = kPopup[i].name;
+    if (!Popup.HasItem(name)) continue;
+    if (!feqs[i]) {
+      if (!popupSynced_) Popup.DeleteItem(name);
+      continue;
+    }
+    Popup.AddItemEvent(name, rt::ev::Accepted, feqs[i]);
+    Popup.SetItemEnable(name, i == 0 || !rows_.empty());
   }
-  return items;
+  popupSynced_ = true;
 }
 
-int BrowseClass::TakePopup() {
-  if (!PopupMenu) return 0;
-  auto items = PopupItems();
-  if (items.empty()) return 0;
-  std::string menu;
-  for (const auto& [text, feq] : items) menu += (menu.empty() ? "" : "|") + text;
-  int n = PopupMenu(menu);
-  if (n < 1 || n > static_cast<int>(items.size())) return 0;
-  return items[static_cast<std::size_t>(n - 1)].second;
+std::string BrowseClass::TakePopup() {
+  syncPopup();
+  if (Popup.Items() == 0) return {};
+  return Popup.Ask();
 }
 
 }  // namespace cl

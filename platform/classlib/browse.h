@@ -20,7 +20,7 @@
 // too); keys that type a character go to a step or incremental locator;
 // Insert, Delete and Ctrl+Enter press the update controls; Enter and a
 // double click select (when selecting) or change; the right mouse button
-// shows the popup menu of the update controls.
+// shows the popup menu, which starts with the update and select controls.
 //
 // Every reload goes through ResetQueue and every row through SetQueueRecord,
 // so a derived browse can add row texts, icons or button states there.
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/classlib/locator.h"
+#include "platform/classlib/popup.h"
 #include "platform/classlib/toolbar.h"
 #include "platform/classlib/windowcomponent.h"
 #include "platform/files/view.h"
@@ -174,15 +175,11 @@ class BrowseClass : public WindowComponent {
   virtual int Ask(int request);
   // Selecting: takes the highlighted record and closes the window.
   virtual void TakeSelect();
-  // The right mouse button on the list: the popup of the update controls;
-  // returns the control chosen (0 for none).
-  virtual int TakePopup();
-  // The popup's entries (text, control): the update and select controls that
-  // can be pressed now.
-  std::vector<std::pair<std::string, int>> PopupItems() const;
-  // Shows a popup menu ("&Insert|&Change|...") and returns the number of the
-  // entry chosen, 0 for none (the window's popup; a test answers it).
-  std::function<int(const std::string& menu)> PopupMenu;
+  // The right mouse button on the list: the popup menu (Popup), whose first
+  // entries press the update and select controls; procedures add their own
+  // entries after them. Returns the name of the entry chosen ("" for none).
+  virtual std::string TakePopup();
+  PopupClass Popup;
 
   // A file-loaded browse sorted in the queue by one of its fields (column
   // sorting of a field that has no key); 0 gives back the key order at the
@@ -229,6 +226,7 @@ class BrowseClass : public WindowComponent {
   bool inRange(const std::string& position);
   void afterMove(bool resetLocator);
   bool takeEvent();
+  void syncPopup();
   std::string locatePosition(const std::string& value);
 
   rt::Window* win_ = nullptr;
@@ -243,6 +241,7 @@ class BrowseClass : public WindowComponent {
   bool sortChanged_ = false;
   int posted_ = 0;       // NewSelection events the browse posted itself
   bool took_ = false;
+  bool popupSynced_ = false;
   int queueSortField_ = 0;
   bool queueSortDescending_ = false;
   int sort_ = 0;

@@ -91,7 +91,6 @@ struct Options {
   bool entryLocator = false;
   int pageSize = 10;
   std::string iniFile;
-  std::function<int(const std::string&)> popup;
 };
 
 class BrowseTest : public ::testing::Test {
@@ -229,7 +228,6 @@ class BrowseTest : public ::testing::Test {
     b.SelectControl = SELECT;
     b.QueryControl = QUERY;
     b.UpdateProcedure = [this] { updateForm(); };
-    b.PopupMenu = o.popup;
     w.open();
     cl::ToolbarClass toolbar;
     if (o.toolbar) {

@@ -337,18 +337,23 @@ TEST_F(BrowseTest, FileLoadedHoldsEveryRecord) {
   EXPECT_EQ(selectedRow(w), 11);
 }
 
-TEST_F(BrowseTest, PopupOffersTheUpdateControls) {
-  Options o;
-  std::string offered;
-  o.popup = [&](const std::string& menu) {
-    offered = menu;
-    return 2;  // &Change
-  };
-  auto w = start(o);
+TEST_F(BrowseTest, PopupOffersTheUpdateControlsFirst) {
+  auto w = start();
+  w.with([&](rt::Window&) { browse->Popup.AddItemMimic("Find", QUERY, "&Find"); });
   w.pressKey(LIST, rt::key::MouseRight);
-  EXPECT_EQ(offered, "&Insert|&Change|&Delete");
+  rt::DialogRequest menu = driver->box();
+  EXPECT_EQ(menu.text, "&Insert|&Change|&Delete|&Find");  // not selecting: no select entry
+  driver->answer("&Change");
   EXPECT_TRUE(driver->hasWindow("Update Item"));
   EXPECT_EQ(requests, std::vector<int>{cl::ChangeRecord});
+  driver->window("Update Item").press(CANCEL);
+
+  // An empty list offers only the insert entry.
+  w.with([&](rt::Window&) { filterA = "ITM:PARENT = 9"; });
+  w.press(FILTER);
+  w.pressKey(LIST, rt::key::MouseRight);
+  EXPECT_EQ(driver->box().text, "&Insert|~&Change|~&Delete|&Find");
+  driver->cancel();
 }
 
 }  // namespace
