@@ -5,9 +5,92 @@
 #include <array>
 #include <cstring>
 
+#include "platform/classlib/constantclass.h"
 #include "platform/ui/dialogs.h"
 
 namespace zl {
+
+// ---- tip tables -------------------------------------------------------------------
+
+namespace {
+
+struct TipDef {
+  std::uint16_t control;
+  std::string_view tip;
+};
+
+template <std::size_t Rows>
+constexpr std::size_t tableSize(const std::array<TipDef, Rows>& rows) {
+  std::size_t n = 1;
+  for (const TipDef& r : rows) n += 3 + r.tip.size();
+  return n;
+}
+
+// The byte table of the rows, built when the program is compiled.
+template <const auto& Rows>
+constexpr auto tipTable() {
+  std::array<char, tableSize(Rows)> out{};
+  std::size_t at = 0;
+  out[at++] = static_cast<char>(Rows.size());
+  for (const TipDef& r : Rows) {
+    out[at++] = static_cast<char>(r.control & 0xFF);
+    out[at++] = static_cast<char>(r.control >> 8);
+    out[at++] = static_cast<char>(r.tip.size());
+    for (char c : r.tip) out[at++] = c;
+  }
+  return out;
+}
+
+constexpr std::array<TipDef, 2> kFormInsertRows{{
+    {3001, "Save record and add another"},
+    {3009, "Save record and add another"},
+}};
+constexpr std::array<TipDef, 7> kFormChangeRows{{
+    {3005, "Save changes and go to last record"},
+    {3006, "Save changes and go to first record"},
+    {3007, "Save changes and page down to record"},
+    {3008, "Save changes and page up to record"},
+    {3009, "Save changes and go to next record"},
+    {3010, "Save changes and go to previous record"},
+    {3001, "Save this record and add a new one"},
+}};
+constexpr std::array<TipDef, 6> kRelTreeRows{{
+    {3005, "Go to next parent record"},
+    {3006, "Go to parent record"},
+    {3007, "Go to next similar record"},
+    {3008, "Go to previous similar record"},
+    {3009, "Go to next record"},
+    {3010, "Go to previous record"},
+}};
+constexpr std::array<TipDef, 8> kListBoxRows{{
+    {3009, "Go to the Next Record"},
+    {3005, "Go to the Last Page"},
+    {3006, "Go to the First Page"},
+    {3007, "Go to the Next Page"},
+    {3008, "Go to the Prior Page"},
+    {3009, "Go to the Next Record"},
+    {3010, "Go to the Prior Record"},
+    {3001, "Insert a new Record"},
+}};
+
+constexpr auto kFormInsert = tipTable<kFormInsertRows>();
+constexpr auto kFormChange = tipTable<kFormChangeRows>();
+constexpr auto kRelTree = tipTable<kRelTreeRows>();
+constexpr auto kListBox = tipTable<kListBoxRows>();
+
+template <std::size_t N>
+std::string_view view(const std::array<char, N>& a) {
+  return std::string_view(a.data(), a.size());
+}
+
+}  // namespace
+
+namespace tips {
+std::string_view formInsert() { return view(kFormInsert); }
+std::string_view formChange() { return view(kFormChange); }
+std::string_view relTree() { return view(kRelTree); }
+std::string_view listBox() { return view(kListBox); }
+}  // namespace tips
 
 // ---- translator -----------------------------------------------------------------
 
@@ -134,6 +217,97 @@ void VQErrorClass<Engine>::UNSETHOOK() {
   if (ENGINE) ENGINE->UNSETHOOKS(1);
 }
 
+// ---- tip object -------------------------------------------------------------------
+
+template <class Engine>
+void VQTip<Engine>::TRANSLATETIP(int control, rt::Window* w) {
+  if (!w) w = rt::target();
+  if (ENGINE && w) ENGINE->TRANSLATECONTROL(*w, control);
+}
+
+template <class Engine>
+void VQTip<Engine>::SETTIPS(std::string_view table, rt::Window* w) {
+  if (!ENGINE) return;
+  if (!w) w = rt::target();
+  if (!w) return;
+  int control = 0;
+  std::string tip;
+  cl::ConstantClass rows;
+  rows.Init(cl::ConstantClass::CountByte);
+  rows.AddItem(cl::ConstantClass::UShort, control);
+  rows.AddItem(cl::ConstantClass::PString, tip);
+  rows.Set(table);
+  while (rows.Next() == cl::Level::Benign) {
+    if (w->has(control)) w->setProp(control, rt::prop::Tip, tip.substr(0, 255));
+    TRANSLATETIP(control, w);
+  }
+  rows.Kill();
+}
+
+// ---- toolbar targets -------------------------------------------------------------
+
+template <class Engine, class Base>
+void VQToolbarTarget<Engine, Base>::TakeToolbar() {
+  if (!TIP) {
+    Base::TakeToolbar();
+    this->DisplayButtons();
+    return;
+  }
+  rt::Window* w = this->window();
+  if constexpr (std::is_same_v<Base, cl::ToolbarUpdateClass>) {
+    if (this->Request == cl::InsertRecord)
+      TIP->SETTIPS(tips::formInsert(), w);
+    else if (this->Request == cl::ChangeRecord)
+      TIP->SETTIPS(tips::formChange(), w);
+  } else if constexpr (std::is_same_v<Base, cl::ToolbarRelTreeClass>) {
+    TIP->SETTIPS(tips::relTree(), w);
+  } else {
+    TIP->SETTIPS(tips::listBox(), w);
+  }
+  this->DisplayButtons();
+}
+
+// ---- browse -----------------------------------------------------------------------------
+
+template <class Engine>
+void VQBrowse<Engine>::AddToolbarTarget(cl::ToolbarClass& toolbar) {
+  if (!ENGINE) return cl::BrowseClass::AddToolbarTarget(toolbar);
+  this->TOOLBAR = &toolbar;
+  tbItem_ = std::make_unique<VQToolbarListBox<Engine>>();
+  tip_ = std::make_unique<VQTip<Engine>>();
+  tip_->Init(*ENGINE);
+  TIP = tip_.get();
+  TBITEM = tbItem_.get();
+  TBITEM->SETTIPCLASS(*TIP);
+  TBITEM->Browse = this;
+  // The class library's own code fills the buttons of the same target.
+  this->TOOLBARITEM = TBITEM;
+  toolbar.AddTarget(*TBITEM, this->ListControl);
+  UpdateToolbarButtons();
+}
+
+template <class Engine>
+void VQBrowse<Engine>::UpdateToolbarButtons() {
+  if (!ENGINE || !TBITEM) return cl::BrowseClass::UpdateToolbarButtons();
+  if (this->InsertControl) TBITEM->InsertButton = this->InsertControl;
+  if (this->ChangeControl) TBITEM->ChangeButton = this->ChangeControl;
+  if (this->DeleteControl) TBITEM->DeleteButton = this->DeleteControl;
+  if (this->SelectControl) TBITEM->SelectButton = this->SelectControl;
+  if (this->QueryControl) TBITEM->LocateButton = this->QueryControl;
+  if (this->TOOLBAR) this->TOOLBAR->SetTarget(this->ListControl);
+}
+
+template <class Engine>
+void VQBrowse<Engine>::Kill() {
+  if (TBITEM && this->TOOLBAR) this->TOOLBAR->RemoveTarget(*TBITEM);
+  if (this->TOOLBARITEM == TBITEM) this->TOOLBARITEM = nullptr;
+  cl::BrowseClass::Kill();
+  TBITEM = nullptr;
+  TIP = nullptr;
+  tbItem_.reset();
+  tip_.reset();
+}
+
 // ---- window manager ----------------------------------------------------------------
 
 void VQSTRWINDOWMANAGER::Open() {
@@ -155,7 +329,12 @@ void VQSTRWINDOWMANAGER::Ask() {
 
 #define ZL_ADAPTER_INSTANCE(Engine)                              \
   template class VQTranslator<Engine>;                           \
-  template class VQErrorClass<Engine>;
+  template class VQErrorClass<Engine>;                           \
+  template class VQTip<Engine>;                                  \
+  template class VQToolbarTarget<Engine, cl::ToolbarUpdateClass>; \
+  template class VQToolbarTarget<Engine, cl::ToolbarRelTreeClass>; \
+  template class VQToolbarTarget<Engine, cl::ToolbarListBoxClass>; \
+  template class VQBrowse<Engine>;
 ZL_ADAPTER_INSTANCE(ZLSTRCT)
 ZL_ADAPTER_INSTANCE(ZLSTRPICCT)
 ZL_ADAPTER_INSTANCE(ZLTYPCT)

@@ -1,7 +1,8 @@
-// The class-library adapters: the translators of the four variants over their
-// engines, error messages translated once while the program's own boxes stay
-// translated through the hook, translated error blocks, and a window
-// translated once when its event loop starts.
+// The class-library adapters: the tip tables, the translators of the four
+// variants over their engines, error messages translated once while the
+// program's own boxes stay translated through the hook, translated error
+// blocks, toolbar tips by target and request, a browse's toolbar target, and
+// a window translated once when its event loop starts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +26,34 @@ namespace p = rt::prop;
 // Adds a typed entry of any entry type.
 void add(ZLTYPCT& e, const char* type, const char* source, const char* replacement) {
   e.ADDTRANSLATION(type, source, ' ', replacement, ' ');
+}
+
+// ---- tip tables ----------------------------------------------------------------------
+
+TEST(TipTables, BytesAndRows) {
+  // Count, then (control LE, length, text): the insert table in full.
+  const std::string insert = std::string("\x02", 1) + "\xB9\x0B\x1B" "Save record and add another" +
+                             "\xC1\x0B\x1B" "Save record and add another";
+  EXPECT_EQ(tips::formInsert(), insert);
+  struct Case {
+    std::string_view table;
+    std::vector<int> controls;
+  } cases[] = {
+      {tips::formInsert(), {3001, 3009}},
+      {tips::formChange(), {3005, 3006, 3007, 3008, 3009, 3010, 3001}},
+      {tips::relTree(), {3005, 3006, 3007, 3008, 3009, 3010}},
+      {tips::listBox(), {3009, 3005, 3006, 3007, 3008, 3009, 3010, 3001}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> controls;
+    for (const cl::TipRow& r : cl::WalkTipTable(c.table)) controls.push_back(r.control);
+    EXPECT_EQ(controls, c.controls);
+  }
+  // The texts are the class library's own.
+  EXPECT_EQ(tips::formInsert(), cl::FormInsertTips());
+  EXPECT_EQ(tips::formChange(), cl::FormChangeTips());
+  EXPECT_EQ(tips::relTree(), cl::RelTreeTips());
+  EXPECT_EQ(tips::listBox(), cl::ListBoxTips());
 }
 
 // ---- error manager --------------------------------------------------------------------
@@ -242,6 +271,146 @@ TEST(WindowManager, TranslatedOnceWhenTheEventLoopStarts) {
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(response, cl::RequestCompleted);
   EXPECT_EQ(t.windows, 1);
+}
+
+// ---- toolbar targets ---------------------------------------------------------------
+
+class Toolbar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e.INIT();
+    for (int feq = 3001; feq <= 3011; ++feq) w.add(feq, rt::ctl::Button, "");
+    w.add(1, rt::ctl::Entry, "@s20");
+    w.add(2, rt::ctl::List);
+    add(e, "ToolTip", "Save record and add another", "Speichern und neu");
+    add(e, "ToolTip", "Save changes and go to next record", "Speichern, weiter");
+    add(e, "ToolTip", "Save this record and add a new one", "Speichern, neuer");
+    add(e, "ToolTip", "Go to the Next Record", "Naechster Satz");
+    add(e, "ToolTip", "Insert a new Record", "Neuer Satz");
+    add(e, "ToolTip", "Go to parent record", "Zum Elternsatz");
+    toolbar.Init(&w);
+    tip.Init(e);
+  }
+  std::vector<int> tipped() {
+    std::vector<int> out;
+    for (int feq = 3001; feq <= 3011; ++feq)
+      if (!w.prop(feq, p::Tip).empty()) out.push_back(feq);
+    return out;
+  }
+  ZLTYPCT e;
+  rt::Window w{rt::win::Window, "Form"};
+  cl::ToolbarClass toolbar;
+  VQTYPTIPCT tip;
+};
+
+TEST_F(Toolbar, FormTipsByRequest) {
+  struct Case {
+    int request;
+    std::vector<int> tipped;
+  } cases[] = {
+      {cl::InsertRecord, {3001, 3009}},
+      {cl::ChangeRecord, {3001, 3005, 3006, 3007, 3008, 3009, 3010}},
+      {cl::DeleteRecord, {}},
+      {cl::ViewRecord, {}},
+  };
+  for (const Case& c : cases) {
+    for (int feq = 3001; feq <= 3011; ++feq) w.setProp(feq, p::Tip, "");
+    VQTYPTOOLBARUPDATECLASS form;
+    form.SETTIPCLASS(tip);
+    form.Request = c.request;
+    toolbar.AddTarget(form, 1);
+    form.TakeToolbar();
+    EXPECT_EQ(tipped(), c.tipped) << c.request;
+    if (c.request == cl::InsertRecord) {
+      EXPECT_EQ(w.prop(3001, p::Tip), "Speichern und neu");
+      EXPECT_EQ(w.prop(3009, p::Tip), "Speichern und neu");
+    }
+    if (c.request == cl::ChangeRecord) {
+      EXPECT_EQ(w.prop(3009, p::Tip), "Speichern, weiter");
+      EXPECT_EQ(w.prop(3001, p::Tip), "Speichern, neuer");
+      EXPECT_EQ(w.prop(3005, p::Tip), "Save changes and go to last record");  // no entry: as is
+    }
+    toolbar.RemoveTarget(form);
+  }
+}
+
+TEST_F(Toolbar, TreeAndListTips) {
+  VQTYPTOOLBARRELTREECLASS tree;
+  tree.SETTIPCLASS(tip);
+  toolbar.AddTarget(tree, 2);
+  tree.TakeToolbar();
+  EXPECT_EQ(tipped(), (std::vector<int>{3005, 3006, 3007, 3008, 3009, 3010}));
+  EXPECT_EQ(w.prop(3006, p::Tip), "Zum Elternsatz");
+  toolbar.RemoveTarget(tree);
+
+  VQTYPTOOLBARLISTBOXCLASS list;
+  list.SETTIPCLASS(tip);
+  toolbar.AddTarget(list, 2);
+  list.TakeToolbar();
+  EXPECT_EQ(w.prop(3009, p::Tip), "Naechster Satz");
+  EXPECT_EQ(w.prop(3001, p::Tip), "Neuer Satz");
+  toolbar.RemoveTarget(list);
+}
+
+TEST_F(Toolbar, WithoutTipObjectTheClassLibrarysTips) {
+  VQTYPTOOLBARUPDATECLASS form;
+  form.Request = cl::InsertRecord;
+  toolbar.AddTarget(form, 1);
+  form.TakeToolbar();
+  EXPECT_EQ(w.prop(3001, p::Tip), "Save record and add another");
+  // A tip object without an engine sets nothing.
+  VQTYPTIPCT bare;
+  for (int feq = 3001; feq <= 3011; ++feq) w.setProp(feq, p::Tip, "");
+  form.SETTIPCLASS(bare);
+  form.TakeToolbar();
+  EXPECT_TRUE(tipped().empty());
+  toolbar.RemoveTarget(form);
+}
+
+// ---- browse ------------------------------------------------------------------------------
+
+class Browse : public Toolbar {};
+
+TEST_F(Browse, QueryControlBecomesTheLocateButtonAndTipsAreTranslated) {
+  namespace B = cl::ToolbarButton;
+  w.add(10, rt::ctl::Button, "&Insert");
+  w.add(11, rt::ctl::Button, "&Change");
+  w.add(12, rt::ctl::Button, "&Query");
+  VQTYPBROWSECLASS browse;
+  browse.SETZLTYPCLASS(e);
+  browse.ListControl = 2;
+  browse.InsertControl = 10;
+  browse.ChangeControl = 11;
+  browse.QueryControl = 12;
+  browse.AddToolbarTarget(toolbar);
+  ASSERT_NE(browse.TBITEM, nullptr);
+  ASSERT_NE(browse.TIP, nullptr);
+  EXPECT_EQ(browse.TIP->ENGINE, &e);
+  EXPECT_EQ(browse.TBITEM->LocateButton, 12);
+  EXPECT_EQ(browse.TBITEM->InsertButton, 10);
+  EXPECT_EQ(browse.TBITEM->ChangeButton, 11);
+  EXPECT_EQ(browse.TBITEM->DeleteButton, 0);
+  EXPECT_EQ(browse.TBITEM->Browse, &browse);
+  EXPECT_EQ(toolbar.Current(), browse.TBITEM);  // the list is the toolbar's target
+  EXPECT_EQ(w.prop(3009, p::Tip), "Naechster Satz");
+  EXPECT_EQ(w.prop(3001, p::Tip), "Neuer Satz");
+  EXPECT_EQ(w.prop(3005, p::Tip), "Go to the Last Page");
+  browse.Kill();
+  EXPECT_EQ(browse.TBITEM, nullptr);
+  EXPECT_TRUE(toolbar.Targets().empty());
+}
+
+TEST_F(Browse, WithoutEngineTheClassLibrarysTarget) {
+  VQTYPBROWSECLASS browse;
+  browse.ListControl = 2;
+  browse.QueryControl = 12;
+  browse.AddToolbarTarget(toolbar);
+  EXPECT_EQ(browse.TBITEM, nullptr);
+  ASSERT_NE(browse.TOOLBARITEM, nullptr);
+  EXPECT_EQ(browse.TOOLBARITEM->LocateButton, 12);
+  EXPECT_EQ(w.prop(3009, p::Tip), "Go to the Next Record");  // untranslated
+  browse.Kill();
+  EXPECT_TRUE(toolbar.Targets().empty());
 }
 
 }  // namespace
