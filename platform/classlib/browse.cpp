@@ -363,6 +363,16 @@ void BrowseClass::ResetSort(bool force) {
   }
 }
 
+bool BrowseClass::ResetRequired() {
+  if (!loaded_) return false;
+  if (SortSheet && win_ && win_->has(SortSheet) && win_->choice(SortSheet) != sort_) return true;
+  return rangeValues() != lastRange_;
+}
+
+void BrowseClass::UpdateWindow() {
+  if (SortOrder* so = sortOrder(); so && so->locator && win_) so->locator->UpdateWindow(*win_);
+}
+
 void BrowseClass::ResetFromView() { ResetQueue(ResetMode::KeepPlace); }
 void BrowseClass::ResetFromFile() { ResetQueue(ResetMode::FromFile); }
 

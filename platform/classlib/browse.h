@@ -161,6 +161,10 @@ class BrowseClass : public WindowComponent {
   // ---- window component -----------------------------------------------------
   void Reset(bool force) override { ResetSort(force); }
   void Update() override { UpdateViewRecord(); }
+  // The range values or the sort sheet's tab changed since the last load.
+  bool ResetRequired() override;
+  // Shows the locator's text.
+  void UpdateWindow() override;
   void SetAlerts() override;
 
   // ---- events -----------------------------------------------------------------

@@ -87,9 +87,17 @@ TEST_F(BrowseTest, RangeLimitsTheListToOneParent) {
   std::vector<std::string> expect = sortedNames([](int i) { return i % 3 + 1 == 2; });
   EXPECT_EQ(walkDown(w), expect);
   // Another parent: its records from the start.
-  w.with([&](rt::Window&) { parent = "3"; });
-  w.press(BYPARENT);  // same order: the changed range value alone makes it reload
-  w.with([&](rt::Window&) { browse->ResetSort(false); });
+  bool required = true;
+  w.with([&](rt::Window&) {
+    required = browse->ResetRequired();
+    parent = "3";
+  });
+  EXPECT_FALSE(required);
+  w.with([&](rt::Window&) {
+    required = browse->ResetRequired();
+    browse->ResetSort(false);  // same order: the changed range value alone makes it reload
+  });
+  EXPECT_TRUE(required);
   std::vector<std::string> three = sortedNames([](int i) { return i % 3 + 1 == 3; });
   EXPECT_EQ(names(w), std::vector<std::string>(three.begin(), three.begin() + 10));
   EXPECT_EQ(selectedRow(w), 1);

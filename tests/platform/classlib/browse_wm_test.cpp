@@ -40,6 +40,12 @@ class BrowseProc : public cl::WindowManager {
     }
     browse_.AskProcedure = 1;
     AddItem(CLOSE, cl::RequestCancelled);
+    if (withToolbar) {
+      for (int b = cl::ToolbarButton::First; b <= cl::ToolbarButton::Last; ++b) window_.add(b, ctl::Button);
+      toolbar_.Init(&window_);
+      AddItem(toolbar_);
+      browse_.AddToolbarTarget(toolbar_);
+    }
     return cl::Level::Benign;
   }
   int Kill() override {
@@ -56,6 +62,8 @@ class BrowseProc : public cl::WindowManager {
   rt::View view_;
   rt::Window window_{rt::win::Window, "Browse Items"};
   cl::BrowseClass browse_;
+  cl::ToolbarClass toolbar_;
+  bool withToolbar = false;
   std::function<void()> update_;
 };
 
@@ -98,6 +106,28 @@ TEST_F(BrowseTest, UpdateProcedureRunsThroughTheWindowManager) {
   w.press(CLOSE);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCancelled);
+}
+
+TEST_F(BrowseTest, TheManagersToolbarMovesTheListOnce) {
+  driver = std::make_unique<rt::TestDriver>();
+  driver->start([&] {
+    BrowseProc p(*items, [this] { updateForm(); });
+    p.withToolbar = true;
+    cl::globalRequest() = 0;
+    p.Run();
+  });
+  auto w = driver->window("Browse Items");
+  std::vector<std::string> all = sortedNames();
+  w.press(cl::ToolbarButton::Down);
+  EXPECT_EQ(highlighted(w), all[1]);
+  w.press(cl::ToolbarButton::PageDown);
+  EXPECT_EQ(names(w).front(), all[10]);
+  w.press(cl::ToolbarButton::Insert);
+  EXPECT_TRUE(driver->hasWindow("Update Item"));
+  driver->window("Update Item").press(CANCEL);
+  EXPECT_EQ(requests, std::vector<int>{cl::InsertRecord});
+  w.close();
+  EXPECT_TRUE(driver->finished());
 }
 
 TEST_F(BrowseTest, ViewOnlyBrowseRunsNoUpdate) {

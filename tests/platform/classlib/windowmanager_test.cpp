@@ -5,6 +5,7 @@
 
 #include "classlib_fixture.h"
 #include "platform/classlib/iniclass.h"
+#include "platform/classlib/toolbar.h"
 #include "platform/classlib/windowmanager.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
@@ -343,6 +344,47 @@ TEST_F(WindowManagerTest, DuplicateKeyKeepsTheFormOpen) {
   w.press(FEQ::OK);
   ASSERT_TRUE(d.finished());
   EXPECT_EQ(response, cl::RequestCompleted);
+  ASSERT_EQ(data.proFm.Open(), cl::Level::Benign);
+  EXPECT_EQ(data.projects.records(), 2);
+  data.proFm.Close();
+}
+
+TEST_F(WindowManagerTest, ToolbarInsertButtonSavesAndStartsAnotherRecord) {
+  cltest::Data data(dir);
+  rt::TestDriver d;
+  int response = 0, vcr = -1;
+  d.start([&] {
+    data.proRm.Open();
+    cl::globalRequest() = cl::InsertRecord;
+    struct Form : UpdateProject {
+      using UpdateProject::UpdateProject;
+      cl::ToolbarClass toolbar;
+      cl::ToolbarUpdateClass target;
+      int Init() override {
+        if (int rv = UpdateProject::Init()) return rv;
+        window().add(cl::ToolbarButton::Insert, rt::ctl::Button, "Insert");
+        toolbar.Init(&window());
+        target.Request = Request;
+        target.OkControl = FEQ::OK;
+        toolbar.AddTarget(target, FEQ::NAME);
+        AddItem(toolbar);
+        return cl::Level::Benign;
+      }
+    } form(data);
+    response = form.Run();
+    vcr = cl::vcrRequest();
+    data.proRm.Close();
+  });
+  auto w = d.window("Update Project");
+  w.type(FEQ::NAME, "First");
+  w.press(cl::ToolbarButton::Insert);
+  EXPECT_TRUE(w.isOpen());
+  EXPECT_EQ(w.text(FEQ::NAME), "");  // a new record
+  w.type(FEQ::NAME, "Second");
+  w.press(FEQ::OK);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(vcr, cl::VCRNone);
   ASSERT_EQ(data.proFm.Open(), cl::Level::Benign);
   EXPECT_EQ(data.projects.records(), 2);
   data.proFm.Close();
