@@ -83,7 +83,7 @@ class FileManager {
   rt::File* File = nullptr;
   ErrorClass* Errors = nullptr;
   bool Create = false;
-  int LockRecover = 0;  // seconds a write waits for another writer's lock
+  int LockRecover = 0;  // seconds a framed delete or update waits for other writers (at least 1)
   int OpenMode = rt::ReadWrite | rt::DenyNone;
 
  protected:

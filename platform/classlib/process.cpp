@@ -140,6 +140,9 @@ int ProcessClass::TakeBatch(int records) {
       SetProgress();
       return rv == Level::Notify ? Level::Fatal : rv;
     }
+    // The user pressed something (Cancel): end the batch so that it is seen
+    // before the next record.
+    if (Win && Win->pending() > 0) break;
   }
   SetProgress();
   return Level::Benign;

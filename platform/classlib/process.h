@@ -25,7 +25,8 @@
 // each timer event then reads a batch of records, calling TakeRecord for
 // each, and shows the progress: the thermometer 0..100 and "N% Completed".
 // The batch grows while a timer event takes less than half the time slice
-// and shrinks when it takes more than one and a half.
+// and shrinks when it takes more than one and a half; it ends early when an
+// event is waiting for the window, so Cancel is seen between records.
 //
 // The walk ends with the response RequestCompleted at the end of the view or
 // when TakeRecord returns a level other than Benign (Level::Cancel gives

@@ -10,18 +10,20 @@
 namespace cl {
 
 namespace {
-// LOGOUT takes its files as a list written in the call; frame up to eight.
-bool logoutFiles(const std::vector<rt::File*>& f) {
+// LOGOUT takes its files as a list written in the call; frame up to eight
+// (a delete that would touch more is refused rather than run half framed).
+bool logoutFiles(int s, const std::vector<rt::File*>& f) {
   switch (f.size()) {
     case 0: return true;
-    case 1: return rt::logout(1, {f[0]});
-    case 2: return rt::logout(1, {f[0], f[1]});
-    case 3: return rt::logout(1, {f[0], f[1], f[2]});
-    case 4: return rt::logout(1, {f[0], f[1], f[2], f[3]});
-    case 5: return rt::logout(1, {f[0], f[1], f[2], f[3], f[4]});
-    case 6: return rt::logout(1, {f[0], f[1], f[2], f[3], f[4], f[5]});
-    case 7: return rt::logout(1, {f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
-    default: return rt::logout(1, {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+    case 1: return rt::logout(s, {f[0]});
+    case 2: return rt::logout(s, {f[0], f[1]});
+    case 3: return rt::logout(s, {f[0], f[1], f[2]});
+    case 4: return rt::logout(s, {f[0], f[1], f[2], f[3]});
+    case 5: return rt::logout(s, {f[0], f[1], f[2], f[3], f[4]});
+    case 6: return rt::logout(s, {f[0], f[1], f[2], f[3], f[4], f[5]});
+    case 7: return rt::logout(s, {f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+    case 8: return rt::logout(s, {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+    default: rt::setError(rt::LogoutErr, f[8]->name()); return false;
   }
 }
 
@@ -175,7 +177,8 @@ int RelationManager::Delete(bool ask) {
   std::vector<rt::File*> files;
   collectForRules(files, true);
   bool framed = UseLogout && files.size() > 1;
-  if (framed && !logoutFiles(files)) return Me->errors().ThrowFile(Msg::LogoutFailed, Me->GetName());
+  if (framed && !logoutFiles(std::max(1, Me->LockRecover), files))
+    return Me->errors().ThrowFile(Msg::LogoutFailed, Me->GetName());
   bool failed = false;
   int rv = deleteChildren(failed);
   if (rv == Level::Benign && !failed) {
@@ -245,7 +248,8 @@ int RelationManager::Update() {
   std::vector<rt::File*> files;
   collectForRules(files, false);
   bool framed = UseLogout && files.size() > 1 && !old.empty();
-  if (framed && !logoutFiles(files)) return Me->errors().ThrowFile(Msg::LogoutFailed, Me->GetName());
+  if (framed && !logoutFiles(std::max(1, Me->LockRecover), files))
+    return Me->errors().ThrowFile(Msg::LogoutFailed, Me->GetName());
   bool failed = false;
   int rv = old.empty() ? Level::Benign : updateChildren(old, failed);
   if (rv == Level::Benign && !failed) {

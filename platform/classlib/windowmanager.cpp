@@ -7,6 +7,7 @@
 #include "platform/classlib/iniclass.h"
 #include "platform/classlib/relationmanager.h"
 #include "platform/classlib/resizer.h"
+#include "platform/classlib/toolbar.h"
 #include "platform/core/text.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
@@ -147,6 +148,8 @@ bool WindowManager::passEvent(int& rv) {
 int WindowManager::TakeEvent() {
   int rv = Level::Benign;
   if (passEvent(rv)) return rv;
+  // The toolbar's buttons go to the target that has the focus.
+  if (Toolbar) Toolbar->TakeEvent();
   if (rt::field() == 0) {
     rv = TakeWindowEvent();
   } else {
@@ -261,7 +264,9 @@ int WindowManager::TakeCompleted() {
       rv = fm.Insert();
       if (rv != Level::Benign) return Level::Notify;
       Response = RequestCompleted;
-      if (InsertAction == InsertBatch) {
+      // "Save and add another" (a batch form, or the toolbar's insert button).
+      if (InsertAction == InsertBatch || vcrRequest() == VCRInsert) {
+        vcrRequest() = VCRNone;
         primed_ = false;
         if (PrimeUpdate() == Level::Benign) {
           Reset(true);

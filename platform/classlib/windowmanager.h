@@ -27,7 +27,8 @@
 //     }
 //   };
 //
-// Events: Ask hands each event to TakeEvent, which calls TakeWindowEvent for
+// Events: Ask hands each event to TakeEvent, which first lets the toolbar
+// (AddItem(ToolbarClass&)) route its buttons, then calls TakeWindowEvent for
 // window events (open, close, completed, timer) or TakeAccepted /
 // TakeSelected / TakeNewSelection and then TakeFieldEvent for field events,
 // then gives the event to every component (browses, lookups, resizer,
@@ -40,7 +41,9 @@
 // blank stops the pass and takes the focus), then EVENT:Completed saves:
 // insert adds the record (auto-numbers assigned), change updates it, a
 // delete form deletes it, view saves nothing. A failed save keeps the form
-// open. A cancelled change puts the record buffer back as it was.
+// open. A cancelled change puts the record buffer back as it was. An insert
+// saved through the toolbar's insert button (VCR request VCRInsert) or by a
+// batch form (InsertBatch) stays open with a new record.
 //
 // Window place: with INIMgr and WindowKey set, Open restores the window's
 // position and size from the INI file and Kill saves them.

@@ -8,6 +8,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "platform/core/text.h"
 
 namespace {
 
@@ -189,4 +190,79 @@ TEST(StepClass, StringStepGivesPercentilesBetweenItsLimits) {
   cl::StepLongClass l;
   l.SetLimit("10", "20");
   EXPECT_EQ(l.GetPercentile("15"), 50);
+}
+
+TEST_F(ProcessTest, CancelArrivingDuringABatchStopsBeforeTheNextRecord) {
+  cltest::Data data(dir);
+  fill(data);
+  rt::TestDriver d;
+  int response = 0, taken = 0;
+  d.start([&] {
+    DeleteTagged p(data, "");
+    // The user's press arrives while the second record is being taken.
+    p.nested = [&] {
+      if (++taken == 2) rt::target()->post(rt::ev::Accepted, cl::Progress::Cancel);
+    };
+    response = p.Run();
+  });
+  d.advanceClock(10);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(response, cl::RequestCancelled);
+  EXPECT_EQ(taken, 2);
+  EXPECT_EQ(tagged(data, 2), 8);
+}
+
+TEST_F(ProcessTest, ProgressSteppedOverAStringKey) {
+  cltest::Data data(dir);
+  ASSERT_EQ(data.proRm.Open(), cl::Level::Benign);
+  for (char c = 'A'; c <= 'J'; ++c) data.addProject(std::string(1, c), 0);
+  data.proRm.Close();
+  rt::TestDriver d;
+  std::vector<std::string> seen;
+  d.start([&] {
+    struct Walk : cl::ReportManager {
+      cltest::Data* data = nullptr;
+      std::vector<std::string>* seen = nullptr;
+      std::unique_ptr<rt::View> view;
+      std::unique_ptr<rt::Window> window;
+      cl::StepStringClass step;
+      struct Taker : cl::ProcessClass {
+        std::vector<std::string>* seen = nullptr;
+        int TakeRecord() override {
+          seen->push_back(rt::clip(View->file().text("PRO:PROJECT")));
+          return cl::Level::Benign;
+        }
+      } process;
+      int Init() override {
+        ReportManager::Init();
+        data->proRm.Open();
+        view = std::make_unique<rt::View>(data->projects);
+        view->setOrder(&data->projects.key("PRO:KPROJECT"));
+        window = cl::makeProgressWindow();
+        Win = window.get();
+        window->open();
+        process.Init(*view, &data->proRm, *window);
+        process.seen = seen;
+        step.Init(cl::StepStringClass::NoCase);
+        process.AddItem(step, "PRO:PROJECT");
+        AddItem(process);
+        RecordsPerCycle = 3;
+        return cl::Level::Benign;
+      }
+      int Kill() override {
+        ReportManager::Kill();
+        data->proRm.Close();
+        return cl::Level::Benign;
+      }
+    } walk;
+    walk.data = &data;
+    walk.seen = &seen;
+    walk.Run();
+  });
+  auto w = d.window("Progress...");
+  d.advanceClock(10);  // A, B, C: C lies 2/9 of the way from A to J
+  EXPECT_EQ(w.get(cl::Progress::PctText, rt::prop::Text), "22% Completed");
+  for (int i = 0; i < 3; ++i) d.advanceClock(10);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
 }

@@ -170,3 +170,36 @@ TEST_F(RelationTest, UpdateRulesFollowAChangedLink) {
   EXPECT_EQ(data.rowsOf(77), 2);
   data.proRm.Close();
 }
+
+TEST_F(RelationTest, RefusalAfterACascadeRollsTheCascadeBack) {
+  cltest::Data data(dir, cl::RICascade);
+  // A second child file whose rows restrict the delete.
+  std::string notesName = (dir / "notes.tps").string();
+  rt::File notes(cltest::fileListDecl());
+  notes.setName(&notesName);
+  cl::FileManager notesFm;
+  notesFm.Init(notes, &data.errors);
+  notesFm.Create = true;
+  cl::RelationManager notesRm;
+  notesRm.Init(notesFm, true);
+  data.proRm.AddRelation(notesRm, cl::RINone, cl::RIRestrict, notes.key("FIL:KPROID"));
+  data.proRm.AddRelationLink("PRO:PROID", "FIL:PROID");
+
+  ASSERT_EQ(data.proRm.Open(), cl::Level::Benign);
+  ASSERT_TRUE(notes.isOpen());
+  int id = data.addProject("A", 3);
+  notes.clear();
+  notes.setNumber("FIL:PROID", id);
+  ASSERT_TRUE(notes.add());
+
+  ASSERT_TRUE(data.fetchProject(id));
+  EXPECT_NE(data.proRm.Delete(false), cl::Level::Benign);
+  EXPECT_EQ(data.errors.LastId, cl::Msg::RestrictDelete);
+  EXPECT_NE(data.errors.shown.back().text.find("notes.tps"), std::string::npos);
+  // The cascade on the file list had already run; the transaction undid it.
+  EXPECT_TRUE(data.fetchProject(id));
+  EXPECT_EQ(data.rowsOf(id), 3);
+  EXPECT_EQ(notes.records(), 1);
+  data.proRm.Close();
+  EXPECT_FALSE(notes.isOpen());
+}

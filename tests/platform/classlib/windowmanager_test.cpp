@@ -5,6 +5,7 @@
 
 #include "classlib_fixture.h"
 #include "platform/classlib/iniclass.h"
+#include "platform/classlib/toolbar.h"
 #include "platform/classlib/windowmanager.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
@@ -319,4 +320,72 @@ TEST_F(WindowManagerTest, RunForAnUpdateProcedurePassesRequestAndResponse) {
   EXPECT_EQ(result, cl::RequestCompleted);
   EXPECT_EQ(viewResult, cl::RequestCancelled);
   EXPECT_FALSE(ranInView);
+}
+
+TEST_F(WindowManagerTest, DuplicateKeyKeepsTheFormOpen) {
+  cltest::Data data(dir);
+  rt::TestDriver d;
+  int response = 0;
+  d.start([&] {
+    data.proRm.Open();
+    data.addProject("Alpha", 0);
+    cl::globalRequest() = cl::InsertRecord;
+    response = UpdateProject(data).Run();
+    data.proRm.Close();
+  });
+  auto w = d.window("Update Project");
+  w.type(FEQ::NAME, "ALPHA");  // the project key ignores case
+  w.press(FEQ::OK);
+  EXPECT_TRUE(w.isOpen());
+  ASSERT_EQ(data.errors.shown.size(), 1u);
+  EXPECT_EQ(data.errors.shown[0].caption, "Duplicate Key Error");
+  EXPECT_NE(data.errors.shown[0].text.find("Pro:KProject"), std::string::npos);
+  w.type(FEQ::NAME, "Beta");
+  w.press(FEQ::OK);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  ASSERT_EQ(data.proFm.Open(), cl::Level::Benign);
+  EXPECT_EQ(data.projects.records(), 2);
+  data.proFm.Close();
+}
+
+TEST_F(WindowManagerTest, ToolbarInsertButtonSavesAndStartsAnotherRecord) {
+  cltest::Data data(dir);
+  rt::TestDriver d;
+  int response = 0, vcr = -1;
+  d.start([&] {
+    data.proRm.Open();
+    cl::globalRequest() = cl::InsertRecord;
+    struct Form : UpdateProject {
+      using UpdateProject::UpdateProject;
+      cl::ToolbarClass toolbar;
+      cl::ToolbarUpdateClass target;
+      int Init() override {
+        if (int rv = UpdateProject::Init()) return rv;
+        window().add(cl::ToolbarButton::Insert, rt::ctl::Button, "Insert");
+        toolbar.Init(&window());
+        target.Request = Request;
+        target.OkControl = FEQ::OK;
+        toolbar.AddTarget(target, FEQ::NAME);
+        AddItem(toolbar);
+        return cl::Level::Benign;
+      }
+    } form(data);
+    response = form.Run();
+    vcr = cl::vcrRequest();
+    data.proRm.Close();
+  });
+  auto w = d.window("Update Project");
+  w.type(FEQ::NAME, "First");
+  w.press(cl::ToolbarButton::Insert);
+  EXPECT_TRUE(w.isOpen());
+  EXPECT_EQ(w.text(FEQ::NAME), "");  // a new record
+  w.type(FEQ::NAME, "Second");
+  w.press(FEQ::OK);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(vcr, cl::VCRNone);
+  ASSERT_EQ(data.proFm.Open(), cl::Level::Benign);
+  EXPECT_EQ(data.projects.records(), 2);
+  data.proFm.Close();
 }

@@ -331,6 +331,14 @@ TEST_F(FilesTest, BuildEmptyAndDuplicate) {
   f.send("FULLBUILD=on");
   EXPECT_TRUE(f.build());
   EXPECT_EQ(walk(f, &f.key(0), "LOOKUP"), (std::vector<std::string>{"x", "y"}));
+  {
+    rt::File other(zltest::langDecl());  // EMPTY wants the file to itself
+    other.setName(path("b.tlf"));
+    ASSERT_TRUE(other.open(0x40));
+    EXPECT_FALSE(f.emptyFile());
+    EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
+    EXPECT_EQ(f.records(), 2);
+  }
   EXPECT_TRUE(f.emptyFile());
   EXPECT_EQ(f.records(), 0);
 }

@@ -1,0 +1,344 @@
+// The class-library adapters, compiled once for each of the four engines.
+#include "library/adapters.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/classlib/constantclass.h"
+#include "platform/ui/dialogs.h"
+
+namespace zl {
+
+// ---- tip tables -------------------------------------------------------------------
+
+namespace {
+
+struct TipDef {
+  std::uint16_t control;
+  std::string_view tip;
+};
+
+template <std::size_t Rows>
+constexpr std::size_t tableSize(const std::array<TipDef, Rows>& rows) {
+  std::size_t n = 1;
+  for (const TipDef& r : rows) n += 3 + r.tip.size();
+  return n;
+}
+
+// The byte table of the rows, built when the program is compiled.
+template <const auto& Rows>
+constexpr auto tipTable() {
+  std::array<char, tableSize(Rows)> out{};
+  std::size_t at = 0;
+  out[at++] = static_cast<char>(Rows.size());
+  for (const TipDef& r : Rows) {
+    out[at++] = static_cast<char>(r.control & 0xFF);
+    out[at++] = static_cast<char>(r.control >> 8);
+    out[at++] = static_cast<char>(r.tip.size());
+    for (char c : r.tip) out[at++] = c;
+  }
+  return out;
+}
+
+constexpr std::array<TipDef, 2> kFormInsertRows{{
+    {3001, "Save record and add another"},
+    {3009, "Save record and add another"},
+}};
+constexpr std::array<TipDef, 7> kFormChangeRows{{
+    {3005, "Save changes and go to last record"},
+    {3006, "Save changes and go to first record"},
+    {3007, "Save changes and page down to record"},
+    {3008, "Save changes and page up to record"},
+    {3009, "Save changes and go to next record"},
+    {3010, "Save changes and go to previous record"},
+    {3001, "Save this record and add a new one"},
+}};
+constexpr std::array<TipDef, 6> kRelTreeRows{{
+    {3005, "Go to next parent record"},
+    {3006, "Go to parent record"},
+    {3007, "Go to next similar record"},
+    {3008, "Go to previous similar record"},
+    {3009, "Go to next record"},
+    {3010, "Go to previous record"},
+}};
+constexpr std::array<TipDef, 8> kListBoxRows{{
+    {3009, "Go to the Next Record"},
+    {3005, "Go to the Last Page"},
+    {3006, "Go to the First Page"},
+    {3007, "Go to the Next Page"},
+    {3008, "Go to the Prior Page"},
+    {3009, "Go to the Next Record"},
+    {3010, "Go to the Prior Record"},
+    {3001, "Insert a new Record"},
+}};
+
+constexpr auto kFormInsert = tipTable<kFormInsertRows>();
+constexpr auto kFormChange = tipTable<kFormChangeRows>();
+constexpr auto kRelTree = tipTable<kRelTreeRows>();
+constexpr auto kListBox = tipTable<kListBoxRows>();
+
+template <std::size_t N>
+std::string_view view(const std::array<char, N>& a) {
+  return std::string_view(a.data(), a.size());
+}
+
+}  // namespace
+
+namespace tips {
+std::string_view formInsert() { return view(kFormInsert); }
+std::string_view formChange() { return view(kFormChange); }
+std::string_view relTree() { return view(kRelTree); }
+std::string_view listBox() { return view(kListBox); }
+}  // namespace tips
+
+// ---- translator -----------------------------------------------------------------
+
+template <class Engine>
+void VQTranslator<Engine>::Init(Engine& engine, std::uint8_t flags)
+  requires(!PictureAwareEngine<Engine>)
+{
+  ENGINE = &engine;
+  ENGINE->INIT(std::nullopt, std::nullopt, flags);
+}
+
+template <class Engine>
+void VQTranslator<Engine>::Init(Engine& engine, ZLPICCT& pictures, std::uint8_t flags)
+  requires PictureAwareEngine<Engine>
+{
+  ENGINE = &engine;
+  ENGINE->INIT(std::nullopt, std::nullopt, flags);
+  ENGINE->SETPICTURECLASS(pictures);
+}
+
+template <class Engine>
+void VQTranslator<Engine>::Kill() {
+  if (ENGINE) ENGINE->KILL();
+}
+
+template <class Engine>
+void VQTranslator<Engine>::TranslateWindow(rt::Window& w) {
+  if (ENGINE) ENGINE->TRANSLATE(w);
+}
+
+template <class Engine>
+std::string VQTranslator<Engine>::TranslateString(const std::string& text) {
+  if (!ENGINE) return cl::TranslatorClass::TranslateString(text);
+  return ENGINE->TRANSLATESTRING(text);
+}
+
+template <class Engine>
+void VQTranslator<Engine>::TranslateControl(int feq, rt::Window& w) {
+  if (ENGINE) ENGINE->TRANSLATECONTROL(w, feq);
+}
+
+template <class Engine>
+void VQTranslator<Engine>::TranslateControls(int first, int last, rt::Window& w) {
+  if (ENGINE) ENGINE->TRANSLATECONTROLS(w, first, last);
+}
+
+template <class Engine>
+void VQTranslator<Engine>::AddTranslation(const std::string& text, const std::string& translation) {
+  if (ENGINE) ENGINE->ADDTRANSLATION(text, translation);
+}
+
+// ---- error manager ------------------------------------------------------------
+
+template <class Engine>
+void VQErrorClass<Engine>::Init(Engine& engine, std::uint8_t hooked) {
+  ENGINE = &engine;
+  Init(hooked);
+}
+
+template <class Engine>
+void VQErrorClass<Engine>::Init(std::uint8_t hooked) {
+  if (this->Initialised()) Kill();
+  cl::ErrorClass::Init();
+  HOOKED = hooked;
+}
+
+template <class Engine>
+void VQErrorClass<Engine>::Kill() {
+  cl::ErrorClass::Kill();
+  blocks_.clear();
+}
+
+template <class Engine>
+std::string VQErrorClass<Engine>::TRANSLATEERROR(std::string_view text) {
+  if (ENGINE) return ENGINE->TRANSLATESTRING(text);
+  const auto last = text.find_last_not_of(' ');
+  return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+}
+
+template <class Engine>
+void VQErrorClass<Engine>::AddErrors(std::string_view block) {
+  struct Translated {
+    int id, category;
+    std::string title, message;
+  };
+  std::vector<Translated> rows;
+  std::size_t total = 0;
+  for (const cl::ErrorRecord& e : cl::parseErrorBlock(block)) {
+    Translated t{e.id, e.category, TRANSLATEERROR(std::string_view(e.title).substr(0, kTitleWidth)),
+                 TRANSLATEERROR(std::string_view(e.message).substr(0, kMessageWidth))};
+    total += t.title.size() + t.message.size();
+    rows.push_back(std::move(t));
+  }
+  // One block for the texts of this call; the table's rows refer into it.
+  auto mem = std::make_unique<char[]>(std::max<std::size_t>(total, 1));
+  char* at = mem.get();
+  for (const Translated& t : rows) {
+    std::memcpy(at, t.title.data(), t.title.size());
+    const std::string_view title(at, t.title.size());
+    at += t.title.size();
+    std::memcpy(at, t.message.data(), t.message.size());
+    const std::string_view message(at, t.message.size());
+    at += t.message.size();
+    this->AddError(t.id, t.category, title, message);
+  }
+  blocks_.push_back(std::move(mem));
+}
+
+template <class Engine>
+long VQErrorClass<Engine>::MessageBox(int /*level*/, const std::string& text, const rt::Opt& caption,
+                                      const rt::Opt& icon, long buttons, long defaultButton, long style) {
+  const int b = static_cast<int>(buttons);
+  if (HOOKED) return rt::rawMessage(text, caption, icon, b, defaultButton, style);
+  return rt::message(text, caption, icon, b, defaultButton, style);
+}
+
+template <class Engine>
+void VQErrorClass<Engine>::SETHOOK() {
+  if (ENGINE) ENGINE->SETHOOKS(1);
+}
+
+template <class Engine>
+void VQErrorClass<Engine>::UNSETHOOK() {
+  if (ENGINE) ENGINE->UNSETHOOKS(1);
+}
+
+// ---- tip object -------------------------------------------------------------------
+
+template <class Engine>
+void VQTip<Engine>::TRANSLATETIP(int control, rt::Window* w) {
+  if (!w) w = rt::target();
+  if (ENGINE && w) ENGINE->TRANSLATECONTROL(*w, control);
+}
+
+template <class Engine>
+void VQTip<Engine>::SETTIPS(std::string_view table, rt::Window* w) {
+  if (!ENGINE) return;
+  if (!w) w = rt::target();
+  if (!w) return;
+  int control = 0;
+  std::string tip;
+  cl::ConstantClass rows;
+  rows.Init(cl::ConstantClass::CountByte);
+  rows.AddItem(cl::ConstantClass::UShort, control);
+  rows.AddItem(cl::ConstantClass::PString, tip);
+  rows.Set(table);
+  while (rows.Next() == cl::Level::Benign) {
+    if (w->has(control)) w->setProp(control, rt::prop::Tip, tip.substr(0, 255));
+    TRANSLATETIP(control, w);
+  }
+  rows.Kill();
+}
+
+// ---- toolbar targets -------------------------------------------------------------
+
+template <class Engine, class Base>
+void VQToolbarTarget<Engine, Base>::TakeToolbar() {
+  if (!TIP) {
+    Base::TakeToolbar();
+    this->DisplayButtons();
+    return;
+  }
+  rt::Window* w = this->window();
+  if constexpr (std::is_same_v<Base, cl::ToolbarUpdateClass>) {
+    if (this->Request == cl::InsertRecord)
+      TIP->SETTIPS(tips::formInsert(), w);
+    else if (this->Request == cl::ChangeRecord)
+      TIP->SETTIPS(tips::formChange(), w);
+  } else if constexpr (std::is_same_v<Base, cl::ToolbarRelTreeClass>) {
+    TIP->SETTIPS(tips::relTree(), w);
+  } else {
+    TIP->SETTIPS(tips::listBox(), w);
+  }
+  this->DisplayButtons();
+}
+
+// ---- browse -----------------------------------------------------------------------------
+
+template <class Engine>
+void VQBrowse<Engine>::AddToolbarTarget(cl::ToolbarClass& toolbar) {
+  if (!ENGINE) return cl::BrowseClass::AddToolbarTarget(toolbar);
+  this->TOOLBAR = &toolbar;
+  tbItem_ = std::make_unique<VQToolbarListBox<Engine>>();
+  tip_ = std::make_unique<VQTip<Engine>>();
+  tip_->Init(*ENGINE);
+  TIP = tip_.get();
+  TBITEM = tbItem_.get();
+  TBITEM->SETTIPCLASS(*TIP);
+  TBITEM->Browse = this;
+  // The class library's own code fills the buttons of the same target.
+  this->TOOLBARITEM = TBITEM;
+  toolbar.AddTarget(*TBITEM, this->ListControl);
+  UpdateToolbarButtons();
+}
+
+template <class Engine>
+void VQBrowse<Engine>::UpdateToolbarButtons() {
+  if (!ENGINE || !TBITEM) return cl::BrowseClass::UpdateToolbarButtons();
+  if (this->InsertControl) TBITEM->InsertButton = this->InsertControl;
+  if (this->ChangeControl) TBITEM->ChangeButton = this->ChangeControl;
+  if (this->DeleteControl) TBITEM->DeleteButton = this->DeleteControl;
+  if (this->SelectControl) TBITEM->SelectButton = this->SelectControl;
+  if (this->QueryControl) TBITEM->LocateButton = this->QueryControl;
+  if (this->TOOLBAR) this->TOOLBAR->SetTarget(this->ListControl);
+}
+
+template <class Engine>
+void VQBrowse<Engine>::Kill() {
+  if (TBITEM && this->TOOLBAR) this->TOOLBAR->RemoveTarget(*TBITEM);
+  if (this->TOOLBARITEM == TBITEM) this->TOOLBARITEM = nullptr;
+  cl::BrowseClass::Kill();
+  TBITEM = nullptr;
+  TIP = nullptr;
+  tbItem_.reset();
+  tip_.reset();
+}
+
+// ---- window manager ----------------------------------------------------------------
+
+void VQSTRWINDOWMANAGER::Open() {
+  SAVTRANSLATOR = Translator;
+  Translator = nullptr;
+  cl::WindowManager::Open();
+  Translator = SAVTRANSLATOR;
+}
+
+void VQSTRWINDOWMANAGER::Ask() {
+  if (Translator) {
+    rt::Window* w = Win ? Win : rt::target();
+    if (w) Translator->TranslateWindow(*w);
+  }
+  cl::WindowManager::Ask();
+}
+
+// ---- the four instances ------------------------------------------------------------
+
+#define ZL_ADAPTER_INSTANCE(Engine)                              \
+  template class VQTranslator<Engine>;                           \
+  template class VQErrorClass<Engine>;                           \
+  template class VQTip<Engine>;                                  \
+  template class VQToolbarTarget<Engine, cl::ToolbarUpdateClass>; \
+  template class VQToolbarTarget<Engine, cl::ToolbarRelTreeClass>; \
+  template class VQToolbarTarget<Engine, cl::ToolbarListBoxClass>; \
+  template class VQBrowse<Engine>;
+ZL_ADAPTER_INSTANCE(ZLSTRCT)
+ZL_ADAPTER_INSTANCE(ZLSTRPICCT)
+ZL_ADAPTER_INSTANCE(ZLTYPCT)
+ZL_ADAPTER_INSTANCE(ZLTYPPICCT)
+#undef ZL_ADAPTER_INSTANCE
+
+}  // namespace zl
