@@ -91,8 +91,6 @@ void ErrorClass::Kill() {
   table_.clear();
   owned_.clear();
   initialised_ = false;
-  std::lock_guard lk(namesMutex_);
-  names_.clear();
 }
 
 void ErrorClass::AddErrors(std::string_view block) {

@@ -100,7 +100,8 @@ class ErrorClass {
 
   // Empties the table and fills it with the default errors through AddErrors.
   virtual void Init();
-  // Empties the table and forgets the procedure names.
+  // Empties the table. The procedure names stay: they belong to the
+  // procedures still running, which may see their error manager set up anew.
   virtual void Kill();
   bool Initialised() const { return initialised_; }
 

@@ -63,6 +63,12 @@ int FileManager::TryOpen() {
   }
   if (!File->open(OpenMode)) {
     int code = rt::errorCode();
+    if (code == rt::IsOpenErr) {
+      // Opened already (by the program itself, or process-wide by another thread).
+      n = 1;
+      rt::clearError();
+      return Level::Benign;
+    }
     bool created = false;
     if (Create && (code == rt::FileNotFoundErr || code == rt::PathNotFoundErr)) {
       if (!File->create()) return Level::Notify;

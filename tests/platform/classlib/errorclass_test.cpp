@@ -20,8 +20,14 @@ TEST(ErrorClass, DefaultTableHoldsTheNumberedErrors) {
   for (int id : {cl::Msg::DeleteIllegal, cl::Msg::ProcessNoRecords, cl::Msg::DuplicateKey, cl::Msg::OpenFailed,
                  cl::Msg::AddFailed, cl::Msg::PutFailed})
     EXPECT_NE(e.Find(id), nullptr) << id;
+  e.SetProcedureName("StartUp");
   e.Kill();
   EXPECT_EQ(e.Find(30), nullptr);
+  // Set up anew under a running procedure: its name is still in force.
+  e.Init();
+  EXPECT_NE(e.Find(30), nullptr);
+  EXPECT_EQ(e.GetProcedureName(), "StartUp");
+  e.SetProcedureName();
 }
 
 TEST(ErrorClass, ThrowFillsTheTemplatesAndShowsThroughMessageBox) {

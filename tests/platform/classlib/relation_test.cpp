@@ -203,3 +203,15 @@ TEST_F(RelationTest, RefusalAfterACascadeRollsTheCascadeBack) {
   data.proRm.Close();
   EXPECT_FALSE(notes.isOpen());
 }
+
+TEST_F(RelationTest, OpeningAFileTheProgramOpenedItselfSucceeds) {
+  cltest::Data data(dir);
+  ASSERT_EQ(data.proFm.Open(), cl::Level::Benign);
+  data.proFm.Close();
+  ASSERT_TRUE(data.projects.open());
+  EXPECT_EQ(data.proFm.UseFile(), cl::Level::Benign);
+  EXPECT_TRUE(data.errors.shown.empty());
+  EXPECT_TRUE(data.proFm.Opened());
+  data.proFm.Close();
+  EXPECT_FALSE(data.projects.isOpen());
+}
