@@ -8,6 +8,7 @@
 
 #include "platform/classlib/browse.h"
 #include "platform/core/ini.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/listformat.h"
 #include "platform/ui/props.h"
 #include "platform/ui/thread.h"
@@ -47,9 +48,11 @@ void ColumnListClass::Init(BrowseClass& browse, std::string iniFile, std::string
   section_ = std::move(section);
   listName_ = std::move(listName);
   sortOrders_.clear();
+  sortFields_.clear();
   sortField_ = 0;
   descending_ = false;
   numberColumns();
+  declared_ = browse.Win().prop(browse.ListControl, rt::prop::Format);
 }
 
 void ColumnListClass::Kill() { browse_ = nullptr; }
@@ -77,6 +80,11 @@ void ColumnListClass::AddSortColumn(int column, int order) {
   if (!browse_) return;
   rt::ListFormat fmt = rt::ListFormat::parse(browse_->Win().prop(browse_->ListControl, rt::prop::Format));
   if (const rt::FormatField* col = fmt.column(column)) sortOrders_[explicitField(*col)] = order;
+}
+
+void ColumnListClass::AddSortField(const std::string& text, int field, int order) {
+  sortOrders_[field] = order;
+  sortFields_.emplace_back(text, field);
 }
 
 int ColumnListClass::FieldOfColumn(int shownColumn) const {
@@ -109,9 +117,46 @@ void ColumnListClass::TakeHeaderClick(int shownColumn) {
   sortBy(field, descending);
 }
 
+void ColumnListClass::TakeHeaderMenu(int shownColumn) {
+  if (!browse_) return;
+  const int field = FieldOfColumn(shownColumn);
+  const bool keyed = sortOrders_.count(field) != 0;
+  const bool canAscend = field && (keyed || browse_->FileLoaded);
+  const bool canDescend = field && browse_->FileLoaded;
+  std::string menu = std::string(canAscend ? "" : "~") + "Sort &Ascending|" + (canDescend ? "" : "~") +
+                     "Sort &Descending";
+  for (const auto& [text, f] : sortFields_) menu += "|Sort by " + text;
+  menu += "|-|&Restore Columns";
+  const long n = rt::popup(menu);
+  const long fixed = 2, extra = static_cast<long>(sortFields_.size());
+  if (n == 1 && canAscend) {
+    sortBy(field, false);
+  } else if (n == 2 && canDescend) {
+    sortBy(field, true);
+  } else if (n > fixed && n <= fixed + extra) {
+    sortBy(sortFields_[static_cast<std::size_t>(n - fixed - 1)].second, false);
+  } else if (n == fixed + extra + 1) {
+    RestoreDefaults();
+  }
+}
+
+void ColumnListClass::RestoreDefaults() {
+  if (!browse_ || declared_.empty()) return;
+  browse_->Win().setProp(browse_->ListControl, rt::prop::Format, declared_);
+  browse_->SortQueue(0, false);
+  browse_->SetSort(1);
+  browse_->ResetSort(true);
+  sortField_ = 0;
+  descending_ = false;
+}
+
 bool ColumnListClass::TakeEvent() {
   if (!browse_ || rt::event() != EventHeaderPressed || rt::field() != browse_->ListControl) return false;
-  TakeHeaderClick(static_cast<int>(browse_->Win().propNumber(browse_->ListControl, rt::prop::Column)));
+  const int column = static_cast<int>(browse_->Win().propNumber(browse_->ListControl, rt::prop::Column));
+  if (rt::keycode() == rt::key::MouseRight)
+    TakeHeaderMenu(column);
+  else
+    TakeHeaderClick(column);
   return true;
 }
 

@@ -10,8 +10,11 @@
 // queue; in a page-loaded browse it does not sort.
 //
 // The display reports a header click as EventHeaderPressed on the list with
-// PROP:Column holding the column number as shown; a drag of a column
-// border changes its PROPLIST:Width, which Save reads back.
+// PROP:Column holding the column number as shown (KEYCODE() the mouse
+// button); a drag of a column border changes its PROPLIST:Width, which Save
+// reads back. The right button on a header shows the header menu: sort by
+// that column ascending or descending, sort by a field no column shows
+// (AddSortField), and put the columns back as the program declared them.
 //
 // The INI value (section = the procedure, key = the list's name + ">Header"):
 //   "order=3,1,2;width=1:118,2:8,3:118;sort=2A"
@@ -19,6 +22,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rt {
 class Window;
@@ -39,11 +44,18 @@ class ColumnListClass {
   void Kill();
   // Column `column` (as first declared) sorts through sort order `order`.
   void AddSortColumn(int column, int order);
+  // The header menu offers "Sort by " + text: queue field `field` (usually
+  // one no column shows) through sort order `order`.
+  void AddSortField(const std::string& text, int field, int order);
 
   // A click on the header of the column shown at place `shownColumn`.
   virtual void TakeHeaderClick(int shownColumn);
+  // The header menu for the column shown at place `shownColumn`.
+  virtual void TakeHeaderMenu(int shownColumn);
   // Handles EventHeaderPressed on the list; true when it did.
   virtual bool TakeEvent();
+  // The columns as the program declared them (order and widths), key order.
+  void RestoreDefaults();
 
   // Moves the column shown at place `from` to place `to` (1-based, top-level
   // fields: a column group moves as one).
@@ -68,6 +80,8 @@ class ColumnListClass {
   BrowseClass* browse_ = nullptr;
   std::string ini_, section_, listName_;
   std::map<int, int> sortOrders_;  // queue field -> sort order
+  std::vector<std::pair<std::string, int>> sortFields_;  // menu text, queue field
+  std::string declared_;  // the format as declared (with field numbers)
   int sortField_ = 0;
   bool descending_ = false;
 };

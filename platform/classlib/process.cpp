@@ -90,6 +90,7 @@ int ProcessClass::Open() {
     return e.ThrowFile(Msg::ViewOpenFailed, View->file().name());
   }
   opened_ = true;
+  bool text = View->file().decl().driver == rt::Driver::Ascii;
   RecordsProcessed = 0;
   Percentile = 0;
   if (Step) {
@@ -101,9 +102,12 @@ int ProcessClass::Open() {
     Step->SetLimit(low, high);
     RecordsToProcess = 0;
   } else {
+    // A text file is read in one place whatever the view: rewind it around the count.
+    if (text) View->file().set();
     RecordsToProcess = View->records();
     if (RecordsToProcess == 0) return Level::Notify;
   }
+  if (text) View->file().set();
   View->set();
   SetProgress();
   return Level::Benign;

@@ -4,6 +4,7 @@
 // could see it) and is never printed.
 #include "tools/zlfile/zlfile.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,8 @@ namespace {
 
 const char* kUsage =
     "usage: zlfile info FILE [--owner-file F]\n"
-    "       zlfile dump FILE [--key NAME] [--owner-file F]\n";
+    "       zlfile dump FILE [--key NAME] [--owner-file F]\n"
+    "       zlfile dump FILE --text WIDTH\n";
 
 const char* typeName(rt::FieldType t) {
   static const char* names[] = {"BYTE", "SHORT", "USHORT", "LONG", "ULONG", "REAL", "SREAL", "DECIMAL",
@@ -70,6 +72,36 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
   return 4;
 }
 
+// A text file through the text-line driver with records of `width` bytes:
+// a header "LINE", then each line (a line longer than the record comes in
+// several records, joined again here).
+int dumpText(const std::string& file, std::size_t width, std::ostream& out, std::ostream& err) {
+  rt::FileDecl d;
+  d.label = "TEXT";
+  d.driver = rt::Driver::Ascii;
+  d.recordSize = width;
+  d.fields = {{"LINE", rt::FieldType::String, 0, width}};
+  rt::File text(d);
+  text.setName(file);
+  if (!text.open(rt::ReadOnly | rt::DenyNone)) return failure(file, err, false);
+  out << "LINE\n";
+  std::string line;
+  bool any = false;
+  text.set();
+  while (text.next()) {
+    std::string piece = text.text("LINE");
+    if (any && !text.continued()) {
+      out << escaped(rt::clip(line)) << "\n";
+      line.clear();
+    }
+    line += piece;
+    any = true;
+  }
+  if (any) out << escaped(rt::clip(line)) << "\n";
+  if (rt::errorCode() != rt::RecordNotAvailErr) return failure(file, err, false);
+  return 0;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -81,16 +113,30 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string file = args[1];
   std::string keyName, ownerFile;
   bool ownerGiven = false;
+  long textWidth = 0;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--owner-file" && i + 1 < args.size()) {
       ownerFile = args[++i];
       ownerGiven = true;
     } else if (args[i] == "--key" && i + 1 < args.size() && command == "dump") {
       keyName = args[++i];
+    } else if (args[i] == "--text" && i + 1 < args.size() && command == "dump") {
+      textWidth = std::atol(args[++i].c_str());
+      if (textWidth <= 0 || textWidth > 65535) {
+        err << kUsage;
+        return 1;
+      }
     } else {
       err << kUsage;
       return 1;
     }
+  }
+  if (textWidth > 0) {
+    if (ownerGiven || !keyName.empty()) {
+      err << kUsage;
+      return 1;
+    }
+    return dumpText(file, static_cast<std::size_t>(textWidth), out, err);
   }
   std::string owner;
   if (ownerGiven) {

@@ -1,6 +1,7 @@
 // zlfile: lists the declaration and the records of a zl data file.
 //   zlfile info FILE [--owner-file F]
 //   zlfile dump FILE [--key NAME] [--owner-file F]
+//   zlfile dump FILE --text WIDTH     (a text file read by the text-line driver)
 #pragma once
 
 #include <ostream>

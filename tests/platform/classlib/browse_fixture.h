@@ -239,6 +239,7 @@ class BrowseTest : public ::testing::Test {
       columns.Init(b, o.iniFile, "BrowseItems", "?List");
       columns.AddSortColumn(1, 1);
       columns.AddSortColumn(2, 2);
+      columns.AddSortField("Number", 2, 2);
       columns.Restore();
     }
     browse = &b;

@@ -8,10 +8,10 @@
 namespace zlbrowse {
 namespace {
 
-void clickHeader(rt::WindowHandle& w, int column) {
+void clickHeader(rt::WindowHandle& w, int column, int button = rt::key::MouseLeft) {
   w.with([&](rt::Window& win) {
     win.setProp(LIST, prop::Column, column);
-    win.post(cl::EventHeaderPressed, LIST);
+    win.post(cl::EventHeaderPressed, LIST, button);
   });
 }
 
@@ -83,6 +83,31 @@ TEST_F(BrowseTest, MovedAndSizedColumnsAreSavedAndReadBack) {
   EXPECT_EQ(rt::clip(w.row(LIST, 1).at(1)), itemName(1));  // and the Id order kept
   EXPECT_EQ(w.get(LIST, rt::proplist::Width, 2), "99");
   EXPECT_EQ(w.get(LIST, rt::proplist::Header, 2), "Name");
+}
+
+TEST_F(BrowseTest, HeaderMenuSortsAndPutsTheColumnsBack) {
+  Options o;
+  o.columns = true;
+  o.iniFile = (dir / "items.ini").string();
+  auto w = start(o);
+  std::string declared = w.get(LIST, prop::Format);
+  clickHeader(w, 1, rt::key::MouseRight);
+  // A page-loaded browse cannot sort the other way round.
+  EXPECT_EQ(driver->box().text, "Sort &Ascending|~Sort &Descending|Sort by Number|-|&Restore Columns");
+  driver->answer("Sort by Number");
+  w.pressKey(LIST, rt::key::Ctrl | rt::key::Home);
+  EXPECT_EQ(names(w)[0], itemName(1));
+  EXPECT_EQ(names(w)[1], itemName(2));
+  w.with([&](rt::Window&) {
+    columnList->MoveColumn(1, 3);
+    columnList->SetColumnWidth(1, 5);
+  });
+  EXPECT_NE(w.get(LIST, prop::Format), declared);
+  clickHeader(w, 1, rt::key::MouseRight);
+  driver->answer("Restore Columns");
+  EXPECT_EQ(w.get(LIST, prop::Format), declared);
+  w.pressKey(LIST, rt::key::Ctrl | rt::key::Home);
+  EXPECT_EQ(names(w).front(), sortedNames().front());
 }
 
 TEST_F(BrowseTest, ALayoutNamingUnknownColumnsKeepsTheRest) {

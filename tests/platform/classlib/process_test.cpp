@@ -3,6 +3,8 @@
 // progress stepped over a string key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "classlib_fixture.h"
 #include "platform/classlib/process.h"
 #include "platform/ui/driver.h"
@@ -265,4 +267,60 @@ TEST_F(ProcessTest, ProgressSteppedOverAStringKey) {
   for (int i = 0; i < 3; ++i) d.advanceClock(10);
   ASSERT_TRUE(d.finished());
   EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
+}
+
+TEST_F(ProcessTest, WalksATextFileLineByLine) {
+  std::string name = (dir / "source.clw").string();
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << "  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\n";
+  }
+  rt::FileDecl decl;
+  decl.label = "SOURCEFILE";
+  decl.prefix = "SOU";
+  decl.driver = rt::Driver::Ascii;
+  decl.recordSize = 40;
+  decl.fields = {{"STR", rt::FieldType::String, 0, 40}};
+  rt::File source(decl);
+  source.setName(name);
+  rt::TestDriver d;
+  std::vector<std::string> lines;
+  int response = 0;
+  d.start([&] {
+    ASSERT_TRUE(source.open(rt::ReadOnly | rt::DenyNone));
+    source.set();
+    source.next();  // a read before the walk does not shorten it
+    struct Walk : cl::ReportManager {
+      std::vector<std::string>* lines = nullptr;
+      rt::File* file = nullptr;
+      std::unique_ptr<rt::View> view;
+      std::unique_ptr<rt::Window> window;
+      struct Taker : cl::ProcessClass {
+        std::vector<std::string>* lines = nullptr;
+        int TakeRecord() override {
+          lines->push_back(rt::clip(View->file().text("SOU:STR")));
+          return cl::Level::Benign;
+        }
+      } process;
+      int Init() override {
+        ReportManager::Init();
+        view = std::make_unique<rt::View>(*file);
+        window = cl::makeProgressWindow();
+        Win = window.get();
+        window->open();
+        process.Init(*view, nullptr, *window);
+        process.lines = lines;
+        AddItem(process);
+        return cl::Level::Benign;
+      }
+    } walk;
+    walk.lines = &lines;
+    walk.file = &source;
+    response = walk.Run();
+    source.close();
+  });
+  d.advanceClock(10);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(lines, (std::vector<std::string>{"  PROGRAM", "  MAP", "  END", "  CODE"}));
 }
