@@ -226,6 +226,8 @@ std::vector<std::string> BrowseClass::rangeValues() {
   return out;
 }
 
+void BrowseClass::ResetView() { prepareView(); }
+
 void BrowseClass::prepareView() {
   SortOrder* so = sortOrder();
   rt::File& f = view_->file();
@@ -358,7 +360,10 @@ void BrowseClass::ResetSort(bool force) {
     ResetQueue(ResetMode::FromTop);
   } else if (range != lastRange_) {
     ResetQueue(ResetMode::FromTop);  // another parent: its records from the start
-  } else if (force || sortChanged_) {
+  } else if (force || sortChanged_ || !FileLoaded) {
+    // A page is cheap to read again: even an unforced reset shows what
+    // changed in the file. A file-loaded browse reads everything again only
+    // when forced.
     ResetQueue(ResetMode::KeepPlace);
   }
 }
@@ -593,7 +598,9 @@ std::string BrowseClass::locatePosition(const std::string& value) {
   }
   f.set(*so->key, *so->key);
   if (!f.next()) return {};
-  return f.position();
+  std::string pos = f.position();
+  // Past the range's last record comes the next parent's first: not ours.
+  return inRange(pos) ? pos : std::string();
 }
 
 void BrowseClass::Locate(const std::string& value) {

@@ -127,8 +127,13 @@ class BrowseClass : public WindowComponent {
   // Makes `order` (1..) the current sort order; true when it changed.
   virtual bool SetSort(int order);
   int CurrentSort() const { return sort_; }
-  // Reloads when the sort order or a range value changed, or always with force.
+  // Reloads: from the top when a range value changed; otherwise around the
+  // highlighted record (a file-loaded browse only when forced or when the
+  // sort order changed).
   virtual void ResetSort(bool force);
+  // Restarts the view (SET) with the current order, range limits and filter,
+  // for procedures that walk the browse's records themselves.
+  void ResetView();
   virtual void ResetFromView();  // around the highlighted record
   virtual void ResetFromFile();  // around the file's current record
   // Reads the page (or the whole file) into the queue; every reload ends here.

@@ -147,6 +147,41 @@ TEST_F(BrowseTest, IncrementalLocatorFindsARowAsTheUserTypes) {
   EXPECT_EQ(highlighted(w), "Delta003");
 }
 
+TEST_F(BrowseTest, LocatorWithinARange) {
+  auto w = start();
+  w.press(BYPARENT);
+  typeKeys(w, "c");
+  std::vector<std::string> two = sortedNames([](int i) { return i % 3 + 1 == 2; });
+  auto charlie = std::find_if(two.begin(), two.end(), [](const std::string& n) { return n[0] == 'C'; });
+  EXPECT_EQ(highlighted(w), *charlie);
+  w.pressKey(LIST, rt::key::Down);  // a new search
+  typeKeys(w, "z");  // past the parent's last record: its last page, not the next parent's
+  EXPECT_EQ(highlighted(w), two.back());
+  EXPECT_EQ(names(w), std::vector<std::string>(two.end() - 10, two.end()));
+}
+
+TEST_F(BrowseTest, AnUnforcedResetShowsChangesMadeElsewhere) {
+  auto w = start();
+  std::vector<std::string> all = sortedNames();
+  w.selectRow(LIST, 3);
+  w.with([&](rt::Window&) {
+    addItem(1000, 1, all[0] + "a", "new");  // sorts between the first two rows
+    browse->ResetSort(false);
+  });
+  // The highlighted record keeps its row; the rows above it are read again.
+  EXPECT_EQ(selectedRow(w), 3);
+  EXPECT_EQ(highlighted(w), all[2]);
+  EXPECT_EQ(names(w)[0], all[0] + "a");
+  EXPECT_EQ(names(w)[1], all[1]);
+  // The browse's own view, restarted, walks the records in the list's order.
+  std::vector<std::string> walked;
+  w.with([&](rt::Window&) {
+    browse->ResetView();
+    for (int i = 0; i < 3 && browse->View().next(); ++i) walked.push_back(rt::clip(items->text("ITM:NAME")));
+  });
+  EXPECT_EQ(walked, (std::vector<std::string>{all[0], all[0] + "a", all[1]}));
+}
+
 TEST_F(BrowseTest, StepAndEntryLocators) {
   {
     auto w = start();
