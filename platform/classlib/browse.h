@@ -117,8 +117,10 @@ class BrowseClass : public WindowComponent {
   virtual void UpdateToolbarButtons();
 
   // ---- filters -----------------------------------------------------------------
-  // The filter with this id (blank removes it); ApplyFilter puts them all,
-  // each in parentheses and joined by AND, on the view.
+  // The filter with this id (blank removes it; ids ignore case). ApplyFilter
+  // puts them all, each in parentheses and joined by AND, on the view; the
+  // next reload shows the result. Filters set before the first load apply
+  // without it.
   virtual void SetFilter(std::string expression, std::string id = std::string());
   virtual void ApplyFilter();
   std::string Filter() const;  // the combined expression
@@ -174,8 +176,8 @@ class BrowseClass : public WindowComponent {
 
   // ---- events -----------------------------------------------------------------
   // Handles the event when it concerns the browse's controls (and the
-  // toolbar's buttons when no window manager passes them on). Returns a
-  // Level: Benign, or Notify when the event's default handling must not run.
+  // toolbar's buttons when no window manager passes them on). Returns
+  // Level::Benign: the procedure's own handling of the event still runs.
   int TakeEvent() override;
   // True when the event was the browse's.
   bool TookEvent() const { return took_; }

@@ -30,6 +30,13 @@ class BrowseProc : public cl::WindowManager {
     window_.open();
     browse_.Init(LIST, view_, window_, this);
     browse_.AddSortOrder(&items_.key("ITM:KNAME"));
+    browse_.AddSortOrder(&items_.key("ITM:KID"));
+    if (withSheet) {
+      window_.add(SHEET, ctl::Sheet);
+      window_.add(TAB1, ctl::Tab, "By Name", SHEET);
+      window_.add(TAB2, ctl::Tab, "By Number", SHEET);
+      browse_.SortSheet = SHEET;
+    }
     browse_.AddField("ITM:NAME");
     browse_.AddField("ITM:ID");
     browse_.SelectControl = SELECT;
@@ -64,6 +71,8 @@ class BrowseProc : public cl::WindowManager {
   cl::BrowseClass browse_;
   cl::ToolbarClass toolbar_;
   bool withToolbar = false;
+  bool withSheet = false;
+  enum { SHEET = 40, TAB1 = 41, TAB2 = 42 };
   std::function<void()> update_;
 };
 
@@ -128,6 +137,26 @@ TEST_F(BrowseTest, TheManagersToolbarMovesTheListOnce) {
   EXPECT_EQ(requests, std::vector<int>{cl::InsertRecord});
   w.close();
   EXPECT_TRUE(driver->finished());
+}
+
+TEST_F(BrowseTest, TheSheetsTabPicksTheSortOrder) {
+  driver = std::make_unique<rt::TestDriver>();
+  driver->start([&] {
+    BrowseProc p(*items, [this] { updateForm(); });
+    p.withSheet = true;
+    cl::globalRequest() = 0;
+    p.Run();
+  });
+  auto w = driver->window("Browse Items");
+  EXPECT_EQ(names(w).front(), sortedNames().front());
+  w.selectTab(BrowseProc::SHEET, BrowseProc::TAB2);
+  w.pressKey(LIST, rt::key::Ctrl | rt::key::Home);
+  EXPECT_EQ(names(w)[0], itemName(1));
+  EXPECT_EQ(names(w)[1], itemName(2));
+  w.selectTab(BrowseProc::SHEET, BrowseProc::TAB1);
+  w.pressKey(LIST, rt::key::Ctrl | rt::key::Home);
+  EXPECT_EQ(names(w).front(), sortedNames().front());
+  w.close();
 }
 
 TEST_F(BrowseTest, ViewOnlyBrowseRunsNoUpdate) {
