@@ -1,0 +1,321 @@
+// PRO:ImportSource: the source import as a process over SOURCEFILE (see
+// importsource.h; the text rules are in import.h).
+#include "strman/process/importsource.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/files.h"
+#include "data/globals.h"
+#include "platform/classlib/process.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/files/view.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+#include "strman/process/import.h"
+#include "strman/process/procdll.h"
+#include "strman/util/util.h"
+
+namespace zl {
+
+namespace {
+
+// One for the process: runtime threads run one at a time.
+ImportReport lastReport;
+
+// ".\VQSM.LOG" holds the number of lines read so far, rewritten at every
+// line. It is kept open and rewritten in place: a profile write per line
+// (a locked, flushed and renamed copy) would cost more than the import
+// itself. The content is the INI form the runtime writes.
+class LineTrace {
+ public:
+  LineTrace() = default;
+  // Opens the trace file in the current folder.
+  void open() {
+    if (fd_ >= 0) return;
+    const std::string path = rt::profilePath(".\\VQSM.LOG").string();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  }
+  ~LineTrace() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  LineTrace(const LineTrace&) = delete;
+  LineTrace& operator=(const LineTrace&) = delete;
+  void write(long line) {
+    if (fd_ < 0) return;
+    const std::string text = "[VQSM]\r\nLine=" + std::to_string(line) + "\r\n";
+    if (::pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+      (void)!::ftruncate(fd_, static_cast<off_t>(text.size()));
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The walk over SOURCEFILE: one call of TakeRecord per source line. A line
+// longer than the record comes in several records; they are joined again,
+// so nothing of a long line is lost.
+class SourceWalk : public cl::ProcessClass {
+ public:
+  SourceImporter* importer = nullptr;
+  LineTrace* trace = nullptr;
+  long* lines = nullptr;
+
+  int Open() override {
+    pending_ = false;
+    const int rv = ProcessClass::Open();
+    // An empty source ends the walk quietly (no "no records" message).
+    empty_ = rv == cl::Level::Notify;
+    return empty_ ? cl::Level::Benign : rv;
+  }
+
+  int Next() override {
+    if (empty_) return cl::Level::Notify;
+    return readLine(line_) ? cl::Level::Benign : cl::Level::Notify;
+  }
+
+  int TakeRecord() override {
+    count();
+    importer->TakeLine(line_, [this](std::string& more) {
+      if (!readLine(more)) return false;
+      ++RecordsProcessed;
+      count();
+      return true;
+    });
+    return cl::Level::Benign;
+  }
+
+ private:
+  void count() {
+    ++*lines;
+    trace->write(*lines);
+  }
+  // The next record of the file.
+  bool fetch(std::string& rec, bool& continued) {
+    if (!View->next()) return false;
+    rec = rt::clip(SOU.STR.str());
+    continued = View->file().continued();
+    return true;
+  }
+  // The next whole line: a record and the continued records after it.
+  bool readLine(std::string& line) {
+    bool cont = false;
+    if (pending_) {
+      line = std::move(next_);
+      pending_ = false;
+    } else if (!fetch(line, cont)) {
+      return false;
+    }
+    for (std::size_t chunks = 1;; ++chunks) {
+      std::string rec;
+      if (!fetch(rec, cont)) break;
+      if (!cont) {
+        next_ = std::move(rec);
+        pending_ = true;
+        break;
+      }
+      // The records before were cut at the record's width: their trailing
+      // blanks belong to the line. Past four statements' worth nothing can
+      // be used any more.
+      if (line.size() < 4 * StatementWidth) {
+        line.resize(chunks * recordWidth(), ' ');
+        line += rec;
+      }
+    }
+    return true;
+  }
+  std::size_t recordWidth() const { return SOU.STR.desc().size; }
+
+  std::string line_, next_;
+  bool pending_ = false;
+  bool empty_ = false;
+};
+
+class ImportSource : public ProcedureWindow<cl::ReportManager> {
+ public:
+  explicit ImportSource(std::uint8_t mode) : ProcedureWindow(zlsmpModule(), "PRO:ImportSource"), mode_(mode), view_(SOURCEFILE) {}
+
+ protected:
+  int Setup() override {
+    report_ = ImportReport{};
+    if (!G_ISBATCH) {
+      if (!sourceDialog()) return cl::Level::Notify;
+    } else if (!sourceExists()) {
+      rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
+      report_.error = rt::FileNotFoundErr;
+      Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
+      return cl::Level::Notify;
+    }
+    if (!openFiles()) return cl::Level::Notify;
+
+    // The user's keywords, then the picture flag of the current project.
+    LABELS.set(LAB.KLABEL);
+    while (LABELS.next()) importer_.ApplyLabel(LAB.LABEL.clip(), static_cast<std::uint32_t>(LAB.FLAGS), LAB.TYPE.clip());
+    SourceImporter::Options o;
+    o.mode = mode_;
+    o.pictures = (static_cast<std::uint32_t>(PRO.FLAGS) & 0x20u) != 0;
+    o.hotKeys = G_EXTRACTHOTKEYS == 1;
+    o.fileName = EXTRACTNAME(G_SOU.view());
+    importer_.Start(o, [this](const ImportEntry& e) { store(e); }, [this](std::string& text, char& key) {
+      if (ZLTYPPICCT* engine = module_.ProcedureTranslator.ENGINE) engine->GETHOTKEY(text, key);
+      else splitHotKey(text, key);
+    });
+
+    lines_ = 0;
+    trace_.open();
+    rt::putIni("VQSM", "File", o.fileName, ".\\ZLSM.LOG");
+
+    window_ = cl::makeProgressWindow();
+    Win = window_.get();
+    window_->open();
+    window_->setTitle("Processing Records");
+    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
+    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
+    window_->setProp(0, rt::prop::Ypos, window_->propNumber(0, rt::prop::Ypos) + 62);
+    walk_.importer = &importer_;
+    walk_.trace = &trace_;
+    walk_.lines = &lines_;
+    walk_.Init(view_, RELATE_SOURCEFILE, *window_);
+    AddItem(walk_);
+    AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    report_.opened = true;
+    return cl::Level::Benign;
+  }
+
+  void CloseFiles() override {
+    if (opened_) {
+      if (mode_ == 1) LANGFILE.flush();
+      if (mode_ == 2) STRINGS.flush();
+      RELATE_CTL->Close();
+      RELATE_CODES->Close();
+      RELATE_LABELS->Close();
+      RELATE_SOURCEFILE->Close();
+      if (mode_ == 1) RELATE_LANGFILE->Close();
+      if (mode_ == 2) RELATE_STRINGS->Close();
+      opened_ = false;
+    }
+    restoreSourceSettings();
+    report_.lines = lines_;
+    report_.cancelled = report_.opened && Response == cl::RequestCancelled;
+    lastReport = report_;
+  }
+
+ private:
+  bool sourceExists() const {
+    const std::string path = rt::osPath(rt::clip(G_SOU.view()));
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+  }
+
+  // The user picks the source file; Retry after a file that cannot be opened.
+  bool sourceDialog() {
+    G_TXTISUSED = 0;
+    SOURCEFILE.close();
+    const std::string folder = EXTRACTPATH(G_SOU.view());
+    if (!folder.empty()) {
+      std::error_code ec;
+      std::filesystem::current_path(rt::osPath(folder), ec);
+    }
+    std::string name = rt::clip(G_SOU.view());
+    for (;;) {
+      if (!rt::fileDialog(Translate("Open Source File"), name, "TXA|*.txa|CLW|*.clw|TPW|*.tpw|TPL|*.tpl|All|*.*",
+                          rt::filedlg::LongName | rt::filedlg::KeepDir))
+        return false;
+      SOURCEFILE.close();
+      G_SOU = name;
+      if (sourceExists() && SOURCEFILE.open(rt::ReadOnly | rt::DenyNone)) {
+        SOURCEFILE.close();  // opened again with the others, through its manager
+        G_TXTISUSED = 1;
+        return true;
+      }
+      if (rt::errorCode() == 0) rt::setError(rt::FileNotFoundErr, name);
+      const std::string text = Translate("An error occured opening this file") + "||" +
+                               std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText());
+      if (rt::message(text, Translate("File Open Error"), rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
+                      rt::button::Retry) != rt::button::Retry)
+        return false;
+    }
+  }
+
+  // Opens the files through their relation managers; the source read-only
+  // and never created. False (with everything closed again) on a failure.
+  bool openFiles() {
+    savedMode_ = ACCESS_SOURCEFILE->OpenMode;
+    savedCreate_ = ACCESS_SOURCEFILE->Create;
+    ACCESS_SOURCEFILE->OpenMode = rt::ReadOnly | rt::DenyNone;
+    ACCESS_SOURCEFILE->Create = false;
+    sourceSettingsChanged_ = true;
+
+    // The target only is opened: the language file in mode 1, the string
+    // file in mode 2 (a file the run does not write is not created).
+    cl::RelationManager* files[] = {RELATE_CTL, RELATE_CODES, RELATE_LABELS, RELATE_SOURCEFILE,
+                                    mode_ == 1 ? RELATE_LANGFILE : mode_ == 2 ? RELATE_STRINGS : nullptr};
+    std::size_t opened = 0;
+    for (cl::RelationManager* f : files) {
+      if (!f) continue;
+      if (f->Open() != cl::Level::Benign) {
+        report_.error = rt::errorCode() ? rt::errorCode() : -1;
+        for (std::size_t i = 0; i < opened; ++i) files[i]->Close();
+        return false;
+      }
+      ++opened;
+    }
+    if (mode_ == 1) LANGFILE.stream();
+    opened_ = true;
+    return true;
+  }
+
+  void restoreSourceSettings() {
+    if (!sourceSettingsChanged_) return;
+    ACCESS_SOURCEFILE->OpenMode = savedMode_;
+    ACCESS_SOURCEFILE->Create = savedCreate_;
+    sourceSettingsChanged_ = false;
+  }
+
+  // A duplicate or a record that cannot be written is skipped silently.
+  void store(const ImportEntry& e) {
+    if (mode_ == 1) {
+      LANGFILE.clear();
+      LTF.ENTRYTYPE = e.type;
+      LTF.LOOKUP = e.text;
+      LTF.LUHOTKEY = std::string(1, e.hotKey);
+      if (ACCESS_LANGFILE->TryInsert() == cl::Level::Benign) ++report_.added;
+    } else if (mode_ == 2) {
+      STRINGS.clear();
+      STR.SOURCE = e.text;
+      if (ACCESS_STRINGS->TryInsert() == cl::Level::Benign) ++report_.added;
+    }
+  }
+
+  std::uint8_t mode_;
+  SourceImporter importer_;
+  rt::View view_;
+  SourceWalk walk_;
+  LineTrace trace_;
+  std::unique_ptr<rt::Window> window_;
+  ImportReport report_;
+  long lines_ = 0;
+  bool opened_ = false;
+  int savedMode_ = 0;
+  bool savedCreate_ = false;
+  bool sourceSettingsChanged_ = false;
+};
+
+}  // namespace
+
+void PRO_ImportSource(std::uint8_t mode) {
+  ImportSource procedure(mode);
+  procedure.Run();
+}
+
+const ImportReport& LastImport() { return lastReport; }
+
+}  // namespace zl
