@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,7 @@ int runImport(const std::vector<std::string>& args) {
     return 1;
   }
   const std::string targetName = runtimeName(target);
+  const std::string& targetArg = target;
   if (targetName.empty()) {
     std::cerr << "zlsm: " << target << ": path longer than 255 characters\n";
     return 2;
@@ -145,6 +147,28 @@ int runImport(const std::vector<std::string>& args) {
     else zl::G_STRINGS = targetName;
     zl::G_EXTRACTHOTKEYS = hotKeys ? 1 : 0;
     zl::G_ISBATCH = 1;
+    // The data files and the target stay open for the whole run, so that
+    // each source's import finds them open instead of opening them again.
+    cl::RelationManager* target = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
+    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, target};
+    std::size_t opened = 0;
+    for (cl::RelationManager* r : held) {
+      if (r->Open() != cl::Level::Benign) break;
+      ++opened;
+    }
+    struct Closer {
+      cl::RelationManager** files;
+      std::size_t& count;
+      ~Closer() {
+        while (count > 0) files[--count]->Close();
+      }
+    } closer{held, opened};
+    if (opened < std::size(held)) {
+      std::cerr << "zlsm: nothing imported: " << (opened < 3 ? std::string("the data folder's files") : targetArg)
+                << " could not be opened\n";
+      status = 2;
+      return;
+    }
     for (const Source& s : list) {
       std::error_code ec;
       const fs::path p = fromStart(s.arg);
