@@ -42,7 +42,7 @@ class LineTrace {
   void open() {
     if (fd_ >= 0) return;
     const std::string path = rt::profilePath(".\\VQSM.LOG").string();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   }
   ~LineTrace() {
     if (fd_ >= 0) ::close(fd_);
@@ -52,8 +52,8 @@ class LineTrace {
   void write(long line) {
     if (fd_ < 0) return;
     const std::string text = "[VQSM]\r\nLine=" + std::to_string(line) + "\r\n";
-    if (::pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
-      (void)!::ftruncate(fd_, static_cast<off_t>(text.size()));
+    // The count only grows, so each text is at least as long as the last.
+    (void)!::pwrite(fd_, text.data(), text.size(), 0);
   }
 
  private:
@@ -186,6 +186,10 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     walk_.Init(view_, RELATE_SOURCEFILE, *window_);
     AddItem(walk_);
     AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    // Lines are cheap: start with big batches, so that a file does not
+    // spend its time waiting for timer ticks while the batch grows. A batch
+    // still ends as soon as the user presses something.
+    RecordsPerCycle = 25000;
     report_.opened = true;
     return cl::Level::Benign;
   }

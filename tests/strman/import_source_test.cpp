@@ -215,7 +215,7 @@ TEST_F(ImportSourceTest, TargetThatIsNotALanguageFileIsLeftAlone) {
 TEST_F(ImportSourceTest, ProgressWindowCancelsBetweenLines) {
   // A source of many lines: one timer batch, then Cancel.
   std::ofstream out(scratch.file("many.clw"));
-  for (int i = 0; i < 2000; ++i) out << "  BUTTON('Text " << i << "')\n";
+  for (int i = 0; i < 60000; ++i) out << "  BUTTON('Text " << i << "')\n";
   out.close();
   zl::G_SOU = scratch.file("many.clw");
   rt::TestDriver d;
@@ -230,7 +230,7 @@ TEST_F(ImportSourceTest, ProgressWindowCancelsBetweenLines) {
   EXPECT_TRUE(zl::LastImport().cancelled);
   const long lines = zl::LastImport().lines;
   EXPECT_GT(lines, 0);
-  EXPECT_LT(lines, 2000);
+  EXPECT_LT(lines, 60000);
   EXPECT_EQ(static_cast<long>(langEntries().size()), lines);  // what was read is kept
 }
 
