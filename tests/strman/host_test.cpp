@@ -120,6 +120,21 @@ TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {
   EXPECT_EQ(zlsm(data() + " labels add").status, 1);
 }
 
+TEST_F(ZlsmHost, BadSourcesThroughTheHost) {
+  const std::string fx = std::string(ZL_FIXTURES) + "/strman/";
+  const Result r = zlsm(data() + " import --into f.tlf " + fx + "binary.bin " + fx + "longline.clw " + fx +
+                        "unterminated.clw " + fx + "empty.clw " + fx + "window.clw " + fx + "ABTOOLBA.TRN");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("longline.clw: 2 lines read, 3 entries added"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("empty.clw: 0 lines read, 0 entries added"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("window.clw: 15 lines read, 13 entries added"), std::string::npos) << r.out;
+  const auto got = langEntries(scratch.file("f.tlf"));
+  EXPECT_TRUE(got.count({"Still here", "", "Text"}));
+  EXPECT_TRUE(got.count({"Far right tip", "", "ToolTip"}));
+  EXPECT_TRUE(got.count({"Next", "", "Text"}));
+  EXPECT_TRUE(got.count({"Insert a record", "", "ToolTip"}));
+}
+
 TEST_F(ZlsmHost, HelpAndBadUsage) {
   const Result help = zlsm("--help");
   EXPECT_EQ(help.status, 0);
