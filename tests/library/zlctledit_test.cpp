@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "library/zlctl.h"
@@ -367,6 +368,54 @@ TEST_F(EditorTest, EditWindowEditsInPlaceAndSaves) {
   EXPECT_EQ(controlValue("fra", "?NAME", rt::prop::Text), "&Nom:");
   // Each edit gave back the use it took.
   EXPECT_EQ(ctl.findProc("UpdateName")->USED, usesBefore);
+}
+
+// The filter button asks for a text through the "Filter" window and lists
+// only the rows holding it; another dictionary that is not one is reported
+// and leaves the dictionary buttons disabled.
+TEST_F(EditorTest, EditWindowFilterAndAnotherDictionary) {
+  {
+    std::ofstream junk(scratch.file("notdict.tps"));
+    junk << "this is no dictionary\n";
+  }
+  rt::TestDriver d;
+  int result = -1;
+  ctl.KILL();
+  d.start([&] {
+    errors.SetProcedureName("UpdateName");
+    ctl.INIT("", "enu", &errors, nullptr, nullptr, &german, 0);
+    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
+    ctl.ADDEQUATE("", 0, "");
+    ctl.ADDEQUATE("", FEQ::OPEN, "?Open");
+    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
+    ctl.TRANSLATE(w);
+    ed.INIT(ctl);
+    result = ed.EDITPROPS(w, "fra", 0);
+    errors.SetProcedureName();
+  });
+  auto e = d.window("Edit Control Properties");
+  const int all = e.rows(EDIT::LIST);
+  e.press(EDIT::FILTERBTN);
+  auto f = d.window("Filter");
+  f.type(zlctlres::FILTER::SELF_FILTER, "nom");
+  f.press(zlctlres::FILTER::OKBUTTON);
+  e = d.window("Edit Control Properties");
+  EXPECT_EQ(e.rows(EDIT::LIST), 1);
+  EXPECT_EQ(e.get(EDIT::FILTERBTN, rt::prop::Icon), "~Filter.ico");
+  e.press(EDIT::FILTERBTN);  // off again
+  EXPECT_EQ(e.rows(EDIT::LIST), all);
+  EXPECT_EQ(e.get(EDIT::FILTERBTN, rt::prop::Icon), "~FilterOff.ico");
+
+  e.press(EDIT::SELECTDICTBTN);
+  d.chooseFile(scratch.file("notdict.tps"));
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "You attempted to open a file that is not a Dictionary file.");
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(e.enabled(EDIT::DICTLOOKUPBTN));
+  EXPECT_FALSE(e.enabled(EDIT::DICTSYNCBTN));
+  e.press(EDIT::EXITBTN);  // nothing changed: no question
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace
