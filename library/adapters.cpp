@@ -203,7 +203,15 @@ template <class Engine>
 long VQErrorClass<Engine>::MessageBox(int /*level*/, const std::string& text, const rt::Opt& caption,
                                       const rt::Opt& icon, long buttons, long defaultButton, long style) {
   const int b = static_cast<int>(buttons);
-  if (HOOKED) return rt::rawMessage(text, caption, icon, b, defaultButton, style);
+  // Hooked, the box skips the program's message hook in favour of what the
+  // engine saved as the runtime's own (a hook of somebody else's, or none).
+  // Without an engine there is nothing to take away: the box goes through
+  // the hooks in force.
+  if (HOOKED && ENGINE && !ENGINE->OFFFLAG) {
+    if (rt::MessageHook saved = ENGINE->defaultHooks().message)
+      return saved(text, caption, icon, std::to_string(b), defaultButton, style);
+    return rt::rawMessage(text, caption, icon, b, defaultButton, style);
+  }
   return rt::message(text, caption, icon, b, defaultButton, style);
 }
 

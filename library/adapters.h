@@ -91,10 +91,11 @@ class VQErrorClass : public cl::ErrorClass {
   // (255) and keeps them in one block of its own per call, so that rows
   // added earlier stay valid.
   void AddErrors(std::string_view block) override;
-  // The runtime's message box with the texts as given. With HOOKED the box
-  // bypasses the message hook: its texts are translated already and must not
-  // be translated again, while the program's own boxes still go through the
-  // hook.
+  // The runtime's message box with the texts as given. With HOOKED and an
+  // engine the box bypasses the program's message hook (the runtime's own box,
+  // or the hook the engine saved as the runtime's): its texts are translated
+  // already and must not be translated again, while the program's own boxes
+  // still go through the hook. Without an engine the hooks in force show it.
   long MessageBox(int level, const std::string& text, const rt::Opt& caption, const rt::Opt& icon, long buttons,
                   long defaultButton, long style) override;
 

@@ -675,9 +675,9 @@ std::string ZLPICCT::GETNUMBERPIC(std::optional<std::uint8_t> placesOpt, std::op
     number += trail;
     const bool before = IG.ICURRENCY == 0 || IG.ICURRENCY == 2;
     const bool space = IG.ICURRENCY != 0 && IG.ICURRENCY != 1;
-    if (symbol.empty()) {
-      pic += number;
-    } else if (before) {
+    // Without a symbol (400h) the literal stays, empty, so the number keeps
+    // the place and spacing the locale gives its currency.
+    if (before) {
       if (space) pic += "~" + symbol + " ~";
       else if (symbol == "$") pic += "$";
       else pic += "~" + symbol + "~";

@@ -13,10 +13,7 @@ using util::isBlank;
 void ZLTYPCT::FREE() { table_.clear(); }
 
 void ZLTYPCT::INIT() {
-  table_.clear();
-  misses_.clear();
-  tables_ = true;
-  createControlTable();
+  ZLSTRCT::INIT();
   propTypes_.clear();
   LOADPROPTYPEQ(bytes(kPropTypeTable));
   types_.clear();
@@ -31,15 +28,19 @@ void ZLTYPCT::SETFLAGS(std::uint8_t flags) {
   USEHOTKEY = (flags & FlagHotKey) ? 1 : 0;
 }
 
-void ZLTYPCT::LOADTEXTTYPEQ(std::string_view table) {
-  for (const TypeMapEntry& e : parseTypeMapTable(table)) textTypes_.push_back(e);
-  std::stable_sort(textTypes_.begin(), textTypes_.end(), [](auto& a, auto& b) { return a.key < b.key; });
+namespace {
+
+// Adds a table's 3-byte entries to a type map and sorts it by its key.
+void addTypeMap(std::vector<TypeMapEntry>& map, std::string_view table) {
+  for (const TypeMapEntry& e : parseTypeMapTable(table)) map.push_back(e);
+  std::stable_sort(map.begin(), map.end(), [](auto& a, auto& b) { return a.key < b.key; });
 }
 
-void ZLTYPCT::LOADPROPTYPEQ(std::string_view table) {
-  for (const TypeMapEntry& e : parseTypeMapTable(table)) propTypes_.push_back(e);
-  std::stable_sort(propTypes_.begin(), propTypes_.end(), [](auto& a, auto& b) { return a.key < b.key; });
-}
+}  // namespace
+
+void ZLTYPCT::LOADTEXTTYPEQ(std::string_view table) { addTypeMap(textTypes_, table); }
+
+void ZLTYPCT::LOADPROPTYPEQ(std::string_view table) { addTypeMap(propTypes_, table); }
 
 void ZLTYPCT::LOADTYPEQ(std::string_view table) {
   for (EntryTypeRow& e : parseTypeTable(table)) types_.push_back(std::move(e));

@@ -99,7 +99,12 @@ int mapSqlite(int rc) {
   }
 }
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql) {
+  files_detail::noteWrite();
+  bool done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  files_detail::noteWrite();
+  return done;
+}
 
 void bindVal(sqlite3_stmt* st, int at, const Val& v) {
   switch (v.kind) {
@@ -108,21 +113,6 @@ void bindVal(sqlite3_stmt* st, int at, const Val& v) {
     case Val::Real: sqlite3_bind_double(st, at, v.d); break;
     case Val::Text: sqlite3_bind_text(st, at, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
   }
-}
-
-Val columnVal(sqlite3_stmt* st, int col) {
-  Val v;
-  switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER: v.kind = Val::Int; v.i = sqlite3_column_int64(st, col); break;
-    case SQLITE_FLOAT: v.kind = Val::Real; v.d = sqlite3_column_double(st, col); break;
-    case SQLITE_NULL: break;
-    default: {
-      v.kind = Val::Text;
-      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-      v.s.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-    }
-  }
-  return v;
 }
 
 // ---- The stored declaration --------------------------------------------------
@@ -261,6 +251,11 @@ bool readable(const State& s) { return (s.mode & 0x0F) == 0 || (s.mode & 0x0F) =
 // ---- files_detail pieces ------------------------------------------------------
 
 namespace files_detail {
+
+std::atomic<std::uint64_t>& dataEpoch() {
+  static std::atomic<std::uint64_t> epoch{0};
+  return epoch;
+}
 
 CaseTable CaseTable::active() {
   CaseTable t;
@@ -557,7 +552,9 @@ std::string keyEquals(const File::Impl& impl, std::size_t k) {
 }
 
 int stepDone(sqlite3_stmt* st) {
+  noteWrite();
   int rc = sqlite3_step(st);
+  noteWrite();
   int ext = rc;
   sqlite3_reset(st);
   return ext;
@@ -934,6 +931,62 @@ void File::reset(std::string_view position) {
   clearError();
 }
 
+namespace {
+
+// Read-ahead sizes: a walk starts with a few rows and asks for more each
+// time it has used a batch up undisturbed.
+constexpr std::size_t kAheadFirst = 4;
+constexpr std::size_t kAheadMost = 512;
+
+// The SQLite file change counter (bytes 24-27 of the header), which every
+// commit of any connection or process moves, read without taking a lock: an
+// older value means the commit has not finished, so a read done before it
+// is still what the file held. False when it cannot be told: an enciphered
+// header, or a file in WAL mode (its commits leave the counter alone).
+bool changeCounter(const File::Impl& impl, State& s, std::uint32_t& out) {
+  if (impl.decl.encrypt) return false;
+  sqlite3_file* fp = nullptr;
+  const char* schema = s.schema.empty() ? "main" : s.schema.c_str();
+  if (sqlite3_file_control(s.db().db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) != SQLITE_OK || !fp || !fp->pMethods)
+    return false;
+  unsigned char h[12];
+  if (fp->pMethods->xRead(fp, h, sizeof h, 16) != SQLITE_OK) return false;
+  if (h[2] != 1 || h[3] != 1) return false;  // write and read versions: 1 is the rollback journal
+  out = (std::uint32_t{h[8]} << 24) | (std::uint32_t{h[9]} << 16) | (std::uint32_t{h[10]} << 8) | std::uint32_t{h[11]};
+  return true;
+}
+
+void assignColumnVal(Val& v, sqlite3_stmt* st, int col) {
+  switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: v.kind = Val::Int; v.i = sqlite3_column_int64(st, col); break;
+    case SQLITE_FLOAT: v.kind = Val::Real; v.d = sqlite3_column_double(st, col); break;
+    case SQLITE_NULL: v.kind = Val::Null; break;
+    default: {
+      v.kind = Val::Text;
+      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+      v.s.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+    }
+  }
+}
+
+// The next row read ahead becomes the current record, as a read of it alone would.
+bool takeAhead(File::Impl& impl, State& s, Cursor& c) {
+  ReadAhead& a = c.ahead;
+  const std::size_t row = a.pos++;
+  const std::size_t size = impl.decl.recordSize;
+  std::memcpy(s.buf.data(), a.imgs.data() + row * size, std::min(size, s.buf.size()));
+  c.id = a.ids[row];
+  if (c.key >= 0) {
+    const std::size_t n = impl.keyFields[static_cast<std::size_t>(c.key)].size();
+    c.vals.assign(a.vals.begin() + static_cast<std::ptrdiff_t>(row * n), a.vals.begin() + static_cast<std::ptrdiff_t>((row + 1) * n));
+  }
+  c.kind = Cursor::AfterRecord;
+  s.current = c.id;
+  return ok();
+}
+
+}  // namespace
+
 bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool forward) {
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);
@@ -944,6 +997,27 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
     s.current = static_cast<std::int64_t>(start) + 1;
     return ok();
   }
+  // Rows read ahead serve while nothing may have changed the file since: no
+  // write through any connection of this process, no commit anywhere.
+  ReadAhead& a = c.ahead;
+  std::uint32_t counter = 0;
+  const bool haveCounter = changeCounter(impl, s, counter);
+  const std::uint64_t epoch = dataEpoch().load(std::memory_order_acquire);
+  const bool sameWalk = a.valid && a.forward == forward;
+  const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db();
+  if (sameWalk && unchanged) {
+    if (a.pos < a.count) return takeAhead(impl, s, c);
+    if (a.atEnd) return fail(s, impl, RecordNotAvailErr);
+  }
+  std::size_t want;
+  if (!haveCounter || (sameWalk && !unchanged))
+    want = 1;  // records are changing (or changes cannot be seen): read one at a time
+  else if (sameWalk)
+    want = std::min(kAheadMost, std::max(kAheadFirst, a.want * 2));
+  else
+    want = kAheadFirst;
+  a.valid = false;
+
   const int k = c.key;
   const std::string cols = k < 0 ? std::string() : impl.keyCols[static_cast<std::size_t>(k)];
   const std::string colsId = k < 0 ? std::string("id") : cols + ", id";
@@ -984,12 +1058,11 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   }
   for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
   std::string order;
-  if (k >= 0) {
-    for (std::size_t i = 0; i < impl.keyFields[static_cast<std::size_t>(k)].size(); ++i)
-      order += "k" + std::to_string(k) + "_" + std::to_string(i) + (forward ? ", " : " DESC, ");
-  }
+  const std::size_t comps = k >= 0 ? impl.keyFields[static_cast<std::size_t>(k)].size() : 0;
+  for (std::size_t i = 0; i < comps; ++i)
+    order += "k" + std::to_string(k) + "_" + std::to_string(i) + (forward ? ", " : " DESC, ");
   order += forward ? "id" : "id DESC";
-  sql += " ORDER BY " + order + " LIMIT 1";
+  sql += " ORDER BY " + order + " LIMIT ?";
 
   sqlite3_stmt* st = s.prepare(sql);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
@@ -997,26 +1070,39 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   if (bindVals)
     for (const Val& v : c.vals) bindVal(st, at++, v);
   if (bindId) sqlite3_bind_int64(st, at++, c.id);
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) {
-    sqlite3_reset(st);
-    return fail(s, impl, RecordNotAvailErr);
+  sqlite3_bind_int64(st, at, static_cast<sqlite3_int64>(want));
+  // One statement reads the whole batch: the rows come from one moment of the file.
+  const std::size_t size = impl.decl.recordSize;
+  std::size_t n = 0;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (a.ids.size() <= n) {
+      a.ids.resize(n + 1);
+      a.imgs.resize((n + 1) * size);
+      a.vals.resize((n + 1) * comps);
+    }
+    a.ids[n] = sqlite3_column_int64(st, 0);
+    std::uint8_t* img = a.imgs.data() + n * size;
+    const void* p = sqlite3_column_blob(st, 1);
+    const std::size_t bytes = std::min(size, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
+    if (p) std::memcpy(img, p, bytes);
+    std::memset(img + (p ? bytes : 0), 0, size - (p ? bytes : 0));
+    for (std::size_t i = 0; i < comps; ++i) assignColumnVal(a.vals[n * comps + i], st, 2 + static_cast<int>(i));
+    ++n;
   }
-  if (rc != SQLITE_ROW) {
-    sqlite3_reset(st);
-    return fail(s, impl, mapSqlite(rc));
-  }
-  c.id = sqlite3_column_int64(st, 0);
-  loadImage(s, st, 1);
-  if (k >= 0) {
-    c.vals.clear();
-    for (std::size_t i = 0; i < impl.keyFields[static_cast<std::size_t>(k)].size(); ++i)
-      c.vals.push_back(columnVal(st, 2 + static_cast<int>(i)));
-  }
-  c.kind = Cursor::AfterRecord;
-  s.current = c.id;
   sqlite3_reset(st);
-  return ok();
+  if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
+  a.valid = haveCounter;
+  a.forward = forward;
+  a.atEnd = n < want;
+  a.conn = &s.db();
+  a.epoch = epoch;
+  a.counter = counter;
+  a.pos = 0;
+  a.count = n;
+  a.want = want;
+  if (n == 0) return fail(s, impl, RecordNotAvailErr);
+  return takeAhead(impl, s, c);
 }
 
 bool File::next() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <map>
@@ -49,12 +50,40 @@ struct Conn {
   sqlite3_stmt* prepare(const std::string& sql);
 };
 
+// Bumped by every statement that may change a file's data or order through
+// any connection of this process (writes, BEGIN/COMMIT/ROLLBACK, REINDEX):
+// rows read ahead before it moved may be out of date.
+std::atomic<std::uint64_t>& dataEpoch();
+inline void noteWrite() { dataEpoch().fetch_add(1, std::memory_order_acq_rel); }
+
+struct Conn;
+
+// Rows a cursor has read ahead: the next rows in its order, exactly as one
+// NEXT (or PREVIOUS) after another would read them, as long as nothing may
+// have changed the file since they were read. `epoch` catches this process's
+// writes (committed or not), `counter` the SQLite file change counter, which
+// every commit by any connection or process moves.
+struct ReadAhead {
+  bool valid = false;
+  bool forward = true;
+  bool atEnd = false;           // the rows run to the end of the order
+  const Conn* conn = nullptr;
+  std::uint64_t epoch = 0;
+  std::uint32_t counter = 0;
+  std::size_t pos = 0, count = 0;
+  std::size_t want = 0;         // rows the next read asks for (grows while walks go on undisturbed)
+  std::vector<std::int64_t> ids;
+  std::vector<std::uint8_t> imgs;  // count records of the record size, zero-padded
+  std::vector<Val> vals;           // count rows of the key's components
+};
+
 // Where the next NEXT/PREVIOUS starts: key -1 is physical order.
 struct Cursor {
   enum Kind { Start, FromValue, FromRecord, AfterRecord } kind = Start;
   int key = -1;
   std::vector<Val> vals;
   std::int64_t id = 0;
+  ReadAhead ahead;
 };
 
 struct State {

@@ -155,6 +155,7 @@ void View::reset(std::string_view position) {
   std::vector<std::uint8_t> rec(impl.decl.recordSize, 0);
   std::memcpy(rec.data(), img.data(), std::min(img.size(), rec.size()));
   Cursor& c = place_->cursor;
+  c.ahead = ReadAhead{};
   c.kind = Cursor::FromRecord;
   c.id = id;
   if (order_) c.vals = impl.keyValues(order_->index(), rec);

@@ -124,6 +124,9 @@ void SourceImporter::TakeLine(std::string line, const LineReader& readLine) {
   };
   AssembleStatement(statement_, StatementWidth, next);
   if (rt::isBlank(statement_)) return;  // a comment line
+  // Entries come from string literals only: a statement without a quote
+  // (most lines of code) has none.
+  if (statement_.find('\'') == std::string::npos) return;
 
   keywords_.RESET();
   keywords_.SETSTRING(statement_);

@@ -3,8 +3,11 @@
 #include "strman/process/importsource.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,32 +35,52 @@ namespace {
 ImportReport lastReport;
 
 // ".\VQSM.LOG" holds the number of lines read so far, rewritten at every
-// line. It is kept open and rewritten in place: a profile write per line
-// (a locked, flushed and renamed copy) would cost more than the import
-// itself. The content is the INI form the runtime writes.
+// line. A profile write per line (a locked, flushed and renamed copy) would
+// cost more than the import itself, and even a write call per line is felt:
+// the file is mapped into memory and the new text copied into it, growing
+// the file only when the number gains a digit. Readers see the INI form the
+// runtime writes.
 class LineTrace {
  public:
   LineTrace() = default;
-  // Opens the trace file in the current folder.
-  void open() {
-    if (fd_ >= 0) return;
-    const std::string path = rt::profilePath(".\\VQSM.LOG").string();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  }
   ~LineTrace() {
+    unmap();
     if (fd_ >= 0) ::close(fd_);
   }
   LineTrace(const LineTrace&) = delete;
   LineTrace& operator=(const LineTrace&) = delete;
+  // Opens the trace file in the current folder.
+  void open() {
+    if (fd_ >= 0) return;
+    const std::string path = rt::profilePath(".\\VQSM.LOG").string();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
   void write(long line) {
     if (fd_ < 0) return;
-    const std::string text = "[VQSM]\r\nLine=" + std::to_string(line) + "\r\n";
-    if (::pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
-      (void)!::ftruncate(fd_, static_cast<off_t>(text.size()));
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "[VQSM]\r\nLine=%ld\r\n", line);
+    if (n <= 0) return;
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (size != size_) {
+      unmap();
+      if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return;
+      void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+      if (p == MAP_FAILED) return;
+      map_ = static_cast<char*>(p);
+      size_ = size;
+    }
+    std::memcpy(map_, text, size);
   }
 
  private:
+  void unmap() {
+    if (map_) ::munmap(map_, size_);
+    map_ = nullptr;
+    size_ = 0;
+  }
   int fd_ = -1;
+  char* map_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // The walk over SOURCEFILE: one call of TakeRecord per source line. A line
@@ -186,8 +209,19 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     walk_.Init(view_, RELATE_SOURCEFILE, *window_);
     AddItem(walk_);
     AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    // Lines are cheap: start with big batches, so that a file does not
+    // spend its time waiting for timer ticks while the batch grows. A batch
+    // still ends as soon as the user presses something.
+    RecordsPerCycle = 25000;
     report_.opened = true;
     return cl::Level::Benign;
+  }
+
+  // The first batch runs as soon as the window is open, so that a short
+  // source is done without waiting for a timer tick.
+  void Open() override {
+    ProcedureWindow::Open();
+    if (report_.opened && Process && !Dead) TakeTimer();
   }
 
   void CloseFiles() override {

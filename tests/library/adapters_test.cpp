@@ -119,6 +119,50 @@ TEST_F(ErrorManager, UnhookedErrorGoesThroughTheHook) {
   EXPECT_EQ(display->shown()[0].text, "TWICE");  // what HOOKED prevents
 }
 
+// A message hook that was in force before the engine was set up (another
+// library's): the engine keeps it as the runtime's default.
+std::vector<std::string> g_foreign;
+long ForeignMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                    long defaultButton, long style) {
+  g_foreign.push_back(text);
+  return rt::rawMessage("foreign: " + text, caption, icon, buttons, defaultButton, style);
+}
+
+TEST_F(ErrorManager, HookedBoxTakesTheSavedDefaultHookAndWithoutEngineTheProgramsHook) {
+  // Hooked with an engine: the message hook is put back to the saved
+  // default for the box, so the earlier hook shows it.
+  g_foreign.clear();
+  e.UNSETHOOKS(0);
+  rt::setHook(1, rt::MessageHook(ForeignMessage));
+  e.INITHOOKS(TranslatedMessage, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  e.SETHOOKS(0);
+  {
+    VQTYPPICERRORCLASS errors;
+    errors.Init(e, 1);
+    errors.AddErrors(block());
+    errors.Throw(900);
+  }
+  ASSERT_EQ(display->shown().size(), 1u);
+  EXPECT_EQ(display->shown()[0].text, "foreign: Etwas ging schief");
+  EXPECT_EQ(g_foreign, (std::vector<std::string>{"Etwas ging schief"}));
+  EXPECT_TRUE(std::holds_alternative<rt::MessageHook>(rt::getHook(1)));
+
+  // Hooked without an engine there is no hook of its own to take away: its
+  // untranslated texts reach the program's hook, which translates them.
+  e.UNSETHOOKS(0);
+  e.INITHOOKS(TranslatedMessage, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  e.SETHOOKS(0);
+  {
+    VQSTRERRORCLASS errors;
+    errors.Init(std::uint8_t{1});
+    errors.AddErrors(block());
+    errors.Throw(900);
+  }
+  ASSERT_EQ(display->shown().size(), 2u);
+  EXPECT_EQ(display->shown()[1].text, "foreign: Etwas ging schief");
+  EXPECT_EQ(display->shown()[1].caption, "Hoppla");
+}
+
 TEST_F(ErrorManager, DefaultErrorsArriveTranslatedAndRowsStayValid) {
   VQTYPPICERRORCLASS errors;
   errors.Init(e, 1);

@@ -92,7 +92,7 @@ TEST(ZlPicTranslate, GermanDecimalCommaAndDayFirst) {
                               {"@N10.2", 0, "@N10.`2"},
                               {"@N10", 0, "@N10."},
                               {"@N$10.2", 0, "@N10.`2~ \x80~"},
-                              {"@N$10.2", 0x400, "@N10.`2"},
+                              {"@N$10.2", 0x400, "@N10.`2~ ~"},  // the symbol's place kept, empty
                               {"@D2", 0, "@D6."},
                               {"@D1", 0, "@D5."},
                               {"@D6<B", 0, "@D6.<B"},
@@ -161,6 +161,13 @@ TEST(ZlPicTranslate, CurrencyPlacement) {
       g.ICURRENCY = c.icurrency;
     });
     EXPECT_EQ(pc->TRANSLATEPICTURE("@N$10.2", 0u), c.expected) << c.symbol << " " << int(c.icurrency);
+  }
+  // Without its symbol (400h) a currency picture keeps the symbol's place and
+  // spacing as an empty literal text.
+  const char* withoutSymbol[] = {"@N~~10.2", "@N10.2~~", "@N~ ~10.2", "@N10.2~ ~"};
+  for (std::uint8_t icurrency = 0; icurrency < 4; ++icurrency) {
+    auto pc = engine(1033, [&](NLSGT& g) { g.ICURRENCY = icurrency; });
+    EXPECT_EQ(pc->TRANSLATEPICTURE("@N$10.2", 0x400u), withoutSymbol[icurrency]) << int(icurrency);
   }
 }
 

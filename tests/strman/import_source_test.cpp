@@ -213,24 +213,24 @@ TEST_F(ImportSourceTest, TargetThatIsNotALanguageFileIsLeftAlone) {
 }
 
 TEST_F(ImportSourceTest, ProgressWindowCancelsBetweenLines) {
-  // A source of many lines: one timer batch, then Cancel.
+  // A source of many lines: the first batch, then Cancel.
   std::ofstream out(scratch.file("many.clw"));
-  for (int i = 0; i < 2000; ++i) out << "  BUTTON('Text " << i << "')\n";
+  for (int i = 0; i < 60000; ++i) out << "  BUTTON('Text " << i << "')\n";
   out.close();
   zl::G_SOU = scratch.file("many.clw");
   rt::TestDriver d;
   d.start([&] { zl::PRO_ImportSource(1); });
   auto w = d.window("Processing Records");
-  EXPECT_EQ(w.get(cl::Progress::PctText, rt::prop::Text), "0% Completed");
+  // The first batch ran as the window opened.
+  EXPECT_EQ(w.get(cl::Progress::PctText, rt::prop::Text), "41% Completed");
   EXPECT_EQ(w.get(cl::Progress::UserString, rt::prop::Text), "");
   EXPECT_EQ(w.get(0, rt::prop::Ypos), "62");
-  d.advanceClock(10);
   w.press("Cancel");
   ASSERT_TRUE(d.finished());
   EXPECT_TRUE(zl::LastImport().cancelled);
   const long lines = zl::LastImport().lines;
   EXPECT_GT(lines, 0);
-  EXPECT_LT(lines, 2000);
+  EXPECT_LT(lines, 60000);
   EXPECT_EQ(static_cast<long>(langEntries().size()), lines);  // what was read is kept
 }
 

@@ -1,0 +1,312 @@
+// zlsm: the string manager's host program. It is linked against the three
+// libraries, so the dynamic loader loads them in dependency order (zlsmf,
+// then zlsmp, then zlsmb), and it starts them explicitly in that order and
+// shuts them down in reverse; the host uses their globals and files directly.
+//
+//   zlsm [--data DIR] import [--strings] [--hot-keys] [--pictures] --into TARGET SOURCE...
+//   zlsm [--data DIR] labels add KEYWORD TYPE | labels remove KEYWORD | labels list
+//   zlsm --help
+//
+// The data folder holds the string manager's CTL, CODES and LABELS files and
+// the import's trace files; it is the current folder while a command runs
+// (paths on the command line are resolved before). Default:
+// $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/zlsmf.h"
+#include "library/zltables.h"
+#include "platform/core/codepage.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/ui/display.h"
+#include "platform/ui/thread.h"
+#include "strman/browse/zlsmb.h"
+#include "strman/process/importsource.h"
+#include "strman/process/zlsmp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  zlsm [--data DIR] import [--strings] [--hot-keys] [--pictures] --into TARGET SOURCE...\n"
+    "  zlsm [--data DIR] labels add KEYWORD TYPE\n"
+    "  zlsm [--data DIR] labels remove KEYWORD\n"
+    "  zlsm [--data DIR] labels list\n"
+    "  zlsm --help\n"
+    "\n"
+    "import   collects the translatable texts of each SOURCE (a source file of the 4GL) into\n"
+    "         TARGET, a language translation file (created when missing); with --strings\n"
+    "         TARGET is a string translation file. --hot-keys splits the hot key ('&') off the\n"
+    "         texts of buttons, prompts and menus; --pictures also collects picture entries.\n"
+    "         Prints, per source, the lines read and the entries added.\n"
+    "labels   keeps the import's own keywords in the data folder: add KEYWORD with the entry\n"
+    "         TYPE of its texts (String, Text, Message, ToolTip, Menu, MenuItem, WinTitle,\n"
+    "         HelpItem, LBoxFmt, Picture), remove a keyword (built-in ones too), list them.\n"
+    "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
+    "\n"
+    "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written.\n";
+
+// Message boxes of the libraries (file errors) go to the terminal; the
+// headless display then gives the default answer.
+class TerminalDisplay : public rt::HeadlessDisplay {
+ public:
+  rt::DialogReply show(const rt::DialogRequest& request) override {
+    if (request.kind == rt::DialogRequest::Message || request.kind == rt::DialogRequest::Stop) {
+      std::string text;
+      for (const std::string& line : request.lines()) text += (text.empty() ? "" : " ") + line;
+      std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
+                << rt::toUtf8(text) << "\n";
+    }
+    return HeadlessDisplay::show(request);
+  }
+};
+
+// The folder zlsm was started in: paths on the command line are relative to it.
+fs::path startDir;
+
+fs::path fromStart(const std::string& arg) { return (startDir / arg).lexically_normal(); }
+
+fs::path defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "zl" / "zlsm";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "zl" / "zlsm";
+  return fs::current_path() / ".zlsm";
+}
+
+// A path from the command line as the runtime's name for it (absolute, in
+// the ANSI code page); empty when it does not fit a 255-character name.
+std::string runtimeName(const std::string& arg) {
+  const std::string name = rt::fromUtf8(fromStart(arg).string());
+  return name.size() > 255 ? std::string() : name;
+}
+
+// Starts the libraries in load order; shuts them down in reverse.
+struct Libraries {
+  Libraries() {
+    ZLSMF_Startup();
+    ZLSMP_Startup();
+    ZLSMB_Startup();
+  }
+  ~Libraries() {
+    ZLSMB_Shutdown();
+    ZLSMP_Shutdown();
+    ZLSMF_Shutdown();
+  }
+};
+
+void setDataFileNames() {
+  zl::G_COD = "CODES.tps";
+  zl::G_LABELS = "LABELS.tps";
+  zl::G_PROJECTS = "PROJECTS.tps";
+  zl::G_FILELIST = "FILELIST.tps";
+}
+
+int runImport(const std::vector<std::string>& args) {
+  std::uint8_t mode = 1;
+  bool hotKeys = false, pictures = false;
+  std::string target;
+  std::vector<std::string> sources;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--strings") mode = 2;
+    else if (a == "--hot-keys") hotKeys = true;
+    else if (a == "--pictures") pictures = true;
+    else if (a == "--into" && i + 1 < args.size()) target = args[++i];
+    else if (a.rfind("--", 0) == 0) {
+      std::cerr << "zlsm: unknown option " << a << "\n" << kUsage;
+      return 1;
+    } else sources.push_back(a);
+  }
+  if (target.empty() || sources.empty()) {
+    std::cerr << "zlsm: import needs --into TARGET and at least one SOURCE\n" << kUsage;
+    return 1;
+  }
+  const std::string targetName = runtimeName(target);
+  const std::string& targetArg = target;
+  if (targetName.empty()) {
+    std::cerr << "zlsm: " << target << ": path longer than 255 characters\n";
+    return 2;
+  }
+  struct Source {
+    std::string arg, name;
+  };
+  std::vector<Source> list;
+  for (const std::string& s : sources) list.push_back({s, runtimeName(s)});
+
+  int status = 0;
+  rt::runProgram([&] {
+    if (mode == 1) zl::G_LANGFILE = targetName;
+    else zl::G_STRINGS = targetName;
+    zl::G_EXTRACTHOTKEYS = hotKeys ? 1 : 0;
+    zl::G_ISBATCH = 1;
+    // The data files and the target stay open for the whole run, so that
+    // each source's import finds them open instead of opening them again.
+    cl::RelationManager* target = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
+    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, target};
+    std::size_t opened = 0;
+    for (cl::RelationManager* r : held) {
+      if (r->Open() != cl::Level::Benign) break;
+      ++opened;
+    }
+    struct Closer {
+      cl::RelationManager** files;
+      std::size_t& count;
+      ~Closer() {
+        while (count > 0) files[--count]->Close();
+      }
+    } closer{held, opened};
+    if (opened < std::size(held)) {
+      std::cerr << "zlsm: nothing imported: " << (opened < 3 ? std::string("the data folder's files") : targetArg)
+                << " could not be opened\n";
+      status = 2;
+      return;
+    }
+    for (const Source& s : list) {
+      std::error_code ec;
+      const fs::path p = fromStart(s.arg);
+      if (s.name.empty()) {
+        std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
+        status = 2;
+        continue;
+      }
+      if (!fs::is_regular_file(p, ec)) {
+        std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file")
+                  << "\n";
+        status = 2;
+        continue;
+      }
+      if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+        std::fclose(f);
+      } else {
+        std::cerr << "zlsm: cannot read " << s.arg << ": permission denied\n";
+        status = 2;
+        continue;
+      }
+      // The project in this thread's record buffer carries the picture flag.
+      zl::PROJECTS.clear();
+      zl::PRO.FLAGS = pictures ? 0x20 : 0;
+      zl::G_SOU = s.name;
+      zl::PRO_ImportSource(mode);
+      const zl::ImportReport& r = zl::LastImport();
+      if (!r.opened) {
+        std::cerr << "zlsm: " << s.arg << ": nothing imported (" << target << " or the source could not be opened)\n";
+        status = 2;
+        break;  // the target is unusable for the other sources as well
+      }
+      std::cout << s.arg << ": " << r.lines << " lines read, " << r.added << " entries added\n";
+    }
+  });
+  return status;
+}
+
+int runLabels(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 1;
+  }
+  const std::string& what = args[0];
+  std::string keyword, type;
+  if (what == "add" && args.size() == 3) {
+    keyword = args[1];
+    for (const zl::EntryTypeRow& row : zl::parseTypeTable(std::string_view(
+             reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
+      if (rt::upper(rt::clip(row.name)) == rt::upper(args[2])) type = rt::clip(row.name);
+    if (type.empty()) {
+      std::cerr << "zlsm: unknown entry type " << args[2] << "\n";
+      return 1;
+    }
+  } else if (what == "remove" && args.size() == 2) {
+    keyword = args[1];
+  } else if (!(what == "list" && args.size() == 1)) {
+    std::cerr << kUsage;
+    return 1;
+  }
+  if (!keyword.empty() && (keyword.size() > 80 || keyword.find_first_of(" \t'(),") != std::string::npos)) {
+    std::cerr << "zlsm: not a keyword: " << keyword << "\n";
+    return 1;
+  }
+  int status = 0;
+  rt::runProgram([&] {
+    if (zl::RELATE_LABELS->Open() != cl::Level::Benign) {
+      status = 2;
+      return;
+    }
+    if (what == "list") {
+      zl::LABELS.set(zl::LAB.KLABEL);
+      while (zl::LABELS.next()) {
+        const bool removes = (static_cast<std::uint32_t>(zl::LAB.FLAGS) & 1u) != 0;
+        std::cout << rt::toUtf8(zl::LAB.LABEL.clip()) << "\t"
+                  << (removes ? std::string("remove") : "add\t" + rt::toUtf8(zl::LAB.TYPE.clip())) << "\n";
+      }
+    } else {
+      // One record per keyword: add and remove replace what it had.
+      zl::LABELS.clear();
+      zl::LAB.LABEL = rt::upper(rt::fromUtf8(keyword));
+      const bool found = zl::LABELS.get(zl::LAB.KLABEL);
+      zl::LAB.LABEL = rt::upper(rt::fromUtf8(keyword));
+      zl::LAB.FLAGS = what == "remove" ? 1 : 0;
+      zl::LAB.TYPE = type;
+      const int rv = found ? zl::ACCESS_LABELS->Update() : zl::ACCESS_LABELS->Insert();
+      if (rv != cl::Level::Benign) status = 2;
+    }
+    zl::RELATE_LABELS->Close();
+  });
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  fs::path dataDir = defaultDataDir();
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--data") {
+      if (i + 1 >= argc) {
+        std::cerr << "zlsm: --data needs a folder\n" << kUsage;
+        return 1;
+      }
+      dataDir = fs::absolute(argv[++i]);
+    } else {
+      args.push_back(a);
+    }
+  }
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 1;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command != "import" && command != "labels") {
+    std::cerr << "zlsm: unknown command " << command << "\n" << kUsage;
+    return 1;
+  }
+
+  // Paths on the command line are taken relative to the folder zlsm was
+  // started in; the commands then run in the data folder.
+  startDir = fs::current_path();
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  fs::current_path(dataDir, ec);
+  if (ec) {
+    std::cerr << "zlsm: cannot use the data folder " << dataDir.string() << ": " << ec.message() << "\n";
+    return 2;
+  }
+
+  rt::setDisplay(std::make_shared<TerminalDisplay>());
+  Libraries libraries;
+  setDataFileNames();
+  return command == "import" ? runImport(args) : runLabels(args);
+}
