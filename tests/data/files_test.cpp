@@ -236,6 +236,48 @@ TEST_F(DataTest, LanguageFileIsUniqueOnTextAndType) {
   EXPECT_EQ(LTF.LOOKUPKEY.records(), 4);
 }
 
+// The keys of the string and keyword files: STRINGS compares exactly and
+// leaves blank sources out; LABELS compares without regard to case, is
+// unique, and leaves blank keywords out; CODES numbers a code even when
+// nothing else of it is filled.
+TEST_F(DataTest, StringAndKeywordKeys) {
+  ASSERT_EQ(RELATE_STRINGS->Open(), cl::Level::Benign);
+  ASSERT_EQ(RELATE_LABELS->Open(), cl::Level::Benign);
+  struct Case {
+    bool label;  // LABELS, else STRINGS
+    const char* text;
+    int level;
+  };
+  const Case cases[] = {
+      {false, "Open", cl::Level::Benign}, {false, "open", cl::Level::Benign},  // exact
+      {false, "Open", cl::Level::Notify}, {false, "", cl::Level::Benign},      // OPT
+      {false, "", cl::Level::Benign},     {true, "Button", cl::Level::Benign},
+      {true, "BUTTON", cl::Level::Notify},  // NOCASE, unique
+      {true, "", cl::Level::Benign},      {true, "", cl::Level::Benign},       // OPT
+  };
+  for (const Case& c : cases) {
+    if (c.label) {
+      LAB.clear();
+      LAB.LABEL = c.text;
+      LAB.TYPE = "Text";
+      EXPECT_EQ(ACCESS_LABELS->Insert(), c.level) << "label " << c.text;
+    } else {
+      STR.clear();
+      STR.SOURCE = c.text;
+      EXPECT_EQ(ACCESS_STRINGS->Insert(), c.level) << "string " << c.text;
+    }
+  }
+  EXPECT_EQ(STRINGS.records(), 4);
+  EXPECT_EQ(STR.KSOURCE.records(), 2);
+  EXPECT_EQ(LABELS.records(), 3);
+  EXPECT_EQ(LAB.KLABEL.records(), 1);
+  LAB.clear();
+  LAB.LABEL = "button";
+  ASSERT_EQ(ACCESS_LABELS->TryFetch(LAB.KLABEL), cl::Level::Benign);
+  EXPECT_EQ(LAB.LABEL.clip(), "Button");
+  EXPECT_EQ(LAB.TYPE.str(), "Text");
+}
+
 TEST_F(DataTest, NameIsReadWhenTheFileIsOpened) {
   std::string first = path("first.tlf"), second = path("second.tlf");
   G_LANGFILE = first;
