@@ -3,6 +3,11 @@
 // exporting the misses at KILL, and rebuilding the keys.
 #include "library/zlstr.h"
 
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "library/zlbatch.h"
 #include "library/zlfiles.h"
 #include "library/zltyp.h"
@@ -16,14 +21,50 @@ namespace zl {
 
 namespace {
 
-// A field of the current record, as its bytes (full width).
-std::string_view fieldOf(rt::File& f, std::string_view name) {
+// Finding a field by name folds the names' case each time. A load asks for
+// the same few fields of one file for every record, so while it runs the
+// answers are kept, keyed by the file and the exact name asked for (a field's
+// description lives as long as its file).
+struct LoadFields {
+  const rt::File* file = nullptr;
+  std::vector<std::pair<std::string, const rt::FieldDesc*>> known;
+};
+thread_local LoadFields* loadFields = nullptr;
+
+// Keeps field look-ups of `f` for as long as it lives (one LOAD).
+class KeepFields {
+ public:
+  explicit KeepFields(const rt::File& f) : outer_(loadFields) {
+    mine_.file = &f;
+    loadFields = &mine_;
+  }
+  ~KeepFields() { loadFields = outer_; }
+  KeepFields(const KeepFields&) = delete;
+  KeepFields& operator=(const KeepFields&) = delete;
+
+ private:
+  LoadFields mine_;
+  LoadFields* outer_;
+};
+
+const rt::FieldDesc* fieldNamed(const rt::File& f, std::string_view name) {
+  LoadFields* kept = loadFields;
+  if (!kept || kept->file != &f) return f.field(name);
+  for (const auto& [n, d] : kept->known)
+    if (n == name) return d;
   const rt::FieldDesc* d = f.field(name);
-  if (!d) return {};
-  auto buf = f.buffer();
-  if (d->offset + d->size > buf.size()) return {};
+  kept->known.emplace_back(std::string(name), d);
+  return d;
+}
+
+// A field of a record image, as its bytes (full width).
+std::string_view fieldIn(std::span<const std::uint8_t> buf, const rt::FieldDesc* d) {
+  if (!d || d->offset + d->size > buf.size()) return {};
   return {reinterpret_cast<const char*>(buf.data()) + d->offset, d->size};
 }
+
+// A field of the current record, as its bytes (full width).
+std::string_view fieldOf(rt::File& f, std::string_view name) { return fieldIn(f.buffer(), fieldNamed(f, name)); }
 
 char letter(std::string_view field) { return field.empty() ? ' ' : field[0]; }
 
@@ -147,6 +188,7 @@ void ZLSTRCT::LOAD() {
   if (!INITIALIZED || !FILE || !VIEW || OPEN(*FILE) != 0) return;
   rt::File& f = *FILE;
   rt::View& v = *VIEW;
+  KeepFields keep(f);
   // Only the records whose replacement is not blank pass.
   rt::bind("SELF.Replacement", [this] { return rt::ExprValue::ofText(std::string(fieldOf(*FILE, REPLACEMENT))); });
   v.setOrder(nullptr);
@@ -305,8 +347,10 @@ void ZLTYPCT::INITVIEW() {
 
 void ZLTYPCT::TAKEVIEWRECORD() {
   rt::File& f = *FILE;
-  ADDTRANSLATION(fieldOf(f, ENTRYTYPE), fieldOf(f, SOURCE), letter(fieldOf(f, LUHOTKEY)),
-                 fieldOf(f, REPLACEMENT), letter(fieldOf(f, REPHOTKEY)));
+  const std::span<const std::uint8_t> buf = f.buffer();
+  ADDTRANSLATION(fieldIn(buf, fieldNamed(f, ENTRYTYPE)), fieldIn(buf, fieldNamed(f, SOURCE)),
+                 letter(fieldIn(buf, fieldNamed(f, LUHOTKEY))), fieldIn(buf, fieldNamed(f, REPLACEMENT)),
+                 letter(fieldIn(buf, fieldNamed(f, REPHOTKEY))));
 }
 
 void ZLTYPCT::EXPORTTOFILE() {

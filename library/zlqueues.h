@@ -40,22 +40,30 @@ class TranslationTable {
   std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> sorted() const;
 
  private:
+  // Each key keeps its hash and a look-up carries its own, so the table
+  // never hashes a stored text again and compares texts only when the hashes
+  // agree (walking a bucket would otherwise touch every text in it).
   struct Key {
     std::string source;
     std::uint8_t type;
+    std::size_t hash;
   };
+  struct Lookup {
+    std::string_view source;
+    std::uint8_t type;
+    std::size_t hash;
+  };
+  static Lookup lookup(std::string_view text, std::uint8_t type) noexcept;
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::pair<std::string_view, std::uint8_t> k) const noexcept {
-      return std::hash<std::string_view>{}(k.first) ^ (std::size_t{k.second} * 0x9E3779B97F4A7C15ull);
-    }
-    std::size_t operator()(const Key& k) const noexcept { return (*this)(std::pair<std::string_view, std::uint8_t>(k.source, k.type)); }
+    std::size_t operator()(const Lookup& k) const noexcept { return k.hash; }
+    std::size_t operator()(const Key& k) const noexcept { return k.hash; }
   };
   struct Eq {
     using is_transparent = void;
-    static std::pair<std::string_view, std::uint8_t> v(const Key& k) { return {k.source, k.type}; }
-    static std::pair<std::string_view, std::uint8_t> v(std::pair<std::string_view, std::uint8_t> k) { return k; }
-    bool operator()(const auto& a, const auto& b) const { return v(a) == v(b); }
+    bool operator()(const auto& a, const auto& b) const {
+      return a.hash == b.hash && a.type == b.type && std::string_view(a.source) == std::string_view(b.source);
+    }
   };
   std::unordered_map<Key, TranslationEntry, Hash, Eq> map_;
 };

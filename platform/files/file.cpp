@@ -804,6 +804,11 @@ bool File::open(int mode) {
     }
     registerCollations(conn->db, &conn->nocase);
     sqlite3_busy_timeout(conn->db, 3000);
+    // Pages are read straight from a mapping of the file rather than copied
+    // by a read call each, and so is the change counter a walk checks per
+    // record (see readSequential). SQLite only touches pages the file holds
+    // under its lock; enciphered files keep reading through the codec.
+    exec(conn->db, "PRAGMA mmap_size = 268435456");
 
     // Only reads until the file is known to be ours and to match.
     std::string stored, hash, table;
