@@ -52,6 +52,13 @@ TEST_F(Vqcl, WithoutTheIdeOnlyHelpAndAboutWork) {
   EXPECT_EQ(r.out.rfind("ZORozeded\n", 0), 0u);
 }
 
+TEST_F(Vqcl, WithoutParametersTheVersionWindowNeedsAScreen) {
+  auto r = vqcl({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vqcl: the version log window needs a screen, and there is none here.\n");
+  EXPECT_FALSE(fs::exists(work / "Version.vqi"));
+}
+
 TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
   struct Case {
     std::string vqcl55, winIni, expectIni;
