@@ -160,6 +160,21 @@ TEST_F(ControllerTest, RowsOfOtherProceduresAndLanguagesAreNotLoaded) {
   EXPECT_EQ(de.w.prop(FEQ::PROMPT, rt::prop::Text), "&Name (de):");
 }
 
+TEST_F(ControllerTest, LanguagesAreKeptInLowerCaseWhateverTheirSource) {
+  zl::ZLCTLCT c;
+  c.INIT("FRA", "", nullptr, 0);
+  EXPECT_EQ(c.LANGUAGE, "fra");
+  c.SETLANGUAGE("DEU");
+  EXPECT_EQ(c.LANGUAGE, "deu");
+  start();
+  ctl.RESETPROCEDURE("UpdateName", std::string("ITA"));
+  EXPECT_EQ(ctl.PROCLANG(), "ita");
+  ASSERT_NE(ctl.currentLang(), nullptr);
+  EXPECT_EQ(ctl.currentLang()->LANGUAGE, "ita");
+  ctl.RESETPROCEDURE("UpdateName");  // omitted: the application's language
+  EXPECT_EQ(ctl.PROCLANG(), "enu");
+}
+
 TEST_F(ControllerTest, TheUseCountDecidesWhenAProcedureIsReleased) {
   start();
   ctl.INITPROCEDURE();
