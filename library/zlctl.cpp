@@ -192,9 +192,10 @@ void ZLCTLCT::INIT(std::string_view, std::string_view sourceLanguage, cl::ErrorC
   AUTOSAVEDEFAULTS = 1;
 }
 
+// Only the language; lower case like every other path that sets it, since
+// the control file's rows and the translators are looked up in lower case.
 void ZLCTLCT::INIT(std::string_view language, std::string_view, ZLPICCT*, std::uint32_t) {
-  // Kept as the callers know it: the language is stored as given.
-  LANGUAGE = cut(language, 3);
+  LANGUAGE = lower3(language);
 }
 
 void ZLCTLCT::KILL() {

@@ -13,7 +13,9 @@
 #include "platform/classlib/errorclass.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "tests/library/scratch.h"
 
@@ -156,6 +158,21 @@ TEST_F(ControllerTest, RowsOfOtherProceduresAndLanguagesAreNotLoaded) {
   ProcWindow de;
   ctl.RESETPROCEDURE(de.w, "UpdateName", std::string("DEU"));
   EXPECT_EQ(de.w.prop(FEQ::PROMPT, rt::prop::Text), "&Name (de):");
+}
+
+TEST_F(ControllerTest, LanguagesAreKeptInLowerCaseWhateverTheirSource) {
+  zl::ZLCTLCT c;
+  c.INIT("FRA", "", nullptr, 0);
+  EXPECT_EQ(c.LANGUAGE, "fra");
+  c.SETLANGUAGE("DEU");
+  EXPECT_EQ(c.LANGUAGE, "deu");
+  start();
+  ctl.RESETPROCEDURE("UpdateName", std::string("ITA"));
+  EXPECT_EQ(ctl.PROCLANG(), "ita");
+  ASSERT_NE(ctl.currentLang(), nullptr);
+  EXPECT_EQ(ctl.currentLang()->LANGUAGE, "ita");
+  ctl.RESETPROCEDURE("UpdateName");  // omitted: the application's language
+  EXPECT_EQ(ctl.PROCLANG(), "enu");
 }
 
 TEST_F(ControllerTest, TheUseCountDecidesWhenAProcedureIsReleased) {
@@ -335,6 +352,49 @@ TEST_F(ControllerTest, ACallersControlFileWithItsOwnFields) {
   EXPECT_EQ(rt::clip(f.text("MC:VALUE")), "OK");
   f.close();
   ctl.KILL();
+}
+
+// Two threads run the same procedure in two languages: each keeps its own
+// property set and language, and the procedure lives until both have ended.
+TEST_F(ControllerTest, ThreadsKeepTheirOwnPropertySets) {
+  writeRows({{"fra", "UpdateName", 0, "?OK", rt::prop::Text, 0, "D'accord"},
+             {"deu", "UpdateName", 0, "?OK", rt::prop::Text, 0, "Gut"}});
+  rt::TestDriver d;
+  std::string first, second;
+  long usesWhileBoth = 0;
+  bool keptForFirst = false;
+  d.start([&] {
+    cl::ErrorClass& e = errors;
+    e.SetProcedureName("UpdateName");
+    ctl.INIT("", "enu", &e, nullptr, nullptr, nullptr, 0);
+    ctl.AUTOSAVEDEFAULTS = 0;
+    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
+    ctl.ADDEQUATE("", FEQ::OK, "?OK");
+    rt::start([&] {
+      e.SetProcedureName("UpdateName");
+      ctl.INITPROCEDURE(std::nullopt, std::string("deu"));
+      usesWhileBoth = ctl.findProc("UpdateName")->USED;
+      ProcWindow pw;
+      ctl.TRANSLATE(pw.w);
+      second = pw.w.prop(FEQ::OK, rt::prop::Text);
+      ctl.KILLPROCEDURE();
+      keptForFirst = ctl.findProc("UpdateName") != nullptr;
+      e.SetProcedureName();
+    });
+    rt::yield();  // the second thread runs to its end
+    ProcWindow pw;
+    ctl.TRANSLATE(pw.w);
+    first = pw.w.prop(FEQ::OK, rt::prop::Text);
+    ctl.KILLPROCEDURE();
+    e.SetProcedureName();
+  });
+  d.settle();
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(second, "Gut");
+  EXPECT_EQ(first, "D'accord");
+  EXPECT_EQ(usesWhileBoth, 2);
+  EXPECT_TRUE(keptForFirst);
+  EXPECT_EQ(ctl.procedureCount(), 0u);
 }
 
 }  // namespace

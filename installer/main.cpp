@@ -1,0 +1,30 @@
+// vqcl: the template installer and version log program.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/cmdline.h"
+#include "installer/console.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/ui/display.h"
+#include "platform/ui/thread.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.push_back(rt::osNameToAnsi(argv[i]));
+  rt::setDisplay(std::make_shared<vq::ConsoleDisplay>());
+  int status = 0;
+  try {
+    status = rt::runProgram([&] { status = vq::InstallMain(words); }) ? 1 : status;
+  } catch (const std::exception& e) {
+    if (words.empty() || rt::isBlank(words.front()))
+      std::fprintf(stderr, "vqcl: the version log window needs a screen, and there is none here.\n");
+    else
+      std::fprintf(stderr, "vqcl: %s\n", e.what());
+    return 1;
+  }
+  return status;
+}

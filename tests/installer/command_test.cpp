@@ -1,0 +1,312 @@
+// vqcl's commands, run through the built program with its own configuration
+// folder (WIN.INI, VQCL55.ini), runtime folder and working folder.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include "tests/installer/fake_ide.h"
+
+namespace {
+
+using vqtest::slurp;
+using vqtest::spit;
+namespace fs = std::filesystem;
+
+class Vqcl : public ::testing::Test {
+ protected:
+  vqtest::TempDir tmp;
+  fs::path cfg = tmp / "cfg", run = tmp / "run", work = tmp / "work", ide = tmp / "ide";
+  fs::path ideIni = ide / "Bin" / "C55ee.ini";
+
+  void SetUp() override {
+    fs::create_directories(cfg);
+    fs::create_directories(work);
+    fs::create_directories(ide / "Bin");
+  }
+  // The IDE as the installer settings file describes it.
+  void configure(const std::string& exe = "/bin/true") {
+    spit(cfg / "VQCL55.ini", "[Clarion]\r\nroot=" + ide.string() + "/\r\nExeName=" + exe + "\r\n");
+  }
+  vqtest::RunResult vqcl(const std::vector<std::string>& args) { return vqtest::runVqcl(work, cfg, run, args); }
+  std::string ini() { return slurp(ideIni); }
+};
+
+TEST_F(Vqcl, WithoutTheIdeOnlyHelpAndAboutWork) {
+  auto r = vqcl({"USERMENU", "App", "Menu", "app"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Entry Not Found\nThe VQ Command Line program looks for Clarion information in the WIN.INI file.  "
+            "Required information was not found.\n");
+  EXPECT_FALSE(fs::exists(ideIni));
+
+  r = vqcl({"cmd"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "ZORozeded\nCommand Line Parameters are:\n\n     REG TemplateToRegister\n     USERMENU AppRef "
+            "Menu+Display-Menu+Display CommandLine [Parm1+Parm2+Parm3] \n        + becomes a space and- becomes a "
+            "\"/\" \n     INCLUDE File FileToInclude\n     LIBSRC Path [Run] (Any third parameter will run CW)\n");
+
+  r = vqcl({"REGISTER"});  // not a command word: the about text
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("     Register a template using DDE\n"), std::string::npos);
+  EXPECT_EQ(r.out.rfind("ZORozeded\n", 0), 0u);
+}
+
+TEST_F(Vqcl, WithoutParametersTheVersionWindowNeedsAScreen) {
+  auto r = vqcl({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vqcl: the version log window needs a screen, and there is none here.\n");
+  EXPECT_FALSE(fs::exists(work / "Version.vqi"));
+}
+
+TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
+  struct Case {
+    std::string vqcl55, winIni, expectIni;
+  };
+  const std::string root = ide.string();
+  const std::vector<Case> cases = {
+      // the installer's own settings come first
+      {"[Clarion]\nroot=" + root + "/\nExeName=x\n",
+       "[Clarion 5.5  Enterprise Edition]\nroot=/nowhere/\nexename=y\n", ideIni.string()},
+      // then the Enterprise section of WIN.INI, then the plain one
+      {"", "[Clarion 5.5  Enterprise Edition]\nroot=" + root + "/\nexename=y\n[Clarion 5.5]\nroot=/nowhere/\n",
+       ideIni.string()},
+      {"", "[Clarion 5.5]\nroot=" + root + "/\nexename=y\n", ideIni.string()},
+      // a root without its closing separator still names Bin/C55ee.ini inside it
+      {"[Clarion]\nroot=" + root + "\nExeName=x\n", "", ideIni.string()},
+      // an INI file named in the settings
+      {"[Clarion]\nroot=" + root + "\nExeName=x\nIniFile=" + (ide / "other.ini").string() + "\n", "",
+       (ide / "other.ini").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vqcl55 + c.winIni);
+    fs::remove(cfg / "VQCL55.ini");
+    fs::remove(cfg / "WIN.INI");
+    fs::remove(ideIni);
+    fs::remove(ide / "other.ini");
+    if (!c.vqcl55.empty()) spit(cfg / "VQCL55.ini", c.vqcl55);
+    if (!c.winIni.empty()) spit(cfg / "WIN.INI", c.winIni);
+    auto r = vqcl({"LIBSRC", "/lib"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(c.expectIni).find("Libsrc=/LIB"), std::string::npos);
+  }
+  // a root without a program is not enough
+  fs::remove(cfg / "VQCL55.ini");
+  spit(cfg / "WIN.INI", "[Clarion 5.5]\nroot=" + root + "/\n");
+  auto r = vqcl({"LIBSRC", "/lib"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Entry Not Found"), std::string::npos);
+}
+
+TEST_F(Vqcl, UserMenuAddsTheEntryAndItsApplication) {
+  configure();
+  auto r = vqcl({"usermenu", "MyApp", "&Tools+Menu-Item", "/opt/my app/run", "-x+-y"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ini(),
+            "[User Menus]\r\n1=&Tools Menu/Item|MyApp\r\n\r\n[User Applications]\r\nMyApp=/opt/my app/run -x -y\r\n");
+
+  // the same entry in other letter case: nothing at all is written
+  std::string six = "[User Menus]\n";
+  for (int n = 1; n <= 6; ++n) six += std::to_string(n) + "=Other" + std::to_string(n) + "|X\n";
+  spit(ideIni, six + "7=&TOOLS MENU/ITEM|myapp\n");
+  r = vqcl({"USERMENU", "MyApp", "&Tools+Menu-Item", "/new/run"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ini(), six + "7=&TOOLS MENU/ITEM|myapp\n");
+
+  // a new entry takes the first free key
+  r = vqcl({"USERMENU", "Second", "Two", "/bin/two"});
+  EXPECT_EQ(ini(), six + "7=&TOOLS MENU/ITEM|myapp\n8=Two|Second\n\n[User Applications]\nSecond=/bin/two\n");
+}
+
+TEST_F(Vqcl, UserMenuWithAllKeysTakenWritesOnlyTheApplication) {
+  configure();
+  std::string full = "[User Menus]\n";
+  for (int n = 1; n <= 100; ++n) full += std::to_string(n) + "=M" + std::to_string(n) + "|A\n";
+  spit(ideIni, full);
+  auto r = vqcl({"USERMENU", "App", "Menu", "/bin/app"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ini(), full + "\n[User Applications]\nApp=/bin/app\n");
+}
+
+TEST_F(Vqcl, UserMenuRefusesMissingOrUnsafeParameters) {
+  configure();
+  auto r = vqcl({"USERMENU", "App", "A+b-c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Incorrect Command Line\nCommand line paramters are: AppRef MenuDisplay CommandLine [Parm].  Found "
+            "were: \n   AppRef: App\n   MenuDisplay: A+b-c\n   CommandLine: \n   Parm: \n");
+  // a line break would start another entry; an '=' in the key would change it
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"USERMENU", "App", "Menu", "/bin/x\n[Paths]\nLibsrc=evil"},
+        std::vector<std::string>{"USERMENU", "A=B", "Menu", "/bin/x"},
+        std::vector<std::string>{"USERMENU", "[App", "Menu", "/bin/x"}}) {
+    r = vqcl(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Incorrect Command Line"), std::string::npos);
+  }
+  // a command line too long to keep whole is refused rather than cut
+  r = vqcl({"USERMENU", "App", "Menu", "/opt/" + std::string(250, 'x')});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "VQ Install Error\nThe command line is longer than 254 characters.\n");
+  EXPECT_FALSE(fs::exists(ideIni));
+}
+
+TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
+  configure();
+  struct Case {
+    std::string before, after;
+  };
+  const std::vector<Case> cases = {
+      {"", "#INCLUDE('vq.tpw')\r\n"},
+      {"#TEMPLATE(x)\n", "#TEMPLATE(x)\n\n#INCLUDE('vq.tpw')\n"},
+      {"#TEMPLATE(x)\r\n  \r\n", "#TEMPLATE(x)\r\n  \r\n#INCLUDE('vq.tpw')\r\n"},
+      {"#TEMPLATE(x)", "#TEMPLATE(x)\r\n\r\n#INCLUDE('vq.tpw')\r\n"},
+      // already there (anywhere in a line): unchanged
+      {"a\n  #INCLUDE('vq.tpw') ! kept\nb\n", "a\n  #INCLUDE('vq.tpw') ! kept\nb\n"},
+      // the search is case-sensitive
+      {"#include('vq.tpw')\n", "#include('vq.tpw')\n\n#INCLUDE('vq.tpw')\n"},
+      // found in a line far longer than a record
+      {std::string(400, ' ') + "#INCLUDE('vq.tpw')\n", std::string(400, ' ') + "#INCLUDE('vq.tpw')\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    spit(work / "t.tpl", c.before);
+    auto r = vqcl({"INCLUDE", "t.tpl", "vq.tpw"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(slurp(work / "t.tpl"), c.after);
+  }
+  // a missing file is not created; a quote in the name is refused
+  auto r = vqcl({"INCLUDE", "none.tpl", "vq.tpw"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists(work / "none.tpl"));
+  spit(work / "t.tpl", "x\n");
+  r = vqcl({"INCLUDE", "t.tpl", "a')\n#EXTRA('b"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(slurp(work / "t.tpl"), "x\n");
+}
+
+TEST_F(Vqcl, QuotedParametersAndEmptyQuotes) {
+  configure();
+  fs::create_directories(work / "my templates");
+  spit(work / "my templates" / "t.tpl", "x\n");
+  // a parameter with a blank is one token; an empty one is dropped, so the
+  // next parameter moves up
+  auto r = vqcl({"INCLUDE", "", "my templates/t.tpl", "vq.tpw"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(slurp(work / "my templates" / "t.tpl"), "x\n\n#INCLUDE('vq.tpw')\n");
+}
+
+TEST_F(Vqcl, LibSrcStoresTheFolderUpperCasedAndStartsTheIdeOnlyWhenAsked) {
+  // The stand-in IDE reports its arguments through a pipe that the test holds
+  // open, so the test waits for it without sleeping.
+  fs::path pipe = tmp / "started";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  spit(tmp / "ide.sh", "#!/bin/sh\necho \"$@\" > '" + pipe.string() + "'\n");
+  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
+  configure((tmp / "ide.sh").string() + " -open \"two words\"");
+  auto r = vqcl({"LIBSRC", "C:\\Lib\\Abc"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "PUTINI PATH: C:\\Lib\\Abc File: " + ide.string() + "/Bin/C55ee.ini\n");
+  EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=C:\\LIB\\ABC\r\n");
+
+  r = vqcl({"LIBSRC", "/lib/abc", "run"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=/LIB/ABC\r\n");
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);
+  char buf[256];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  // started once (not by the first command), with its arguments and no shell
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "-open two words\n");
+  ::close(fd);
+
+  r = vqcl({"LIBSRC"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Set ABC Library Directory\nFile parameter missing from command line\n");
+}
+
+TEST_F(Vqcl, RegRegistersTheTemplateInTheRunningIde) {
+  configure("/nonexistent/clarion");
+  spit(ideIni, "[Environment]\r\nAutoPick=ask\r\n");
+  spit(work / "vq.tpl", "#TEMPLATE\n");
+  vqtest::FakeIde peer(run, "dde-clarionwin");
+  ASSERT_TRUE(peer.listening());
+  std::string autoPickDuringRegistration;
+  peer.onExecute = [&](const std::string&) {
+    autoPickDuringRegistration = slurp(ideIni);
+  };
+  auto r = vqcl({"REG", "vq.tpl   "});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(peer.commands(), std::vector<std::string>{"[RegisterTemplateChain(vq.tpl,0)]"});
+  EXPECT_EQ(peer.topics(), std::vector<std::string>{""});
+  EXPECT_EQ(autoPickDuringRegistration, "[Environment]\r\nAutoPick=off\r\n");
+  EXPECT_EQ(ini(), "[Environment]\r\nAutoPick=ask\r\n");
+  // the IDE answered at once: no start of its program
+  std::string log = slurp(work / "VQDE.LOG");
+  EXPECT_EQ(log, "[Connect]\r\nApp=ClarionWin\r\nBefore Open Channel=ClarionWin\r\nRun Error=1\r\n");
+}
+
+TEST_F(Vqcl, RegStartsTheIdeWhenNobodyAnswers) {
+  fs::path marker = tmp / "started";
+  spit(tmp / "ide.sh", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
+  configure((tmp / "ide.sh").string());
+  spit(work / "vq.tpl", "#TEMPLATE\n");
+  vqtest::FakeIde peer(run, "dde-clarionwin");
+  peer.answering = [&] { return fs::exists(marker); };  // the IDE answers once its program runs
+  auto r = vqcl({"REG", "vq.tpl"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(peer.commands(), std::vector<std::string>{"[RegisterTemplateChain(vq.tpl,0)]"});
+  EXPECT_EQ(slurp(work / "VQDE.LOG"),
+            "[Connect]\r\nApp=ClarionWin\r\nBefore Open Channel=ClarionWin\r\nBefore Run=ClarionWin\r\n"
+            "Run Error=1\r\n");
+  // AutoPick had no value: the default is put back
+  EXPECT_EQ(ini(), "[Environment]\r\nAutoPick=on\r\n");
+}
+
+TEST_F(Vqcl, RegInterruptedWhileWaitingForTheIdePutsAutoPickBack) {
+  // The stand-in IDE program only reports that it was started (through a
+  // pipe the test holds open) and never answers.
+  fs::path pipe = tmp / "started";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  spit(tmp / "ide.sh", "#!/bin/sh\necho up > '" + pipe.string() + "'\n");
+  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
+  configure((tmp / "ide.sh").string());
+  spit(ideIni, "[Environment]\nAutoPick=ask\n");
+  spit(work / "vq.tpl", "#TEMPLATE\n");
+  auto running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);  // vqcl now waits for the IDE to answer
+  ::close(fd);
+  ::kill(running.pid, SIGTERM);
+  auto r = vqtest::waitVqcl(running);
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_EQ(ini(), "[Environment]\nAutoPick=ask\n");
+}
+
+TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {
+  configure();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  spit(work / "a,b).tpl", "x");
+  const std::vector<Case> cases = {
+      {{"REG"}, "VQ Install Error\nCommand line must include a template name as the second parameter.\n"},
+      {{"REG", "missing.tpl"}, "Register Error\nTemplate file does not exist.\n"},
+      {{"REG", "a,b).tpl"},
+       "Register Error\nThe template name must not hold brackets, parentheses, commas, quotes or control "
+       "characters.\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = vqcl(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_FALSE(fs::exists(ideIni));
+  EXPECT_FALSE(fs::exists(work / "VQDE.LOG"));
+}
+
+}  // namespace

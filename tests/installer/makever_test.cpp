@@ -1,0 +1,209 @@
+// The version log: its lines, and the window MakeVer played through the test
+// driver in a temporary working folder.
+#include <gtest/gtest.h>
+
+#include "installer/makever.h"
+#include "platform/core/date.h"
+#include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "resources/worklog.h"
+#include "tests/installer/fake_ide.h"
+
+namespace {
+
+using vqtest::slurp;
+using vqtest::spit;
+namespace fs = std::filesystem;
+using namespace worklog::FEQ;
+
+const std::string kLabel = "Version             ";  // "Version" in its 20-character field
+const std::string kAdded = "  !  1/05/26 0900 -- ";  // the blank after "')" and the added text
+
+std::string line(const std::string& ver, const std::string& build, const std::string& note = "") {
+  return rt::clip(kLabel + "EQUATE('" + ver + " " + build + "')" + kAdded + note);
+}
+
+TEST(VersionLines, WrittenCommentedAndRead) {
+  EXPECT_EQ(vq::addedText(rt::fromYmd(2026, 1, 5), rt::fromHms(9, 0, 0)), " !  1/05/26 0900 -- ");
+  EXPECT_EQ(vq::versionLine(1.0, 1, " !  1/05/26 0900 -- ", "first"),
+            "Version             EQUATE('1.00  0001')  !  1/05/26 0900 -- first");
+  EXPECT_EQ(vq::versionLine(12.5, 10000, " !  1/05/26 0900 -- ", ""),
+            "Version             EQUATE('12.50 10000')  !  1/05/26 0900 --");
+  struct Case {
+    std::string text;
+    bool parses;
+    double version;
+    long build;
+  };
+  for (const Case& c : std::vector<Case>{{"Version             EQUATE('1.01  0006')  ! x", true, 1.01, 6},
+                                         {"!Version            EQUATE('12.50 10000')", true, 12.5, 10000},
+                                         {"Version EQUATE('2.00 0003')", true, 2.0, 3},
+                                         {"Something else", false, 0, 0}}) {
+    double v = 0;
+    long b = 0;
+    EXPECT_EQ(vq::parseVersionLine(c.text, v, b), c.parses) << c.text;
+    if (c.parses) {
+      EXPECT_DOUBLE_EQ(v, c.version);
+      EXPECT_EQ(b, c.build);
+    }
+  }
+  // a line of this window keeps its columns; any other line, however short, gets a leading '!'
+  EXPECT_EQ(vq::commentedOut("Version             EQUATE('1.00  0001')"),
+            "!Version            EQUATE('1.00  0001')");
+  EXPECT_EQ(vq::commentedOut("X"), "!X");
+  EXPECT_EQ(vq::commentedOut("Version EQUATE('1.00 0001')"), "!Version EQUATE('1.00 0001')");
+}
+
+// A working folder for the window, with its settings file .\VQCL55.ini.
+class MakeVer : public ::testing::Test {
+ public:
+  vqtest::TempDir tmp;
+  fs::path oldCwd = fs::current_path();
+  rt::TestDriver d;
+
+  void SetUp() override { fs::current_path(tmp.path); }
+  void TearDown() override { fs::current_path(oldCwd); }
+  void settings(const std::string& text) { spit(tmp / "VQCL55.ini", text); }
+  std::string settings() { return slurp(tmp / "VQCL55.ini"); }
+  rt::WindowHandle open() {
+    d.start([] { vq::MakeVer(); });
+    return d.window(worklog::kTitle);
+  }
+};
+
+TEST_F(MakeVer, ANewFileGetsTheFirstLine) {
+  auto w = open();
+  EXPECT_EQ(w.text(VER_VER), "1.00");
+  EXPECT_EQ(w.text(VER_BUILD), "0001");
+  EXPECT_EQ(w.get(PATHSTR, rt::prop::Text), tmp.path.string());
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 1), "1.00 0001");
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), "Version.vqi");
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "Auto");
+  EXPECT_TRUE(w.enabled(OKBUTTON));
+  w.type(VER_BUILD, "42");
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 1), "1.00 0042");
+  w.type(VER_BUILD, "1");
+  w.type(VER_NOTE, "first build");
+  w.press(OKBUTTON);
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(slurp(tmp / "Version.vqi"), line("1.00 ", "0001", "first build") + "\r\n");
+  EXPECT_EQ(settings(), "[FileName]\r\nName=Version.vqi\r\n\r\n[Status]\r\nOn=1\r\nAuto Increment=1\r\n");
+}
+
+TEST_F(MakeVer, OkCommentsOutTheEarlierLinesAndAppendsTheNextBuild) {
+  const std::string before = "!" + kLabel.substr(0, 19) + "EQUATE('1.00  0005')\n" + "X\n" + "\n" +
+                             line("1.01 ", "0006", "sixth") + "\n";
+  spit(tmp / "Version.vqi", before);
+  auto w = open();
+  EXPECT_EQ(w.text(VER_VER), "1.01");
+  EXPECT_EQ(w.text(VER_BUILD), "0007");
+  w.check(AUTOINCREMENT, false);  // only the saved setting changes
+  EXPECT_EQ(w.text(VER_BUILD), "0007");
+  w.type(VER_VER, "1.1");
+  w.press(OKBUTTON);
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(slurp(tmp / "Version.vqi"), "!" + kLabel.substr(0, 19) + "EQUATE('1.00  0005')\n" + "!X\n" + "\n" + vq::commentedOut(line("1.01 ", "0006", "sixth")) + "\n" + line("1.10 ", "0007") +
+                                            "\n");
+  EXPECT_NE(settings().find("Auto Increment=0"), std::string::npos);
+}
+
+TEST_F(MakeVer, WithoutAutoIncrementTheBuildStays) {
+  settings("[Status]\nAuto Increment=0\n");
+  spit(tmp / "Version.vqi", line("1.01 ", "0006") + "\r\n");
+  auto w = open();
+  EXPECT_EQ(w.text(VER_BUILD), "0006");
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "Manual");
+  w.press(CANCELBUTTON);
+  EXPECT_TRUE(d.finished());
+}
+
+// Cancel, or closing the window any other way, after changing the file name.
+void MakeVerLeavesTheFileAsItWas(MakeVer& t, bool closeBox) {
+  std::string big;
+  for (int i = 1; i <= 200; ++i) big += vq::commentedOut(line("1.00 ", "0001", "history " + std::to_string(i))) + "\r\n";
+  big += line("1.00 ", "0201") + "\r\n";
+  ASSERT_GT(big.size(), 9999u);
+  spit(t.tmp / "Version.vqi", big);
+  auto w = t.open();
+  w.type(FILENAME, "Other.vqi");
+  if (closeBox)
+    w.close();
+  else
+    w.press(CANCELBUTTON);
+  EXPECT_TRUE(t.d.finished());
+  EXPECT_EQ(slurp(t.tmp / "Version.vqi"), big);
+  EXPECT_FALSE(fs::exists(t.tmp / "Other.vqi"));
+  EXPECT_EQ(t.settings(), "[FileName]\r\nName=Version.vqi\r\n");
+}
+
+TEST_F(MakeVer, CancelLeavesTheFileAsItWas) { MakeVerLeavesTheFileAsItWas(*this, false); }
+TEST_F(MakeVer, TheCloseBoxLeavesTheFileAsItWas) { MakeVerLeavesTheFileAsItWas(*this, true); }
+
+TEST_F(MakeVer, WithUpdatesOffTheWindowClosesByItselfAfterThreeSeconds) {
+  settings("[Status]\nOn=0\n");
+  spit(tmp / "Version.vqi", line("1.00 ", "0001") + "\n");
+  auto w = open();
+  EXPECT_FALSE(w.enabled(VER_NOTE));
+  EXPECT_FALSE(w.enabled(FILENAME));
+  EXPECT_FALSE(w.enabled(OKBUTTON));
+  EXPECT_TRUE(w.enabled(ONOFF));
+  EXPECT_EQ(w.text(VER_NOTE), "Update is turned off");
+  d.advanceClock(2500);
+  EXPECT_FALSE(d.finished());
+  d.advanceClock(600);
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(slurp(tmp / "Version.vqi"), line("1.00 ", "0001") + "\n");
+}
+
+TEST_F(MakeVer, SwitchingUpdatesOnStopsTheTimerAndOffRestartsIt) {
+  settings("[Status]\nOn=0\n");
+  auto w = open();
+  d.advanceClock(1000);  // one tick
+  w.check(ONOFF, true);
+  EXPECT_TRUE(w.enabled(OKBUTTON));
+  EXPECT_EQ(w.text(VER_NOTE), "");
+  d.advanceClock(60000);
+  EXPECT_FALSE(d.finished());
+  w.check(ONOFF, false);
+  EXPECT_FALSE(w.enabled(OKBUTTON));
+  EXPECT_EQ(w.text(VER_NOTE), "Update is turned off");
+  d.advanceClock(2000);  // the count goes on: ticks two and three
+  EXPECT_TRUE(d.finished());
+  EXPECT_FALSE(fs::exists(tmp / "Version.vqi"));
+}
+
+TEST_F(MakeVer, OkWithANewFileNameWritesThereAndKeepsOneActiveLine) {
+  spit(tmp / "Version.vqi", line("1.00 ", "0004") + "\n");
+  spit(tmp / "Other.vqi", line("2.00 ", "0009") + "\n");
+  auto w = open();
+  w.type(FILENAME, "Other.vqi");
+  w.press(OKBUTTON);
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(slurp(tmp / "Version.vqi"), line("1.00 ", "0004") + "\n");
+  EXPECT_EQ(slurp(tmp / "Other.vqi"), vq::commentedOut(line("2.00 ", "0009")) + "\n" + line("1.00 ", "0005") + "\n");
+  EXPECT_NE(settings().find("Name=Other.vqi"), std::string::npos);
+}
+
+TEST_F(MakeVer, AFileThatCannotBeWrittenIsReported) {
+  auto w = open();
+  w.type(FILENAME, "missing/v.vqi");
+  w.press(OKBUTTON);
+  EXPECT_EQ(d.box().text, "Path Not Found");
+  d.answer(rt::button::OK);
+  EXPECT_TRUE(d.finished());
+  EXPECT_FALSE(fs::exists(tmp / "missing"));
+  EXPECT_NE(settings().find("On=1"), std::string::npos);  // the settings are still saved
+}
+
+TEST_F(MakeVer, NextAndBackSwitchTabs) {
+  auto w = open();
+  EXPECT_EQ(w.get(VERSION, rt::prop::Text), vq::kProgramVersion);
+  w.press(NEXT);
+  EXPECT_EQ(w.get(SHEET1, rt::prop::ChoiceFEQ), std::to_string(TAB2));
+  w.press(BACK);
+  EXPECT_EQ(w.get(SHEET1, rt::prop::ChoiceFEQ), std::to_string(TAB1));
+  w.press(CANCELBUTTON);
+  EXPECT_TRUE(d.finished());
+}
+
+}  // namespace
