@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 
 #include "installer/ddeclient.h"
 #include "installer/makever.h"
@@ -89,6 +91,36 @@ bool writeAll(int fd, std::string_view data) {
   }
   return true;
 }
+
+// While REG has the IDE's AutoPick switched off, an interrupt or termination
+// request stops the connection attempts instead of the program, so that
+// AutoPick is put back; the signal then takes its usual course.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    resetConnectCancel();
+    g_caught = 0;
+    struct sigaction sa {};
+    sa.sa_handler = [](int sig) {
+      g_caught = sig;
+      cancelConnect();
+    };
+    sigemptyset(&sa.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &sa, &old_[i]);
+  }
+  ~InterruptGuard() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &old_[i], nullptr);
+    resetConnectCancel();
+    if (g_caught) ::raise(g_caught);
+  }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+  static inline volatile std::sig_atomic_t g_caught = 0;
+  std::array<struct sigaction, 3> old_{};
+};
 
 }  // namespace
 
@@ -228,6 +260,7 @@ bool CMDLINECT::RegCommand() {
     return false;
   }
   SAVAUTOPIC = rt::getIni("Environment", "AutoPick", "on", INIFILE);
+  InterruptGuard guard;
   rt::putIni("Environment", "AutoPick", "off", INIFILE);
   bool registered = RegisterViaDde(EXENAME, templateName);
   rt::putIni("Environment", "AutoPick", SAVAUTOPIC, INIFILE);

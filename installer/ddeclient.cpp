@@ -1,6 +1,7 @@
 // The installer's DDE client and its step log.
 #include "installer/ddeclient.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -28,9 +29,15 @@ void pause(long ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+std::atomic<bool> g_cancel{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 long systemTimeOut() { return std::atol(rt::systemProp(rt::prop::DDETimeOut).c_str()); }
 
 }  // namespace
+
+void cancelConnect() { g_cancel = true; }
+void resetConnectCancel() { g_cancel = false; }
 
 void setConnectPause(std::function<void(long ms)> pause) { pauseHook() = std::move(pause); }
 
@@ -82,7 +89,7 @@ std::uint8_t DDECLIENTCT::CONNECT() {
       started = true;
       continue;
     }
-    if (CHANNEL != 0) break;
+    if (CHANNEL != 0 || g_cancel) break;
     if (rt::clock().monotonicMs() - start > kConnectBudgetHundredths * 10) break;
     // Nothing answered: wait a little before the next attempt rather than
     // spinning for the whole budget.

@@ -83,6 +83,11 @@ void setConnectPause(std::function<void(long ms)> pause);
 inline constexpr long kConnectPauseMs = 200;
 inline constexpr long kConnectBudgetHundredths = 3000;
 
+// Asks a CONNECT that is under way to give up before its next attempt; safe
+// to call from a signal handler. resetConnectCancel() clears the request.
+void cancelConnect();
+void resetConnectCancel();
+
 // The installer's one instance of each.
 DDECLIENTCT& ddeClient();
 DDELOGCT& ddeLog();

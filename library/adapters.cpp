@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "library/zltables.h"
 #include "platform/classlib/constantclass.h"
 #include "platform/ui/dialogs.h"
 
@@ -230,7 +231,20 @@ void VQErrorClass<Engine>::UNSETHOOK() {
 template <class Engine>
 void VQTip<Engine>::TRANSLATETIP(int control, rt::Window* w) {
   if (!w) w = rt::target();
-  if (ENGINE && w) ENGINE->TRANSLATECONTROL(*w, control);
+  if (!ENGINE || !w) return;
+  ENGINE->TRANSLATECONTROL(*w, control);
+  // A string engine leaves a child window's controls outside 1 to 2999 alone,
+  // and the toolbar's buttons (3001 on) are exactly those: the tip the table
+  // has just set is translated all the same, the rest of the button is not.
+  if constexpr (!std::is_base_of_v<ZLTYPCT, Engine>) {
+    if (!ENGINE->INITIALIZED || ENGINE->OFFFLAG) return;
+    if (w->type() == ctl::APPLICATION || (control >= 1 && control <= 2999)) return;
+    const std::vector<int>* props = ENGINE->controlProperties(static_cast<int>(w->propNumber(control, prop::Type)));
+    if (!props || std::find(props->begin(), props->end(), prop::Tip) == props->end()) return;
+    const std::string tip = w->prop(control, prop::Tip);
+    const std::string translated = ENGINE->TRANSLATESTRING(tip);
+    if (translated != tip) w->setProp(control, prop::Tip, translated);
+  }
 }
 
 template <class Engine>

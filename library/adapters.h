@@ -118,7 +118,9 @@ class VQTip {
   virtual ~VQTip() = default;
   void Init(Engine& engine) { ENGINE = &engine; }
   // Translates every property of the control that the engine translates for
-  // its type, the tip included.
+  // its type, the tip included; with a string engine the tip of a control
+  // that its window translation leaves alone (a child window's toolbar
+  // button) too.
   virtual void TRANSLATETIP(int control, rt::Window* w = nullptr);
   // Each row of the table: the control's tip set, then translated. Nothing
   // without an engine. The window: the given one, else the thread's current.

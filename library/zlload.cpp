@@ -10,6 +10,7 @@
 
 #include "library/zlbatch.h"
 #include "library/zlfiles.h"
+#include "library/zlqueues.h"
 #include "library/zltyp.h"
 #include "library/zlutil.h"
 #include "platform/core/errors.h"
@@ -348,8 +349,9 @@ void ZLTYPCT::INITVIEW() {
 void ZLTYPCT::TAKEVIEWRECORD() {
   rt::File& f = *FILE;
   const std::span<const std::uint8_t> buf = f.buffer();
-  ADDTRANSLATION(fieldIn(buf, fieldNamed(f, ENTRYTYPE)), fieldIn(buf, fieldNamed(f, SOURCE)),
-                 letter(fieldIn(buf, fieldNamed(f, LUHOTKEY))), fieldIn(buf, fieldNamed(f, REPLACEMENT)),
+  // The texts go without their padding: the entry takes them clipped anyway.
+  ADDTRANSLATION(clipField(fieldIn(buf, fieldNamed(f, ENTRYTYPE))), clipField(fieldIn(buf, fieldNamed(f, SOURCE))),
+                 letter(fieldIn(buf, fieldNamed(f, LUHOTKEY))), clipField(fieldIn(buf, fieldNamed(f, REPLACEMENT))),
                  letter(fieldIn(buf, fieldNamed(f, REPHOTKEY))));
 }
 

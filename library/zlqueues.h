@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ inline constexpr std::size_t kSourceWidth = 255;
 
 // The key form of a source text: cut to 255, clipped.
 std::string_view sourceKey(std::string_view text);
+// The text without its trailing blanks (as util::clip), faster on the long
+// padding of fixed-width fields.
+std::string_view clipField(std::string_view text);
 
 struct TranslationEntry {
   std::string replacement;  // clipped
@@ -27,45 +31,39 @@ struct TranslationEntry {
   bool spare = false;       // room for one hot-key marker (entries read from a file)
 };
 
+// An open-addressing hash table: the entries lie side by side in one vector,
+// the slots hold an entry's number and part of its hash, so a look-up
+// touches one slot and, only when the hashes agree, one entry. A pointer
+// from find() holds until the next put, erase or clear.
 class TranslationTable {
  public:
   const TranslationEntry* find(std::string_view source, std::uint8_t type) const;
   // Adds or replaces the entry of (source, type).
   void put(std::string_view source, std::uint8_t type, TranslationEntry entry);
   bool erase(std::string_view source, std::uint8_t type);
-  void clear() { map_.clear(); }
-  std::size_t size() const { return map_.size(); }
-  void reserve(std::size_t n) { map_.reserve(n); }
+  void clear();
+  std::size_t size() const { return nodes_.size(); }
+  void reserve(std::size_t n);
   // Every (source, type, entry), in key order.
   std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> sorted() const;
 
  private:
-  // Each key keeps its hash and a look-up carries its own, so the table
-  // never hashes a stored text again and compares texts only when the hashes
-  // agree (walking a bucket would otherwise touch every text in it).
-  struct Key {
+  struct Node {
     std::string source;
     std::uint8_t type;
-    std::size_t hash;
+    std::uint64_t hash;
+    TranslationEntry entry;
   };
-  struct Lookup {
-    std::string_view source;
-    std::uint8_t type;
-    std::size_t hash;
+  struct Slot {
+    std::uint32_t node = 0;  // the entry's index + 1; 0 for an empty slot
+    std::uint32_t tag = 0;   // the hash's upper half
   };
-  static Lookup lookup(std::string_view text, std::uint8_t type) noexcept;
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(const Lookup& k) const noexcept { return k.hash; }
-    std::size_t operator()(const Key& k) const noexcept { return k.hash; }
-  };
-  struct Eq {
-    using is_transparent = void;
-    bool operator()(const auto& a, const auto& b) const {
-      return a.hash == b.hash && a.type == b.type && std::string_view(a.source) == std::string_view(b.source);
-    }
-  };
-  std::unordered_map<Key, TranslationEntry, Hash, Eq> map_;
+  static std::uint64_t hashOf(std::string_view key, std::uint8_t type) noexcept;
+  // The slot holding (key, type), or the empty slot where it would go.
+  std::size_t slotOf(std::string_view key, std::uint8_t type, std::uint64_t hash) const;
+  void grow(std::size_t entries);
+  std::vector<Node> nodes_;
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
 };
 
 // Texts without a translation, each (source, type) once, in key order.

@@ -52,6 +52,13 @@ TEST_F(Vqcl, WithoutTheIdeOnlyHelpAndAboutWork) {
   EXPECT_EQ(r.out.rfind("ZORozeded\n", 0), 0u);
 }
 
+TEST_F(Vqcl, WithoutParametersTheVersionWindowNeedsAScreen) {
+  auto r = vqcl({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vqcl: the version log window needs a screen, and there is none here.\n");
+  EXPECT_FALSE(fs::exists(work / "Version.vqi"));
+}
+
 TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
   struct Case {
     std::string vqcl55, winIni, expectIni;
@@ -137,6 +144,10 @@ TEST_F(Vqcl, UserMenuRefusesMissingOrUnsafeParameters) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Incorrect Command Line"), std::string::npos);
   }
+  // a command line too long to keep whole is refused rather than cut
+  r = vqcl({"USERMENU", "App", "Menu", "/opt/" + std::string(250, 'x')});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "VQ Install Error\nThe command line is longer than 254 characters.\n");
   EXPECT_FALSE(fs::exists(ideIni));
 }
 
@@ -252,6 +263,27 @@ TEST_F(Vqcl, RegStartsTheIdeWhenNobodyAnswers) {
             "Run Error=1\r\n");
   // AutoPick had no value: the default is put back
   EXPECT_EQ(ini(), "[Environment]\r\nAutoPick=on\r\n");
+}
+
+TEST_F(Vqcl, RegInterruptedWhileWaitingForTheIdePutsAutoPickBack) {
+  // The stand-in IDE program only reports that it was started (through a
+  // pipe the test holds open) and never answers.
+  fs::path pipe = tmp / "started";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  spit(tmp / "ide.sh", "#!/bin/sh\necho up > '" + pipe.string() + "'\n");
+  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
+  configure((tmp / "ide.sh").string());
+  spit(ideIni, "[Environment]\nAutoPick=ask\n");
+  spit(work / "vq.tpl", "#TEMPLATE\n");
+  auto running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);  // vqcl now waits for the IDE to answer
+  ::close(fd);
+  ::kill(running.pid, SIGTERM);
+  auto r = vqtest::waitVqcl(running);
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_EQ(ini(), "[Environment]\nAutoPick=ask\n");
 }
 
 TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {

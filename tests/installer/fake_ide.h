@@ -163,9 +163,14 @@ struct RunResult {
   std::string out, err;
 };
 
-// Runs the built vqcl in `cwd` with the configuration and runtime folders
-// given, standard input from /dev/null.
-inline RunResult runVqcl(const fs::path& cwd, const fs::path& configDir, const fs::path& runtimeDir,
+struct Running {
+  pid_t pid = -1;
+  fs::path out, err;
+};
+
+// Starts the built vqcl in `cwd` with the configuration and runtime folders
+// given, standard input from /dev/null; waitVqcl() collects its result.
+inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const fs::path& runtimeDir,
                          const std::vector<std::string>& args) {
   fs::path outFile = cwd / ".vqcl-out", errFile = cwd / ".vqcl-err";
   // Everything the child needs is prepared before fork: the test's own
@@ -199,15 +204,25 @@ inline RunResult runVqcl(const fs::path& cwd, const fs::path& configDir, const f
     ::execve(prog.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
+  return {pid, outFile, errFile};
+}
+
+// The exit status, or 128 + the signal that ended it.
+inline RunResult waitVqcl(const Running& running) {
   RunResult r;
   int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = slurp(outFile);
-  r.err = slurp(errFile);
-  fs::remove(outFile);
-  fs::remove(errFile);
+  ::waitpid(running.pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+  r.out = slurp(running.out);
+  r.err = slurp(running.err);
+  fs::remove(running.out);
+  fs::remove(running.err);
   return r;
+}
+
+inline RunResult runVqcl(const fs::path& cwd, const fs::path& configDir, const fs::path& runtimeDir,
+                         const std::vector<std::string>& args) {
+  return waitVqcl(startVqcl(cwd, configDir, runtimeDir, args));
 }
 
 }  // namespace vqtest

@@ -80,6 +80,9 @@ TEST_F(MakeVer, ANewFileGetsTheFirstLine) {
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), "Version.vqi");
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "Auto");
   EXPECT_TRUE(w.enabled(OKBUTTON));
+  w.type(VER_BUILD, "42");
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 1), "1.00 0042");
+  w.type(VER_BUILD, "1");
   w.type(VER_NOTE, "first build");
   w.press(OKBUTTON);
   EXPECT_TRUE(d.finished());

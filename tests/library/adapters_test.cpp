@@ -396,6 +396,37 @@ TEST_F(Toolbar, TreeAndListTips) {
   toolbar.RemoveTarget(list);
 }
 
+// The string engines leave a child window's controls from 3000 on alone when
+// they translate a window; the toolbar's tips are translated all the same,
+// and the buttons' own texts stay as they are.
+TEST(ToolbarTips, StringEnginesTranslateTheTipsOfTheToolbarButtons) {
+  rt::Window w{rt::win::Window, "Form"};
+  for (int feq = 3001; feq <= 3011; ++feq) w.add(feq, rt::ctl::Button, "Go");
+  cl::ToolbarClass toolbar;
+  toolbar.Init(&w);
+  ZLSTRPICCT e;
+  e.INIT();
+  e.ADDTRANSLATION("Go to the Next Record", "Naechster Satz");
+  e.ADDTRANSLATION("Go", "Los");
+  VQSTRPICTIPCT tip;
+  tip.Init(e);
+  VQSTRPICTOOLBARLISTBOXCLASS list;
+  list.SETTIPCLASS(tip);
+  toolbar.AddTarget(list, 2);
+  list.TakeToolbar();
+  EXPECT_EQ(w.prop(3009, p::Tip), "Naechster Satz");
+  EXPECT_EQ(w.prop(3005, p::Tip), "Go to the Last Page");  // no entry: as is
+  EXPECT_EQ(w.prop(3009, p::Text), "Go");
+  toolbar.RemoveTarget(list);
+
+  // On an application frame every control is the engine's anyway.
+  rt::Window frame{rt::win::Application, "Frame"};
+  frame.add(3009, rt::ctl::Button, "Go");
+  tip.SETTIPS(tips::listBox(), &frame);
+  EXPECT_EQ(frame.prop(3009, p::Tip), "Naechster Satz");
+  EXPECT_EQ(frame.prop(3009, p::Text), "Los");
+}
+
 TEST_F(Toolbar, WithoutTipObjectTheClassLibrarysTips) {
   VQTYPTOOLBARUPDATECLASS form;
   form.Request = cl::InsertRecord;

@@ -193,6 +193,10 @@ TEST(StringFile, OwnerIsPassedToTheFile) {
   EXPECT_NE(lastFileOpenLog().rfind(path + ": ", 0), std::string::npos);
   EXPECT_NE(lastFileOpenLog().find("None"), 0u);
   wrong.KILL();
+  // The owner variable is the whole process's: an engine set up later
+  // without an owner of its own would open its file with this one.
+  EXPECT_EQ(stringModule().owner, "other");
+  stringModule().owner.clear();
 }
 
 TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
