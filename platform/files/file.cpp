@@ -950,12 +950,18 @@ constexpr std::size_t kAheadMost = 512;
 // header, or a file in WAL mode (its commits leave the counter alone).
 bool changeCounter(const File::Impl& impl, State& s, std::uint32_t& out) {
   if (impl.decl.encrypt) return false;
-  sqlite3_file* fp = nullptr;
+  sqlite3* db = s.db().db;
   const char* schema = s.schema.empty() ? "main" : s.schema.c_str();
-  if (sqlite3_file_control(s.db().db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) != SQLITE_OK || !fp || !fp->pMethods)
-    return false;
   unsigned char h[12];
-  if (fp->pMethods->xRead(fp, h, sizeof h, 16) != SQLITE_OK) return false;
+  // Under the connection's mutex: another thread on the same connection may
+  // be moving the file's mapping.
+  sqlite3_mutex* mu = sqlite3_db_mutex(db);
+  sqlite3_mutex_enter(mu);
+  sqlite3_file* fp = nullptr;
+  bool read = sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp && fp->pMethods &&
+              fp->pMethods->xRead(fp, h, sizeof h, 16) == SQLITE_OK;
+  sqlite3_mutex_leave(mu);
+  if (!read) return false;
   if (h[2] != 1 || h[3] != 1) return false;  // write and read versions: 1 is the rollback journal
   out = (std::uint32_t{h[8]} << 24) | (std::uint32_t{h[9]} << 16) | (std::uint32_t{h[10]} << 8) | std::uint32_t{h[11]};
   return true;
