@@ -37,6 +37,9 @@ int main() {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("zl_engine_bench_" + std::to_string(getpid()));
   fs::create_directories(dir / "xx" / "LC_MESSAGES");
+  // The engine keeps its file-open log in the current folder: keep it with the rest.
+  fs::path startedIn = fs::current_path();
+  fs::current_path(dir);
 
   zl::ZLTYPCT names;
   names.INIT();
@@ -160,6 +163,7 @@ int main() {
   std::printf("load ratio engine/gettext-open %.2f   engine/read-.mo %.2f\n", ms(t1 - t0) / ms(g1 - g0),
               ms(t1 - t0) / ms(r1 - r0));
   engine.KILL();
+  fs::current_path(startedIn);
   fs::remove_all(dir);
   return hits == gtHits ? 0 : 1;
 }

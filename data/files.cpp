@@ -98,16 +98,10 @@ rt::FileDecl langFileDecl() {
   return d;
 }
 
-rt::FileDecl dictFileDecl() {
-  rt::FileDecl d = fileDecl("DICTFILE", "DCT", 519,
-                            {{"LANGUAGE", FT::String, 0, 3},
-                             {"LOOKUP", FT::String, 3, 255},
-                             {"LUHOTKEY", FT::String, 258, 1},
-                             {"REPLACEMENT", FT::String, 259, 255},
-                             {"REPHOTKEY", FT::String, 514, 1},
-                             {"ADDED", FT::Long, 515, 4}});
-  d.keys = {keyDecl("LOOKUPKEY", {"LANGUAGE", "LOOKUP"}, false, true, false)};
-  d.owner = d.encrypt = d.reclaim = true;
+// The string manager's dictionary: the shared dictionary layout as a THREAD file.
+rt::FileDecl stringManagerDictDecl() {
+  rt::FileDecl d = dictFileDecl();
+  d.thread = true;
   return d;
 }
 
@@ -159,7 +153,7 @@ FileListFile::FileListFile()
   setName(nameOf(G_FILELIST));
 }
 LangFile::LangFile() : rt::File(langFileDecl()), LOOKUPKEY(key("LOOKUPKEY")) { setName(nameOf(G_LANGFILE)); }
-DictFile::DictFile() : rt::File(dictFileDecl()), LOOKUPKEY(key("LOOKUPKEY")) {
+DictFile::DictFile() : rt::File(stringManagerDictDecl()), LOOKUPKEY(key("LOOKUPKEY")) {
   setName(nameOf(G_DCT));
   // The password in force at each open; never kept anywhere else.
   setOwner([] { return rt::dictionaryPassword(); });

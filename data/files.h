@@ -20,6 +20,7 @@
 // it, and fails to open (36) under any other password, without being changed.
 #pragma once
 
+#include "library/dictfile.h"
 #include "data/fields.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/classlib/filemanager.h"
@@ -35,7 +36,7 @@ rt::FileDecl stringsDecl();
 rt::FileDecl projectsDecl();
 rt::FileDecl fileListDecl();
 rt::FileDecl langFileDecl();
-rt::FileDecl dictFileDecl();
+rt::FileDecl stringManagerDictDecl();  // dictFileDecl() (library/dictfile.h) as a THREAD file
 rt::FileDecl sourceFileDecl();
 rt::FileDecl codesDecl();
 rt::FileDecl labelsDecl();

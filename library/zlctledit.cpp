@@ -2,6 +2,8 @@
 // dictionary, saving, and the three windows (resource module zlctl).
 #include "library/zlctledit.h"
 
+#include "library/dictfile.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,7 +25,7 @@ namespace {
 // The module's dictionary: its declaration, record, NAME and OWNER variables.
 struct DictModule {
   std::string name, owner;
-  rt::File file{ctlEditDictDecl()};
+  rt::File file{dictFileDecl()};
   DictModule() {
     file.setName(&name);
     file.setOwner(&owner);
@@ -51,23 +53,6 @@ constexpr long kGreen = 0x008000, kWhite = 0xFFFFFF, kBlack = 0, kWindow = 0x800
                kRed = 0x0000FF;
 
 }  // namespace
-
-rt::FileDecl ctlEditDictDecl() {
-  rt::FileDecl d;
-  d.label = "DICTFILE";
-  d.prefix = "DCT";
-  d.recordSize = 519;
-  d.fields = {{"LANGUAGE", rt::FieldType::String, 0, 3},     {"LOOKUP", rt::FieldType::String, 3, 255},
-              {"LUHOTKEY", rt::FieldType::String, 258, 1},   {"REPLACEMENT", rt::FieldType::String, 259, 255},
-              {"REPHOTKEY", rt::FieldType::String, 514, 1},  {"ADDED", rt::FieldType::Long, 515, 4}};
-  rt::KeyDecl k;
-  k.label = "LOOKUPKEY";
-  k.fields = {"LANGUAGE", "LOOKUP"};
-  k.opt = true;
-  d.keys = {k};
-  d.owner = d.encrypt = d.reclaim = d.create = true;
-  return d;
-}
 
 // ============================================================================
 // Set-up

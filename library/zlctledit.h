@@ -28,9 +28,6 @@ namespace zl {
 inline constexpr const char* kNoReplacement = "_NO REPLACEMENT_";
 inline constexpr const char* kNoSource = "_NO SOURCE_";
 
-// The dictionary layout of the string manager (prefix DCT), declared OWNER
-// and ENCRYPT: a file of any other layout fails to open (47).
-rt::FileDecl ctlEditDictDecl();
 
 // Display categories (the list's icons and the display filter's values).
 namespace editcat {

@@ -1,6 +1,7 @@
 // The control property editor: hot keys, the rows it lists and their
 // filters, dictionary look-ups and synchronisation, saving into the control
 // file, and the edit window driven as a user would.
+#include "library/dictfile.h"
 #include "library/zlctledit.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ class EditorTest : public ::testing::Test {
   }
   // The dictionary's replacement for a lookup ("" when none).
   std::string dictionary(const std::string& lang, const std::string& lookup) {
-    rt::File d(zl::ctlEditDictDecl());
+    rt::File d(zl::dictFileDecl());
     std::string owner = rt::dictionaryPassword();
     d.setName("ZL_Dict.tps");
     d.setOwner(&owner);
