@@ -551,10 +551,11 @@ std::string keyEquals(const File::Impl& impl, std::size_t k) {
   return w;
 }
 
+// A write's rows are counted by its connection (sqlite3_total_changes, which
+// walks compare); a failed one may have ended the connection's transaction.
 int stepDone(sqlite3_stmt* st) {
-  noteWrite();
   int rc = sqlite3_step(st);
-  noteWrite();
+  if (rc != SQLITE_DONE) noteWrite();
   int ext = rc;
   sqlite3_reset(st);
   return ext;
@@ -1014,8 +1015,9 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   std::uint32_t counter = 0;
   const bool haveCounter = changeCounter(impl, s, counter);
   const std::uint64_t epoch = dataEpoch().load(std::memory_order_acquire);
+  const int changes = sqlite3_total_changes(s.db().db);
   const bool sameWalk = a.valid && a.forward == forward;
-  const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db();
+  const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db() && a.changes == changes;
   if (sameWalk && unchanged) {
     if (a.pos < a.count) return takeAhead(impl, s, c);
     if (a.atEnd) return fail(s, impl, RecordNotAvailErr);
@@ -1108,6 +1110,7 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   a.atEnd = n < want;
   a.conn = &s.db();
   a.epoch = epoch;
+  a.changes = changes;
   a.counter = counter;
   a.pos = 0;
   a.count = n;
