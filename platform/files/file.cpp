@@ -551,10 +551,11 @@ std::string keyEquals(const File::Impl& impl, std::size_t k) {
   return w;
 }
 
+// A write's rows are counted by its connection (sqlite3_total_changes, which
+// walks compare); a failed one may have ended the connection's transaction.
 int stepDone(sqlite3_stmt* st) {
-  noteWrite();
   int rc = sqlite3_step(st);
-  noteWrite();
+  if (rc != SQLITE_DONE) noteWrite();
   int ext = rc;
   sqlite3_reset(st);
   return ext;
@@ -950,12 +951,18 @@ constexpr std::size_t kAheadMost = 512;
 // header, or a file in WAL mode (its commits leave the counter alone).
 bool changeCounter(const File::Impl& impl, State& s, std::uint32_t& out) {
   if (impl.decl.encrypt) return false;
-  sqlite3_file* fp = nullptr;
+  sqlite3* db = s.db().db;
   const char* schema = s.schema.empty() ? "main" : s.schema.c_str();
-  if (sqlite3_file_control(s.db().db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) != SQLITE_OK || !fp || !fp->pMethods)
-    return false;
   unsigned char h[12];
-  if (fp->pMethods->xRead(fp, h, sizeof h, 16) != SQLITE_OK) return false;
+  // Under the connection's mutex: another thread on the same connection may
+  // be moving the file's mapping.
+  sqlite3_mutex* mu = sqlite3_db_mutex(db);
+  sqlite3_mutex_enter(mu);
+  sqlite3_file* fp = nullptr;
+  bool read = sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp && fp->pMethods &&
+              fp->pMethods->xRead(fp, h, sizeof h, 16) == SQLITE_OK;
+  sqlite3_mutex_leave(mu);
+  if (!read) return false;
   if (h[2] != 1 || h[3] != 1) return false;  // write and read versions: 1 is the rollback journal
   out = (std::uint32_t{h[8]} << 24) | (std::uint32_t{h[9]} << 16) | (std::uint32_t{h[10]} << 8) | std::uint32_t{h[11]};
   return true;
@@ -1008,8 +1015,9 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   std::uint32_t counter = 0;
   const bool haveCounter = changeCounter(impl, s, counter);
   const std::uint64_t epoch = dataEpoch().load(std::memory_order_acquire);
+  const int changes = sqlite3_total_changes(s.db().db);
   const bool sameWalk = a.valid && a.forward == forward;
-  const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db();
+  const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db() && a.changes == changes;
   if (sameWalk && unchanged) {
     if (a.pos < a.count) return takeAhead(impl, s, c);
     if (a.atEnd) return fail(s, impl, RecordNotAvailErr);
@@ -1102,6 +1110,7 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   a.atEnd = n < want;
   a.conn = &s.db();
   a.epoch = epoch;
+  a.changes = changes;
   a.counter = counter;
   a.pos = 0;
   a.count = n;

@@ -50,9 +50,10 @@ struct Conn {
   sqlite3_stmt* prepare(const std::string& sql);
 };
 
-// Bumped by every statement that may change a file's data or order through
-// any connection of this process (writes, BEGIN/COMMIT/ROLLBACK, REINDEX):
-// rows read ahead before it moved may be out of date.
+// Bumped around every statement that may change a file's data or order
+// other than the rows a connection counts itself (BEGIN, COMMIT, ROLLBACK,
+// REINDEX, DELETE of all records, a failed write) through any connection of
+// this process: rows read ahead before it moved may be out of date.
 std::atomic<std::uint64_t>& dataEpoch();
 inline void noteWrite() { dataEpoch().fetch_add(1, std::memory_order_acq_rel); }
 
@@ -60,15 +61,17 @@ struct Conn;
 
 // Rows a cursor has read ahead: the next rows in its order, exactly as one
 // NEXT (or PREVIOUS) after another would read them, as long as nothing may
-// have changed the file since they were read. `epoch` catches this process's
-// writes (committed or not), `counter` the SQLite file change counter, which
-// every commit by any connection or process moves.
+// have changed the file since they were read: `changes` (the connection's
+// count of rows it has written) and `epoch` catch the writes of this process,
+// committed or not, and its transactions' ends; `counter`, the SQLite file
+// change counter, moves with every commit by any connection or process.
 struct ReadAhead {
   bool valid = false;
   bool forward = true;
   bool atEnd = false;           // the rows run to the end of the order
   const Conn* conn = nullptr;
   std::uint64_t epoch = 0;
+  int changes = 0;
   std::uint32_t counter = 0;
   std::size_t pos = 0, count = 0;
   std::size_t want = 0;         // rows the next read asks for (grows while walks go on undisturbed)

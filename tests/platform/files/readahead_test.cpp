@@ -233,11 +233,13 @@ TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
   EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(90));
   ASSERT_TRUE(f.previous());
   EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(70));
-  // Added in a STREAM, not yet committed, just ahead of the walk.
+  // Added in a STREAM, not yet committed, among the rows read ahead.
   ASSERT_TRUE(f.stream());
-  ASSERT_TRUE(f.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(90));
-  for (int n : {95, 105}) {
+  for (int n : {90, 100, 110}) {  // 120 read ahead
+    ASSERT_TRUE(f.next());
+    EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(n));
+  }
+  for (int n : {115, 125}) {
     f.clear();
     f.setText("LTF:LOOKUP", lookupOf(n));
     f.setText("LTF:ENTRYTYPE", "String");
@@ -248,7 +250,7 @@ TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
     ASSERT_TRUE(f.next());
     streamed.push_back(clipped(f.text("LTF:LOOKUP")));
   }
-  EXPECT_EQ(streamed, (std::vector<std::string>{lookupOf(95), lookupOf(100), lookupOf(105), lookupOf(110)}));
+  EXPECT_EQ(streamed, (std::vector<std::string>{lookupOf(115), lookupOf(120), lookupOf(125), lookupOf(130)}));
   ASSERT_TRUE(f.flush());
 }
 
