@@ -69,35 +69,35 @@ std::string longDate() { return program().pictures.GETLONGDATE(rt::today()); }
 void setZone(rt::Window& w, int zone, const std::string& text) { w.setProp(0, rt::prop::StatusText, text, zone); }
 
 void setState(rt::Window& w, int feq, bool on) {
-  if (on) w.enable(feq);
-  else w.disable(feq);
+  if (on) w.enable(feq, feq);
+  else w.disable(feq, feq);
 }
 
 }  // namespace
 
 void ApplyEnablingRules(rt::Window& w) {
-  w.enable(F::COPY, F::PASTE);
+  for (int feq : {F::COPY, F::CUT, F::PASTE}) w.enable(feq, feq);
   if (G_LOADED) {
     if (G_EDITLANGOPEN) {
       for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::SAVELANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN,
                       F::SAVELANGFILEBTN})
-        w.disable(feq);
+        w.disable(feq, feq);
     } else {
-      for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN}) w.enable(feq);
+      for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN}) w.enable(feq, feq);
       setState(w, F::SAVELANGFILE, G_CHANGED != 0);
       setState(w, F::SAVELANGFILEBTN, G_CHANGED != 0);
     }
-    w.disable(F::OPENLANGFILE);
-    w.disable(F::SELECTLANGFILEBTN);
-    w.enable(F::PRINTLANGFILE);
-    w.enable(F::PRINTLANGFILEBTN);
+    w.disable(F::OPENLANGFILE, F::OPENLANGFILE);
+    w.disable(F::SELECTLANGFILEBTN, F::SELECTLANGFILEBTN);
+    w.enable(F::PRINTLANGFILE, F::PRINTLANGFILE);
+    w.enable(F::PRINTLANGFILEBTN, F::PRINTLANGFILEBTN);
     setZone(w, 2, rt::upper(FileNamePart(boundLangFile())));
   } else {
     for (int feq : {F::SAVELANGFILE, F::ABANDONLANGFILE, F::EDITLANGFILE, F::GETSTRINGS, F::PRINTLANGFILE,
                     F::SAVELANGFILEBTN, F::EDITLANGFILEBTN, F::PRINTLANGFILEBTN})
-      w.disable(feq);
-    w.enable(F::OPENLANGFILE);
-    w.enable(F::SELECTLANGFILEBTN);
+      w.disable(feq, feq);
+    w.enable(F::OPENLANGFILE, F::OPENLANGFILE);
+    w.enable(F::SELECTLANGFILEBTN, F::SELECTLANGFILEBTN);
     setZone(w, 2, translate("No Language File Loaded"));
   }
   setZone(w, 4, longDate());
@@ -105,12 +105,12 @@ void ApplyEnablingRules(rt::Window& w) {
     for (int feq : {F::EDITDICT, F::ASSIGNDICT, F::NEWDICT, F::SETLANGUAGECODE, F::EDITDICTFILEBTN,
                     F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN})
       setState(w, feq, G_EDITDICTOPEN == 0);
-    w.enable(F::PRINTDICTFILE);
-    w.enable(F::PRINTDICTFILEBTN);
+    w.enable(F::PRINTDICTFILE, F::PRINTDICTFILE);
+    w.enable(F::PRINTDICTFILEBTN, F::PRINTDICTFILEBTN);
     setZone(w, 3, rt::upper(FileNamePartRef(G_DICTFILE.c_str(), G_DICTFILE.size() + 1)));
   } else {
-    for (int feq : {F::EDITDICT, F::PRINTDICTFILE, F::EDITDICTFILEBTN, F::PRINTDICTFILEBTN}) w.disable(feq);
-    for (int feq : {F::ASSIGNDICT, F::NEWDICT, F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN}) w.enable(feq);
+    for (int feq : {F::EDITDICT, F::PRINTDICTFILE, F::EDITDICTFILEBTN, F::PRINTDICTFILEBTN}) w.disable(feq, feq);
+    for (int feq : {F::ASSIGNDICT, F::NEWDICT, F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN}) w.enable(feq, feq);
     setZone(w, 3, translate("No Dictionary Assigned"));
   }
 }

@@ -142,6 +142,7 @@ void RestartLoop() {
 
 int RunZlta() {
   Program& p = program();
+  G_RESTART = 1;  // the frame runs at least once
   // Start-up.
   rt::help("ZLTA.Hlp");
   p.errors.Init();
