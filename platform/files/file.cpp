@@ -1010,7 +1010,8 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
     return ok();
   }
   // Rows read ahead serve while nothing may have changed the file since: no
-  // write through any connection of this process, no commit anywhere.
+  // write through this connection, no transaction ended in this process, no
+  // commit anywhere.
   ReadAhead& a = c.ahead;
   std::uint32_t counter = 0;
   const bool haveCounter = changeCounter(impl, s, counter);
