@@ -10,7 +10,9 @@
 #include "editor/shared/vq_msgs.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
+#include "library/dictfile.h"
 #include "library/zlfiles.h"
+#include "platform/core/settings.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/ui/driver.h"
@@ -289,16 +291,60 @@ TEST_F(Frame, DictionaryCreateAndOpen) {
 }
 
 TEST_F(Frame, DictionaryFromTheSettingsOpensAtStart) {
-  rt::putIni("Setup", "Dict File", s.file("missing.ldf"), kIniFile);
   {
+    rt::File dict(zl::dictFileDecl());
+    std::string owner = rt::dictionaryPassword();
+    dict.setName(s.file("kept.ldf"));
+    dict.setOwner(&owner);
+    ASSERT_TRUE(dict.create());
+  }
+  struct Case {
+    const char* file;
+    long assigned;
+    const char* zone;
+  };
+  for (const Case c : {Case{"missing.ldf", 0, "No Dictionary Assigned"}, Case{"kept.ldf", 1, "KEPT.LDF"}}) {
+    SCOPED_TRACE(c.file);
+    rt::putIni("Setup", "Dict File", s.file(c.file), kIniFile);
     rt::TestDriver local;
     local.start([] { RunZlta(); });
     auto w = local.window(kFrame);
-    // The dictionary file is created when missing (its file manager creates it).
-    EXPECT_EQ(G_DICTFILE, s.file("missing.ldf"));
+    EXPECT_EQ(G_DICTASSIGNED, c.assigned);
+    EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), c.zone);
+    EXPECT_EQ(w.enabled(F::EDITDICT), c.assigned == 1);
     w.close();
     EXPECT_TRUE(local.finished());
+    EXPECT_EQ(G_DICTASSIGNED, 0);  // closed with the frame
   }
+}
+
+TEST_F(Frame, AbandoningAChangedLanguageFileAsksFirst) {
+  int frees = 0;
+  Procedures().freeLangFileQueue = [&] { ++frees; };
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.with([this](rt::Window&) {
+    G_LOADED = 1;
+    G_CHANGED = 1;
+    G_STRFILE = s.file("fr.tps");
+  });
+  w.post(rt::ev::Timer);
+  for (int answer : {rt::button::No, rt::button::Yes}) {
+    w.press(F::ABANDONLANGFILE);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Data has changed. Are you sure that you|wish to abandon changes?");
+    EXPECT_EQ(d.box().caption, rt::Opt("Confirmation Required"));
+    EXPECT_EQ(d.box().defaultButton, rt::button::No);
+    d.answer(answer);
+    EXPECT_EQ(G_LOADED, answer == rt::button::No ? 1 : 0);
+  }
+  EXPECT_EQ(frees, 1);
+  EXPECT_EQ(G_STRFILE, "");
+  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_FALSE(w.enabled(F::ABANDONLANGFILE));
+  w.close();
+  EXPECT_TRUE(d.finished());
 }
 
 class FakeDesktop : public DesktopSettings {
