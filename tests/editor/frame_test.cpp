@@ -410,3 +410,38 @@ TEST_F(Frame, SetupChangingTheLanguageRestartsTheFrame) {
 
 }  // namespace
 }  // namespace zlta
+
+namespace zlta {
+namespace {
+
+// What the program's terminator runs when a HALT ends it: the engine is
+// released (its misses land in the typed file) and the hooks are put back.
+TEST(FrameHalt, ShutDownAfterAHaltRunsOnce) {
+  zltatest::Scratch s;
+  s.write("ZLTA.EXE", "");
+  {
+    rt::TestDriver d;
+    d.start([] { RunZlta(); });
+    auto w = d.window("P1$APPFRAME");
+    Procedures().about = [] { rt::halt(3); };
+    w.press(FrameFEQ::HELPABOUT);
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(d.halted(), std::optional<long>(3));
+  }
+  EXPECT_FALSE(rt::hooks() == rt::HookSet{});  // the frame's hooks are still in place
+  ShutDown();
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
+  rt::File typed(zl::typedFileDecl());
+  typed.setName(s.file("VQZL_.typ"));
+  ASSERT_TRUE(typed.open(0x40));
+  typed.set();
+  int rows = 0;
+  while (typed.next()) ++rows;
+  typed.close();
+  EXPECT_GT(rows, 0);  // the frame's texts without a translation were exported
+  ShutDown();  // a second call does nothing
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
+}
+
+}  // namespace
+}  // namespace zlta
