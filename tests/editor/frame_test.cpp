@@ -175,6 +175,18 @@ TEST_F(Frame, EnablingFollowsTheFlags) {
   EXPECT_TRUE(d.finished());
 }
 
+TEST_F(Frame, TimerKeepsDateAndTimeCurrent) {
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.with([](rt::Window& frame) { frame.setProp(0, rt::prop::StatusText, "", 5); });
+  d.advanceClock(1500);
+  EXPECT_FALSE(w.get(0, rt::prop::StatusText, 5).empty());
+  EXPECT_FALSE(w.get(0, rt::prop::StatusText, 4).empty());
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
 TEST_F(Frame, OpenAtStartOption) {
   const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},     {"always", "ALWAYS"}, {"NEVER", "NEVER"},
                                                        {"never  ", "NEVER"}, {"SKA", "ASK"},       {"N", "ASK"},
