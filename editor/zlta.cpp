@@ -2,6 +2,7 @@
 // zlta.INI, the program's start and end, and the restart loop.
 #include "editor/zlta.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -17,6 +18,8 @@ namespace zlta {
 namespace {
 
 std::string g_dictOwner;
+bool g_dragWasOn = false;
+std::atomic<bool> g_running{false};  // between start-up and shut-down
 
 std::shared_ptr<DesktopSettings>& desktopSlot() {
   static std::shared_ptr<DesktopSettings> d;
@@ -153,23 +156,28 @@ int RunZlta() {
   p.ini.Init(kIniFile);
   Managers() = ProgramManagers{&p.errors, &p.ini, &p.translator};
 
-  const bool dragWasOn = desktop().dragFullWindows() == 1;
-  if (dragWasOn) desktop().setDragFullWindows(0);
+  g_dragWasOn = desktop().dragFullWindows() == 1;
+  if (g_dragWasOn) desktop().setDragFullWindows(0);
+  g_running = true;
 
   RestartLoop();
 
-  if (G_DICTASSIGNED) p.dictionary.close();
-  if (dragWasOn) desktop().setDragFullWindows(1);
+  ShutDown();
+  return 0;
+}
 
-  // Shut-down.
+void ShutDown() {
+  if (!g_running.exchange(false)) return;
+  Program& p = program();
+  if (G_DICTASSIGNED) p.dictionary.close();
+  if (g_dragWasOn) desktop().setDragFullWindows(1);
   p.ini.Kill();
   p.fuzzy.Kill();
-  p.translator.Kill();  // releases the typed engine, which puts the runtime's hooks back
+  p.translator.Kill();  // releases the typed engine: exports its misses, puts the runtime's hooks back
   SetHookEngine(nullptr);
   p.dictionary.close();
   Managers() = ProgramManagers{};
   p.errors.Kill();
-  return 0;
 }
 
 }  // namespace zlta

@@ -94,6 +94,9 @@ void SaveSettings();
 void RestartLoop();
 // The whole program: start-up, the restart loop, shut-down.
 int RunZlta();
+// The shut-down steps (dictionary closed, desktop setting restored, managers
+// and the engine released); runs once, also when a HALT ends the program.
+void ShutDown();
 
 // The frame procedure (startup.cpp).
 void StartUp();

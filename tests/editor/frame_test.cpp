@@ -175,6 +175,18 @@ TEST_F(Frame, EnablingFollowsTheFlags) {
   EXPECT_TRUE(d.finished());
 }
 
+TEST_F(Frame, TimerKeepsDateAndTimeCurrent) {
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.with([](rt::Window& frame) { frame.setProp(0, rt::prop::StatusText, "", 5); });
+  d.advanceClock(1500);
+  EXPECT_FALSE(w.get(0, rt::prop::StatusText, 5).empty());
+  EXPECT_FALSE(w.get(0, rt::prop::StatusText, 4).empty());
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
 TEST_F(Frame, OpenAtStartOption) {
   const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},     {"always", "ALWAYS"}, {"NEVER", "NEVER"},
                                                        {"never  ", "NEVER"}, {"SKA", "ASK"},       {"N", "ASK"},
@@ -406,6 +418,41 @@ TEST_F(Frame, SetupChangingTheLanguageRestartsTheFrame) {
   again.close();
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(rc, 0);
+}
+
+}  // namespace
+}  // namespace zlta
+
+namespace zlta {
+namespace {
+
+// What the program's terminator runs when a HALT ends it: the engine is
+// released (its misses land in the typed file) and the hooks are put back.
+TEST(FrameHalt, ShutDownAfterAHaltRunsOnce) {
+  zltatest::Scratch s;
+  s.write("ZLTA.EXE", "");
+  {
+    rt::TestDriver d;
+    d.start([] { RunZlta(); });
+    auto w = d.window("P1$APPFRAME");
+    Procedures().about = [] { rt::halt(3); };
+    w.press(FrameFEQ::HELPABOUT);
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(d.halted(), std::optional<long>(3));
+  }
+  EXPECT_FALSE(rt::hooks() == rt::HookSet{});  // the frame's hooks are still in place
+  ShutDown();
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
+  rt::File typed(zl::typedFileDecl());
+  typed.setName(s.file("VQZL_.typ"));
+  ASSERT_TRUE(typed.open(0x40));
+  typed.set();
+  int rows = 0;
+  while (typed.next()) ++rows;
+  typed.close();
+  EXPECT_GT(rows, 0);  // the frame's texts without a translation were exported
+  ShutDown();  // a second call does nothing
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
 }
 
 }  // namespace
