@@ -38,4 +38,93 @@ const rt::WindowResource updateLabels(kModule, kUpdateLabels, rt::win::Window, [
   w.add(HELP, rt::ctl::Button, "Help");
 });
 
+struct Radio {
+  const char* value;
+  const char* icon;
+  const char* tip;
+};
+
+const rt::WindowResource browseLTF(kModule, kBrowseLTF, rt::win::Window, [](rt::Window& w) {
+  using namespace BROWSELTF;
+  w.setTitle("Browse the Language Translation File");
+  w.setProp(0, rt::prop::Icon, "Lion.ico");
+  w.add(L_ENTRYTYPE, rt::ctl::Option);
+  static const Radio radios[] = {{"All", "Asterisk.ico", "Display all source and replacement strings"},
+                                 {"Picture", "Pic.ico", "Clarion picture tokens"},
+                                 {"String", "Str.ico", "Strings"},
+                                 {"LBoxFmt", "Lboxfmt.ico", "List box headers"},
+                                 {"Text", "Text.ico", "Text: Prompts and buttons"},
+                                 {"Message", "Message.ico", "Messages (status bar text)"},
+                                 {"HelpItem", "Helpitem.ico", "Help identifiers"},
+                                 {"ToolTip", "Tip.ico", "Tooltips"},
+                                 {"WinTitle", "Wintitle.ico", "Window captions"},
+                                 {"Menu", "Menu.ico", "Window menus"},
+                                 {"MenuItem", "Menuitem.ico", "Menu items"}};
+  int feq = TYPE_FIRST;
+  for (const Radio& r : radios) {
+    w.add(feq, rt::ctl::Radio, "", L_ENTRYTYPE);
+    w.setProp(feq, rt::prop::Value, r.value);
+    w.setProp(feq, rt::prop::Icon, r.icon);
+    w.setProp(feq, rt::prop::Tip, r.tip);
+    ++feq;
+  }
+  w.add(FILTERBTN, rt::ctl::Button, "Fi&lter Off");
+  w.add(REPLGROUP, rt::ctl::Group, "&Replacement Filter");
+  w.add(L_EMPTY, rt::ctl::Check, "No &Replacement", REPLGROUP);
+  w.setProp(L_EMPTY, rt::prop::Value, "1");
+  w.add(CURRENTTAB, rt::ctl::Group, "Language File (Case Sensitive Sort)");
+  w.add(BROWSE_1, rt::ctl::List, "", CURRENTTAB);
+  w.setProp(BROWSE_1, rt::prop::Format,
+            "[176L(2)|MJ~All Source Strings~@s255@20L(2)|M~Acc~@s1@]|M~Source Strings and Accelerator Keys~"
+            "[176L(2)|M~Replacement~@s255@20L(2)|M~Acc~@s1@]|M~Replacement Strings and Accelerator Keys~");
+  w.add(PICBUTTON, rt::ctl::Button, "&Pictures");
+  w.setProp(PICBUTTON, rt::prop::Icon, "Pic.ico");
+  w.add(INSERT_2, rt::ctl::Button, "&Add");
+  w.add(CHANGE_2, rt::ctl::Button, "&Edit");
+  w.add(DELETE_2, rt::ctl::Button, "&Delete");
+  w.add(CLOSE, rt::ctl::Button, "Close");
+  w.add(HELP, rt::ctl::Button, "Help");
+});
+
+const rt::WindowResource updateLTF(kModule, kUpdateLTF, rt::win::Window, [](rt::Window& w) {
+  using namespace UPDATELTF;
+  w.add(GROUP, rt::ctl::Group, "Edit Language File");
+  w.add(INFO, rt::ctl::Prompt, "Entries in this file can change text in windows and reports.", GROUP);
+  w.add(LTF_LOOKUP_PROMPT, rt::ctl::Prompt, "&Source String:", GROUP);
+  w.add(LTF_LOOKUP, rt::ctl::Entry, "@s255", GROUP);
+  w.setProp(LTF_LOOKUP, rt::prop::Color, 8421631LL);
+  w.add(LTF_LUHOTKEY_PROMPT, rt::ctl::Prompt, "&Accelerator Key:", GROUP);
+  w.add(LTF_LUHOTKEY, rt::ctl::Entry, "@s1", GROUP);
+  w.add(LTF_REPLACEMENT_PROMPT, rt::ctl::Prompt, "&Replacemment", GROUP);
+  w.add(LTF_REPLACEMENT, rt::ctl::Entry, "@s255", GROUP);
+  w.add(LTF_REPHOTKEY_PROMPT, rt::ctl::Prompt, "Rep. Accelerator Key:", GROUP);
+  w.add(LTF_REPHOTKEY, rt::ctl::Entry, "@s1", GROUP);
+  w.add(LTF_ENTRYTYPE, rt::ctl::Option, "&Entry Type", GROUP);
+  static const Radio radios[] = {{"String", "Str.ico", "String"},
+                                 {"Text", "Text.ico", "Text: Prompts and buttons"},
+                                 {"Message", "Message.ico", "Messages (stutus bar text)"},
+                                 {"ToolTip", "Tip.ico", "Tooltips"},
+                                 {"Menu", "Menu.ico", "Window menus"},
+                                 {"MenuItem", "Menuitem.ico", "Menu items"},
+                                 {"WinTitle", "Wintitle.ico", "Window captions"},
+                                 {"HelpItem", "Helpitem.ico", "Help identifiers"},
+                                 {"LBoxFmt", "Lboxfmt.ico", "List box headers"},
+                                 {"Picture", "Pic.ico", "Clarion picture tokens"}};
+  int feq = TYPE_FIRST;
+  for (const Radio& r : radios) {
+    w.add(feq, rt::ctl::Radio, "", LTF_ENTRYTYPE);
+    w.setProp(feq, rt::prop::Value, r.value);
+    w.setProp(feq, rt::prop::Icon, r.icon);
+    w.setProp(feq, rt::prop::Tip, r.tip);
+    ++feq;
+  }
+  w.add(TYPES_PROMPT, rt::ctl::Prompt,
+        "Entry Types are:  String, text, messages, tips, menus, menu items, window titles, help items, list box "
+        "headers, and pictures.",
+        GROUP);
+  w.add(OK, rt::ctl::Button, "OK");
+  w.add(CANCEL, rt::ctl::Button, "Cancel");
+  w.add(HELP, rt::ctl::Button, "Help");
+});
+
 }  // namespace
