@@ -19,8 +19,10 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
 #include "strman/browse/fielduse.h"
+#include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
+#include "strman/util/forms.h"
 #include "strman/util/util.h"
 
 namespace zl {
@@ -67,15 +69,15 @@ constexpr int kFieldType = 6;  // the row's entry type (hidden)
 
 class BrowseLTFWindow;
 
-class LTFBrowse : public cl::BrowseClass {
+class LTFBrowse : public TextFilteredBrowse {
  public:
   std::function<void()> selectionChanged;
   void TakeNewSelection() override {
-    BrowseClass::TakeNewSelection();
+    TextFilteredBrowse::TakeNewSelection();
     if (selectionChanged) selectionChanged();
   }
   void ResetQueue(cl::ResetMode mode) override {
-    BrowseClass::ResetQueue(mode);
+    TextFilteredBrowse::ResetQueue(mode);
     if (selectionChanged) selectionChanged();
   }
 };
@@ -125,9 +127,12 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
     entryType_ = "All";
     Win->bind(L_ENTRYTYPE, entryType_);
     Win->bind(L_EMPTY, empty_);
-    // The free-text filter is not available in this build.
-    Win->setProp(FILTERBTN, rt::prop::Icon, "~FilterOff.ico");
-    Win->disable(FILTERBTN);
+    browse_.TextFilterOf = &filter_;
+    filter_.Init(*this, browse_, FILTERBTN, BROWSE_1, "Fi&lter Off",
+                 "INSTRING(UPPER(CLIP(LOC:Filter)),UPPER(ClIP(Ltf:Lookup)&ClIP(Ltf:LuHotKey)&ClIP(Ltf:Replacement)&"
+                 "ClIP(Ltf:RepHotKey)&ClIP(Ltf:EntryType)),1,1)",
+                 [this](const std::string& t) { return Translate(t); });
+    filter_.Bind();
     return cl::Level::Benign;
   }
   void CloseFiles() override {
@@ -135,6 +140,7 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
       pictures_.KILL();
       picReady_ = false;
     }
+    filter_.Kill();
     if (bound_) {
       rt::unbind("L:EntryType");
       rt::unbind("L:Empty");
@@ -142,7 +148,23 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
     if (opened_) RELATE_LANGFILE->Close();
   }
   void RunProcedure(int number) override {
-    if (number == 1) UpdateLTF();
+    if (number == 1) {
+      UpdateLTF();
+      lastResponse_ = cl::globalResponse();
+    }
+  }
+
+  // The filter button, and the step after an add or edit, come after the
+  // window manager and the browse have handled the event.
+  int TakeEvent() override {
+    using namespace BROWSELTF;
+    lastResponse_ = 0;
+    const int event = rt::event(), field = rt::field();  // a nested window changes them
+    int rv = ProcedureWindow::TakeEvent();
+    if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
+    if (field == FILTERBTN) filter_.TakeButton();
+    if (field == INSERT_2 || field == CHANGE_2) filter_.TakeUpdated(lastResponse_);
+    return rv;
   }
 
   int TakeAccepted() override {
@@ -185,9 +207,8 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
   bool pictureSettings(std::uint32_t& primary, std::uint32_t& flags, std::uint32_t& currency, std::string& symbol) {
     const char* file = "ZLSM.ini";
     if (rt::getIni("ZLSM", "Setup", "", file) != "TRUE") {
-      // The settings dialog of the utility library is not available in this
-      // build: without stored settings nothing is translated.
-      return false;
+      std::string name;
+      return UT_OPENPICFILE(name, primary, currency, symbol, flags, 0) != 0;
     }
     symbol = rt::getIni("ZLSM", "SourceCurrencySymbol", "", file).substr(0, 6);
     flags = static_cast<std::uint32_t>(std::strtoul(rt::getIni("ZLSM", "Flags", "", file).c_str(), nullptr, 10));
@@ -219,6 +240,8 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
   std::unique_ptr<rt::Window> window_;
   LTFBrowse browse_;
   cl::IncrementalLocatorClass locator_;
+  TextFilter filter_;
+  int lastResponse_ = 0;
   std::string entryType_;
   std::uint8_t empty_ = 0;
   ZLPICCT pictures_;
@@ -271,8 +294,9 @@ class UpdateLTFWindow : public ProcedureWindow<cl::WindowManager> {
   int TakeAccepted() override {
     using namespace UPDATELTF;
     if (rt::field() == LTF_ENTRYTYPE) showHotKeys();
+    const int field = rt::field();
     int rv = ProcedureWindow::TakeAccepted();
-    if (rt::field() == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);
+    if (field == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);
     return rv;
   }
 

@@ -12,6 +12,8 @@
 #include "platform/core/ini.h"
 #include "resources/zlsmb.h"
 #include "strman/browse/ltf.h"
+#include "strman/util/filterwindow.h"
+#include "strman/util/forms.h"
 #include "tests/strman/browse_fixture.h"
 
 namespace zlbtest {
@@ -97,6 +99,56 @@ TEST_F(BrowseLTFTest, EntryTypeAndNoReplacementNarrowTheList) {
   EXPECT_TRUE(driver->finished());
 }
 
+TEST_F(BrowseLTFTest, FreeTextFilterKeepsMatchingRowsAndDropsAnEmptyResult) {
+  seed({{"Open", "Oeffnen", "Text"}, {"Close", "Schliessen", "Text"}, {"Cancel", "", "String"}});
+  start();
+  auto w = driver->window("Browse the Language Translation File");
+  EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "Fi&lter Off");
+  auto filterWith = [&](const std::string& text) {
+    w.press(BT::FILTERBTN);
+    auto fw = driver->window("Filter");
+    fw.type(zl::FilterWindow::Text, text);
+    fw.press(zl::FilterWindow::OK);
+  };
+  // Matches across the joined fields ("en" + "Oe" of Open/Oeffnen), any case.
+  filterWith("enoe");
+  EXPECT_EQ(column(w, BT::BROWSE_1), std::vector<std::string>{"Open"});
+  EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter On");
+  w.press(BT::FILTERBTN);  // off again
+  EXPECT_EQ(w.rows(BT::BROWSE_1), 3);
+  EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
+  // The filter combines with the entry type.
+  w.chooseRadio(kString);
+  filterWith("c");
+  EXPECT_EQ(column(w, BT::BROWSE_1), std::vector<std::string>{"Cancel"});
+  w.press(BT::FILTERBTN);
+  w.chooseRadio(kAll);
+  // Nothing matches: reported, and the full list is back.
+  filterWith("zzz");
+  ASSERT_TRUE(driver->boxOpen());
+  EXPECT_EQ(driver->box().text, "No Records match: zzz");
+  driver->answer(rt::button::OK);
+  EXPECT_EQ(w.rows(BT::BROWSE_1), 3);
+  EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
+  // A cancelled filter window leaves the filter off.
+  w.press(BT::FILTERBTN);
+  driver->window("Filter").press(zl::FilterWindow::Cancel);
+  EXPECT_EQ(w.rows(BT::BROWSE_1), 3);
+  EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
+  // A completed edit drops the filter.
+  filterWith("close");
+  ASSERT_EQ(w.rows(BT::BROWSE_1), 1);
+  w.selectRow(BT::BROWSE_1, 1);
+  w.press(BT::CHANGE_2);
+  auto f = driver->window(kUpdateLTF);
+  f.type(UT::LTF_REPLACEMENT, "Schliessen!");
+  f.press(UT::OK);
+  EXPECT_EQ(w.rows(BT::BROWSE_1), 3);
+  EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
+  w.press(BT::CLOSE);
+  EXPECT_TRUE(driver->finished());
+}
+
 TEST(LTFTypes, IconsAndHeadersFollowTheExactSpelling) {
   EXPECT_EQ(zl::LTFIconFor("String"), 1);
   EXPECT_EQ(zl::LTFIconFor("Picture"), 11);
@@ -117,9 +169,11 @@ TEST_F(BrowseLTFTest, PictureButtonServesPictureRowsOnly) {
   EXPECT_FALSE(w.enabled(BT::PICBUTTON));
   w.selectRow(BT::BROWSE_1, 1);
   EXPECT_TRUE(w.enabled(BT::PICBUTTON));
-  // Without stored settings ("true" is not "TRUE") nothing changes.
+  // Without stored settings ("true" is not "TRUE") the settings dialog
+  // asks; cancelling it changes nothing.
   rt::putIni("ZLSM", "Setup", "true", "ZLSM.ini");
   w.press(BT::PICBUTTON);
+  driver->window("Picture Settings").press(zl::PictureSettings::Cancel);
   EXPECT_EQ(rt::clip(w.row(BT::BROWSE_1, 1).at(2)), "old");
   // With them, the replacement becomes the locale's picture.
   rt::putIni("ZLSM", "Setup", "TRUE", "ZLSM.ini");
