@@ -1,0 +1,34 @@
+// The filter window: a small modal window that asks the user for a browse's
+// filter text. The entry always starts empty; OK hands the text back cut or
+// padded to the caller's width, Cancel leaves the caller's text alone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "library/adapters.h"
+#include "platform/classlib/errorclass.h"
+#include "platform/classlib/iniclass.h"
+#include "platform/classlib/translator.h"
+
+namespace zlta {
+
+// The program-wide managers the shared windows use; the program sets them at
+// start-up (any may be null: the class library's defaults are used then).
+struct ProgramManagers {
+  cl::ErrorClass* errors = nullptr;
+  cl::INIClass* ini = nullptr;
+  cl::TranslatorClass* translator = nullptr;
+};
+ProgramManagers& Managers();
+
+namespace FilterFEQ {
+constexpr int FILTER_PROMPT = 1, FILTER = 2, OKBUTTON = 3, CANCELBUTTON = 4;
+}
+
+// UT:FilterWindow. `filter` is the caller's fixed-width text of `width`
+// characters. Leaves the thread's global response at completed after OK,
+// cancelled otherwise.
+void UT_FilterWindow(std::string& filter, std::size_t width = 20);
+
+}  // namespace zlta

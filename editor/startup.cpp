@@ -1,0 +1,431 @@
+// The translation editor's MDI frame StartUp: settles the working directory,
+// reads the settings, builds the translation machinery, keeps the title and
+// status bar current, enables the commands from the program's flags and
+// dispatches them.
+#include "editor/startup.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "editor/shared/pathparts.h"
+#include "editor/shared/vq_msgs.h"
+#include "editor/zlta.h"
+#include "platform/classlib/levels.h"
+#include "platform/classlib/resizer.h"
+#include "platform/classlib/toolbar.h"
+#include "platform/core/date.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+
+namespace zlta {
+
+namespace F = FrameFEQ;
+
+FrameProcedures& Procedures() {
+  static FrameProcedures p;
+  return p;
+}
+
+std::string OpenAtStartOption(const std::string& stored) {
+  // Only the three options themselves count; anything else reads as ASK.
+  std::string v = rt::upper(rt::clip(stored));
+  if (v == "ALWAYS" || v == "NEVER") return v;
+  return "ASK";
+}
+
+namespace {
+
+constexpr const char* kProcedure = "StartUp";
+
+std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
+
+void notAvailable() {
+  rt::message(kNotAvailable, std::string(kProgramTitle), std::string(rt::icon::Exclamation));
+}
+
+// Runs a procedure on the frame's thread, or says it is not there.
+void run(const std::function<void()>& proc) {
+  if (proc) proc();
+  else notAvailable();
+}
+
+// Runs a procedure on a thread of its own.
+void runThread(const std::function<void()>& proc) {
+  if (proc) rt::start(proc, kThreadStack);
+  else notAvailable();
+}
+
+std::string boundLangFile() { return rt::clip(G_TYPFILE).empty() ? G_STRFILE : G_TYPFILE; }
+
+std::string longDate() { return program().pictures.GETLONGDATE(rt::today()); }
+
+void setZone(rt::Window& w, int zone, const std::string& text) { w.setProp(0, rt::prop::StatusText, text, zone); }
+
+void setState(rt::Window& w, int feq, bool on) {
+  if (on) w.enable(feq, feq);
+  else w.disable(feq, feq);
+}
+
+}  // namespace
+
+void ApplyEnablingRules(rt::Window& w) {
+  for (int feq : {F::COPY, F::CUT, F::PASTE}) w.enable(feq, feq);
+  if (G_LOADED) {
+    if (G_EDITLANGOPEN) {
+      for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::SAVELANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN,
+                      F::SAVELANGFILEBTN})
+        w.disable(feq, feq);
+    } else {
+      for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN}) w.enable(feq, feq);
+      setState(w, F::SAVELANGFILE, G_CHANGED != 0);
+      setState(w, F::SAVELANGFILEBTN, G_CHANGED != 0);
+    }
+    w.disable(F::OPENLANGFILE, F::OPENLANGFILE);
+    w.disable(F::SELECTLANGFILEBTN, F::SELECTLANGFILEBTN);
+    w.enable(F::PRINTLANGFILE, F::PRINTLANGFILE);
+    w.enable(F::PRINTLANGFILEBTN, F::PRINTLANGFILEBTN);
+    setZone(w, 2, rt::upper(FileNamePart(boundLangFile())));
+  } else {
+    for (int feq : {F::SAVELANGFILE, F::ABANDONLANGFILE, F::EDITLANGFILE, F::GETSTRINGS, F::PRINTLANGFILE,
+                    F::SAVELANGFILEBTN, F::EDITLANGFILEBTN, F::PRINTLANGFILEBTN})
+      w.disable(feq, feq);
+    w.enable(F::OPENLANGFILE, F::OPENLANGFILE);
+    w.enable(F::SELECTLANGFILEBTN, F::SELECTLANGFILEBTN);
+    setZone(w, 2, translate("No Language File Loaded"));
+  }
+  setZone(w, 4, longDate());
+  if (G_DICTASSIGNED) {
+    for (int feq : {F::EDITDICT, F::ASSIGNDICT, F::NEWDICT, F::SETLANGUAGECODE, F::EDITDICTFILEBTN,
+                    F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN})
+      setState(w, feq, G_EDITDICTOPEN == 0);
+    w.enable(F::PRINTDICTFILE, F::PRINTDICTFILE);
+    w.enable(F::PRINTDICTFILEBTN, F::PRINTDICTFILEBTN);
+    setZone(w, 3, rt::upper(FileNamePartRef(G_DICTFILE.c_str(), G_DICTFILE.size() + 1)));
+  } else {
+    for (int feq : {F::EDITDICT, F::PRINTDICTFILE, F::EDITDICTFILEBTN, F::PRINTDICTFILEBTN}) w.disable(feq, feq);
+    for (int feq : {F::ASSIGNDICT, F::NEWDICT, F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN}) w.enable(feq, feq);
+    setZone(w, 3, translate("No Dictionary Assigned"));
+  }
+}
+
+namespace {
+
+class FrameManager : public zl::VQSTRWINDOWMANAGER {
+ public:
+  int Init() override;
+  int Kill() override;
+  int TakeEvent() override;
+  int TakeWindowEvent() override;
+
+ private:
+  void settleWorkDir();
+  void setTitle();
+  void onOpen();
+  bool onClose();
+  void menuCommand(int feq);
+  void afterCommand(int feq);
+  void closeLangFile();
+  void createDictionary();
+  void openDictionary();
+  // Opens the chosen dictionary to check it; true when it is one.
+  bool validateDictionary();
+
+  std::string startDir_;
+  std::string openOption_ = "ASK";
+  std::unique_ptr<rt::Window> window_;
+  cl::ToolbarClass toolbar_;
+  cl::WindowResizeClass resizer_;
+};
+
+void FrameManager::settleWorkDir() {
+  G_WORKDIR = rt::currentPath();
+  const std::filesystem::path here = std::filesystem::path(rt::osPath(G_WORKDIR));
+  std::error_code ec;
+  const bool ownFolder = rt::exists("ZLTA.EXE") || std::filesystem::is_regular_file(here / "zlta", ec) ||
+                         std::filesystem::equivalent(here, rt::programDir(), ec);
+  if (ownFolder) {
+    rt::putIni(kWinIniSection, kWinIniKey, G_WORKDIR, "WIN.INI");
+  } else {
+    G_WORKDIR = rt::clip(rt::getIni(kWinIniSection, kWinIniKey, "", "WIN.INI"));
+    if (G_WORKDIR.empty()) {
+      rt::message(
+          "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
+          "before using it.",
+          std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
+      G_WORKDIR = rt::currentPath();
+    }
+  }
+  if (!rt::setPath(G_WORKDIR)) G_WORKDIR = rt::currentPath();
+}
+
+int FrameManager::Init() {
+  Program& p = program();
+  p.errors.SetProcedureName(kProcedure);
+  startDir_ = rt::currentPath();
+  settleWorkDir();
+
+  p.pictures.INIT(G_LOCALE, 0, 0);
+  p.pictures.SETENTRYFLAGS(2);
+  p.pictures.SETDISPLAYFLAGS(42);
+  p.pictures.SETSOURCECURR("$");
+  p.translator.Init(p.engine, p.pictures, 7);
+  InstallTranslatedHooks(p.engine);
+  p.chooser.INIT(p.engine, p.pictures);
+  p.chooser.RUN();
+  p.errors.Kill();
+  p.errors.Init(p.engine, 1);
+  p.environment.INIT(p.engine, 4607, p.pictures);
+  p.environment.SETENV();
+
+  G_WORKDIR = rt::currentPath();
+  LoadSettings();
+
+  G_DICTFILE = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
+  if (!G_DICTFILE.empty()) {
+    p.dictionary.close();
+    G_DICTASSIGNED = p.dictionary.open(0x42) ? 1 : 0;
+  }
+
+  if (!rt::clip(p.ini.Fetch("Setup", "LastFile", "")).empty() && G_LASTTYPE != 0) {
+    if (G_LASTTYPE == 2) {
+      G_TYPFILE = G_LASTFILE;
+      G_STRFILE.clear();
+    } else if (G_LASTTYPE == 1) {
+      G_STRFILE = G_LASTFILE;
+      G_TYPFILE.clear();
+    }
+    openOption_ = OpenAtStartOption(p.ini.Fetch("Setup", "Load Last Translation", "ASK"));
+  } else {
+    openOption_ = "NEVER";  // no last file to offer
+  }
+  if (G_LASTTYPE != 1 && G_LASTTYPE != 2) openOption_ = "NEVER";
+
+  if (int rv = cl::WindowManager::Init(); rv != cl::Level::Benign) return rv;
+  Errors = &p.errors;
+  INIMgr = &p.ini;
+  WindowKey = kProcedure;
+  window_ = rt::createWindow("zlta003", "P1$APPFRAME");
+  if (!window_) return cl::Level::Fatal;
+  Win = window_.get();
+  AddItem(toolbar_);
+  AddItem(p.translator);
+  Win->open();
+  setTitle();
+  G_EDITLANGFILEFEQ = F::EDITLANGFILE;
+  resizer_.Init(*Win, cl::Resize::Centre, cl::Resize::Centre, false);
+  AddItem(resizer_);
+  return cl::Level::Benign;
+}
+
+void FrameManager::setTitle() {
+  if (Win) Win->setTitle(std::string(kProgramTitle) + " -- " + translate("Language Code:") + " " + rt::clip(G_SLANGUAGE));
+}
+
+int FrameManager::Kill() {
+  Program& p = program();
+  rt::setPath(startDir_);
+  if (int rv = cl::WindowManager::Kill(); rv != cl::Level::Benign) return rv;  // keeps the place under "StartUp"
+  p.chooser.KILL();
+  p.errors.SetProcedureName();
+  return cl::Level::Benign;
+}
+
+int FrameManager::TakeEvent() {
+  const int e = rt::event(), f = rt::field();
+  const bool menu = e == rt::ev::Accepted && f <= F::FILEMENU && f >= F::HELPONHELP;
+  if (menu) menuCommand(f);
+  int rv = VQSTRWINDOWMANAGER::TakeEvent();
+  if (e == rt::ev::Accepted && f <= F::HELPABOUT && f >= F::SETLANGUAGECODEBTN) afterCommand(f);
+  if (Win && Win->isOpen()) {
+    ApplyEnablingRules(*Win);
+    setTitle();
+  }
+  return rv;
+}
+
+int FrameManager::TakeWindowEvent() {
+  switch (rt::event()) {
+    case rt::ev::OpenWindow: {
+      int rv = VQSTRWINDOWMANAGER::TakeWindowEvent();
+      if (rv == cl::Level::Benign) onOpen();
+      return rv;
+    }
+    case rt::ev::Timer:
+      setZone(*Win, 4, longDate());
+      setZone(*Win, 5, rt::format(static_cast<long long>(rt::clockTime()), "@t7"));
+      return cl::Level::Benign;
+    case rt::ev::CloseWindow:
+      if (!onClose()) return cl::Level::Notify;
+      return VQSTRWINDOWMANAGER::TakeWindowEvent();
+    default:
+      return VQSTRWINDOWMANAGER::TakeWindowEvent();
+  }
+}
+
+void FrameManager::onOpen() {
+  if (Procedures().about) Procedures().about();  // the splash
+  G_SLANGUAGE = "enu";
+  G_SLANGUAGE = rt::clip(program().ini.Fetch("Setup", "sLanguage", "enu"));
+  if (G_SLANGUAGE.empty()) G_SLANGUAGE = "enu";
+  bool load = false;
+  if (openOption_ != "NEVER" && rt::exists(rt::clip(G_LASTFILE))) {
+    if (openOption_ == "ALWAYS") {
+      load = true;
+    } else {
+      load = rt::message("Would you like to load the last file you were editing?||Last File: " + rt::clip(G_LASTFILE),
+                         std::string("Last File"), std::string(rt::icon::Asterisk), rt::button::Yes + rt::button::No,
+                         rt::button::Yes) == rt::button::Yes;
+    }
+  }
+  if (!load) return;
+  if (!Procedures().loadLastFile) {
+    notAvailable();
+    return;
+  }
+  if (Procedures().freeLangFileQueue) Procedures().freeLangFileQueue();
+  if (!Procedures().loadLastFile()) return;  // an open error is silent
+  G_LOADED = 1;
+  Win->post(rt::ev::Accepted, F::EDITLANGFILE);
+}
+
+bool FrameManager::onClose() {
+  if (G_LOADED && G_CHANGED) {
+    if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
+                    rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
+      run(Procedures().writeLangFile);
+      G_CHANGED = 0;
+    }
+    G_LOADED = 0;
+  }
+  if (G_DICTASSIGNED) {
+    program().dictionary.close();
+    G_DICTASSIGNED = 0;
+  }
+  return true;
+}
+
+void FrameManager::menuCommand(int feq) {
+  FrameProcedures& p = Procedures();
+  switch (feq) {
+    case F::FILEPREFERENCES: runThread(p.setup); break;
+    case F::SETLANGUAGECODE: run(p.setLanguageCode); break;
+    case F::OPENLANGFILE: run(p.selectLangFile); break;
+    case F::EDITLANGFILE: runThread(p.editLangFile); break;
+    case F::ABANDONLANGFILE: closeLangFile(); break;
+    case F::SAVELANGFILE: run(p.writeLangFile); break;
+    case F::PRINTLANGFILE: run(p.langFileReport); break;
+    case F::GETSTRINGS: run(p.importSourceStrings); break;
+    case F::NEWDICT: createDictionary(); break;
+    case F::ASSIGNDICT: openDictionary(); break;
+    case F::EDITDICT: runThread(p.editDictFile); break;
+    case F::PRINTDICTFILE: run(p.dictionaryReport); break;
+    default: break;
+  }
+}
+
+void FrameManager::afterCommand(int feq) {
+  FrameProcedures& p = Procedures();
+  switch (feq) {
+    case F::HELPABOUT: run(p.about); break;
+    case F::SETUPBUTTON: runThread(p.setup); break;
+    case F::SETLANGUAGECODEBTN: run(p.setLanguageCode); break;
+    case F::SELECTLANGFILEBTN: run(p.selectLangFile); break;
+    case F::EDITLANGFILEBTN: runThread(p.editLangFile); break;
+    case F::SAVELANGFILEBTN: run(p.writeLangFile); break;
+    case F::PRINTLANGFILEBTN: runThread(p.langFileReport); break;
+    case F::NEWDICTFILEBTN: createDictionary(); break;
+    case F::SELECTDICTFILEBTN: openDictionary(); break;
+    case F::EDITDICTFILEBTN: runThread(p.editDictFile); break;
+    case F::PRINTDICTFILEBTN: runThread(p.dictionaryReport); break;
+    default: break;
+  }
+}
+
+void FrameManager::closeLangFile() {
+  if (G_EDITLANGOPEN) return;
+  if (G_CHANGED && rt::message("Data has changed. Are you sure that you|wish to abandon changes?",
+                               std::string("Confirmation Required"), std::string(rt::icon::Hand),
+                               rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
+    return;
+  if (Procedures().freeLangFileQueue) Procedures().freeLangFileQueue();
+  G_TYPFILE.clear();
+  G_STRFILE.clear();
+  G_LOADED = G_EDITLANGOPEN = G_CHANGED = 0;
+}
+
+bool FrameManager::validateDictionary() {
+  Program& p = program();
+  if (p.dictionary.open(0x22)) {
+    G_DICTASSIGNED = 1;
+    p.ini.Update("Setup", "Dict File", rt::clip(G_DICTFILE));
+    p.dictionary.close();
+    return true;
+  }
+  // The earlier dictionary was closed before the open: it is no longer assigned.
+  G_DICTASSIGNED = 0;
+  const int code = rt::errorCode();
+  if (code == 36 || code == 37 || code == 47) {
+    rt::message("You attempted to open a file that|is not a Dictionary file.", std::string("Dictionary Open Error"),
+                std::string(rt::icon::Hand), rt::button::OK);
+  } else {
+    p.engine.MESSAGE(rt::errorText(), translate("Dictionary Open Error"), std::string(rt::icon::Hand), "1");
+  }
+  return false;
+}
+
+void FrameManager::createDictionary() {
+  Program& p = program();
+  std::string name = G_DICTFILE;
+  const std::string masks = translate("Dictionary files") + "|*.ldf|" + translate("TopSpeed files") + "|*.tps|" +
+                            translate("All files") + "|*.*";
+  if (!rt::fileDialog(std::string("Dictionary Files"), name, masks,
+                      rt::filedlg::Save | rt::filedlg::KeepDir | rt::filedlg::LongName))
+    return;
+  name = rt::clip(name);
+  // Replacing an existing dictionary empties it: ask first.
+  if (rt::exists(name) &&
+      rt::message("The file " + name + " already exists.|Replace it with an empty dictionary?",
+                  std::string("Dictionary File"), std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
+                  rt::button::No) != rt::button::Yes)
+    return;
+  if (G_DICTASSIGNED) p.dictionary.close();
+  G_DICTFILE = name;
+  if (!p.dictionary.create()) {
+    G_DICTASSIGNED = 0;
+    rt::stop(translate("Error creating Dictionary file:") + " " + std::to_string(rt::errorCode()));
+    return;
+  }
+  validateDictionary();
+}
+
+void FrameManager::openDictionary() {
+  if (G_EDITDICTOPEN) return;
+  Program& p = program();
+  if (G_DICTASSIGNED) p.dictionary.close();
+  std::string name = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
+  const std::string masks = translate("Dictionary Files") + "|*.Ldf|" + translate("TopSpeed Files") + "|*.tps|" +
+                            translate("All Files") + "|*.*";
+  if (!rt::fileDialog(std::string("Select Dictionary File"), name, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
+    p.dictionary.close();
+    G_DICTASSIGNED = 0;
+    return;
+  }
+  G_DICTFILE = rt::clip(name);
+  validateDictionary();
+}
+
+}  // namespace
+
+void StartUp() {
+  FrameManager frame;
+  frame.Run();
+}
+
+}  // namespace zlta

@@ -1,0 +1,104 @@
+// The translation editor zlta: its program-wide objects and globals, the
+// settings file zlta.INI, the program's start and end and the restart loop
+// that builds the frame again after the interface language changed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "library/adapters.h"
+#include "library/zlenv.h"
+#include "library/zlinit.h"
+#include "library/zlpic.h"
+#include "library/zlpiceng.h"
+#include "platform/classlib/fuzzy.h"
+#include "platform/classlib/iniclass.h"
+#include "platform/files/file.h"
+
+namespace zlta {
+
+constexpr const char* kIniFile = "zlta.INI";
+constexpr const char* kWinIniSection = "VQ Lintara V5";
+constexpr const char* kWinIniKey = "ZLTA5";
+constexpr int kThreadStack = 25000;
+
+// The font for replacement texts, chosen on the setup window.
+struct RepFontGroup {
+  std::uint8_t Flag = 0;
+  std::string typeface;  // STRING(120)
+  std::uint8_t size = 0;
+  std::int32_t color = 0;
+  std::uint32_t style = 0;
+  std::int32_t charset = 0;
+};
+
+// ---- globals, shared by every thread of the program ----
+inline std::string G_WORKDIR;
+inline std::string G_USERLANGUAGE = "enu";
+inline std::string G_SLANGUAGE = "enu";
+inline std::string G_LFEXT = "tps";
+inline std::string G_VQTALF;
+inline std::uint32_t G_LOCALE = 0;
+inline std::string G_DICTFILE;
+inline std::string G_TYPFILE;
+inline std::string G_STRFILE;
+inline std::string G_LASTFILE;
+inline std::uint8_t G_LASTTYPE = 0;
+inline std::string G_SOURCEFILE;
+inline std::uint8_t G_RESTART = 1;
+inline RepFontGroup RepFont;
+inline long G_LOADED = 0;
+inline long G_CHANGED = 0;
+inline long G_EDITLANGOPEN = 0;
+inline long G_EDITDICTOPEN = 0;
+inline long G_DICTASSIGNED = 0;
+// The frame's command number of ?EDITLANGFILE, posted by the language-file open.
+inline int G_EDITLANGFILEFEQ = 0;
+
+// Puts every global back to its value at program start.
+void ResetGlobals();
+
+// ---- program-wide objects ----
+struct Program {
+  zl::VQTYPPICERRORCLASS errors;
+  cl::INIClass ini;
+  cl::FuzzyClass fuzzy;
+  zl::ZLTYPPICCT engine;
+  zl::ZLPICCT pictures;
+  zl::VQTYPPICTRANSLATORCLASS translator;
+  zl::ZLENVPICCT environment;
+  zl::ZLINITPICCT chooser;
+  rt::File dictionary;  // DCT, NAME G:DICTFILE, OWNER the dictionary password
+  Program();
+};
+Program& program();
+
+// ---- the desktop's drag-full-windows setting ----
+// Linux desktops have no such switch to borrow: the default does nothing and
+// reports the setting off, so the program neither changes nor restores it.
+struct DesktopSettings {
+  virtual ~DesktopSettings() = default;
+  virtual long dragFullWindows() { return 0; }
+  virtual void setDragFullWindows(long /*on*/) {}
+};
+void setDesktopSettings(std::shared_ptr<DesktopSettings> d);  // nullptr: the no-op default
+
+// ---- settings ----
+void LoadSettings();
+void SaveSettings();
+
+// ---- start and end ----
+// Runs the frame as long as something set G_RESTART during its run.
+void RestartLoop();
+// The whole program: start-up, the restart loop, shut-down.
+int RunZlta();
+// The shut-down steps (dictionary closed, desktop setting restored, managers
+// and the engine released); runs once, also when a HALT ends the program.
+void ShutDown();
+
+// The frame procedure (startup.cpp).
+void StartUp();
+
+}  // namespace zlta

@@ -1,0 +1,151 @@
+// BrowseLabels and UpdateLabels (labels.h).
+#include "strman/browse/labels.h"
+
+#include <memory>
+
+#include "data/files.h"
+#include "data/globals.h"
+#include "platform/classlib/browse.h"
+#include "platform/classlib/locator.h"
+#include "platform/core/text.h"
+#include "platform/files/view.h"
+#include "platform/ui/props.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "resources/zlsmb.h"
+#include "strman/browse/fielduse.h"
+#include "strman/browse/zlsmb.h"
+#include "strman/process/procdll.h"
+
+namespace zl {
+namespace {
+
+using namespace zlsmbres;
+
+// The key that puts back a field's last saved value in a form.
+constexpr int kHistoryKey = rt::key::Ctrl | 'H';
+
+class BrowseLabelsWindow : public ProcedureWindow<cl::WindowManager> {
+ public:
+  BrowseLabelsWindow() : ProcedureWindow(zlsmbModule(), "BrowseLabels"), view_(LABELS) {}
+
+ protected:
+  int Setup() override {
+    using namespace BROWSELABELS;
+    AddItem(CLOSE, cl::RequestCancelled);
+    RELATE_LABELS->Open();
+    opened_ = true;
+    window_ = rt::createWindow(kModule, kBrowseLabels);
+    Win = window_.get();
+    Win->open();
+    browse_.Init(BROWSE_1, view_, *Win, this);
+    browse_.AddSortOrder(&LAB.KLABEL);
+    locator_.Init("LAB:LABEL");
+    browse_.AddLocator(locator_);
+    browse_.AddField("LAB:LABEL");
+    browse_.AddField("LAB:TYPE");
+    if (Request != cl::ViewRecord) {
+      browse_.InsertControl = INSERT_2;
+      browse_.ChangeControl = CHANGE_2;
+      browse_.DeleteControl = DELETE_2;
+    }
+    browse_.AskProcedure = 1;
+    browse_.Popup.SetTranslator(module_.ProcedureTranslator);
+    return cl::Level::Benign;
+  }
+  void CloseFiles() override {
+    if (opened_) RELATE_LABELS->Close();
+  }
+  void RunProcedure(int number) override {
+    if (number == 1) UpdateLabels();
+  }
+
+ private:
+  rt::View view_;
+  std::unique_ptr<rt::Window> window_;
+  cl::BrowseClass browse_;
+  cl::StepLocatorClass locator_;
+  bool opened_ = false;
+};
+
+class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
+ public:
+  UpdateLabelsWindow() : ProcedureWindow(zlsmbModule(), "UpdateLabels") {}
+
+ protected:
+  int Setup() override {
+    using namespace UPDATELABELS;
+    InsertMessage = rt::clip(G_INSERTMESSAGE.str());
+    ChangeMessage = rt::clip(G_CHANGEMESSAGE.str());
+    ViewMessage = "View Record";
+    HistoryKey = kHistoryKey;
+    AddHistoryField(LAB_LABEL, "LAB:LABEL");
+    AddHistoryField(LAB_TYPE, "LAB:TYPE");
+    AddHistoryField(LAB_FLAGS, "LAB:FLAGS");
+    OkControl = OK;
+    AddItem(CANCEL, cl::RequestCancelled);
+    RELATE_LABELS->Open();
+    opened_ = true;
+    Primary = RELATE_LABELS;
+    window_ = rt::createWindow(kModule, kUpdateLabels);
+    Win = window_.get();
+    // A label is required: a record with a blank label lies outside the
+    // label key, where neither the browse nor the import could reach it.
+    Win->setProp(LAB_LABEL, rt::prop::Req, 1LL);
+    Win->bind(LAB_LABEL, textUse(LABELS, "LAB:LABEL"));
+    Win->bind(LAB_FLAGS, numberUse(LABELS, "LAB:FLAGS"));
+    Win->open();
+    return cl::Level::Benign;
+  }
+  void CloseFiles() override {
+    if (opened_) RELATE_LABELS->Close();
+  }
+  void PrimeFields() override { LAB.TYPE = "String"; }
+  void Open() override {
+    ProcedureWindow::Open();
+    if (Win && Win->isOpen()) Win->setTitle(Translate(ActionMessage));
+  }
+  // The type means nothing for a record that removes its keyword: it is
+  // hidden while the exclude box is checked.
+  void Reset(bool force = false) override {
+    using namespace UPDATELABELS;
+    ProcedureWindow::Reset(force);
+    if (!Win) return;
+    showDropList(*Win, LAB_TYPE, LAB.TYPE);
+    if (InAcceptAll()) return;
+    if (static_cast<std::uint32_t>(LAB.FLAGS) & 1u)
+      Win->hide(LAB_TYPE_PROMPT, LAB_TYPE);
+    else
+      Win->unhide(LAB_TYPE_PROMPT, LAB_TYPE);
+  }
+  int TakeNewSelection() override {
+    if (rt::field() == UPDATELABELS::LAB_TYPE && Win) takeDropList(*Win, UPDATELABELS::LAB_TYPE, LAB.TYPE);
+    return ProcedureWindow::TakeNewSelection();
+  }
+  int TakeAccepted() override {
+    using namespace UPDATELABELS;
+    if (rt::field() == LAB_FLAGS) Reset();
+    if (rt::field() == LAB_TYPE && Win) takeDropList(*Win, LAB_TYPE, LAB.TYPE);
+    int rv = ProcedureWindow::TakeAccepted();
+    if (rt::field() == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);
+    return rv;
+  }
+
+ private:
+  std::unique_ptr<rt::Window> window_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+void BrowseLabels() {
+  BrowseLabelsWindow w;
+  w.Run();
+}
+
+void UpdateLabels() {
+  UpdateLabelsWindow w;
+  w.Run();
+}
+
+}  // namespace zl

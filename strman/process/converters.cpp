@@ -1,0 +1,524 @@
+// The translation-file converters PRO:TypTo, PRO:StrTo and PRO:GrpTo and the
+// group file format (converters.h).
+#include "strman/process/converters.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/files.h"
+#include "data/globals.h"
+#include "library/statement.h"
+#include "library/zltables.h"
+#include "platform/classlib/process.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/files/view.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+#include "strman/process/procdll.h"
+
+namespace zl {
+
+namespace {
+
+constexpr std::size_t LineWidth = 275;
+constexpr std::size_t TextWidth = 255;
+
+std::string cut(std::string s, std::size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+std::string typeOf(const std::string& text) { return !text.empty() && text[0] == '@' ? "Picture" : "String"; }
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const std::filesystem::path pa = rt::osPath(rt::clip(a)), pb = rt::osPath(rt::clip(b));
+  if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec)) return std::filesystem::equivalent(pa, pb, ec);
+  return std::filesystem::absolute(pa, ec).lexically_normal() == std::filesystem::absolute(pb, ec).lexically_normal();
+}
+
+}  // namespace
+
+std::string QuoteLoneQuotes(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != '\'') continue;
+    if (i + 1 < text.size() && text[i + 1] == '\'') out += text[++i];
+    else out += '\'';
+  }
+  return out;
+}
+
+std::vector<std::string> GroupFileLines(const std::string& name,
+                                        const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> out;
+  if (pairs.empty()) return out;
+  std::string header = rt::clip(name);
+  if (header.size() < 19) header.resize(19, ' ');
+  out.push_back(header + " GROUP");
+  out.push_back("Items" + std::string(17, ' ') + "USHORT(" + std::to_string(pairs.size()) + ")");
+  const std::string indent(22, ' ');
+  for (const auto& [source, translation] : pairs) {
+    out.push_back(indent + "PSTRING('" + QuoteLoneQuotes(rt::clip(source)) + "')");
+    const std::string t = rt::clip(translation);
+    if (t.empty()) {
+      std::string line = indent + "PSTRING('')";
+      line.resize(60, ' ');
+      out.push_back(line + " ! *** No replacement");
+    } else {
+      out.push_back(indent + "PSTRING('" + QuoteLoneQuotes(t) + "')");
+    }
+  }
+  out.push_back(std::string(20, ' ') + "END");
+  return out;
+}
+
+// ---- reading a group file ---------------------------------------------------
+
+void GroupReader::Take(const std::string& statement) {
+  if (rt::isBlank(statement)) return;
+  if (scan(statement, "PSTRING", kind_)) return;
+  if (scan(statement, "EQUATE", 1)) return;
+  // Neither keyword: the line goes over as it stands.
+  if (target_ == 3) lines.push_back(rt::clip(statement));
+}
+
+bool GroupReader::scan(const std::string& statement, const char* keyword, int kind) {
+  const std::string up = rt::upper(statement);
+  const std::string key = keyword;
+  const std::size_t end = static_cast<std::size_t>(rt::clip(statement).size());
+  std::size_t firstQuote = 0, lastQuote = 0, pos = 0;
+  bool found = false;
+  for (;;) {
+    const std::size_t k = up.find(key, pos);
+    if (k == std::string::npos) break;
+    found = true;
+    std::string literal;
+    bool inQuote = false;
+    std::size_t i = k + key.size();
+    for (; i < end; ++i) {
+      const char c = up[i];
+      if (c == '\'') {
+        inQuote = !inQuote;
+        if (firstQuote == 0) firstQuote = i + 1;
+        if (!inQuote) lastQuote = i + 1;
+        if (literal.size() < TextWidth) literal += statement[i];
+      } else if (c == ')' && !inQuote) {
+        break;
+      } else if (inQuote && literal.size() < TextWidth) {
+        literal += statement[i];
+      }
+    }
+    if (rt::isBlank(literal)) break;
+    literal = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
+    storeLiteral(statement, literal, kind, firstQuote, lastQuote);
+    pos = i;
+  }
+  return found;
+}
+
+void GroupReader::storeLiteral(const std::string& statement, const std::string& literal, int kind,
+                               std::size_t firstQuote, std::size_t lastQuote) {
+  if (target_ != 3) {
+    if (pairState_ == 1) {
+      source_ = literal;
+      // The type follows the source text (its translation may well differ).
+      type_ = typeOf(literal);
+      if (kind == 1) store_(source_, "", type_);
+      else pairState_ = 0;
+    } else {
+      store_(source_, literal, type_);
+      pairState_ = 1;
+    }
+    return;
+  }
+  const std::string clipped = rt::clip(statement);
+  if (kind == 2) lines.push_back(clipped);
+  const std::string replacement = rt::clip(translate_ ? translate_(literal) : std::string());
+  const std::string head = statement.substr(0, firstQuote);
+  const std::string tail = lastQuote ? clipped.substr(std::min(lastQuote - 1, clipped.size())) : std::string();
+  if (!replacement.empty()) lines.push_back(head + QuoteLoneQuotes(replacement) + tail);
+  else if (kind == 2) lines.push_back(head + tail + " ! *** Replacement not found");
+  else lines.push_back(clipped + " ! *** Replacement not found");
+}
+
+namespace {
+
+// ---- the converters' common frame -------------------------------------------
+
+class Walk : public cl::ProcessClass {
+ public:
+  std::function<void()> take;
+  int TakeRecord() override {
+    take();
+    return cl::Level::Benign;
+  }
+};
+
+class Converter : public ProcedureWindow<cl::ReportManager> {
+ public:
+  Converter(const char* name, rt::File& source) : ProcedureWindow(zlsmpModule(), name), view_(source), source_(source) {}
+
+ protected:
+  // Opens `files` through their relation managers; false (all closed) on a failure.
+  bool open(std::initializer_list<cl::RelationManager*> files) {
+    for (cl::RelationManager* f : files) {
+      if (f->Open() != cl::Level::Benign) {
+        closeAll();
+        return false;
+      }
+      opened_.push_back(f);
+    }
+    return true;
+  }
+  void closeAll() {
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->Close();
+    opened_.clear();
+  }
+  void close(cl::RelationManager* f) {
+    auto it = std::find(opened_.begin(), opened_.end(), f);
+    if (it == opened_.end()) return;
+    f->Close();
+    opened_.erase(it);
+  }
+  void startWalk(cl::RelationManager* relate) {
+    window_ = cl::makeProgressWindow();
+    Win = window_.get();
+    window_->open();
+    window_->setTitle("Processing Records");
+    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
+    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
+    walk_.take = [this] { TakeSource(); };
+    walk_.Init(view_, relate, *window_);
+    source_.send("QUICKSCAN=on");
+    AddItem(walk_);
+    AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    started_ = true;
+  }
+  void Open() override {
+    ProcedureWindow::Open();
+    AfterOpen();
+    if (Process && !Dead) TakeTimer();
+  }
+  void CloseFiles() override {
+    if (started_) Finish();
+    started_ = false;
+    closeAll();
+  }
+  virtual void AfterOpen() {}
+  virtual void TakeSource() = 0;
+  virtual void Finish() = 0;
+
+  // Appends lines to the text file G_SOU (opened through its manager).
+  static void writeLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      SOURCEFILE.clear();
+      SOU.STR = cut(line, LineWidth);
+      ACCESS_SOURCEFILE->Insert();
+    }
+  }
+
+  rt::View view_;
+  rt::File& source_;
+  Walk walk_;
+  std::unique_ptr<rt::Window> window_;
+  std::vector<cl::RelationManager*> opened_;
+  bool started_ = false;
+};
+
+struct TypRow {
+  std::string lookup, luHotKey, replacement, repHotKey, type;
+};
+
+void fillLangRecord(const TypRow& r) {
+  LANGFILE.clear();
+  LTF.LOOKUP = r.lookup;
+  LTF.LUHOTKEY = r.luHotKey;
+  LTF.REPLACEMENT = r.replacement;
+  LTF.REPHOTKEY = r.repHotKey;
+  LTF.ENTRYTYPE = r.type;
+}
+
+// ---- PRO:TypTo ----------------------------------------------------------------
+
+class TypTo : public Converter {
+ public:
+  TypTo(std::uint8_t mode, std::string text) : Converter("PRO:TypTo", LANGFILE), mode_(mode), text_(std::move(text)) {}
+
+ protected:
+  int Setup() override {
+    sourceName_ = rt::clip(G_LANGFILE.view());
+    if (mode_ == 2 && !open({RELATE_LANGFILE, RELATE_STRINGS})) return cl::Level::Notify;
+    if (mode_ == 3 && !open({RELATE_LANGFILE, RELATE_SOURCEFILE})) return cl::Level::Notify;
+    if (mode_ != 2 && mode_ != 3 && !open({RELATE_LANGFILE})) return cl::Level::Notify;
+    if (mode_ == 2) STRINGS.stream();
+    if (mode_ == 3) SOURCEFILE.stream();
+    startWalk(RELATE_LANGFILE);
+    return cl::Level::Benign;
+  }
+
+  void AfterOpen() override {
+    // Merging a file into itself adds nothing, and removing "duplicates"
+    // would then empty it: the question is only asked for another file.
+    if (mode_ == 1 && !sameFile(sourceName_, text_) &&
+        rt::message(Translate("Would you like to remove duplicates from the source file"), Translate("Remove Duplicates"),
+                    rt::icon::Asterisk, rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes)
+      removeDuplicates_ = true;
+  }
+
+  void TakeSource() override {
+    TypRow r{LTF.LOOKUP.clip(), LTF.LUHOTKEY.str(), LTF.REPLACEMENT.clip(), LTF.REPHOTKEY.str(), LTF.ENTRYTYPE.str()};
+    if (mode_ == 1) {
+      list_.push_back(r);
+      return;
+    }
+    sorted_.emplace(r.lookup, r);
+    if (rt::isBlank(r.luHotKey)) return;
+    // The marker goes into the 255-character fields as the engine puts it.
+    TypRow marked = r;
+    marked.lookup = rt::fixed(r.lookup, TextWidth);
+    marked.replacement = rt::fixed(r.replacement, TextWidth);
+    restoreHotKey(marked.lookup, r.luHotKey[0]);
+    if (!rt::isBlank(r.repHotKey)) restoreHotKey(marked.replacement, r.repHotKey[0]);
+    marked.lookup = rt::clip(marked.lookup);
+    marked.replacement = rt::clip(marked.replacement);
+    sorted_.emplace(marked.lookup, marked);
+  }
+
+  void Finish() override {
+    if (mode_ == 1) return merge();
+    if (mode_ == 2) {
+      for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it) {
+        STRINGS.clear();
+        STR.SOURCE = it->second.lookup;
+        STR.REPLACEMENT = it->second.replacement;
+        ACCESS_STRINGS->TryInsert();
+      }
+      STRINGS.flush();
+    } else if (mode_ == 3) {
+      std::vector<std::pair<std::string, std::string>> pairs;
+      for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it) pairs.emplace_back(it->second.lookup, it->second.replacement);
+      writeLines(GroupFileLines(text_, pairs));
+      SOURCEFILE.flush();
+    }
+  }
+
+ private:
+  void merge() {
+    LANGFILE.flush();
+    close(RELATE_LANGFILE);
+    G_LANGFILE = text_;
+    if (!open({RELATE_LANGFILE})) return;
+    // Afterwards the list holds what the target already had.
+    for (std::size_t i = list_.size(); i-- > 0;) {
+      fillLangRecord(list_[i]);
+      if (ACCESS_LANGFILE->TryInsert() == cl::Level::Benign && removeDuplicates_) list_.erase(list_.begin() + static_cast<long>(i));
+    }
+    if (!removeDuplicates_) return;
+    close(RELATE_LANGFILE);
+    G_LANGFILE = sourceName_;
+    if (!open({RELATE_LANGFILE})) return;
+    for (const TypRow& r : list_) {
+      fillLangRecord(r);
+      if (ACCESS_LANGFILE->TryFetch(LTF.LOOKUPKEY) == cl::Level::Benign) RELATE_LANGFILE->Delete(false);
+    }
+  }
+
+  std::uint8_t mode_;
+  std::string text_, sourceName_;
+  bool removeDuplicates_ = false;
+  std::vector<TypRow> list_;
+  struct Less {
+    bool operator()(const std::string& a, const std::string& b) const { return rt::compareFixed(a, b) < 0; }
+  };
+  std::map<std::string, TypRow, Less> sorted_;
+};
+
+// ---- PRO:StrTo ----------------------------------------------------------------
+
+class StrTo : public Converter {
+ public:
+  StrTo(std::uint8_t mode, std::string text) : Converter("PRO:StrTo", STRINGS), mode_(mode), text_(std::move(text)) {}
+
+ protected:
+  int Setup() override {
+    if (mode_ == 1 && !open({RELATE_STRINGS, RELATE_LANGFILE})) return cl::Level::Notify;
+    if (mode_ == 3 && !open({RELATE_STRINGS, RELATE_SOURCEFILE})) return cl::Level::Notify;
+    if (mode_ != 1 && mode_ != 3 && !open({RELATE_STRINGS})) return cl::Level::Notify;
+    if (mode_ == 1) LANGFILE.stream();
+    if (mode_ == 3) SOURCEFILE.stream();
+    startWalk(RELATE_STRINGS);
+    return cl::Level::Benign;
+  }
+
+  void TakeSource() override { sorted_.emplace(STR.SOURCE.clip(), STR.REPLACEMENT.clip()); }
+
+  void Finish() override {
+    if (mode_ == 2) {
+      close(RELATE_STRINGS);
+      G_STRINGS = text_;
+      if (!open({RELATE_STRINGS})) return;
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [source, translation] : sorted_) {
+      if (mode_ == 1) {
+        LANGFILE.clear();
+        LTF.LOOKUP = source;
+        LTF.REPLACEMENT = translation;
+        LTF.ENTRYTYPE = typeOf(source);
+        ACCESS_LANGFILE->TryInsert();
+      } else if (mode_ == 2) {
+        STRINGS.clear();
+        STR.SOURCE = source;
+        STR.REPLACEMENT = translation;
+        ACCESS_STRINGS->TryInsert();
+      } else {
+        pairs.emplace_back(source, translation);
+      }
+    }
+    if (mode_ == 1) LANGFILE.flush();
+    if (mode_ == 3) {
+      writeLines(GroupFileLines(text_, pairs));
+      SOURCEFILE.flush();
+    }
+  }
+
+ private:
+  std::uint8_t mode_;
+  std::string text_;
+  struct Less {
+    bool operator()(const std::string& a, const std::string& b) const { return rt::compareFixed(a, b) < 0; }
+  };
+  std::map<std::string, std::string, Less> sorted_;
+};
+
+// ---- PRO:GrpTo ----------------------------------------------------------------
+
+class GrpTo : public Converter {
+ public:
+  GrpTo(std::uint8_t target, std::uint8_t kind, std::string language, std::string path)
+      : Converter("PRO:GrpTo", SOURCEFILE),
+        target_(target),
+        language_(rt::lower(rt::clip(language))),
+        path_(rt::clip(path)),
+        reader_(target, kind, [this](const std::string& s, const std::string& t, const std::string& ty) { store(s, t, ty); },
+                [this](const std::string& text) { return lookUp(text); }) {}
+
+ protected:
+  int Setup() override {
+    if (target_ == 3 && path_.empty()) {
+      rt::message(Translate("Target file path omitted"), Translate("File Error"), rt::icon::Exclamation);
+      return cl::Level::Notify;
+    }
+    // The group file is only read here: never created, opened read-only.
+    savedMode_ = ACCESS_SOURCEFILE->OpenMode;
+    savedCreate_ = ACCESS_SOURCEFILE->Create;
+    ACCESS_SOURCEFILE->OpenMode = rt::ReadOnly | rt::DenyNone;
+    ACCESS_SOURCEFILE->Create = false;
+    changed_ = true;
+    cl::RelationManager* targetFile = target_ == 1 ? RELATE_LANGFILE : target_ == 2 ? RELATE_STRINGS : RELATE_DICTFILE;
+    if (!open({RELATE_SOURCEFILE, targetFile})) {
+      restore();
+      return cl::Level::Notify;
+    }
+    if (target_ == 1) LANGFILE.stream();
+    if (target_ == 2) STRINGS.stream();
+    startWalk(RELATE_SOURCEFILE);
+    return cl::Level::Benign;
+  }
+
+  void TakeSource() override {
+    std::string statement = SOU.STR.clip();
+    if (rt::isBlank(statement)) return;
+    AssembleStatement(statement, 2000, [this](std::string& line) {
+      if (!view_.next()) return false;
+      ++walk_.RecordsProcessed;
+      line = SOU.STR.clip();
+      return true;
+    });
+    reader_.Take(statement);
+  }
+
+  void Finish() override {
+    if (target_ == 1) LANGFILE.flush();
+    if (target_ == 2) STRINGS.flush();
+    if (target_ != 3) return;
+    close(RELATE_SOURCEFILE);
+    restore();
+    G_SOU = path_;
+    if (ACCESS_SOURCEFILE->Open() != cl::Level::Benign) return;
+    writeLines(reader_.lines);
+    ACCESS_SOURCEFILE->Close();
+    reader_.lines.clear();
+  }
+
+  void CloseFiles() override {
+    Converter::CloseFiles();
+    restore();
+  }
+
+ private:
+
+  void restore() {
+    if (!changed_) return;
+    ACCESS_SOURCEFILE->OpenMode = savedMode_;
+    ACCESS_SOURCEFILE->Create = savedCreate_;
+    changed_ = false;
+  }
+
+  void store(const std::string& source, const std::string& translation, const std::string& type) {
+    if (target_ == 1) {
+      LANGFILE.clear();
+      LTF.LOOKUP = source;
+      LTF.REPLACEMENT = translation;
+      LTF.ENTRYTYPE = type;
+      ACCESS_LANGFILE->TryInsert();
+    } else {
+      STRINGS.clear();
+      STR.SOURCE = source;
+      STR.REPLACEMENT = translation;
+      ACCESS_STRINGS->TryInsert();
+    }
+  }
+
+  std::string lookUp(const std::string& text) {
+    DICTFILE.clear();
+    DCT.LANGUAGE = language_;
+    DCT.LOOKUP = text;
+    if (!DICTFILE.get(DCT.LOOKUPKEY)) return std::string();
+    return DCT.REPLACEMENT.clip();
+  }
+
+  std::uint8_t target_;
+  std::string language_, path_;
+  GroupReader reader_;
+  int savedMode_ = 0;
+  bool savedCreate_ = false;
+  bool changed_ = false;
+};
+
+}  // namespace
+
+void PRO_TypTo(std::uint8_t mode, const std::string& text) {
+  TypTo procedure(mode, text);
+  procedure.Run();
+}
+
+void PRO_StrTo(std::uint8_t mode, const std::string& text) {
+  StrTo procedure(mode, text);
+  procedure.Run();
+}
+
+void PRO_GrpTo(std::uint8_t target, std::uint8_t kind, const std::string& language, const std::string& targetPath) {
+  GrpTo procedure(target, kind, language, targetPath);
+  procedure.Run();
+}
+
+}  // namespace zl

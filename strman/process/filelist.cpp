@@ -1,0 +1,296 @@
+// The project build PRO:FileListP and the TLF import PRO:SouP (filelist.h).
+#include "strman/process/filelist.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/files.h"
+#include "data/globals.h"
+#include "platform/classlib/process.h"
+#include "platform/core/date.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/files/view.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+#include "strman/process/importsource.h"
+#include "strman/process/procdll.h"
+#include "strman/util/forms.h"
+#include "strman/util/util.h"
+
+namespace zl {
+
+namespace {
+
+constexpr std::string_view EntryTypes = "STRING  TEXT    MESSAGE TOOLTIP MENU    MENUITEMWINTITLEHELPITEMLBOXFMT PICTURE ";
+constexpr std::string_view HotKeyTypes = "TEXT    MENU    MENUITEM";
+
+// Whether `type` (cut to 8, left-justified, upper-cased) fills one of the
+// 8-character slots of `slots`.
+bool inSlots(std::string_view type, std::string_view slots) {
+  const std::string key = rt::fixed(rt::upper(rt::left(type.substr(0, 8))), 8);
+  for (std::size_t i = 0; i + 8 <= slots.size(); i += 8)
+    if (slots.substr(i, 8) == key) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TlfLine(std::string_view line, TlfEntry& entry) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string_view type = line.substr(0, eq);
+  if (!inSlots(type, EntryTypes)) return false;
+  entry.type = std::string(type.substr(0, 8));
+  std::string text = rt::clip(line.substr(eq + 1));
+  if (const std::size_t semi = text.find(';'); semi != std::string::npos) text.resize(semi);
+  if (text.size() > 255) text.resize(255);
+  entry.hotKey = " ";
+  if (inSlots(type, HotKeyTypes)) {
+    UT_EXTRACTHOTKEY(text, entry.hotKey);
+    text = rt::clip(text);
+  }
+  entry.text = std::move(text);
+  return true;
+}
+
+namespace {
+
+// Opens the source read-only and never creates it while a process reads it.
+class ReadOnlySource {
+ public:
+  ReadOnlySource() : mode_(ACCESS_SOURCEFILE->OpenMode), create_(ACCESS_SOURCEFILE->Create) {
+    ACCESS_SOURCEFILE->OpenMode = rt::ReadOnly | rt::DenyNone;
+    ACCESS_SOURCEFILE->Create = false;
+  }
+  ~ReadOnlySource() {
+    ACCESS_SOURCEFILE->OpenMode = mode_;
+    ACCESS_SOURCEFILE->Create = create_;
+  }
+  ReadOnlySource(const ReadOnlySource&) = delete;
+  ReadOnlySource& operator=(const ReadOnlySource&) = delete;
+
+ private:
+  int mode_;
+  bool create_;
+};
+
+// ---- PRO:SouP ---------------------------------------------------------------
+
+class TlfWalk : public cl::ProcessClass {
+ public:
+  int Open() override {
+    const int rv = ProcessClass::Open();
+    // An empty file ends its import without a message.
+    empty_ = rv == cl::Level::Notify;
+    return empty_ ? cl::Level::Benign : rv;
+  }
+  int Next() override {
+    if (empty_) return cl::Level::Notify;
+    // A line longer than a record goes on in the next records; the type and
+    // the 255 characters of text kept lie in the first.
+    for (;;) {
+      if (ProcessClass::Next() != cl::Level::Benign) return cl::Level::Notify;
+      if (!SOURCEFILE.continued()) return cl::Level::Benign;
+    }
+  }
+  int TakeRecord() override {
+    const std::string line = SOU.STR.clip();
+    TlfEntry e;
+    LANGFILE.clear();
+    if (!TlfLine(line, e)) return cl::Level::Benign;
+    LTF.ENTRYTYPE = e.type;
+    LTF.LOOKUP = e.text;
+    LTF.LUHOTKEY = e.hotKey;
+    const std::string image = ACCESS_LANGFILE->SaveBuffer();
+    const bool present = LANGFILE.get(LTF.LOOKUPKEY);
+    ACCESS_LANGFILE->RestoreBuffer(image);
+    if (!present) ACCESS_LANGFILE->Insert();  // a failure is reported; the walk goes on
+    return cl::Level::Benign;
+  }
+
+ private:
+  bool empty_ = false;
+};
+
+class SouP : public ProcedureWindow<cl::ReportManager> {
+ public:
+  SouP() : ProcedureWindow(zlsmpModule(), "PRO:SouP"), view_(SOURCEFILE) {}
+
+ protected:
+  int Setup() override {
+    G_SOU = FIL.FILENAME.str();
+    G_LANGFILE = PRO.RESOURCEFILENAME.str();
+    fileName_ = EXTRACTNAME(G_SOU.view()).substr(0, 40);
+    const std::string path = rt::osPath(rt::clip(G_SOU.view()));
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+      rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
+      Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
+      return cl::Level::Notify;
+    }
+    cl::RelationManager* files[] = {RELATE_CODES, RELATE_LANGFILE, RELATE_SOURCEFILE};
+    std::size_t opened = 0;
+    for (cl::RelationManager* f : files) {
+      if (f->Open() != cl::Level::Benign) {
+        for (std::size_t i = 0; i < opened; ++i) files[i]->Close();
+        return cl::Level::Notify;
+      }
+      ++opened;
+    }
+    opened_ = true;
+    LANGFILE.stream();
+
+    window_ = cl::makeProgressWindow();
+    Win = window_.get();
+    window_->open();
+    window_->setTitle("Processing Records");
+    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
+    window_->setProp(cl::Progress::UserString, rt::prop::Text, fileName_);
+    walk_.Init(view_, RELATE_SOURCEFILE, *window_);
+    AddItem(walk_);
+    AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    RecordsPerCycle = 1000;
+    return cl::Level::Benign;
+  }
+
+  void Open() override {
+    ProcedureWindow::Open();
+    window_->setProp(cl::Progress::UserString, rt::prop::FontSize, 8);
+    window_->setTitle(EXTRACTNAME(G_LANGFILE.view()));
+    if (Process && !Dead) TakeTimer();
+  }
+
+  void CloseFiles() override {
+    if (!opened_) return;
+    LANGFILE.flush();
+    RELATE_CODES->Close();
+    RELATE_LANGFILE->Close();
+    RELATE_SOURCEFILE->Close();
+    opened_ = false;
+  }
+
+ private:
+  ReadOnlySource readOnly_;
+  rt::View view_;
+  TlfWalk walk_;
+  std::unique_ptr<rt::Window> window_;
+  std::string fileName_;
+  bool opened_ = false;
+};
+
+// ---- PRO:FileListP ----------------------------------------------------------
+
+class FileWalk : public cl::ProcessClass {
+ public:
+  int TakeRecord() override {
+    G_SOU = FIL.FILENAME.str();
+    if (FIL.FILENAME.blank()) return cl::Level::Benign;
+    // The imports read and leave the buffers of this thread: keep the entry.
+    const std::string entry = ACCESS_FILELIST->SaveBuffer();
+    if (static_cast<int>(PRO.TAGGEDFILES) == 0 || static_cast<int>(FIL.TAG) == 1) {
+      if (static_cast<int>(FIL.SOURCEFILE) == 1) PRO_ImportSource(1);
+      else PRO_SouP();
+    }
+    ACCESS_FILELIST->RestoreBuffer(entry);
+    const std::string stamp = rt::format(static_cast<long long>(rt::today()), "@d12") + " " +
+                              rt::format(static_cast<long long>(rt::clockTime()), "@t6");
+    rt::putIni("Files Processed", EXTRACTNAME(FIL.FILENAME.str()), stamp, ".\\VQSMLog.txt");
+    return cl::Level::Benign;
+  }
+};
+
+class FileListP : public ProcedureWindow<cl::ReportManager> {
+ public:
+  FileListP() : ProcedureWindow(zlsmpModule(), "PRO:FileListP"), view_(FILELIST) {}
+
+ protected:
+  int Setup() override {
+    cl::globalRequest() = cl::ChangeRecord;
+    UT_PROF();
+    if (cl::globalResponse() != cl::RequestCompleted) return cl::Level::Notify;
+    project_ = PRO.PROJECT.clip().substr(0, 40);
+    G_LANGFILE = PRO.RESOURCEFILENAME.str();
+    if (static_cast<int>(PRO.CLEARFILE) == 1) {
+      // An empty file replaces the old one.
+      while (ACCESS_LANGFILE->Opened()) ACCESS_LANGFILE->Close();
+      LANGFILE.close();
+      if (LANGFILE.create() && LANGFILE.open(rt::ReadWrite | rt::DenyNone)) LANGFILE.close();
+      else Errors->ThrowFile(cl::Msg::CreateFailed, rt::clip(G_LANGFILE.view()));
+    }
+    G_ISBATCH = 1;
+    batch_ = true;
+    if (RELATE_FILELIST->Open() != cl::Level::Benign) return cl::Level::Notify;
+    if (RELATE_LABELS->Open() != cl::Level::Benign) {
+      RELATE_FILELIST->Close();
+      return cl::Level::Notify;
+    }
+    opened_ = true;
+
+    window_ = cl::makeProgressWindow();
+    Win = window_.get();
+    window_->open();
+    window_->setTitle("Processing Records");
+    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
+    window_->setProp(cl::Progress::UserString, rt::prop::Text, project_);
+    view_.setOrder(&FIL.KFILEIDNAME);
+    view_.setRangeLimit(1);
+    FIL.PROID = static_cast<std::int64_t>(static_cast<long>(PRO.PROID));
+    walk_.Init(view_, RELATE_FILELIST, *window_);
+    FILELIST.send("QUICKSCAN=on");
+    AddItem(walk_);
+    AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    // Every entry runs a whole import: look for Cancel after each.
+    RecordsPerCycle = 1;
+    return cl::Level::Benign;
+  }
+
+  void Open() override {
+    ProcedureWindow::Open();
+    if (Process && !Dead) TakeTimer();
+  }
+
+  int TakeTimer() override {
+    RecordsPerCycle = 1;
+    return ReportManager::TakeTimer();
+  }
+
+  void CloseFiles() override {
+    if (opened_) {
+      RELATE_FILELIST->Close();
+      RELATE_LABELS->Close();
+      opened_ = false;
+    }
+    if (batch_) {
+      G_ISBATCH = 0;
+      G_LABELSQ.free();
+      batch_ = false;
+    }
+  }
+
+ private:
+  rt::View view_;
+  FileWalk walk_;
+  std::unique_ptr<rt::Window> window_;
+  std::string project_;
+  bool opened_ = false;
+  bool batch_ = false;
+};
+
+}  // namespace
+
+void PRO_SouP() {
+  SouP procedure;
+  procedure.Run();
+}
+
+void PRO_FileListP() {
+  FileListP procedure;
+  procedure.Run();
+}
+
+}  // namespace zl

@@ -1,0 +1,42 @@
+// PRO:FileListP, the project build: after the user confirms the current
+// project (PROJECTS record buffer) in the project form, it empties the
+// project's language file when the project asks so, then imports every file
+// of the project's file list (or every tagged one) into that language file:
+// source files through PRO_ImportSource(1), typed text files (TLF) through
+// PRO_SouP. Each named entry gets its line in the section "Files Processed"
+// of ".\VQSMLog.txt" (date and time of the build), imported or not.
+//
+// A TLF file holds one text per line in the form TYPE=text (TlfLine below).
+// Both run as processes behind a "Processing Records" window that can be
+// cancelled between records, and follow the procedure libraries' protocol
+// (procdll.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zl {
+
+void PRO_FileListP();
+
+// Imports the TLF file of the FILELIST record buffer into the language file
+// of the PROJECTS record buffer. Texts already there (same text and type)
+// are skipped. The file is only read: a missing one is reported and nothing
+// is created.
+void PRO_SouP();
+
+// One line of a TLF file as the entry it gives. TYPE (before the first '=')
+// is cut to 8 characters and must name one of the ten entry types (case and
+// leading blanks ignored); it is kept as written. The text runs from just
+// after the '=' to the last non-blank character, cut before the first ';',
+// at most 255 characters. Text, Menu and MenuItem entries lose their hot-key
+// marker, whose letter goes to hotKey. False for a line without '=' or of an
+// unknown type.
+struct TlfEntry {
+  std::string type;
+  std::string text;
+  std::string hotKey = " ";
+};
+bool TlfLine(std::string_view line, TlfEntry& entry);
+
+}  // namespace zl

@@ -1,0 +1,149 @@
+// PRO:TranslatePictures and PRO:SelectCodes (pictures.h).
+#include "strman/process/pictures.h"
+
+#include <memory>
+#include <string>
+
+#include "data/files.h"
+#include "data/globals.h"
+#include "library/zlpic.h"
+#include "platform/classlib/browse.h"
+#include "platform/classlib/locator.h"
+#include "platform/classlib/process.h"
+#include "platform/files/view.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+#include "strman/process/procdll.h"
+#include "strman/util/forms.h"
+
+namespace zl {
+
+namespace {
+
+// ---- PRO:TranslatePictures --------------------------------------------------
+
+class PictureWalk : public cl::ProcessClass {
+ public:
+  ZLPICCT* engine = nullptr;
+  int TakeRecord() override {
+    LTF.REPLACEMENT = engine->TRANSLATEPICTURE(LTF.LOOKUP.clip());
+    ACCESS_LANGFILE->Update();  // a failure is reported by the file manager
+    return cl::Level::Benign;
+  }
+};
+
+class TranslatePictures : public ProcedureWindow<cl::ReportManager> {
+ public:
+  TranslatePictures() : ProcedureWindow(zlsmpModule(), "PRO:TranslatePictures"), view_(LANGFILE) {}
+
+ protected:
+  int Setup() override {
+    std::string name, symbol;
+    std::uint32_t lcid = 0, currency = 0, flags = 0;
+    if (UT_OPENPICFILE(name, lcid, currency, symbol, flags, 0) == 0) {
+      Response = cl::RequestCancelled;
+      return cl::Level::Notify;
+    }
+    engine_.INIT(lcid, 0, 0);
+    engine_.SETCURRLCID(currency);
+    engine_.SETSOURCECURR(symbol);
+    engine_.SETENTRYFLAGS(flags);
+    engine_.SETDISPLAYFLAGS(flags);
+    if (RELATE_LANGFILE->Open() != cl::Level::Benign) return cl::Level::Notify;
+    opened_ = true;
+    window_ = cl::makeProgressWindow();
+    Win = window_.get();
+    window_->open();
+    window_->setTitle("Processing Records");
+    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
+    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
+    view_.setOrder(&LTF.LOOKUPKEY);
+    view_.setFilter("UPPER(LTF:EntryType)='PICTURE'");
+    walk_.engine = &engine_;
+    walk_.Init(view_, RELATE_LANGFILE, *window_);
+    LANGFILE.send("QUICKSCAN=on");
+    AddItem(walk_);
+    AddItem(cl::Progress::Cancel, cl::RequestCancelled);
+    return cl::Level::Benign;
+  }
+
+  void Open() override {
+    ProcedureWindow::Open();
+    if (Process && !Dead) TakeTimer();
+  }
+
+  void CloseFiles() override {
+    if (!opened_) return;
+    RELATE_LANGFILE->Close();
+    opened_ = false;
+  }
+
+ private:
+  ZLPICCT engine_;
+  rt::View view_;
+  PictureWalk walk_;
+  std::unique_ptr<rt::Window> window_;
+  bool opened_ = false;
+};
+
+// ---- PRO:SelectCodes --------------------------------------------------------
+
+class SelectCodes : public ProcedureWindow<cl::WindowManager> {
+ public:
+  SelectCodes() : ProcedureWindow(zlsmpModule(), "PRO:SelectCodes"), view_(CODES), window_(rt::win::Window, "Browse the Codes File") {}
+
+ protected:
+  int Setup() override {
+    namespace F = SelectCodesFeq;
+    if (RELATE_CODES->Open() != cl::Level::Benign) return cl::Level::Notify;
+    opened_ = true;
+    window_.set(rt::prop::Hlp, "SelectCodes");
+    window_.add(F::Sheet, rt::ctl::Sheet);
+    window_.add(F::CurrentTab, rt::ctl::Tab, "Select a Language Code", F::Sheet);
+    window_.add(F::Browse, rt::ctl::List, "", F::CurrentTab);
+    window_.setProp(F::Browse, rt::prop::Format, "25L(2)|M~Cod~@s3@80L(2)|M~Descriptions~@s25@");
+    window_.setProp(F::Browse, rt::prop::Msg, "Browsing Records");
+    window_.add(F::Select, rt::ctl::Button, "&Select");
+    window_.add(F::Close, rt::ctl::Button, "Close");
+    window_.add(F::Help, rt::ctl::Button, "Help");
+    Win = &window_;
+    window_.open();
+    browse_.Init(F::Browse, view_, window_, this);
+    browse_.AddSortOrder(&COD.KCODE);
+    locator_.Init("COD:COD");
+    browse_.AddLocator(locator_);
+    browse_.AddField("COD:COD");
+    browse_.AddField("COD:DESCRIPTIONS");
+    browse_.AddField("COD:CODID", true);
+    browse_.SelectControl = F::Select;
+    AddItem(F::Close, cl::RequestCancelled);
+    return cl::Level::Benign;
+  }
+
+  void CloseFiles() override {
+    if (!opened_) return;
+    RELATE_CODES->Close();
+    opened_ = false;
+  }
+
+ private:
+  rt::View view_;
+  rt::Window window_;
+  cl::BrowseClass browse_;
+  cl::StepLocatorClass locator_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+void PRO_TranslatePictures() {
+  TranslatePictures procedure;
+  procedure.Run();
+}
+
+void PRO_SelectCodes() {
+  SelectCodes procedure;
+  procedure.Run();
+}
+
+}  // namespace zl

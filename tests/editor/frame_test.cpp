@@ -1,0 +1,459 @@
+// The whole program under the test driver: the working directory, the frame
+// translated from the working directory's typed file, its enabling rules,
+// the open-at-start option, the close questions, the dictionary commands,
+// the desktop setting and the restart loop after a change of interface
+// language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/shared/vq_msgs.h"
+#include "editor/startup.h"
+#include "editor/zlta.h"
+#include "library/dictfile.h"
+#include "library/zlfiles.h"
+#include "platform/core/settings.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/thread.h"
+#include "tests/editor/scratch.h"
+
+namespace zlta {
+namespace {
+
+namespace F = FrameFEQ;
+constexpr const char* kFrame = "P1$APPFRAME";
+
+struct Row {
+  const char *src, *lu, *rep, *rh, *type;
+};
+
+void writeTyped(const std::string& path, std::initializer_list<Row> rows) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const Row& r : rows) {
+    f.clear();
+    f.setText("SOURCE", r.src);
+    f.setText("LUHOTKEY", r.lu);
+    f.setText("REPLACEMENT", r.rep);
+    f.setText("REPHOTKEY", r.rh);
+    f.setText("TYPE", r.type);
+    ASSERT_TRUE(f.add());
+  }
+  f.close();
+}
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override { s.write("ZLTA.EXE", ""); }
+  void startProgram() {
+    driver_ = std::make_unique<rt::TestDriver>();
+    driver_->start([this] { rc = RunZlta(); });
+  }
+  rt::TestDriver& driver() { return *driver_; }
+  std::string ini(const char* section, const char* key) { return rt::getIni(section, key, "<none>", kIniFile); }
+  zltatest::Scratch s;
+  std::unique_ptr<rt::TestDriver> driver_;
+  int rc = -1;
+};
+
+TEST_F(Frame, OwnFolderIsStoredAsTheWorkingDirectory) {
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_EQ(w.title(), "Translation Editor -- Language Code: enu");
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), rt::currentPath());
+  EXPECT_EQ(G_WORKDIR, s.path().string());
+  w.close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(d.shown().size() > 0 && d.shown()[0].caption == rt::Opt("Invalid Working Directory"));
+}
+
+TEST_F(Frame, ForeignFolderWithoutEntryWarnsAndUsesTheCurrentFolder) {
+  std::filesystem::remove(s.file("ZLTA.EXE"));
+  startProgram();
+  auto& d = driver();
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption, rt::Opt("Invalid Working Directory"));
+  EXPECT_EQ(d.box().text,
+            "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
+            "before using it.");
+  d.answer(rt::button::OK);
+  auto w = d.window(kFrame);
+  EXPECT_EQ(G_WORKDIR, s.path().string());
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Frame, ForeignFolderFollowsTheStoredEntry) {
+  std::filesystem::remove(s.file("ZLTA.EXE"));
+  std::filesystem::create_directory(s.path() / "home");
+  rt::putIni("VQ Lintara V5", "ZLTA5", (s.path() / "home").string(), "WIN.INI");
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(G_WORKDIR, (s.path() / "home").string());
+  // The typed translation file is kept in the working directory.
+  EXPECT_TRUE(std::filesystem::exists(s.path() / "home" / "VQZL_.typ"));
+  w.close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(std::filesystem::current_path(), s.path());  // the starting folder is restored
+}
+
+TEST_F(Frame, MenusTitleAndMessagesTranslated) {
+  writeTyped(s.file("VQZL_.typ"), {
+                                      {"File", "F", "Datei", "D", "Menu"},
+                                      {"Open Language File", "O", "Sprachdatei oeffnen", "S", "MenuItem"},
+                                      {"Language Code:", "", "Sprachcode:", "", "String"},
+                                      {"This command is not available yet.", "", "Noch nicht da.", "", "String"},
+                                      {"No Dictionary Assigned", "", "Kein Woerterbuch", "", "String"},
+                                  });
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_EQ(w.get(F::FILEMENU, rt::prop::Text), "&Datei");
+  EXPECT_EQ(w.get(F::OPENLANGFILE, rt::prop::Text), "&Sprachdatei oeffnen");
+  EXPECT_EQ(w.title(), "Translation Editor -- Sprachcode: enu");
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "Kein Woerterbuch");
+  // A command whose procedure is not there says so, translated through the hooks.
+  for (int i = 0; i < 2; ++i) {
+    w.press(F::OPENLANGFILE);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Noch nicht da.");
+    d.answer(rt::button::OK);
+  }
+  w.close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});  // the engine's release put the runtime's boxes back
+}
+
+TEST_F(Frame, EnablingFollowsTheFlags) {
+  struct Case {
+    long loaded, changed, editOpen;
+    bool edit, save, open, print;
+  };
+  const Case cases[] = {
+      {0, 0, 0, false, false, true, false},
+      {1, 0, 0, true, false, false, true},
+      {1, 1, 0, true, true, false, true},
+      {1, 1, 1, false, false, false, true},
+  };
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.loaded << c.changed << c.editOpen);
+    w.with([&](rt::Window&) {
+      G_LOADED = c.loaded;
+      G_CHANGED = c.changed;
+      G_EDITLANGOPEN = c.editOpen;
+      G_TYPFILE = s.file("de.tps");
+    });
+    w.post(rt::ev::Timer);  // any event applies the rules
+    EXPECT_EQ(w.enabled(F::EDITLANGFILE), c.edit);
+    EXPECT_EQ(w.enabled(F::EDITLANGFILEBTN), c.edit);
+    EXPECT_EQ(w.enabled(F::SAVELANGFILE), c.save);
+    EXPECT_EQ(w.enabled(F::SAVELANGFILEBTN), c.save);
+    EXPECT_EQ(w.enabled(F::OPENLANGFILE), c.open);
+    EXPECT_EQ(w.enabled(F::SELECTLANGFILEBTN), c.open);
+    EXPECT_EQ(w.enabled(F::PRINTLANGFILE), c.print);
+    EXPECT_TRUE(w.enabled(F::COPY));
+    EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), c.loaded ? "DE.TPS" : "No Language File Loaded");
+  }
+  // Closing the language file: unchanged, it goes at once.
+  w.with([](rt::Window&) { G_EDITLANGOPEN = 0; G_CHANGED = 0; });
+  w.post(rt::ev::Timer);
+  w.press(F::ABANDONLANGFILE);
+  EXPECT_EQ(G_LOADED, 0);
+  EXPECT_EQ(G_TYPFILE, "");
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Frame, TimerKeepsDateAndTimeCurrent) {
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.with([](rt::Window& frame) { frame.setProp(0, rt::prop::StatusText, "", 5); });
+  d.advanceClock(1500);
+  EXPECT_FALSE(w.get(0, rt::prop::StatusText, 5).empty());
+  EXPECT_FALSE(w.get(0, rt::prop::StatusText, 4).empty());
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Frame, OpenAtStartOption) {
+  const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},     {"always", "ALWAYS"}, {"NEVER", "NEVER"},
+                                                       {"never  ", "NEVER"}, {"SKA", "ASK"},       {"N", "ASK"},
+                                                       {"", "ASK"}};
+  for (const auto& [stored, option] : cases) EXPECT_EQ(OpenAtStartOption(stored), option) << stored;
+}
+
+TEST_F(Frame, LastFileOfferedAndLoadedOnYes) {
+  s.write("last.tps", "x");
+  program().ini.Init(kIniFile);
+  rt::putIni("Setup", "LastFile", s.file("last.tps"), kIniFile);
+  rt::putIni("Setup", "LastType", "2", kIniFile);
+  int loads = 0, browses = 0;
+  Procedures().loadLastFile = [&] { ++loads; return true; };
+  Procedures().editLangFile = [&] { ++browses; };
+  startProgram();
+  auto& d = driver();
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption, rt::Opt("Last File"));
+  EXPECT_EQ(d.box().text, "Would you like to load the last file you were editing?||Last File: " + s.file("last.tps"));
+  d.answer(rt::button::Yes);
+  auto w = d.window(kFrame);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(browses, 1);  // the browse was started from the posted command
+  EXPECT_EQ(G_LOADED, 1);
+  EXPECT_EQ(G_TYPFILE, s.file("last.tps"));
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), "LAST.TPS");
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Frame, LastFileNotOfferedWhenMissingOrNever) {
+  struct Case {
+    bool exists;
+    const char* option;
+  };
+  for (const Case c : {Case{false, "ASK"}, Case{true, "NEVER"}}) {
+    SCOPED_TRACE(c.option);
+    if (c.exists) s.write("last.tps", "x");
+    rt::putIni("Setup", "LastFile", s.file("last.tps"), kIniFile);
+    rt::putIni("Setup", "LastType", "1", kIniFile);
+    rt::putIni("Setup", "Load Last Translation", c.option, kIniFile);
+    rt::TestDriver local;
+    local.start([] { RunZlta(); });
+    auto w = local.window(kFrame);
+    EXPECT_FALSE(local.boxOpen());
+    EXPECT_EQ(G_LOADED, 0);
+    w.close();
+    EXPECT_TRUE(local.finished());
+  }
+}
+
+TEST_F(Frame, CloseWithChangesAsksToSave) {
+  int writes = 0;
+  Procedures().writeLangFile = [&] { ++writes; };
+  for (int answer : {rt::button::No, rt::button::Yes}) {
+    rt::TestDriver local;
+    local.start([] { RunZlta(); });
+    auto w = local.window(kFrame);
+    w.with([](rt::Window&) { G_LOADED = 1; G_CHANGED = 1; });
+    w.close();
+    ASSERT_TRUE(local.boxOpen());
+    EXPECT_EQ(local.box().text, "Save Changes to Language File?");
+    EXPECT_EQ(local.box().caption, rt::Opt("File Changed"));
+    local.answer(answer);
+    EXPECT_TRUE(local.finished());
+    EXPECT_EQ(G_LOADED, 0);
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(G_CHANGED, 0);
+}
+
+TEST_F(Frame, DictionaryCreateAndOpen) {
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_FALSE(w.enabled(F::EDITDICT));
+  // Create: the file exists and is remembered.
+  w.press(F::NEWDICT);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().title, "Dictionary Files");
+  d.chooseFile(s.file("new.ldf"));
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(G_DICTASSIGNED, 1);
+  EXPECT_TRUE(std::filesystem::exists(s.file("new.ldf")));
+  EXPECT_EQ(ini("Setup", "Dict File"), s.file("new.ldf"));
+  EXPECT_TRUE(w.enabled(F::EDITDICT));
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "NEW.LDF");
+  // Creating over an existing file asks first; No keeps it.
+  w.press(F::NEWDICT);
+  d.chooseFile(s.file("new.ldf"));
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption, rt::Opt("Dictionary File"));
+  d.answer(rt::button::No);
+  EXPECT_EQ(G_DICTASSIGNED, 1);
+  // Open a file that is not a dictionary.
+  s.write("plain.txt", "not a dictionary\n");
+  w.press(F::ASSIGNDICT);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().title, "Select Dictionary File");
+  EXPECT_EQ(d.box().file, s.file("new.ldf"));  // starts with the stored name
+  d.chooseFile(s.file("plain.txt"));
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "You attempted to open a file that|is not a Dictionary file.");
+  d.answer(rt::button::OK);
+  EXPECT_EQ(G_DICTASSIGNED, 0);
+  EXPECT_FALSE(w.enabled(F::EDITDICT));
+  // Open the real one again.
+  w.press(F::SELECTDICTFILEBTN);
+  d.chooseFile(s.file("new.ldf"));
+  EXPECT_EQ(G_DICTASSIGNED, 1);
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Frame, DictionaryFromTheSettingsOpensAtStart) {
+  {
+    rt::File dict(zl::dictFileDecl());
+    std::string owner = rt::dictionaryPassword();
+    dict.setName(s.file("kept.ldf"));
+    dict.setOwner(&owner);
+    ASSERT_TRUE(dict.create());
+  }
+  struct Case {
+    const char* file;
+    long assigned;
+    const char* zone;
+  };
+  for (const Case c : {Case{"missing.ldf", 0, "No Dictionary Assigned"}, Case{"kept.ldf", 1, "KEPT.LDF"}}) {
+    SCOPED_TRACE(c.file);
+    rt::putIni("Setup", "Dict File", s.file(c.file), kIniFile);
+    rt::TestDriver local;
+    local.start([] { RunZlta(); });
+    auto w = local.window(kFrame);
+    EXPECT_EQ(G_DICTASSIGNED, c.assigned);
+    EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), c.zone);
+    EXPECT_EQ(w.enabled(F::EDITDICT), c.assigned == 1);
+    w.close();
+    EXPECT_TRUE(local.finished());
+    EXPECT_EQ(G_DICTASSIGNED, 0);  // closed with the frame
+  }
+}
+
+TEST_F(Frame, AbandoningAChangedLanguageFileAsksFirst) {
+  int frees = 0;
+  Procedures().freeLangFileQueue = [&] { ++frees; };
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.with([this](rt::Window&) {
+    G_LOADED = 1;
+    G_CHANGED = 1;
+    G_STRFILE = s.file("fr.tps");
+  });
+  w.post(rt::ev::Timer);
+  for (int answer : {rt::button::No, rt::button::Yes}) {
+    w.press(F::ABANDONLANGFILE);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Data has changed. Are you sure that you|wish to abandon changes?");
+    EXPECT_EQ(d.box().caption, rt::Opt("Confirmation Required"));
+    EXPECT_EQ(d.box().defaultButton, rt::button::No);
+    d.answer(answer);
+    EXPECT_EQ(G_LOADED, answer == rt::button::No ? 1 : 0);
+  }
+  EXPECT_EQ(frees, 1);
+  EXPECT_EQ(G_STRFILE, "");
+  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_FALSE(w.enabled(F::ABANDONLANGFILE));
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+class FakeDesktop : public DesktopSettings {
+ public:
+  explicit FakeDesktop(long on) : on_(on) {}
+  long dragFullWindows() override { return on_; }
+  void setDragFullWindows(long on) override {
+    sets.push_back(on);
+    on_ = on;
+  }
+  std::vector<long> sets;
+
+ private:
+  long on_;
+};
+
+TEST_F(Frame, DragFullWindowsSwitchedOffOnlyWhenOn) {
+  for (long on : {0L, 1L}) {
+    auto desk = std::make_shared<FakeDesktop>(on);
+    setDesktopSettings(desk);
+    rt::TestDriver local;
+    local.start([] { RunZlta(); });
+    auto w = local.window(kFrame);
+    EXPECT_EQ(desk->sets, on ? std::vector<long>{0} : std::vector<long>{});
+    w.close();
+    EXPECT_TRUE(local.finished());
+    EXPECT_EQ(desk->sets, on ? (std::vector<long>{0, 1}) : std::vector<long>{});
+  }
+}
+
+TEST_F(Frame, SetupChangingTheLanguageRestartsTheFrame) {
+  writeTyped(s.file("VQZL_.typ"), {{"This command is not available yet.", "", "Noch nicht da.", "", "String"}});
+  int setups = 0;
+  Procedures().setup = [&] {
+    ++setups;
+    G_USERLANGUAGE = "fra";
+    SaveSettings();
+    G_RESTART = 1;
+    rt::post(rt::ev::CloseWindow, 0, 1);
+  };
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.press(F::FILEPREFERENCES);
+  // The frame closed and was built again with the saved settings.
+  auto again = d.window(kFrame);
+  EXPECT_EQ(setups, 1);
+  EXPECT_FALSE(d.finished());
+  EXPECT_EQ(G_USERLANGUAGE, "fra");
+  EXPECT_EQ(G_LOCALE, 1036u);
+  EXPECT_EQ(ini("Setup", "Locale"), "1036");
+  EXPECT_EQ(G_VQTALF, s.path().string() + "\\fr_ZLTA.LTF");
+  // The hooks work after the restart, once per box.
+  again.press(F::OPENLANGFILE);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Noch nicht da.");
+  d.answer(rt::button::OK);
+  // Closed otherwise, the frame ends the program.
+  again.close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(rc, 0);
+}
+
+}  // namespace
+}  // namespace zlta
+
+namespace zlta {
+namespace {
+
+// What the program's terminator runs when a HALT ends it: the engine is
+// released (its misses land in the typed file) and the hooks are put back.
+TEST(FrameHalt, ShutDownAfterAHaltRunsOnce) {
+  zltatest::Scratch s;
+  s.write("ZLTA.EXE", "");
+  {
+    rt::TestDriver d;
+    d.start([] { RunZlta(); });
+    auto w = d.window("P1$APPFRAME");
+    Procedures().about = [] { rt::halt(3); };
+    w.press(FrameFEQ::HELPABOUT);
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(d.halted(), std::optional<long>(3));
+  }
+  EXPECT_FALSE(rt::hooks() == rt::HookSet{});  // the frame's hooks are still in place
+  ShutDown();
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
+  rt::File typed(zl::typedFileDecl());
+  typed.setName(s.file("VQZL_.typ"));
+  ASSERT_TRUE(typed.open(0x40));
+  typed.set();
+  int rows = 0;
+  while (typed.next()) ++rows;
+  typed.close();
+  EXPECT_GT(rows, 0);  // the frame's texts without a translation were exported
+  ShutDown();  // a second call does nothing
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
+}
+
+}  // namespace
+}  // namespace zlta

@@ -1,0 +1,103 @@
+// The editor's settings in zlta.INI: defaults of an empty file, values kept
+// when their keys are missing, what saving derives from the interface
+// language, and the Font section written only for a chosen font.
+#include <gtest/gtest.h>
+
+#include "editor/zlta.h"
+#include "platform/core/ini.h"
+#include "tests/editor/scratch.h"
+
+namespace zlta {
+namespace {
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override { program().ini.Init(kIniFile); }
+  std::string ini(const char* section, const char* key) { return rt::getIni(section, key, "<none>", kIniFile); }
+  zltatest::Scratch scratch;
+};
+
+TEST_F(Settings, EmptyFileGivesTheDefaults) {
+  G_WORKDIR = "/work/zlta";
+  G_LASTFILE = "/data/last.tps";
+  G_LASTTYPE = 2;
+  LoadSettings();
+  EXPECT_EQ(G_USERLANGUAGE, "enu");
+  EXPECT_EQ(G_SLANGUAGE, "enu");
+  EXPECT_EQ(G_LFEXT, "tps");
+  EXPECT_EQ(G_LOCALE, 0u);
+  EXPECT_EQ(G_VQTALF, "/work/zlta\\en_ZLTA.ltf");
+  EXPECT_EQ(G_DICTFILE, "");
+  // Missing keys keep the values in force.
+  EXPECT_EQ(G_LASTFILE, "/data/last.tps");
+  EXPECT_EQ(G_LASTTYPE, 2);
+  EXPECT_EQ(RepFont.Flag, 0);
+}
+
+TEST_F(Settings, StoredValuesAreRead) {
+  rt::putIni("Setup", "UserLanguage", "fra", kIniFile);
+  rt::putIni("Setup", "Locale", "1036", kIniFile);
+  rt::putIni("Setup", "sLanguage", "deu", kIniFile);
+  rt::putIni("Setup", "LastFile", "/x/fr.tps", kIniFile);
+  rt::putIni("Setup", "LastType", "1", kIniFile);
+  rt::putIni("Setup", "LFExt", "", kIniFile);  // empty: the default
+  rt::putIni("Font", "RepFont.Flag", "1", kIniFile);
+  rt::putIni("Font", "RepFont.typeface", "Arial", kIniFile);
+  rt::putIni("Font", "RepFont.size", "10", kIniFile);
+  LoadSettings();
+  EXPECT_EQ(G_USERLANGUAGE, "fra");
+  EXPECT_EQ(G_LOCALE, 1036u);
+  EXPECT_EQ(G_SLANGUAGE, "deu");
+  EXPECT_EQ(G_LASTFILE, "/x/fr.tps");
+  EXPECT_EQ(G_LASTTYPE, 1);
+  EXPECT_EQ(G_LFEXT, "tps");
+  EXPECT_EQ(RepFont.Flag, 1);
+  EXPECT_EQ(RepFont.typeface, "Arial");
+  EXPECT_EQ(RepFont.size, 10);
+}
+
+TEST_F(Settings, SavingDerivesLanguageFileAndLocale) {
+  struct Case {
+    const char* language;
+    const char* vqtalf;
+    const char* locale;
+  };
+  const Case cases[] = {
+      {"enu", "/w\\en_ZLTA.LTF", "1033"}, {"fra", "/w\\fr_ZLTA.LTF", "1036"}, {"eng", "/w\\en_ZLTA.LTF", "2057"},
+      {"deu", "/w\\de_ZLTA.LTF", "1031"}, {"OTH", "/typed/own.ltf", "777"},   {"ENU", "/typed/own.ltf", "777"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    G_WORKDIR = "/w";
+    G_USERLANGUAGE = c.language;
+    G_VQTALF = "/typed/own.ltf";
+    G_LOCALE = 777;
+    G_DICTFILE = "/d/dict.ldf";
+    SaveSettings();
+    EXPECT_EQ(ini("Setup", "UserLanguage"), c.language);
+    EXPECT_EQ(ini("Setup", "VQZLTALF"), c.vqtalf);
+    EXPECT_EQ(ini("Setup", "Locale"), c.locale);
+    EXPECT_EQ(ini("Setup", "Dict File"), "/d/dict.ldf");
+    EXPECT_EQ(G_VQTALF, c.vqtalf);
+  }
+}
+
+TEST_F(Settings, FontSectionOnlyForAChosenFont) {
+  rt::putIni("Font", "RepFont.typeface", "Courier", kIniFile);
+  RepFont.Flag = 0;
+  RepFont.typeface = "Arial";
+  SaveSettings();
+  EXPECT_EQ(ini("Font", "RepFont.typeface"), "Courier");
+  EXPECT_EQ(ini("Font", "RepFont.Flag"), "<none>");
+  RepFont.Flag = 1;
+  RepFont.size = 12;
+  RepFont.color = 255;
+  SaveSettings();
+  EXPECT_EQ(ini("Font", "RepFont.typeface"), "Arial");
+  EXPECT_EQ(ini("Font", "RepFont.size"), "12");
+  EXPECT_EQ(ini("Font", "RepFont.color"), "255");
+  EXPECT_EQ(ini("Font", "RepFont.Flag"), "1");
+}
+
+}  // namespace
+}  // namespace zlta
