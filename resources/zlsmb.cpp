@@ -9,6 +9,71 @@ namespace {
 
 using namespace zlsmbres;
 
+const rt::WindowResource proB(kModule, kProB, rt::win::Window, [](rt::Window& w) {
+  using namespace PROB;
+  constexpr int F2 = 0x71;
+  w.setTitle("Browse Projects");
+  w.setProp(0, rt::prop::Hlp, "~PROJECT_BROWSE");
+  w.add(MENUBAR, rt::ctl::MenuBar);
+  w.add(ACTIONS, rt::ctl::Menu, "&Actions", MENUBAR);
+  w.add(FILELIST, rt::ctl::Item, "Browse &Text File List", ACTIONS);
+  w.add(QRNP, rt::ctl::Item, "&Create Language File", ACTIONS);
+  w.add(QRNB, rt::ctl::Item, "&Browse Language File", ACTIONS);
+  w.add(CREATENEWLANGUAGESET, rt::ctl::Item, "Create &New Tps Language Records", ACTIONS);
+  w.add(ITEM5, rt::ctl::Item, "&Merge Source Files", ACTIONS);
+  w.add(SEPARATOR, rt::ctl::Item, "", ACTIONS);
+  w.add(ACTIONSREBUILDHIGHLIGHTLANGUAGEFILE, rt::ctl::Item, "&Rebuild Highlight Language File", ACTIONS);
+  w.add(TOOLBAR, rt::ctl::ToolBar);
+  struct Tool {
+    int feq;
+    const char* text;
+    const char* icon;
+    int key;
+    const char* status;
+    const char* tip;
+  };
+  static const Tool tools[] = {
+      {FILES, "SH+F2 Files", "LINES.ICO", rt::key::Shift | F2, "Browse and tag list of text resource files.",
+       "Browse Text Files"},
+      {MERGEFILES, "SH+F3 Merge", "MERGE.ICO", rt::key::Shift | (F2 + 1), "Merge Resource Files in tps file.",
+       "Merge Text Files"},
+      {BROWSELANGFILEBUTTON, "SH+F4 View", "View.ico", rt::key::Shift | (F2 + 2), "Browse tps resource file.",
+       "Browse Tps Resource File"},
+      {NEWLANGUAGEBUTTON, "SH+F5 Copy", "COPIES.ICO", rt::key::Shift | (F2 + 3), "Create Variables for New Language",
+       "Duplicate Tps Resource File"},
+      {PICDEFAULTBTN, "SH+F6 Default", "Pic.ico", 0, "", ""},
+      {FILTERBTN, "&Filter Off", "Filter.ico", 0, "", ""}};
+  for (const Tool& t : tools) {
+    w.add(t.feq, rt::ctl::Button, t.text, TOOLBAR);
+    w.setProp(t.feq, rt::prop::Icon, t.icon);
+    if (t.key) w.setProp(t.feq, rt::prop::Key, t.key);
+    if (*t.status) w.setProp(t.feq, rt::prop::Msg, t.status);
+    if (*t.tip) w.setProp(t.feq, rt::prop::Tip, t.tip);
+  }
+  w.add(LIST, rt::ctl::List);
+  w.setProp(LIST, rt::prop::Format, "80L(2)|M~Project Name~@s20@256L(2)|M~Resource File Name~@s64@");
+  w.add(SELECT, rt::ctl::Button, "&Select");
+  w.add(INSERT, rt::ctl::Button, "&Add");
+  w.add(CHANGE, rt::ctl::Button, "&Edit");
+  w.add(DELETE, rt::ctl::Button, "&Delete");
+  w.add(CLOSE, rt::ctl::Button, "E&xit");
+});
+
+const rt::WindowResource updateProject(kModule, kUpdateProject, rt::win::Window, [](rt::Window& w) {
+  using namespace UPDATEPROJECT;
+  w.setTitle("Update the Projects File");
+  w.add(PROJECT_PROMPT, rt::ctl::Prompt, "&Project Name:");
+  w.add(PROJECT, rt::ctl::Entry, "@s40");
+  w.add(RESOURCEFILENAME_PROMPT, rt::ctl::Prompt, "&Language File:");
+  w.add(RESOURCEFILENAME, rt::ctl::Entry, "@s64");
+  w.add(TAGGEDFILES, rt::ctl::Check, "Import tagged files only");
+  w.setProp(TAGGEDFILES, rt::prop::Value, "1");
+  w.add(CLEARFILE, rt::ctl::Check, "Clear language file first");
+  w.setProp(CLEARFILE, rt::prop::Value, "1");
+  w.add(OK, rt::ctl::Button, "OK");
+  w.add(CANCEL, rt::ctl::Button, "Cancel");
+});
+
 const rt::WindowResource browseLabels(kModule, kBrowseLabels, rt::win::Window, [](rt::Window& w) {
   using namespace BROWSELABELS;
   w.setTitle("Browse the Labels File");
@@ -34,6 +99,95 @@ const rt::WindowResource updateLabels(kModule, kUpdateLabels, rt::win::Window, [
   w.add(LAB_FLAGS, rt::ctl::Check, "&Exclude All Types For This Label      ");
   w.setProp(LAB_FLAGS, rt::prop::Value, "1");
   w.add(OK, rt::ctl::Button, "&Save");
+  w.add(CANCEL, rt::ctl::Button, "Cancel");
+  w.add(HELP, rt::ctl::Button, "Help");
+});
+
+struct Radio {
+  const char* value;
+  const char* icon;
+  const char* tip;
+};
+
+const rt::WindowResource browseLTF(kModule, kBrowseLTF, rt::win::Window, [](rt::Window& w) {
+  using namespace BROWSELTF;
+  w.setTitle("Browse the Language Translation File");
+  w.setProp(0, rt::prop::Icon, "Lion.ico");
+  w.add(L_ENTRYTYPE, rt::ctl::Option);
+  static const Radio radios[] = {{"All", "Asterisk.ico", "Display all source and replacement strings"},
+                                 {"Picture", "Pic.ico", "Clarion picture tokens"},
+                                 {"String", "Str.ico", "Strings"},
+                                 {"LBoxFmt", "Lboxfmt.ico", "List box headers"},
+                                 {"Text", "Text.ico", "Text: Prompts and buttons"},
+                                 {"Message", "Message.ico", "Messages (status bar text)"},
+                                 {"HelpItem", "Helpitem.ico", "Help identifiers"},
+                                 {"ToolTip", "Tip.ico", "Tooltips"},
+                                 {"WinTitle", "Wintitle.ico", "Window captions"},
+                                 {"Menu", "Menu.ico", "Window menus"},
+                                 {"MenuItem", "Menuitem.ico", "Menu items"}};
+  int feq = TYPE_FIRST;
+  for (const Radio& r : radios) {
+    w.add(feq, rt::ctl::Radio, "", L_ENTRYTYPE);
+    w.setProp(feq, rt::prop::Value, r.value);
+    w.setProp(feq, rt::prop::Icon, r.icon);
+    w.setProp(feq, rt::prop::Tip, r.tip);
+    ++feq;
+  }
+  w.add(FILTERBTN, rt::ctl::Button, "Fi&lter Off");
+  w.add(REPLGROUP, rt::ctl::Group, "&Replacement Filter");
+  w.add(L_EMPTY, rt::ctl::Check, "No &Replacement", REPLGROUP);
+  w.setProp(L_EMPTY, rt::prop::Value, "1");
+  w.add(CURRENTTAB, rt::ctl::Group, "Language File (Case Sensitive Sort)");
+  w.add(BROWSE_1, rt::ctl::List, "", CURRENTTAB);
+  w.setProp(BROWSE_1, rt::prop::Format,
+            "[176L(2)|MJ~All Source Strings~@s255@20L(2)|M~Acc~@s1@]|M~Source Strings and Accelerator Keys~"
+            "[176L(2)|M~Replacement~@s255@20L(2)|M~Acc~@s1@]|M~Replacement Strings and Accelerator Keys~");
+  w.add(PICBUTTON, rt::ctl::Button, "&Pictures");
+  w.setProp(PICBUTTON, rt::prop::Icon, "Pic.ico");
+  w.add(INSERT_2, rt::ctl::Button, "&Add");
+  w.add(CHANGE_2, rt::ctl::Button, "&Edit");
+  w.add(DELETE_2, rt::ctl::Button, "&Delete");
+  w.add(CLOSE, rt::ctl::Button, "Close");
+  w.add(HELP, rt::ctl::Button, "Help");
+});
+
+const rt::WindowResource updateLTF(kModule, kUpdateLTF, rt::win::Window, [](rt::Window& w) {
+  using namespace UPDATELTF;
+  w.add(GROUP, rt::ctl::Group, "Edit Language File");
+  w.add(INFO, rt::ctl::Prompt, "Entries in this file can change text in windows and reports.", GROUP);
+  w.add(LTF_LOOKUP_PROMPT, rt::ctl::Prompt, "&Source String:", GROUP);
+  w.add(LTF_LOOKUP, rt::ctl::Entry, "@s255", GROUP);
+  w.setProp(LTF_LOOKUP, rt::prop::Color, 8421631LL);
+  w.add(LTF_LUHOTKEY_PROMPT, rt::ctl::Prompt, "&Accelerator Key:", GROUP);
+  w.add(LTF_LUHOTKEY, rt::ctl::Entry, "@s1", GROUP);
+  w.add(LTF_REPLACEMENT_PROMPT, rt::ctl::Prompt, "&Replacemment", GROUP);
+  w.add(LTF_REPLACEMENT, rt::ctl::Entry, "@s255", GROUP);
+  w.add(LTF_REPHOTKEY_PROMPT, rt::ctl::Prompt, "Rep. Accelerator Key:", GROUP);
+  w.add(LTF_REPHOTKEY, rt::ctl::Entry, "@s1", GROUP);
+  w.add(LTF_ENTRYTYPE, rt::ctl::Option, "&Entry Type", GROUP);
+  static const Radio radios[] = {{"String", "Str.ico", "String"},
+                                 {"Text", "Text.ico", "Text: Prompts and buttons"},
+                                 {"Message", "Message.ico", "Messages (stutus bar text)"},
+                                 {"ToolTip", "Tip.ico", "Tooltips"},
+                                 {"Menu", "Menu.ico", "Window menus"},
+                                 {"MenuItem", "Menuitem.ico", "Menu items"},
+                                 {"WinTitle", "Wintitle.ico", "Window captions"},
+                                 {"HelpItem", "Helpitem.ico", "Help identifiers"},
+                                 {"LBoxFmt", "Lboxfmt.ico", "List box headers"},
+                                 {"Picture", "Pic.ico", "Clarion picture tokens"}};
+  int feq = TYPE_FIRST;
+  for (const Radio& r : radios) {
+    w.add(feq, rt::ctl::Radio, "", LTF_ENTRYTYPE);
+    w.setProp(feq, rt::prop::Value, r.value);
+    w.setProp(feq, rt::prop::Icon, r.icon);
+    w.setProp(feq, rt::prop::Tip, r.tip);
+    ++feq;
+  }
+  w.add(TYPES_PROMPT, rt::ctl::Prompt,
+        "Entry Types are:  String, text, messages, tips, menus, menu items, window titles, help items, list box "
+        "headers, and pictures.",
+        GROUP);
+  w.add(OK, rt::ctl::Button, "OK");
   w.add(CANCEL, rt::ctl::Button, "Cancel");
   w.add(HELP, rt::ctl::Button, "Help");
 });

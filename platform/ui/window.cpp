@@ -332,7 +332,9 @@ void Window::notify(int feq, int property, int index) {
 namespace {
 template <class F>
 void forRange(Window& w, int feq, int last, F&& f) {
-  if (last < feq) last = feq;
+  // No last control (0) means the one control, also for the negative equates
+  // of menus and toolbars, whose range would otherwise run up to 0.
+  if (last == 0 || last < feq) last = feq;
   for (int x : w.fieldOrder())
     if (x >= feq && x <= last) f(x);
 }

@@ -19,11 +19,12 @@ namespace zl {
 // driver acts from its own), so a USE variable keeps the record buffer of
 // the thread that bound it: the procedure's own.
 
-// A text field of `file`'s record buffer on the calling thread.
-inline rt::AnyRef textUse(rt::File& file, std::string_view field) {
+// A text field of `file`'s record buffer on the calling thread; `clipped`
+// shows it without trailing blanks (an option compares its radios' values so).
+inline rt::AnyRef textUse(rt::File& file, std::string_view field, bool clipped = false) {
   rt::Bytes buf = file.buffer();
   rt::FieldDesc d = *file.field(field);
-  return rt::AnyRef([buf, d] { return rt::getText(buf, d); },
+  return rt::AnyRef([buf, d, clipped] { return clipped ? rt::clip(rt::getText(buf, d)) : rt::getText(buf, d); },
                     [buf, d](const std::string& v) { rt::setText(buf, d, v); });
 }
 

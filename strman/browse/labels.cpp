@@ -126,8 +126,9 @@ class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
     using namespace UPDATELABELS;
     if (rt::field() == LAB_FLAGS) Reset();
     if (rt::field() == LAB_TYPE && Win) takeDropList(*Win, LAB_TYPE, LAB.TYPE);
+    const int field = rt::field();
     int rv = ProcedureWindow::TakeAccepted();
-    if (rt::field() == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);
+    if (field == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);
     return rv;
   }
 

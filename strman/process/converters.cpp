@@ -97,7 +97,10 @@ bool GroupReader::scan(const std::string& statement, const char* keyword, int ki
   std::size_t firstQuote = 0, lastQuote = 0, pos = 0;
   bool found = false;
   for (;;) {
-    const std::size_t k = up.find(key, pos);
+    // The keyword counts only outside quotes: a text may well hold the word.
+    std::size_t k = up.find(key, pos);
+    while (k != std::string::npos && std::count(up.begin(), up.begin() + static_cast<long>(k), '\'') % 2 != 0)
+      k = up.find(key, k + 1);
     if (k == std::string::npos) break;
     found = true;
     std::string literal;

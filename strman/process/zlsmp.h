@@ -1,6 +1,9 @@
 // zlsmp, the string manager's process library (libzlsmp.so): its start-up
 // and shut-down and the exported INIT/KILL pair. Its procedures:
-// PRO_ImportSource (importsource.h).
+// PRO_ImportSource (importsource.h), the project build PRO_FileListP and the
+// TLF import PRO_SouP (filelist.h), PRO_CopyLangFile (copylangfile.h),
+// PRO_TranslatePictures and the code picker PRO_SelectCodes (pictures.h),
+// the converters PRO_TypTo, PRO_StrTo and PRO_GrpTo (converters.h).
 //
 // A program calls ZLSMP_Startup() once after zlsmf's start-up (and before
 // zlsmb's) and ZLSMP_Shutdown() before zlsmf's shut-down. Start-up sets up

@@ -258,9 +258,16 @@ TEST_F(Vqcl, RegStartsTheIdeWhenNobodyAnswers) {
   auto r = vqcl({"REG", "vq.tpl"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(peer.commands(), std::vector<std::string>{"[RegisterTemplateChain(vq.tpl,0)]"});
-  EXPECT_EQ(slurp(work / "VQDE.LOG"),
-            "[Connect]\r\nApp=ClarionWin\r\nBefore Open Channel=ClarionWin\r\nBefore Run=ClarionWin\r\n"
-            "Run Error=1\r\n");
+  // At the end of a successful connect "Run Error" holds the channel number,
+  // which depends on how many attempts the start of the IDE's program took.
+  std::string log = slurp(work / "VQDE.LOG");
+  std::string head = "[Connect]\r\nApp=ClarionWin\r\nBefore Open Channel=ClarionWin\r\nBefore Run=ClarionWin\r\n"
+                     "Run Error=";
+  ASSERT_EQ(log.substr(0, head.size()), head);
+  std::string channel = log.substr(head.size());
+  ASSERT_GE(channel.size(), 3u);
+  EXPECT_EQ(channel.substr(channel.size() - 2), "\r\n");
+  EXPECT_GT(std::stol(channel), 0) << channel;
   // AutoPick had no value: the default is put back
   EXPECT_EQ(ini(), "[Environment]\r\nAutoPick=on\r\n");
 }

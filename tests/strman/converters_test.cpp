@@ -83,6 +83,10 @@ TEST(GroupReader, KindsKeywordsAndTypes) {
   // Two literals in one statement; case kept; a ')' inside quotes kept.
   EXPECT_EQ(readGroup(1, 1, {"  pstring('a (b)'),PSTRING('Mixed Case')"}),
             (std::vector<Stored>{{"a (b)", "", "String"}, {"Mixed Case", "", "String"}}));
+  // The keywords inside a literal are text.
+  EXPECT_EQ(readGroup(2, 1, {"Msg EQUATE('Use PSTRING(x) here')"}), (std::vector<Stored>{{"Use PSTRING(x) here", "", "String"}}));
+  EXPECT_EQ(readGroup(2, 1, {"  PSTRING('a'),PSTRING('EQUATE PSTRING(''b'')')"}),
+            (std::vector<Stored>{{"a", "", "String"}, {"EQUATE PSTRING(''b'')", "", "String"}}));
   // The type of a pair follows its source text, not the translation.
   EXPECT_EQ(readGroup(1, 2, {"PSTRING('@n10.2')", "PSTRING('@n-10.2')", "PSTRING('Save')", "PSTRING('@ave')"}),
             (std::vector<Stored>{{"@n10.2", "@n-10.2", "Picture"}, {"Save", "@ave", "String"}}));

@@ -13,6 +13,7 @@
 
 #include "data/files.h"
 #include "data/globals.h"
+#include "platform/classlib/process.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
@@ -214,6 +215,39 @@ TEST_F(FileListTest, MissingFileIsReportedNotCreated) {
 TEST_F(FileListTest, EmptyFileListGivesNoRecords) {
   build(0, 0);
   ASSERT_EQ(boxes.size(), 1u);  // the class library's "no records" error
+  EXPECT_EQ(zl::G_ISBATCH, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListTest, CancelKeepsWhatWasImported) {
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = scratch.file("f" + std::to_string(i) + ".tlf");
+    std::ofstream(name) << "String=Text " << i << "\n";
+    addFile(1, name, 0, 0);
+  }
+  rt::TestDriver d;
+  d.start([&] {
+    zl::PROJECTS.clear();
+    zl::PRO.PROID = 1;
+    zl::PRO.PROJECT = "Demo";
+    zl::PRO.RESOURCEFILENAME = scratch.file("demo.tlf");
+    zl::PRO_FileListP();
+  });
+  d.window("Changing a Projects Record").press(zl::ProjectForm::OK);
+  // The build's own window (its user string is the project's name) is the
+  // only one left once the first file's import has ended.
+  for (int i = 0; i < 100 && d.windowTitles().size() != 1; ++i) d.advanceClock(10);
+  auto w = d.window("Processing Records");
+  ASSERT_EQ(w.get(cl::Progress::UserString, rt::prop::Text), "Demo");
+  w.press("Cancel");
+  for (int i = 0; i < 100 && !d.finished(); ++i) d.advanceClock(10);
+  ASSERT_TRUE(d.finished());
+  const std::size_t kept = langEntries().size();
+  EXPECT_GE(kept, 1u);
+  EXPECT_LT(kept, 5u);
   EXPECT_EQ(zl::G_ISBATCH, 0);
 }
 

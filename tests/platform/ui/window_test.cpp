@@ -50,6 +50,20 @@ TEST_F(Form, PropertiesAreTextKeyedByNumber) {
   EXPECT_EQ(w.prop(2, prop::Type), "8");
 }
 
+TEST_F(Form, OneNegativeEquateIsOneControlNotARangeUpToZero) {
+  w.add(-3, ctl::Menu, "&File");
+  w.add(-2, ctl::Item, "&Open");
+  w.add(-1, ctl::Item, "E&xit");
+  w.disable(-3);
+  EXPECT_FALSE(w.enabled(-3));
+  EXPECT_EQ(w.prop(-2, prop::Disable), "");
+  EXPECT_EQ(w.prop(-1, prop::Disable), "");
+  w.hide(-2, -1);
+  EXPECT_FALSE(w.visible(-2));
+  EXPECT_FALSE(w.visible(-1));
+  EXPECT_EQ(w.prop(-3, prop::Hide), "");
+}
+
 TEST_F(Form, AControlTheWindowDoesNotHaveReadsEmptyAndIgnoresWrites) {
   w.setProp(3001, prop::Tip, "Insert a new Record");
   EXPECT_EQ(w.prop(3001, prop::Tip), "");
