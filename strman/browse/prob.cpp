@@ -18,6 +18,7 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
 #include "strman/browse/fielduse.h"
+#include "strman/browse/filelist.h"
 #include "strman/browse/ltf.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
@@ -109,9 +110,6 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
                  "ClIP(Pro:CollatingFile)&ClIP(Pro:Flags)),1,1)",
                  [this](const std::string& t) { return Translate(t); });
     filter_.Bind();
-    // The project file list is not part of this build yet.
-    Win->disable(PROB::FILELIST);
-    Win->disable(FILES);
     return cl::Level::Benign;
   }
   void CloseFiles() override {
@@ -155,6 +153,10 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
     int rv = ProcedureWindow::TakeEvent();
     if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
     switch (field) {
+      case PROB::FILELIST:
+      case FILES:
+        runOnProject(FileListB);
+        break;
       case QRNP:
       case ITEM5:
       case MERGEFILES:
