@@ -17,6 +17,7 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
 #include "strman/browse/fielduse.h"
+#include "strman/browse/getdir.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
@@ -113,8 +114,6 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     browse_.Popup.AddItem("-", "STAG::Separator3");
     browse_.Popup.AddItemMimic("PrevTag", PREVTAG);
     browse_.Popup.AddItemMimic("NextTag", NEXTTAG);
-    // Adding files from a folder is not part of this build yet.
-    Win->disable(DIRECTORYBUTTON);
     enableTagButtons();
     return cl::Level::Benign;
   }
@@ -131,6 +130,10 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
 
   int TakeAccepted() override {
     using namespace FILELISTB;
+    if (rt::field() == DIRECTORYBUTTON) {
+      GetFromDirectory();
+      Reset(true);
+    }
     if (rt::field() == DELETETAGGED) {
       deleteConfirmed_ = rt::message("This procedure will delete all tagged records.  Continue?",
                                      std::string("Delete Tagged Records"), rt::icon::Asterisk,
