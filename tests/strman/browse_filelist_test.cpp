@@ -73,6 +73,27 @@ TEST_F(FileListBrowseTest, ShowsTheProjectsRowsAndTagsOneRow) {
   EXPECT_EQ(tags(2), (std::vector<std::pair<std::string, int>>{{"other.clw", 1}}));
 }
 
+TEST_F(FileListBrowseTest, ClickInTheTagColumnFlipsThatRow) {
+  seed({{1, "a", 0}, {1, "b", 0}});
+  start(1);
+  auto w = driver->window("File List");
+  w.clickCell(FB::LIST, 2, 1);
+  EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"", "*"}));
+  w.clickCell(FB::LIST, 1, 2);  // another column only selects
+  EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"", "*"}));
+  EXPECT_EQ(w.get(FB::LIST, rt::prop::Selected), "1");
+  w.with([](rt::Window& win) { win.disable(FB::LIST); });
+  w.with([](rt::Window& win) {
+    win.setProp(FB::LIST, rt::prop::Column, 1);
+    win.post(rt::ev::AlertKey, FB::LIST, rt::key::MouseLeft);
+  });
+  EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"", "*"}));
+  w.with([](rt::Window& win) { win.enable(FB::LIST); });
+  w.press(FB::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(tags(1), (std::vector<std::pair<std::string, int>>{{"a", 0}, {"b", 1}}));
+}
+
 TEST_F(FileListBrowseTest, AllRowsActionsTouchOnlyTheFilteredRows) {
   seed({{1, "a.clw", 0}, {1, "b.clw", 1}, {1, "c.tlf", 0}, {2, "d.clw", 0}});
   start(1);
