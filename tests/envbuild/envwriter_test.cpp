@@ -105,7 +105,8 @@ TEST(EnvWriter, MonthNamesAndButtons) {
   EXPECT_EQ(only("CLAMONTH=", env), "<none>");  // a blank January suppresses the line
 
   env.SHORTMONTHNAME[0] = "Jan";
-  EXPECT_EQ(only("CLAMON=", env), "CLAMON=\"Jan\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
+  env.SHORTMONTHNAME[1] = "\"Fe\"";  // quotes inside a name are doubled
+  EXPECT_EQ(only("CLAMON=", env), "CLAMON=\"Jan\",\"\"\"Fe\"\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
 
   EnvRecord b;
   const char* caps[] = {"OK", "&Ja", "&Nein", "", "&Wiederholen", "&Ignorieren", "Abbrechen", ""};
@@ -215,6 +216,7 @@ TEST_F(EnvFile, TheRuntimeReadsBackWhatWasWritten) {
   for (int i = 0; i < 12; ++i) env.FULLMONTHNAME[i] = pad(full[i], 13);
   env.SHORTMONTHNAME[0] = "Jan";
   env.SHORTMONTHNAME[1] = "Feb";
+  env.SHORTMONTHNAME[2] = "\"M,r";  // a quote and a comma inside a name
   const char* caps[] = {"OK", "&Ja", "&Nein", "&Abbrechen", "&Wiederholen", "&Ignorieren", "Abbrechen", "&Hilfe"};
   for (int i = 0; i < 8; ++i) env.BUTTONGROUP[i] = pad(caps[i], 20);
   env.UPPERCASE = "\xC4\xD6\xDC";
@@ -231,6 +233,7 @@ TEST_F(EnvFile, TheRuntimeReadsBackWhatWasWritten) {
   EXPECT_EQ(rt::monthName(3), "M\xE4rz");
   EXPECT_EQ(rt::monthName(12), "Dezember");
   EXPECT_EQ(rt::monthName(2, true), "Feb");
+  EXPECT_EQ(rt::monthName(3, true), "\"M,r");
   EXPECT_EQ(rt::buttonCaption(1), "OK");
   EXPECT_EQ(rt::buttonCaption(8), "&Hilfe");
   EXPECT_EQ(rt::localeSetting("CLACASE").value_or("<unset>"), "\xC4\xD6\xDC,\xE4\xF6\xFC");
