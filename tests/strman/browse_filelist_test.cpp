@@ -179,6 +179,27 @@ TEST_F(FileListBrowseTest, EmptyListDisablesTheTagButtons) {
   EXPECT_EQ(tags(7), (std::vector<std::pair<std::string, int>>{{"notes.txt", 0}}));
 }
 
+TEST_F(FileListBrowseTest, FileButtonTakesAChosenPathThatFitsAndRefusesALongerOne) {
+  start(3);
+  auto w = driver->window("File List");
+  w.press(FB::INSERT);
+  auto f = driver->window(kFileListF);
+  driver->replyNextFileDialog(std::string("/data/app/main.clw"));
+  f.press(FF::FILEBUTTON);
+  EXPECT_EQ(rt::clip(f.text(FF::FIL_FILENAME)), "/data/app/main.clw");
+  const std::string tooLong = "/data/" + std::string(70, 'x') + ".clw";
+  driver->replyNextFileDialog(tooLong);
+  f.press(FF::FILEBUTTON);
+  ASSERT_TRUE(driver->boxOpen());
+  EXPECT_NE(driver->box().text.find(tooLong), std::string::npos);
+  driver->answer(rt::button::OK);
+  EXPECT_EQ(rt::clip(f.text(FF::FIL_FILENAME)), "/data/app/main.clw");
+  f.press(FF::OK);
+  w.press(FB::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(tags(3), (std::vector<std::pair<std::string, int>>{{"/data/app/main.clw", 0}}));
+}
+
 TEST(FileKinds, LastExtensionInAnyCase) {
   using zl::FileKind;
   const std::pair<const char*, FileKind> cases[] = {
