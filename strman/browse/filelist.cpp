@@ -92,6 +92,7 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     browse_.AskProcedure = 1;
     browse_.reloaded = [this] { enableTagButtons(); };
     Win->open();
+    Win->alert(rt::key::MouseLeft);
     Win->setProp(LIST, rt::prop::IconList, "~BOXCHECK.ICO", 1);
     Win->setProp(LIST, rt::prop::IconList, "~BOXEMPTY.ICO", 2);
     Win->setProp(0, rt::prop::MinWidth, 417);
@@ -146,6 +147,14 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     using namespace FILELISTB;
     lastResponse_ = 0;
     const int event = rt::event(), field = rt::field();  // a nested window changes them
+    // A click in the tag column of an enabled list flips that row's tag
+    // (the click has selected the row already).
+    if (event == rt::ev::AlertKey && rt::keycode() == rt::key::MouseLeft && field == LIST && Win->visible(LIST) &&
+        Win->enabled(LIST) && Win->propNumber(LIST, rt::prop::Column) == 1 && browse_.Records() > 0) {
+      int rv = ProcedureWindow::TakeEvent();
+      tagOne(FLIPONE, true);
+      return rv;
+    }
     int rv = ProcedureWindow::TakeEvent();
     if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
     const bool popup = browse_.fromPopup;
