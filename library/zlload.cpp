@@ -125,13 +125,18 @@ void ZLSTRCT::SETEXPORTFILE(rt::File& f, std::string_view source) {
 }
 
 void ZLSTRCT::SETDEFAULTPATH() {
-  FULLPATH = rt::shortPath() + "\\VQZL_.STR";
-  stringModule().name = *FULLPATH;
+  // At the root folder the current folder ends in its separator; the name
+  // brings its own.
+  std::string folder = rt::shortPath();
+  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  FULLPATH = folder + "\\" + defaultFileName();
+  module().name = *FULLPATH;
 }
 
 void ZLSTRCT::INITVIEW() {
-  if (FULLPATH) stringModule().name = std::string(util::cut(*FULLPATH, 260));
-  if (OWNER) stringModule().owner = std::string(util::cut(*OWNER, 40));
+  EngineModule& m = module();
+  if (FULLPATH) m.name = std::string(util::cut(*FULLPATH, 260));
+  if (OWNER) m.owner = std::string(util::cut(*OWNER, 40));
 }
 
 // ---- opening --------------------------------------------------------------------
@@ -196,10 +201,9 @@ void ZLSTRCT::LOAD() {
   v.setFilter("SELF.Replacement");
   v.open();
   v.set();
-  // The file's record count stands in for the view's: counting the records
-  // that pass the filter would read the whole file once more just for the
-  // progress bar.
-  const long n = f.records();
+  // The progress bar runs over the records that pass the filter, and a file
+  // holding only untranslated rows shows no window.
+  const long n = v.records();
   if (n <= 0) {
     v.close();
     f.close();
@@ -254,9 +258,20 @@ void ZLSTRCT::LOAD() {
 
 // ---- export ---------------------------------------------------------------------------
 
+void ZLSTRCT::exportNameAndOwner() {
+  EngineModule& m = module();
+  if (EXPORTFULLPATH) m.name = std::string(util::cut(*EXPORTFULLPATH, 260));
+  // Without an owner of its own the export opens with the engine's: an
+  // engine that only exports never loads, and loading is what would have
+  // handed its owner to the file.
+  if (EXPORTOWNER)
+    m.owner = std::string(util::cut(*EXPORTOWNER, 40));
+  else if (OWNER)
+    m.owner = std::string(util::cut(*OWNER, 40));
+}
+
 void ZLSTRCT::EXPORTTOFILE() {
-  if (EXPORTOWNER) stringModule().owner = std::string(util::cut(*EXPORTOWNER, 40));
-  if (EXPORTFULLPATH) stringModule().name = std::string(util::cut(*EXPORTFULLPATH, 260));
+  exportNameAndOwner();
   EXPORTTOFILE(misses_.rows());
 }
 
@@ -336,16 +351,6 @@ void ZLTYPCT::SETEXPORTFILE(rt::File& f, std::string_view source, std::string_vi
   EXPORTENTRYTYPE = entryType;
 }
 
-void ZLTYPCT::SETDEFAULTPATH() {
-  FULLPATH = rt::shortPath() + "\\VQZL_.typ";
-  typedModule().name = *FULLPATH;
-}
-
-void ZLTYPCT::INITVIEW() {
-  if (FULLPATH) typedModule().name = std::string(util::cut(*FULLPATH, 260));
-  if (OWNER) typedModule().owner = std::string(util::cut(*OWNER, 40));
-}
-
 void ZLTYPCT::TAKEVIEWRECORD() {
   rt::File& f = *FILE;
   const std::span<const std::uint8_t> buf = f.buffer();
@@ -357,8 +362,7 @@ void ZLTYPCT::TAKEVIEWRECORD() {
 
 void ZLTYPCT::EXPORTTOFILE() {
   if (OFFFLAG) return;
-  if (EXPORTFULLPATH) typedModule().name = std::string(util::cut(*EXPORTFULLPATH, 260));
-  if (EXPORTOWNER) typedModule().owner = std::string(util::cut(*EXPORTOWNER, 40));
+  exportNameAndOwner();
   ZLSTRCT::EXPORTTOFILE(misses_.rows());
 }
 

@@ -215,6 +215,10 @@ class ZLSTRCT {
   // The module data (built-in file, name and owner variables) of this kind
   // of engine.
   virtual EngineModule& module();
+  // The name of this kind of engine's file in the current folder.
+  virtual const char* defaultFileName() const { return "VQZL_.STR"; }
+  // The export's name and owner into the module's variables.
+  void exportNameAndOwner();
 
   void createControlTable();
   void dropTables();

@@ -45,6 +45,12 @@ void ZLTYPCT::LOADPROPTYPEQ(std::string_view table) { addTypeMap(propTypes_, tab
 void ZLTYPCT::LOADTYPEQ(std::string_view table) {
   for (EntryTypeRow& e : parseTypeTable(table)) types_.push_back(std::move(e));
   std::stable_sort(types_.begin(), types_.end(), [](auto& a, auto& b) { return a.number < b.number; });
+  indexTypeNames();
+}
+
+void ZLTYPCT::indexTypeNames() {
+  typeByName_.clear();
+  for (const EntryTypeRow& r : types_) typeByName_.emplace(std::string(clip(r.name)), r.number);  // first one wins
 }
 
 std::string ZLTYPCT::GETTYPE(std::uint8_t number) const {
@@ -57,10 +63,8 @@ std::string ZLTYPCT::GETTYPE(std::uint8_t number) const {
 }
 
 std::uint8_t ZLTYPCT::GETTYPE(std::string_view name) const {
-  std::string_view want = clip(name);
-  for (const EntryTypeRow& r : types_)
-    if (clip(r.name) == want) return r.number;
-  return 1;
+  auto it = typeByName_.find(clip(name));
+  return it != typeByName_.end() ? it->second : 1;
 }
 
 std::uint8_t ZLTYPCT::textType(int controlType) const {
@@ -145,6 +149,7 @@ std::uint8_t ZLTYPCT::ADDTRANSLATION(std::string_view source, std::string_view r
 
 void ZLTYPCT::dropTypedTables() {
   types_.clear();
+  typeByName_.clear();
   textTypes_.clear();
   propTypes_.clear();
 }

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "library/zlstr.h"
@@ -42,8 +44,6 @@ class ZLTYPCT : public ZLSTRCT {
                std::string_view repHotKey, std::string_view entryType, const Opt& owner = std::nullopt,
                const Opt& fullPath = std::nullopt);
   void SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey, std::string_view entryType);
-  void SETDEFAULTPATH() override;
-  void INITVIEW() override;
   void TAKEVIEWRECORD() override;
   void EXPORTTOFILE() override;
   void ASSIGNEXPORTRECORD(const Miss& row) override;
@@ -95,9 +95,18 @@ class ZLTYPCT : public ZLSTRCT {
 
  protected:
   std::vector<EntryTypeRow> types_;  // TYPEQ
+  // The types by clipped name, the first of each name in number order (a
+  // load asks by name for every record).
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint8_t, NameHash, std::equal_to<>> typeByName_;
+  void indexTypeNames();
   std::vector<TypeMapEntry> textTypes_, propTypes_;
   void dropTypedTables();
   EngineModule& module() override;
+  const char* defaultFileName() const override { return "VQZL_.typ"; }
 };
 
 }  // namespace zl

@@ -9,6 +9,133 @@ namespace {
 
 using namespace zlsmbres;
 
+const rt::WindowResource proB(kModule, kProB, rt::win::Window, [](rt::Window& w) {
+  using namespace PROB;
+  constexpr int F2 = 0x71;
+  w.setTitle("Browse Projects");
+  w.setProp(0, rt::prop::Hlp, "~PROJECT_BROWSE");
+  w.add(MENUBAR, rt::ctl::MenuBar);
+  w.add(ACTIONS, rt::ctl::Menu, "&Actions", MENUBAR);
+  w.add(FILELIST, rt::ctl::Item, "Browse &Text File List", ACTIONS);
+  w.add(QRNP, rt::ctl::Item, "&Create Language File", ACTIONS);
+  w.add(QRNB, rt::ctl::Item, "&Browse Language File", ACTIONS);
+  w.add(CREATENEWLANGUAGESET, rt::ctl::Item, "Create &New Tps Language Records", ACTIONS);
+  w.add(ITEM5, rt::ctl::Item, "&Merge Source Files", ACTIONS);
+  w.add(SEPARATOR, rt::ctl::Item, "", ACTIONS);
+  w.add(ACTIONSREBUILDHIGHLIGHTLANGUAGEFILE, rt::ctl::Item, "&Rebuild Highlight Language File", ACTIONS);
+  w.add(TOOLBAR, rt::ctl::ToolBar);
+  struct Tool {
+    int feq;
+    const char* text;
+    const char* icon;
+    int key;
+    const char* status;
+    const char* tip;
+  };
+  static const Tool tools[] = {
+      {FILES, "SH+F2 Files", "LINES.ICO", rt::key::Shift | F2, "Browse and tag list of text resource files.",
+       "Browse Text Files"},
+      {MERGEFILES, "SH+F3 Merge", "MERGE.ICO", rt::key::Shift | (F2 + 1), "Merge Resource Files in tps file.",
+       "Merge Text Files"},
+      {BROWSELANGFILEBUTTON, "SH+F4 View", "View.ico", rt::key::Shift | (F2 + 2), "Browse tps resource file.",
+       "Browse Tps Resource File"},
+      {NEWLANGUAGEBUTTON, "SH+F5 Copy", "COPIES.ICO", rt::key::Shift | (F2 + 3), "Create Variables for New Language",
+       "Duplicate Tps Resource File"},
+      {PICDEFAULTBTN, "SH+F6 Default", "Pic.ico", 0, "", ""},
+      {FILTERBTN, "&Filter Off", "Filter.ico", 0, "", ""}};
+  for (const Tool& t : tools) {
+    w.add(t.feq, rt::ctl::Button, t.text, TOOLBAR);
+    w.setProp(t.feq, rt::prop::Icon, t.icon);
+    if (t.key) w.setProp(t.feq, rt::prop::Key, t.key);
+    if (*t.status) w.setProp(t.feq, rt::prop::Msg, t.status);
+    if (*t.tip) w.setProp(t.feq, rt::prop::Tip, t.tip);
+  }
+  w.add(LIST, rt::ctl::List);
+  w.setProp(LIST, rt::prop::Format, "80L(2)|M~Project Name~@s20@256L(2)|M~Resource File Name~@s64@");
+  w.add(SELECT, rt::ctl::Button, "&Select");
+  w.add(INSERT, rt::ctl::Button, "&Add");
+  w.add(CHANGE, rt::ctl::Button, "&Edit");
+  w.add(DELETE, rt::ctl::Button, "&Delete");
+  w.add(CLOSE, rt::ctl::Button, "E&xit");
+});
+
+const rt::WindowResource updateProject(kModule, kUpdateProject, rt::win::Window, [](rt::Window& w) {
+  using namespace UPDATEPROJECT;
+  w.setTitle("Update the Projects File");
+  w.add(PROJECT_PROMPT, rt::ctl::Prompt, "&Project Name:");
+  w.add(PROJECT, rt::ctl::Entry, "@s40");
+  w.add(RESOURCEFILENAME_PROMPT, rt::ctl::Prompt, "&Language File:");
+  w.add(RESOURCEFILENAME, rt::ctl::Entry, "@s64");
+  w.add(TAGGEDFILES, rt::ctl::Check, "Import tagged files only");
+  w.setProp(TAGGEDFILES, rt::prop::Value, "1");
+  w.add(CLEARFILE, rt::ctl::Check, "Clear language file first");
+  w.setProp(CLEARFILE, rt::prop::Value, "1");
+  w.add(OK, rt::ctl::Button, "OK");
+  w.add(CANCEL, rt::ctl::Button, "Cancel");
+});
+
+const rt::WindowResource fileListB(kModule, kFileListB, rt::win::Window, [](rt::Window& w) {
+  using namespace FILELISTB;
+  w.setTitle("File List");
+  w.setProp(0, rt::prop::Hlp, "~TEXT_FILE_BROWSE");
+  struct Btn {
+    int feq;
+    const char* text;
+    const char* icon;
+    const char* tip;
+  };
+  static const Btn buttons[] = {{TAGONE, "&Tag", "TAGONE.ICO", "Tag this item"},
+                                {UNTAGONE, "&Untag", "UNTAGONE.ICO", "Untag this item"},
+                                {FLIPONE, "&Flip", "FLIPONE.ICO", "Flip the tag on this item"},
+                                {PREVTAG, "&Prev Tag", "PREVTAG.ICO", "Go to previous tagged item"},
+                                {FILTERBTN, "&Filter Off", "Filter.ico", ""},
+                                {TAGALL, "Tag &All", "TAGALL2.ICO", "Tag all items"},
+                                {UNTAGALL, "Unta&g All", "UNTAGAL2.ICO", "Untag all items"},
+                                {FLIPALL, "F&lip All", "FLIPALL2.ICO", "Flip the tags on all items"},
+                                {NEXTTAG, "&Next Tag", "NEXTTAG.ICO", "Go to next tagged item"}};
+  for (const Btn& b : buttons) {
+    w.add(b.feq, rt::ctl::Button, b.text);
+    w.setProp(b.feq, rt::prop::Icon, b.icon);
+    if (*b.tip) w.setProp(b.feq, rt::prop::Tip, b.tip);
+  }
+  w.add(LIST, rt::ctl::List);
+  w.setProp(LIST, rt::prop::Format, "11L(2)|MI@s10@256L(2)|M~File Name~@s64@240L(2)|M~Description~@s60@");
+  w.add(DIRECTORYBUTTON, rt::ctl::Button, "Add Files");
+  w.setProp(DIRECTORYBUTTON, rt::prop::Icon, "Lboxfmt.ico");
+  w.add(DELETETAGGED, rt::ctl::Button, "De&lete Tagged");
+  w.setProp(DELETETAGGED, rt::prop::Icon, "Delete.ico");
+  w.add(SELECT, rt::ctl::Button, "&Select");
+  w.add(INSERT, rt::ctl::Button, "&Add");
+  w.add(CHANGE, rt::ctl::Button, "Edit");
+  w.add(DELETE, rt::ctl::Button, "&Delete");
+  w.add(CLOSE, rt::ctl::Button, "E&xit");
+});
+
+const rt::WindowResource fileListF(kModule, kFileListF, rt::win::Window, [](rt::Window& w) {
+  using namespace FILELISTF;
+  w.setTitle("Text File");
+  w.setProp(0, rt::prop::Hlp, "~RESOURCE_MANAGER");
+  w.add(FIL_FILENAME_PROMPT, rt::ctl::Prompt, "&File Name:");
+  w.add(FIL_FILENAME, rt::ctl::Entry, "@s64");
+  w.setProp(FIL_FILENAME, rt::prop::Msg, "Path and name of text resource file.");
+  w.setProp(FIL_FILENAME, rt::prop::Color, 8421631LL);
+  w.add(FILEBUTTON, rt::ctl::Button);
+  w.setProp(FILEBUTTON, rt::prop::Icon, "Altdown.ico");
+  w.setProp(FILEBUTTON, rt::prop::Key, rt::key::Alt | rt::key::Down);
+  w.add(FIL_DESCRIPTION_PROMPT, rt::ctl::Prompt, "&Description:");
+  w.add(FIL_DESCRIPTION, rt::ctl::Entry, "@s60");
+  w.setProp(FIL_DESCRIPTION, rt::prop::Msg, "Text resource file description.");
+  w.add(FIL_SOURCEFILE, rt::ctl::Option, "File and String Type");
+  w.add(RADIO_TLF, rt::ctl::Radio, "TLF (TextFile)", FIL_SOURCEFILE);
+  w.setProp(RADIO_TLF, rt::prop::Value, "0");
+  w.add(RADIO_SOURCE, rt::ctl::Radio, "Source Code", FIL_SOURCEFILE);
+  w.setProp(RADIO_SOURCE, rt::prop::Value, "1");
+  w.add(KINDS, rt::ctl::Prompt, "Source code:  CLW, TPL, TPW, TXA, INC, TRN Files");
+  w.add(OK, rt::ctl::Button, "OK");
+  w.add(CANCEL, rt::ctl::Button, "Cancel");
+  w.add(ACTIONMESSAGE, rt::ctl::SString);
+});
+
 const rt::WindowResource browseLabels(kModule, kBrowseLabels, rt::win::Window, [](rt::Window& w) {
   using namespace BROWSELABELS;
   w.setTitle("Browse the Labels File");

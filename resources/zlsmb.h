@@ -29,6 +29,38 @@ constexpr int TYPE_FIRST = 12;  // ten radios 12..21: String, Text, Message, Too
 constexpr int TYPES_PROMPT = 22, OK = 23, CANCEL = 24, HELP = 25;
 }
 
+inline constexpr const char* kProB = "PROB$WINDOW";  // "Browse Projects"
+
+namespace PROB {
+constexpr int MENUBAR = 1, ACTIONS = 2, FILELIST = 3, QRNP = 4, QRNB = 5, CREATENEWLANGUAGESET = 6, ITEM5 = 7;
+constexpr int SEPARATOR = 8, ACTIONSREBUILDHIGHLIGHTLANGUAGEFILE = 9;
+constexpr int TOOLBAR = 10, FILES = 11, MERGEFILES = 12, BROWSELANGFILEBUTTON = 13, NEWLANGUAGEBUTTON = 14;
+constexpr int PICDEFAULTBTN = 15, FILTERBTN = 16;
+constexpr int LIST = 17, SELECT = 18, INSERT = 19, CHANGE = 20, DELETE = 21, CLOSE = 22;
+}
+
+inline constexpr const char* kUpdateProject = "UPDATEPROJECT$WINDOW";  // title set when it opens
+
+namespace UPDATEPROJECT {
+constexpr int PROJECT_PROMPT = 1, PROJECT = 2, RESOURCEFILENAME_PROMPT = 3, RESOURCEFILENAME = 4;
+constexpr int TAGGEDFILES = 5, CLEARFILE = 6, OK = 7, CANCEL = 8;
+}
+
+inline constexpr const char* kFileListB = "FILELISTB$WINDOW";  // "File List"
+inline constexpr const char* kFileListF = "FILELISTF$WINDOW";  // "Text File"
+
+namespace FILELISTB {
+constexpr int TAGONE = 1, UNTAGONE = 2, FLIPONE = 3, PREVTAG = 4, FILTERBTN = 5, TAGALL = 6, UNTAGALL = 7;
+constexpr int FLIPALL = 8, NEXTTAG = 9, LIST = 10, DIRECTORYBUTTON = 11, DELETETAGGED = 12;
+constexpr int SELECT = 13, INSERT = 14, CHANGE = 15, DELETE = 16, CLOSE = 17;
+}
+
+namespace FILELISTF {
+constexpr int FIL_FILENAME_PROMPT = 1, FIL_FILENAME = 2, FILEBUTTON = 3, FIL_DESCRIPTION_PROMPT = 4;
+constexpr int FIL_DESCRIPTION = 5, FIL_SOURCEFILE = 6, RADIO_TLF = 7, RADIO_SOURCE = 8, KINDS = 9;
+constexpr int OK = 10, CANCEL = 11, ACTIONMESSAGE = 12;
+}
+
 namespace BROWSELABELS {
 constexpr int BROWSE_1 = 1, INSERT_2 = 2, CHANGE_2 = 3, DELETE_2 = 4, CLOSE = 5, HELP = 6;
 }

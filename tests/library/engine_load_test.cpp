@@ -1,0 +1,188 @@
+// The engines' file side in detail: the load's progress window counts the
+// rows that pass the filter, the default name at the root folder, the export
+// of an engine that only exports, the module each engine writes its name and
+// owner into, and the entry-type names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "library/zlfiles.h"
+#include "library/zlstr.h"
+#include "library/zltyp.h"
+#include "platform/ui/display.h"
+#include "platform/ui/window.h"
+#include "tests/library/scratch.h"
+
+namespace zl {
+namespace {
+
+// Records the windows opened and the last value of each progress bar.
+class ProgressDisplay : public rt::HeadlessDisplay {
+ public:
+  void opened(rt::Window& w) override { titles.push_back(w.title()); }
+  void changed(rt::Window& w, int feq, int property, int index) override {
+    if (property == rt::prop::Progress) lastProgress = w.propNumber(feq, property, index);
+  }
+  std::vector<std::string> titles;
+  long long lastProgress = -1;
+};
+
+class WithDisplay {
+ public:
+  WithDisplay() : display(std::make_shared<ProgressDisplay>()) { rt::setDisplay(display); }
+  ~WithDisplay() { rt::setDisplay(nullptr); }
+  std::shared_ptr<ProgressDisplay> display;
+};
+
+void writeStrings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& rows,
+                  const std::string* owner = nullptr) {
+  rt::File f(stringFileDecl());
+  f.setName(path);
+  if (owner) f.setOwner(owner);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const auto& [s, r] : rows) {
+    f.clear();
+    f.setText("SOURCE", s);
+    f.setText("REPLACEMENT", r);
+    ASSERT_TRUE(f.add()) << s;
+  }
+  f.close();
+}
+
+std::set<std::string> sourcesIn(const std::string& path, const std::string* owner) {
+  rt::File f(stringFileDecl());
+  f.setName(path);
+  if (owner) f.setOwner(owner);
+  std::set<std::string> out;
+  if (!f.open(0x40)) return out;
+  f.set();
+  while (f.next()) {
+    std::string s(f.text("SOURCE"));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    out.insert(s);
+  }
+  f.close();
+  return out;
+}
+
+TEST(EngineLoad, ProgressWindowCountsOnlyTranslatedRows) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> rows;
+    bool window;
+    std::size_t loaded;
+  };
+  const std::vector<Case> cases = {
+      {"only untranslated rows", {{"Open", ""}, {"Close", ""}, {"Print", ""}}, false, 0},
+      {"half translated", {{"Open", ""}, {"Save", "Speichern"}, {"Close", ""}, {"Quit", "Beenden"}}, true, 2},
+      {"all translated", {{"Save", "Speichern"}, {"Quit", "Beenden"}, {"Help", "Hilfe"}}, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zltest::Scratch s;
+    std::string path = s.file("de.str");
+    writeStrings(path, c.rows);
+    WithDisplay d;
+    ZLSTRCT e;
+    e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+    EXPECT_EQ(e.translationCount(), c.loaded);
+    if (c.window) {
+      EXPECT_EQ(d.display->titles, std::vector<std::string>{"Loading File"});
+      EXPECT_EQ(d.display->lastProgress, 100);  // the bar ends full
+    } else {
+      EXPECT_TRUE(d.display->titles.empty());
+    }
+    e.KILL();
+  }
+}
+
+TEST(EngineLoad, DefaultNameAtTheRootFolderHasOneSeparator) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  ZLSTRCT str;
+  str.SETDEFAULTPATH();
+  ZLTYPCT typ;
+  typ.SETDEFAULTPATH();
+  std::filesystem::current_path(was);
+  EXPECT_EQ(str.FULLPATH.value_or(""), "\\VQZL_.STR");
+  EXPECT_EQ(stringModule().name, "\\VQZL_.STR");
+  EXPECT_EQ(typ.FULLPATH.value_or(""), "\\VQZL_.typ");
+  EXPECT_EQ(typedModule().name, "\\VQZL_.typ");
+  stringModule().name.clear();
+  typedModule().name.clear();
+}
+
+TEST(EngineLoad, ExportOnlyUsesTheEngineOwner) {
+  zltest::Scratch s;
+  std::string path = s.file("secret.str");
+  const std::string pw = "pw1";
+  writeStrings(path, {{"Save", "Speichern"}}, &pw);
+  stringModule().owner.clear();
+  ZLSTRCT e;
+  e.INIT(path, pw, ZLSTRCT::FlagExport);  // no load: nothing else hands the owner on
+  e.TRANSLATESTRING("Print");
+  e.KILL();
+  EXPECT_EQ(lastFileOpenLog(), "None: " + path);
+  EXPECT_EQ(sourcesIn(path, &pw), (std::set<std::string>{"Print", "Save"}));
+  stringModule().owner.clear();
+}
+
+TEST(EngineLoad, ExportOwnerWinsOverTheEngineOwner) {
+  zltest::Scratch s;
+  std::string path = s.file("secret.str"), out = s.file("out.str");
+  const std::string pw = "pw1", pw2 = "pw2";
+  writeStrings(path, {{"Save", "Speichern"}}, &pw);
+  writeStrings(out, {}, &pw2);
+  ZLSTRCT e;
+  e.INIT(path, pw, ZLSTRCT::FlagExport);
+  e.SETEXPORTFILE(out, pw2);
+  e.TRANSLATESTRING("Print");
+  e.KILL();
+  EXPECT_EQ(sourcesIn(out, &pw2), (std::set<std::string>{"Print"}));
+  EXPECT_EQ(sourcesIn(path, &pw), (std::set<std::string>{"Save"}));
+  stringModule().owner.clear();
+}
+
+TEST(EngineLoad, InitViewFillsTheEnginesOwnModule) {
+  stringModule().name.clear();
+  stringModule().owner.clear();
+  typedModule().name.clear();
+  typedModule().owner.clear();
+  ZLTYPCT typ;
+  typ.SETFILE(std::string("de.typ"), std::string("t"));
+  typ.INITVIEW();
+  EXPECT_EQ(typedModule().name, "de.typ");
+  EXPECT_EQ(typedModule().owner, "t");
+  EXPECT_EQ(stringModule().name, "");
+  ZLSTRCT str;
+  str.SETFILE(std::string("de.str"), std::nullopt);  // no owner: the variable stays
+  str.INITVIEW();
+  EXPECT_EQ(stringModule().name, "de.str");
+  EXPECT_EQ(stringModule().owner, "");
+  EXPECT_EQ(typedModule().name, "de.typ");
+  stringModule().name.clear();
+  typedModule().name.clear();
+  typedModule().owner.clear();
+}
+
+TEST(EngineLoad, EntryTypeNamesAndNumbers) {
+  ZLTYPCT e;
+  e.INIT();
+  for (int n = 1; n <= 10; ++n) {
+    std::string name = e.GETTYPE(static_cast<std::uint8_t>(n));
+    EXPECT_EQ(e.GETTYPE(std::string_view(name)), n) << name;  // padded to 8
+    std::string bare = name.substr(0, name.find_last_not_of(' ') + 1);
+    EXPECT_EQ(e.GETTYPE(std::string_view(bare)), n) << bare;
+  }
+  for (std::string_view unknown : {"", "Bogus", "string", "Text     x", " Text"})
+    EXPECT_EQ(e.GETTYPE(unknown), 1) << unknown;
+  e.KILL();
+}
+
+}  // namespace
+}  // namespace zl
