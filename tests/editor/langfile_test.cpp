@@ -324,5 +324,34 @@ TEST_F(LangFile, ReportPrintsHeaderAndOneLinePerEntry) {
   EXPECT_EQ(clip(rt::left(bands[3][zlta010::PAGENO])), "1");
 }
 
+// The frame's commands reach the procedures: open starts the browse, save writes the queue.
+TEST_F(LangFile, FrameOpenAndSaveCommands) {
+  s.write("ZLTA.EXE", "");
+  writeFile(TypeLayout, s.file("fr.typ"), {{"Open", "O", "Ouvrir", "O", "Text"}});
+  RegisterLangFileProcedures(Procedures());
+  int browses = 0;
+  Procedures().editLangFile = [&] { ++browses; };
+  rt::TestDriver d;
+  d.start([] { RunZlta(); });
+  auto w = d.window("P1$APPFRAME");
+  w.press(FrameFEQ::OPENLANGFILE);
+  ASSERT_EQ(d.box().kind, rt::DialogRequest::File);
+  d.chooseFile(s.file("fr.typ"));
+  w = d.window("P1$APPFRAME");
+  EXPECT_EQ(browses, 1);  // started from the posted command
+  EXPECT_EQ(G_LOADED, 1);
+  w.with([](rt::Window&) {
+    LangFileQueue[0].REPLACEMENT = "Ouvrir...";
+    G_CHANGED = 1;
+  });
+  d.advanceClock(1100);  // an event, after which the frame enables save
+  w.press(FrameFEQ::SAVELANGFILE);
+  w = d.window("P1$APPFRAME");
+  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(readFile(TypeLayout, s.file("fr.typ")), (std::vector<Row>{{"Open", "O", "Ouvrir...", "O", "Text"}}));
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
 }  // namespace
 }  // namespace zlta
