@@ -136,6 +136,31 @@ const rt::WindowResource fileListF(kModule, kFileListF, rt::win::Window, [](rt::
   w.add(ACTIONMESSAGE, rt::ctl::SString);
 });
 
+const rt::WindowResource getFromDirectory(kModule, kGetFromDirectory, rt::win::Window, [](rt::Window& w) {
+  using namespace GETFROMDIRECTORY;
+  w.setTitle("Select Files to Parse");
+  w.setProp(0, rt::prop::Timer, 100);
+  w.add(PROMPT, rt::ctl::Prompt,
+        "Enter path and mask to list files.  Press mouseleft or space bar to mark or unmark a file.");
+  w.add(DIRBUTTON, rt::ctl::Button);
+  w.setProp(DIRBUTTON, rt::prop::Icon, "AltDown.ico");
+  w.add(DIRECTORYVARIABLE, rt::ctl::Entry, "@s255");
+  w.add(MASK_PROMPT, rt::ctl::Prompt, "&Mask:");
+  w.add(MASK, rt::ctl::Combo, "@s12");
+  w.setProp(MASK, rt::prop::From, "*.CLW|*.TLF|*.TXA|*.TPL|*.TPW|*.TRN|*.INC");
+  w.add(FILEPATH, rt::ctl::Entry, "@s255");
+  w.add(LIST1, rt::ctl::List);
+  w.setProp(LIST1, rt::prop::Format, "240L(2)|M~Name~@s60@48L(2)|M~Type~@s12@");
+  w.add(MARKALL, rt::ctl::Button, "Mark &All");
+  w.add(UNMARKALL, rt::ctl::Button, "&Unmark All");
+  w.add(OKBUTTON, rt::ctl::Button, "&Update File List");
+  w.add(CANCELBUTTON, rt::ctl::Button, "Exit");
+  w.setProp(CANCELBUTTON, rt::prop::Icon, "Close.ico");
+  w.add(PROGRESS, rt::ctl::Progress);
+  w.setProp(PROGRESS, rt::prop::RangeLow, 0);
+  w.setProp(PROGRESS, rt::prop::RangeHigh, 100);
+});
+
 const rt::WindowResource browseLabels(kModule, kBrowseLabels, rt::win::Window, [](rt::Window& w) {
   using namespace BROWSELABELS;
   w.setTitle("Browse the Labels File");

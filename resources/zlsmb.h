@@ -61,6 +61,13 @@ constexpr int FIL_DESCRIPTION = 5, FIL_SOURCEFILE = 6, RADIO_TLF = 7, RADIO_SOUR
 constexpr int OK = 10, CANCEL = 11, ACTIONMESSAGE = 12;
 }
 
+inline constexpr const char* kGetFromDirectory = "GETFROMDIRECTORY$WINDOW";  // "Select Files to Parse"
+
+namespace GETFROMDIRECTORY {
+constexpr int PROMPT = 1, DIRBUTTON = 2, DIRECTORYVARIABLE = 3, MASK_PROMPT = 4, MASK = 5, FILEPATH = 6;
+constexpr int LIST1 = 7, MARKALL = 8, UNMARKALL = 9, OKBUTTON = 10, CANCELBUTTON = 11, PROGRESS = 12;
+}
+
 namespace BROWSELABELS {
 constexpr int BROWSE_1 = 1, INSERT_2 = 2, CHANGE_2 = 3, DELETE_2 = 4, CLOSE = 5, HELP = 6;
 }

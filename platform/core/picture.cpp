@@ -56,13 +56,18 @@ const char* const kEnglishMonths[] = {"January", "February", "March",     "April
 const char* const kEnglishDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // Splits a CLAMONTH-style list: commas separate, double quotes may enclose a
-// name (and protect commas inside it), blanks around a name are dropped.
+// name (and protect commas inside it), blanks around a name are dropped. A
+// double quote written twice inside a quoted name stands for one.
 std::vector<std::string> splitNames(std::string_view list) {
   std::vector<std::string> out;
   std::string cur;
   bool quoted = false;
-  for (char c : list) {
-    if (c == '"') {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const char c = list[i];
+    if (c == '"' && quoted && i + 1 < list.size() && list[i + 1] == '"') {
+      cur += '"';
+      ++i;
+    } else if (c == '"') {
       quoted = !quoted;
     } else if (c == ',' && !quoted) {
       out.emplace_back(trimBlanks(cur));

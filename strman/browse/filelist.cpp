@@ -17,6 +17,7 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
 #include "strman/browse/fielduse.h"
+#include "strman/browse/getdir.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
@@ -91,6 +92,7 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     browse_.AskProcedure = 1;
     browse_.reloaded = [this] { enableTagButtons(); };
     Win->open();
+    Win->alert(rt::key::MouseLeft);
     Win->setProp(LIST, rt::prop::IconList, "~BOXCHECK.ICO", 1);
     Win->setProp(LIST, rt::prop::IconList, "~BOXEMPTY.ICO", 2);
     Win->setProp(0, rt::prop::MinWidth, 417);
@@ -113,8 +115,6 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     browse_.Popup.AddItem("-", "STAG::Separator3");
     browse_.Popup.AddItemMimic("PrevTag", PREVTAG);
     browse_.Popup.AddItemMimic("NextTag", NEXTTAG);
-    // Adding files from a folder is not part of this build yet.
-    Win->disable(DIRECTORYBUTTON);
     enableTagButtons();
     return cl::Level::Benign;
   }
@@ -131,6 +131,10 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
 
   int TakeAccepted() override {
     using namespace FILELISTB;
+    if (rt::field() == DIRECTORYBUTTON) {
+      GetFromDirectory();
+      Reset(true);
+    }
     if (rt::field() == DELETETAGGED) {
       deleteConfirmed_ = rt::message("This procedure will delete all tagged records.  Continue?",
                                      std::string("Delete Tagged Records"), rt::icon::Asterisk,
@@ -143,6 +147,14 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     using namespace FILELISTB;
     lastResponse_ = 0;
     const int event = rt::event(), field = rt::field();  // a nested window changes them
+    // A click in the tag column of an enabled list flips that row's tag
+    // (the click has selected the row already).
+    if (event == rt::ev::AlertKey && rt::keycode() == rt::key::MouseLeft && field == LIST && Win->visible(LIST) &&
+        Win->enabled(LIST) && Win->propNumber(LIST, rt::prop::Column) == 1 && browse_.Records() > 0) {
+      int rv = ProcedureWindow::TakeEvent();
+      tagOne(FLIPONE, true);
+      return rv;
+    }
     int rv = ProcedureWindow::TakeEvent();
     if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
     const bool popup = browse_.fromPopup;

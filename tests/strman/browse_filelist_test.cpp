@@ -73,6 +73,27 @@ TEST_F(FileListBrowseTest, ShowsTheProjectsRowsAndTagsOneRow) {
   EXPECT_EQ(tags(2), (std::vector<std::pair<std::string, int>>{{"other.clw", 1}}));
 }
 
+TEST_F(FileListBrowseTest, ClickInTheTagColumnFlipsThatRow) {
+  seed({{1, "a", 0}, {1, "b", 0}});
+  start(1);
+  auto w = driver->window("File List");
+  w.clickCell(FB::LIST, 2, 1);
+  EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"", "*"}));
+  w.clickCell(FB::LIST, 1, 2);  // another column only selects
+  EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"", "*"}));
+  EXPECT_EQ(w.get(FB::LIST, rt::prop::Selected), "1");
+  w.with([](rt::Window& win) { win.disable(FB::LIST); });
+  w.with([](rt::Window& win) {
+    win.setProp(FB::LIST, rt::prop::Column, 1);
+    win.post(rt::ev::AlertKey, FB::LIST, rt::key::MouseLeft);
+  });
+  EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"", "*"}));
+  w.with([](rt::Window& win) { win.enable(FB::LIST); });
+  w.press(FB::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(tags(1), (std::vector<std::pair<std::string, int>>{{"a", 0}, {"b", 1}}));
+}
+
 TEST_F(FileListBrowseTest, AllRowsActionsTouchOnlyTheFilteredRows) {
   seed({{1, "a.clw", 0}, {1, "b.clw", 1}, {1, "c.tlf", 0}, {2, "d.clw", 0}});
   start(1);
@@ -156,6 +177,27 @@ TEST_F(FileListBrowseTest, EmptyListDisablesTheTagButtons) {
   w.press(FB::CLOSE);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(tags(7), (std::vector<std::pair<std::string, int>>{{"notes.txt", 0}}));
+}
+
+TEST_F(FileListBrowseTest, FileButtonTakesAChosenPathThatFitsAndRefusesALongerOne) {
+  start(3);
+  auto w = driver->window("File List");
+  w.press(FB::INSERT);
+  auto f = driver->window(kFileListF);
+  driver->replyNextFileDialog(std::string("/data/app/main.clw"));
+  f.press(FF::FILEBUTTON);
+  EXPECT_EQ(rt::clip(f.text(FF::FIL_FILENAME)), "/data/app/main.clw");
+  const std::string tooLong = "/data/" + std::string(70, 'x') + ".clw";
+  driver->replyNextFileDialog(tooLong);
+  f.press(FF::FILEBUTTON);
+  ASSERT_TRUE(driver->boxOpen());
+  EXPECT_NE(driver->box().text.find(tooLong), std::string::npos);
+  driver->answer(rt::button::OK);
+  EXPECT_EQ(rt::clip(f.text(FF::FIL_FILENAME)), "/data/app/main.clw");
+  f.press(FF::OK);
+  w.press(FB::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(tags(3), (std::vector<std::pair<std::string, int>>{{"/data/app/main.clw", 0}}));
 }
 
 TEST(FileKinds, LastExtensionInAnyCase) {
