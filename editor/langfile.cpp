@@ -12,6 +12,7 @@
 
 #include "editor/shared/pathparts.h"
 #include "editor/startup.h"
+#include "editor/tsimport.h"
 #include "editor/zlta.h"
 #include "library/zlfiles.h"
 #include "platform/core/date.h"
@@ -361,6 +362,7 @@ void RegisterLangFileProcedures(FrameProcedures& p) {
   p.langFileReport = [] { LangFileReport(); };
   p.loadLastFile = [] { return LoadLastLangFile(); };
   p.freeLangFileQueue = [] { FreeLangFileQueue(); };
+  p.importSourceStrings = [] { ImportSourceStrings(); };
 }
 
 }  // namespace zlta
