@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "editor/langfile.h"
 #include "editor/shared/pathparts.h"
 #include "editor/shared/vq_msgs.h"
 #include "editor/zlta.h"
@@ -29,7 +30,11 @@ namespace zlta {
 namespace F = FrameFEQ;
 
 FrameProcedures& Procedures() {
-  static FrameProcedures p;
+  static FrameProcedures p = [] {
+    FrameProcedures f;
+    RegisterLangFileProcedures(f);
+    return f;
+  }();
   return p;
 }
 

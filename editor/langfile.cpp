@@ -1,0 +1,368 @@
+// The language file: reading either layout into LangFileQueue, writing the
+// queue back, printing it, and the open command that finds out which layout
+// a chosen file has.
+#include "editor/langfile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "editor/shared/pathparts.h"
+#include "editor/startup.h"
+#include "editor/tsimport.h"
+#include "editor/zlta.h"
+#include "library/zlfiles.h"
+#include "platform/core/date.h"
+#include "platform/core/errors.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/report.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+#include "resources/zlta010.h"
+
+namespace zlta {
+
+namespace {
+
+constexpr int kProgressBar = 1;  // ?PROGRESSVALUE of the progress window
+constexpr const char* kFileError = "File Error";
+
+std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
+
+// The string file carries an owner; the engines leave it blank, and so does the editor.
+std::string g_strOwner;
+
+LangLayout g_layout = NoLayout;
+rt::ReportOutput* g_reportOutput = nullptr;
+
+std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name)); }
+
+// The progress window shared by read, write and print; absent when the
+// resource is not linked in, which only costs the display.
+class Progress {
+ public:
+  Progress(const std::string& title, long total) : w_(rt::createWindow("zlta", "$PROGRESSWINDOW")) {
+    if (!w_) return;
+    w_->open();
+    program().engine.TRANSLATE(*w_);
+    w_->setTitle(translate(title));
+    w_->setProp(kProgressBar, rt::prop::RangeHigh, total);
+    w_->setProp(kProgressBar, rt::prop::Progress, 0L);
+  }
+  ~Progress() {
+    if (w_) w_->close();
+  }
+  void step() {
+    ++count_;
+    if (w_) {
+      w_->setProp(kProgressBar, rt::prop::Progress, count_);
+      w_->display(kProgressBar);
+    }
+    if (count_ % 10 == 0) rt::yield();
+  }
+
+ private:
+  std::unique_ptr<rt::Window> w_;
+  long count_ = 0;
+};
+
+void fileErrorBox(const std::string& text) {
+  program().engine.MESSAGE(text, std::string(kFileError), std::string(rt::icon::Exclamation), "1");
+}
+
+bool openLangFile(rt::File& f) {
+  if (f.open(0x42)) return true;
+  if (rt::errorCode() != 52) return false;
+  f.close();
+  return f.open(0x42);
+}
+
+std::string& boundName() { return g_layout == TypeLayout ? G_TYPFILE : G_STRFILE; }
+
+rt::File* boundFile() {
+  if (g_layout == TypeLayout) return &TypFile();
+  if (g_layout == StringLayout) return &StrFile();
+  return nullptr;
+}
+
+// After a successful open: read, close, remember the file and start the browse.
+void loadOpened(rt::File& f, LangLayout layout) {
+  BindLangFile(layout);
+  G_LOADED = 1;
+  LoadLangFile();
+  f.close();
+  G_LASTFILE = rt::clip(boundName());
+  G_LASTTYPE = static_cast<std::uint8_t>(layout);
+  program().ini.Update("Setup", "LastFile", G_LASTFILE);
+  program().ini.Update("Setup", "LastType", std::to_string(layout));
+  if (G_EDITLANGFILEFEQ) rt::post(rt::ev::Accepted, G_EDITLANGFILEFEQ, 1);
+}
+
+// Writes the queue into a new file of the bound layout at `path`; false
+// (with the message shown) when the file could not be made.
+bool writeNewFile(const std::string& path, LangLayout layout) {
+  rt::File out(layout == TypeLayout ? zl::typedFileDecl() : zl::stringFileDecl());
+  out.setName(path);
+  if (out.decl().owner) out.setOwner(&g_strOwner);
+  if (!out.create()) {
+    fileErrorBox(translate("Error re-creating LangFile:") + " " + rt::errorText());
+    return false;
+  }
+  if (!out.open(0x42)) {
+    fileErrorBox(translate("Error opening LangFile:") + " " + std::to_string(rt::errorCode()) + " " + rt::errorText());
+    return false;
+  }
+  Progress progress("Writing Language Translation file", static_cast<long>(LangFileQueue.size()));
+  out.send("QUICKSCAN=on");
+  out.stream();
+  for (const LangFileEntry& e : LangFileQueue) {
+    progress.step();
+    out.clear();
+    out.setText("SOURCE", e.LOOKUP);
+    out.setText("REPLACEMENT", e.REPLACEMENT);
+    if (layout == TypeLayout) {
+      out.setText("TYPE", e.ENTRYTYPE);
+      out.setText("LUHOTKEY", e.LUHOTKEY);
+      out.setText("REPHOTKEY", e.REPHOTKEY);
+    }
+    if (!out.add()) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
+  }
+  const bool ok = out.flush() && out.build();
+  if (!ok) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
+  out.close();
+  return ok;
+}
+
+}  // namespace
+
+long EntryTypeCode(std::string& type) {
+  static const struct {
+    const char* name;
+    long code;
+  } kTypes[] = {{"STRING", 1}, {"MENU", 2},     {"MENUITEM", 3}, {"MESSAGE", 4},  {"TEXT", 5},
+                {"TOOLTIP", 6}, {"WINTITLE", 7}, {"LBOXFMT", 8},  {"HELPITEM", 9}, {"PICTURE", 11}};
+  const std::string key = rt::upper(rt::clip(type));
+  for (const auto& t : kTypes)
+    if (key == t.name) return t.code;
+  type = "String";
+  return 1;
+}
+
+void SortLangFileQueue() {
+  std::stable_sort(LangFileQueue.begin(), LangFileQueue.end(), [](const LangFileEntry& a, const LangFileEntry& b) {
+    if (a.LOOKUP != b.LOOKUP) return a.LOOKUP < b.LOOKUP;
+    return a.ENTRYTYPE < b.ENTRYTYPE;
+  });
+}
+
+rt::File& TypFile() {
+  static rt::File f([] {
+    rt::FileDecl d = zl::typedFileDecl();
+    d.label = "TYP";
+    d.prefix = "Typ";
+    return d;
+  }());
+  static bool named = (f.setName(&G_TYPFILE), true);
+  (void)named;
+  return f;
+}
+
+rt::File& StrFile() {
+  static rt::File f([] {
+    rt::FileDecl d = zl::stringFileDecl();
+    d.label = "STR";
+    d.prefix = "STR";
+    return d;
+  }());
+  static bool named = (f.setName(&G_STRFILE), f.setOwner(&g_strOwner), true);
+  (void)named;
+  return f;
+}
+
+void BindLangFile(LangLayout layout) { g_layout = layout; }
+LangLayout BoundLayout() { return g_layout; }
+void UnbindLangFile() { g_layout = NoLayout; }
+
+void FreeLangFileQueue() { LangFileQueue.clear(); }
+
+void LoadLangFile() {
+  rt::File* f = boundFile();
+  if (!f) return;
+  Progress progress("Reading Language Translation File", f->records());
+  f->set();
+  while (f->next()) {
+    progress.step();
+    LangFileEntry e;
+    e.LOOKUP = field(*f, "SOURCE");
+    e.REPLACEMENT = field(*f, "REPLACEMENT");
+    if (g_layout == TypeLayout) {
+      e.LUHOTKEY = field(*f, "LUHOTKEY");
+      e.REPHOTKEY = field(*f, "REPHOTKEY");
+      e.ENTRYTYPE = field(*f, "TYPE");
+    }
+    e.ICON = EntryTypeCode(e.ENTRYTYPE);
+    LangFileQueue.push_back(std::move(e));
+  }
+  SortLangFileQueue();
+}
+
+bool LoadLastLangFile() {
+  LangLayout layout = rt::clip(G_TYPFILE).empty() ? StringLayout : TypeLayout;
+  rt::File& f = layout == TypeLayout ? TypFile() : StrFile();
+  if (layout == TypeLayout) f.send("QUICKSCAN=on");
+  if (!openLangFile(f)) return false;
+  BindLangFile(layout);
+  LoadLangFile();
+  f.close();
+  return true;
+}
+
+bool WriteLangFile() {
+  if (!G_LOADED || !G_CHANGED) return true;
+  rt::File* bound = boundFile();
+  if (!bound || rt::clip(boundName()).empty()) {
+    rt::message("File is not assigned.", std::string(kFileError), std::string(rt::icon::Exclamation), rt::button::OK);
+    return false;
+  }
+  bound->close();
+  // The new content goes into a file beside the old one, which is replaced
+  // only once the new one is complete: a failed or interrupted save never
+  // leaves the language file emptied or half written.
+  const std::string target = rt::osPath(rt::clip(boundName()));
+  const std::string temp = target + ".zlsave." + std::to_string(::getpid());
+  std::error_code ec;
+  if (!writeNewFile(temp, g_layout)) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    fileErrorBox(translate("Error re-creating LangFile:") + " " + ec.message());
+    return false;
+  }
+  G_CHANGED = 0;
+  return true;
+}
+
+void SetLangFileReportOutput(rt::ReportOutput* out) { g_reportOutput = out; }
+
+void LangFileReport() {
+  if (!G_LOADED) return;
+  std::unique_ptr<rt::Window> report = rt::createWindow(zlta010::kModule, zlta010::kReport);
+  if (!report) return;
+  // The detail band prints from copies, so that the queue stays as it is.
+  long printDate = rt::today();
+  long entries = static_cast<long>(LangFileQueue.size());
+  std::string fileName = rt::clip(G_TYPFILE).empty() ? G_STRFILE : G_TYPFILE;
+  std::string lookup, replacement, entryType;
+  report->setProp(zlta010::TITLE, rt::prop::Text,
+                  std::string(kProgramTitle) + ": " + translate("Language File Print"));
+  report->bind(zlta010::DATE, rt::AnyRef(printDate));
+  report->bind(zlta010::FILENAME, rt::AnyRef(fileName));
+  report->bind(zlta010::COUNT, rt::AnyRef(entries));
+  report->bind(zlta010::LOOKUP, rt::AnyRef(lookup));
+  report->bind(zlta010::REPLACEMENT, rt::AnyRef(replacement));
+  report->bind(zlta010::ENTRYTYPE, rt::AnyRef(entryType));
+
+  rt::TextReport toFile;
+  rt::ReportOutput& out = g_reportOutput ? *g_reportOutput : static_cast<rt::ReportOutput&>(toFile);
+  {
+    rt::ReportRun run(*report, out);
+    run.open();
+    Progress progress("Printing Language File", entries);
+    rt::setCursor("wait");
+    const std::vector<LangFileEntry> entriesNow = LangFileQueue;
+    for (const LangFileEntry& e : entriesNow) {
+      progress.step();
+      lookup = e.LOOKUP;
+      replacement = e.REPLACEMENT;
+      entryType = e.ENTRYTYPE;
+      run.print(zlta010::DETAIL);
+    }
+    run.close();
+    rt::setCursor();
+  }
+  if (!g_reportOutput) {
+    const std::string dir = rt::clip(G_WORKDIR).empty() ? rt::currentPath() : rt::clip(G_WORKDIR);
+    std::ofstream(rt::osPathIn(rt::osPath(dir), "Language File Print.txt")) << toFile.text();
+  }
+}
+
+void SelectLangFile() {
+  Program& p = program();
+  if (G_LOADED) {
+    if (rt::File* f = boundFile()) f->close();
+    G_TYPFILE.clear();
+    G_STRFILE.clear();
+    UnbindLangFile();
+    G_LOADED = G_EDITLANGOPEN = 0;
+  }
+  TypFile().clear();
+  const std::string startDir = rt::currentPath();
+  struct RestoreDir {
+    std::string dir;
+    ~RestoreDir() { rt::setPath(dir); }
+  } restore{startDir};
+
+  G_TYPFILE = "*." + G_LFEXT;
+  G_TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G_TYPFILE));
+  if (rt::exists(G_TYPFILE)) {
+    const std::string dir = DirectoryPart(G_TYPFILE);
+    if (!dir.empty()) rt::setPath(dir);
+  }
+  G_TYPFILE = "*." + G_LFEXT;
+  FreeLangFileQueue();
+
+  const std::string masks = translate("Type Files") + "|*.Typ|" + translate("String Files") + "|*.Str|" +
+                            translate("LTF Files") + "|*.Ltf|" + translate("TopSpeed Files") + "|*.Tps|" +
+                            translate("All Files") + "|*.*";
+  std::string chosen = G_TYPFILE;
+  if (!rt::fileDialog(translate("Select Language File"), chosen, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
+    G_TYPFILE.clear();
+    return;
+  }
+  G_TYPFILE = rt::clip(chosen);
+
+  rt::File& typ = TypFile();
+  typ.send("QUICKSCAN=on");
+  if (openLangFile(typ)) {
+    loadOpened(typ, TypeLayout);
+    return;
+  }
+  const std::string typError = rt::errorText();
+  G_STRFILE = G_TYPFILE;
+  G_TYPFILE.clear();
+  rt::File& str = StrFile();
+  if (openLangFile(str)) {
+    loadOpened(str, StringLayout);
+    return;
+  }
+  const int code = rt::errorCode();
+  G_STRFILE.clear();
+  if (code == 36 || code == 37 || code == 47) {
+    rt::message("You Attempted to open a file that|is not a Language file", std::string("Language File Open Error"),
+                std::string(rt::icon::Hand), rt::button::OK);
+  } else {
+    p.engine.MESSAGE(typError.empty() ? rt::errorText() : typError, translate("Language File Open Error"),
+                     std::string(rt::icon::Hand), "1");
+  }
+}
+
+void RegisterLangFileProcedures(FrameProcedures& p) {
+  p.selectLangFile = [] { SelectLangFile(); };
+  p.writeLangFile = [] { WriteLangFile(); };
+  p.langFileReport = [] { LangFileReport(); };
+  p.loadLastFile = [] { return LoadLastLangFile(); };
+  p.freeLangFileQueue = [] { FreeLangFileQueue(); };
+  p.importSourceStrings = [] { ImportSourceStrings(); };
+}
+
+}  // namespace zlta

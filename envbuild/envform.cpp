@@ -1,0 +1,123 @@
+// The rules of the environment record form (see envform.h).
+#include "envbuild/envform.h"
+
+#include <charconv>
+
+namespace zlev {
+
+namespace {
+
+std::string clip(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string asciiUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::uint32_t decimal(std::string_view s) {
+  std::uint32_t v = 0;
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
+}
+
+}  // namespace
+
+void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures) {
+  zl::NLSGT group{};
+  pictures.GETNLSGROUP(group, decimal(record.LCID));
+  for (int i = 0; i < 12; ++i) {
+    record.FULLMONTHNAME[i] = std::string(group.MONTHARRAY(i + 1));
+    record.SHORTMONTHNAME[i] = std::string(group.MONARRAY(i + 1));
+  }
+  record.AM = std::string(group.S1159.view());
+  record.PM = std::string(group.S2359.view());
+}
+
+std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode) {
+  std::string name = clip(dataPath);
+  if (name.empty() || name.back() != '\\') name += '\\';
+  name += clip(languageCode);
+  name += ".env";
+  if (name.size() > width::EnvironmentFile) return {};
+  return name;
+}
+
+bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, std::string_view dataPath) {
+  if (clip(row.name).empty()) return false;
+  record.COUNTRY = row.name;
+  record.LANGUAGECODE = asciiLower(clip(row.code));
+  record.LCID = std::to_string(zl::HexToLong(row.lcidHex));
+  LocaleData(record, pictures);
+  record.ENVIRONMENTFILE = EnvironmentFileName(dataPath, record.LANGUAGECODE);
+  zl::NLSGT group{};
+  pictures.GETNLSGROUP(group, decimal(record.LCID));
+  record.LANGUAGE = clip(std::string_view(group.SNATIVELANGNAME.view()).substr(0, width::Language));
+  return true;
+}
+
+bool Collation(EnvRecord& record, std::string_view option, std::string_view systemLanguage,
+               const std::function<std::string()>& currentSequence,
+               const std::function<bool(const std::string&, const std::string&)>& confirmMismatch) {
+  record.COLLATINGDROP = std::string(option);
+  const std::string opt = asciiUpper(clip(option));
+  if (opt == "NONE") {
+    record.COLLATINGSEQUENCE.clear();
+  } else if (opt == "WINDOWS") {
+    record.COLLATINGSEQUENCE = "WINDOWS";
+  } else if (opt == "OTHER") {
+    return true;
+  } else if (opt == "AUTO") {
+    const std::string code = clip(record.LANGUAGECODE);
+    if (asciiUpper(clip(systemLanguage)) != asciiUpper(code)) {
+      const std::string text = "The selected langauge does not match the system language: " + clip(systemLanguage) +
+                               " The resulting sequency may not be appropriate.";
+      if (!confirmMismatch(text, "Language Mismatch: " + code)) record.COLLATINGDROP = "Other";
+    }
+    record.COLLATINGSEQUENCE = currentSequence();
+  }
+  return false;
+}
+
+std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars) {
+  record.LOWERCASE.assign(width::CaseSet, ' ');
+  record.UPPERCASE.assign(width::CaseSet, ' ');
+  std::size_t j = 0;
+  for (int c = 32; c <= 255; ++c) {
+    const unsigned char ch = static_cast<unsigned char>(c);
+    if (!isLowerLetter(ch)) continue;
+    const std::string one(1, static_cast<char>(ch));
+    if (j >= width::CaseSet)
+      return "Subscript exceeds size of variable. J=" + std::to_string(j + 1) + " Cstr1=" + one;
+    record.LOWERCASE[j] = static_cast<char>(ch);
+    const std::string up = chars.UPPER(one);
+    record.UPPERCASE[j] = up.empty() ? static_cast<char>(ch) : up[0];
+    ++j;
+  }
+  return {};
+}
+
+void MonthCase(EnvRecord& record, bool abbreviations, bool proper, zl::ZLCHRCT& chars) {
+  auto& names = abbreviations ? record.SHORTMONTHNAME : record.FULLMONTHNAME;
+  for (std::string& n : names) n = proper ? chars.PROPER(n) : chars.UPPER(n);
+}
+
+void DefaultButtonTexts(EnvRecord& record, const std::function<std::string(std::string_view)>& translate) {
+  static const char* const defaults[] = {"OK", "&Yes", "&No", "&Abort", "&Retry", "&Ignore", "Cancel", "&Help"};
+  for (int b = 0; b < ButtonCount; ++b)
+    if (clip(record.BUTTONGROUP[b]).empty()) record.BUTTONGROUP[b] = translate(defaults[b]);
+}
+
+}  // namespace zlev

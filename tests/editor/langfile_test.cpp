@@ -1,0 +1,357 @@
+// The language file: reading both layouts into the queue, the entry-type
+// codes, writing back (duplicates, a failed save that must leave the file as
+// it was), the open command's layout detection and the print.
+#include "editor/langfile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "editor/startup.h"
+#include "editor/zlta.h"
+#include "library/zlfiles.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/files/file.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/report.h"
+#include "platform/core/date.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "resources/zlta010.h"
+#include "tests/editor/scratch.h"
+
+namespace zlta {
+namespace {
+
+struct Row {
+  std::string src, lu, rep, rh, type;
+  bool operator==(const Row&) const = default;
+};
+
+std::string clip(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string owner;  // the engines' blank owner of the string file
+
+std::unique_ptr<rt::File> fileOf(LangLayout layout, const std::string& path) {
+  auto f = std::make_unique<rt::File>(layout == TypeLayout ? zl::typedFileDecl() : zl::stringFileDecl());
+  f->setName(path);
+  if (layout == StringLayout) f->setOwner(&owner);
+  return f;
+}
+
+void writeFile(LangLayout layout, const std::string& path, const std::vector<Row>& rows) {
+  std::unique_ptr<rt::File> fp = fileOf(layout, path);
+  rt::File& f = *fp;
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const Row& r : rows) {
+    f.clear();
+    f.setText("SOURCE", r.src);
+    f.setText("REPLACEMENT", r.rep);
+    if (layout == TypeLayout) {
+      f.setText("LUHOTKEY", r.lu);
+      f.setText("REPHOTKEY", r.rh);
+      f.setText("TYPE", r.type);
+    }
+    ASSERT_TRUE(f.add());
+  }
+  f.close();
+}
+
+std::vector<Row> readFile(LangLayout layout, const std::string& path) {
+  std::unique_ptr<rt::File> fp = fileOf(layout, path);
+  rt::File& f = *fp;
+  std::vector<Row> rows;
+  EXPECT_TRUE(f.open(0x40)) << rt::errorCode();
+  f.set(f.key(0));
+  while (f.next()) {
+    Row r{clip(f.text("SOURCE")), "", clip(f.text("REPLACEMENT")), "", ""};
+    if (layout == TypeLayout) r = {r.src, clip(f.text("LUHOTKEY")), r.rep, clip(f.text("REPHOTKEY")), clip(f.text("TYPE"))};
+    rows.push_back(r);
+  }
+  f.close();
+  return rows;
+}
+
+std::vector<Row> queueRows() {
+  std::vector<Row> rows;
+  for (const LangFileEntry& e : LangFileQueue) rows.push_back({e.LOOKUP, e.LUHOTKEY, e.REPLACEMENT, e.REPHOTKEY, e.ENTRYTYPE});
+  return rows;
+}
+
+class LangFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program().ini.Init(kIniFile);
+    FreeLangFileQueue();
+    UnbindLangFile();
+  }
+  void TearDown() override {
+    FreeLangFileQueue();
+    UnbindLangFile();
+  }
+  // Runs a procedure as the program would, answering every box with OK and
+  // keeping what the boxes said.
+  std::vector<std::string> runAnsweringOk(std::function<void()> proc) {
+    rt::TestDriver d;
+    d.start(std::move(proc));
+    std::vector<std::string> texts;
+    while (!d.finished()) {
+      if (!d.boxOpen()) continue;
+      texts.push_back(d.box().text);
+      d.answer(rt::button::OK);
+    }
+    return texts;
+  }
+  zltatest::Scratch s;
+};
+
+TEST(EntryTypeCodes, EveryTypeNameAndTheFallback) {
+  struct Case {
+    const char* type;
+    long code;
+    const char* stored;
+  } cases[] = {{"String", 1, "String"},     {"MENU", 2, "MENU"},         {"MenuItem", 3, "MenuItem"},
+               {"Message", 4, "Message"},   {"Text", 5, "Text"},         {"ToolTip", 6, "ToolTip"},
+               {"WinTitle", 7, "WinTitle"}, {"LBoxFmt", 8, "LBoxFmt"},   {"HelpItem", 9, "HelpItem"},
+               {"Picture", 11, "Picture"},  {"picture ", 11, "picture "}, {"", 1, "String"},
+               {"Button", 1, "String"},     {" Text", 1, "String"}};
+  for (const Case& c : cases) {
+    std::string type = c.type;
+    EXPECT_EQ(EntryTypeCode(type), c.code) << c.type;
+    EXPECT_EQ(type, c.stored) << c.type;
+  }
+}
+
+TEST_F(LangFile, TypeLayoutLoadsSortedWithCodesAndWritesBack) {
+  const std::string path = s.file("fr.tps");
+  writeFile(TypeLayout, path,
+            {{"Save", "S", "Enregistrer", "E", "MenuItem"},
+             {"Open", "O", "Ouvrir", "O", "Text"},
+             {"@d6", "", "@d6", "", "Picture"},
+             {"Close", "", "Fermer", "", ""},
+             {"Open", "", "Ouvrir", "", "Widget"}});
+  G_TYPFILE = path;
+  ASSERT_TRUE(LoadLastLangFile());
+  EXPECT_EQ(BoundLayout(), TypeLayout);
+  std::vector<Row> expected = {{"@d6", "", "@d6", "", "Picture"},
+                               {"Close", "", "Fermer", "", "String"},
+                               {"Open", "", "Ouvrir", "", "String"},
+                               {"Open", "O", "Ouvrir", "O", "Text"},
+                               {"Save", "S", "Enregistrer", "E", "MenuItem"}};
+  EXPECT_EQ(queueRows(), expected);
+  std::vector<long> icons;
+  for (const LangFileEntry& e : LangFileQueue) icons.push_back(e.ICON);
+  EXPECT_EQ(icons, (std::vector<long>{11, 1, 1, 5, 3}));
+
+  LangFileQueue[1].REPLACEMENT = "Fermer la fenêtre";
+  G_LOADED = G_CHANGED = 1;
+  EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
+  EXPECT_EQ(G_CHANGED, 0);
+  expected[1].rep = "Fermer la fenêtre";
+  EXPECT_EQ(readFile(TypeLayout, path), expected);
+  // Nothing left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.path()), {}), 2);  // fr.tps and config/
+}
+
+TEST_F(LangFile, StringLayoutLoadsAsStringEntriesAndWritesBackAsStringLayout) {
+  const std::string path = s.file("de.str");
+  writeFile(StringLayout, path, {{"Yes", "", "Ja", "", ""}, {"No", "", "Nein", "", ""}});
+  G_STRFILE = path;
+  ASSERT_TRUE(LoadLastLangFile());
+  EXPECT_EQ(BoundLayout(), StringLayout);
+  EXPECT_EQ(queueRows(), (std::vector<Row>{{"No", "", "Nein", "", "String"}, {"Yes", "", "Ja", "", "String"}}));
+  for (const LangFileEntry& e : LangFileQueue) EXPECT_EQ(e.ICON, 1);
+  LangFileQueue.push_back({"Maybe", 1, "", "Vielleicht", "", "String"});
+  G_LOADED = G_CHANGED = 1;
+  EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
+  EXPECT_EQ(readFile(StringLayout, path),
+            (std::vector<Row>{{"Maybe", "", "Vielleicht", "", ""}, {"No", "", "Nein", "", ""}, {"Yes", "", "Ja", "", ""}}));
+}
+
+TEST_F(LangFile, EmptyFileLoadsAsEmptyQueue) {
+  const std::string path = s.file("empty.tps");
+  writeFile(TypeLayout, path, {});
+  G_TYPFILE = path;
+  EXPECT_TRUE(LoadLastLangFile());
+  EXPECT_TRUE(LangFileQueue.empty());
+  G_TYPFILE = s.file("missing.tps");
+  EXPECT_FALSE(LoadLastLangFile());
+}
+
+TEST_F(LangFile, WriteNeedsLoadedAndChangedAndAnAssignedFile) {
+  const std::string path = s.file("fr.tps");
+  writeFile(TypeLayout, path, {{"Open", "", "Ouvrir", "", "Text"}});
+  G_TYPFILE = path;
+  ASSERT_TRUE(LoadLastLangFile());
+  LangFileQueue.clear();
+  G_LOADED = 1;
+  G_CHANGED = 0;
+  EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
+  EXPECT_EQ(readFile(TypeLayout, path).size(), 1u);  // not changed: not written
+
+  G_CHANGED = 1;
+  G_TYPFILE.clear();
+  EXPECT_EQ(runAnsweringOk([] { WriteLangFile(); }), (std::vector<std::string>{"File is not assigned."}));
+  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(readFile(TypeLayout, path).size(), 1u);
+}
+
+TEST_F(LangFile, DuplicatesAreReportedAndTheRestWritten) {
+  const std::string path = s.file("fr.tps");
+  writeFile(TypeLayout, path, {});
+  G_TYPFILE = path;
+  ASSERT_TRUE(LoadLastLangFile());
+  LangFileQueue = {{"A", 1, "", "a", "", "String"}, {"B", 5, "", "b1", "", "Text"}, {"B", 5, "", "b2", "", "Text"},
+                   {"C", 1, "", "c", "", "String"}};
+  G_LOADED = G_CHANGED = 1;
+  const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Error appending LangFile: ", 0), 0u) << boxes[0];
+  EXPECT_EQ(readFile(TypeLayout, path),
+            (std::vector<Row>{{"A", "", "a", "", "String"}, {"B", "", "b1", "", "Text"}, {"C", "", "c", "", "String"}}));
+  EXPECT_EQ(G_CHANGED, 0);
+}
+
+TEST_F(LangFile, FailedSaveLeavesTheFileAsItWasAndStaysChanged) {
+  const std::string path = s.file("fr.tps");
+  writeFile(TypeLayout, path, {{"Open", "", "Ouvrir", "", "Text"}, {"Save", "", "Enregistrer", "", "Text"}});
+  G_TYPFILE = path;
+  ASSERT_TRUE(LoadLastLangFile());
+  LangFileQueue.pop_back();
+  G_LOADED = G_CHANGED = 1;
+  // The new file cannot be made beside the old one.
+  std::filesystem::create_directory(path + ".zlsave." + std::to_string(::getpid()));
+  const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Error re-creating LangFile: ", 0), 0u) << boxes[0];
+  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(readFile(TypeLayout, path).size(), 2u);
+}
+
+TEST_F(LangFile, OpenCommandFindsTheLayout) {
+  writeFile(TypeLayout, s.file("fr.typ"), {{"Open", "O", "Ouvrir", "O", "Text"}});
+  writeFile(StringLayout, s.file("de.str"), {{"Yes", "", "Ja", "", ""}});
+  s.write("notes.txt", "not a language file\n");
+  struct Case {
+    const char* file;
+    LangLayout layout;
+    const char* box;  // nullptr: loads
+  } cases[] = {{"fr.typ", TypeLayout, nullptr},
+               {"de.str", StringLayout, nullptr},
+               {"notes.txt", NoLayout, "You Attempted to open a file that|is not a Language file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ResetGlobals();
+    FreeLangFileQueue();
+    UnbindLangFile();
+    rt::TestDriver d;
+    d.start([] { SelectLangFile(); });
+    ASSERT_EQ(d.box().kind, rt::DialogRequest::File);
+    EXPECT_EQ(d.box().title, "Select Language File");
+    d.chooseFile(s.file(c.file));
+    if (c.box) {
+      EXPECT_EQ(d.box().text, c.box);
+      EXPECT_EQ(d.box().caption, rt::Opt("Language File Open Error"));
+      d.answer(rt::button::OK);
+    }
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(BoundLayout(), c.layout);
+    EXPECT_EQ(G_LOADED, c.box ? 0 : 1);
+    EXPECT_EQ(LangFileQueue.size(), c.box ? 0u : 1u);
+    if (!c.box) {
+      EXPECT_EQ(rt::getIni("Setup", "LastFile", "", kIniFile), s.file(c.file));
+      EXPECT_EQ(rt::getIni("Setup", "LastType", "", kIniFile), std::to_string(c.layout));
+      EXPECT_EQ(c.layout == TypeLayout ? G_TYPFILE : G_STRFILE, s.file(c.file));
+    }
+  }
+}
+
+TEST_F(LangFile, CancelledOpenLoadsNothingAndKeepsTheFolder) {
+  std::filesystem::create_directory(s.path() / "lang");
+  writeFile(TypeLayout, s.file("lang/fr.typ"), {{"Open", "O", "Ouvrir", "O", "Text"}});
+  rt::putIni("Setup", "LastFile", s.file("lang/fr.typ"), kIniFile);
+  LangFileQueue.push_back({"old", 1, "", "", "", "String"});
+  const std::string before = rt::currentPath();
+  rt::TestDriver d;
+  d.start([] { SelectLangFile(); });
+  ASSERT_EQ(d.box().kind, rt::DialogRequest::File);
+  EXPECT_EQ(d.box().file, "*.tps");
+  d.cancel();
+  EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(LangFileQueue.empty());
+  EXPECT_EQ(G_LOADED, 0);
+  EXPECT_EQ(rt::currentPath(), before);
+}
+
+TEST_F(LangFile, ReportPrintsHeaderAndOneLinePerEntry) {
+  G_TYPFILE = s.file("fr.tps");
+  LangFileQueue = {{"Open", 5, "O", "Ouvrir", "O", "Text"}, {"Save", 1, "", "Enregistrer", "", "String"}};
+  rt::TextReport out;
+  SetLangFileReportOutput(&out);
+  G_LOADED = 0;
+  LangFileReport();
+  EXPECT_TRUE(out.pages().empty());  // nothing loaded: nothing printed
+  G_LOADED = 1;
+  LangFileReport();
+  SetLangFileReportOutput(nullptr);
+  ASSERT_TRUE(out.finished());
+  ASSERT_EQ(out.pages().size(), 1u);
+  // Each band as its fields' texts by control number.
+  std::vector<std::map<int, std::string>> bands;
+  for (const rt::PrintedBand& b : out.pages()[0].bands) {
+    std::map<int, std::string> fields;
+    for (const rt::PrintedField& f : b.fields) fields[f.feq] = clip(f.text);
+    bands.push_back(fields);
+  }
+  ASSERT_EQ(bands.size(), 4u);  // header, two details, footer
+  EXPECT_EQ(bands[0][zlta010::TITLE], "Translation Editor: Language File Print");
+  EXPECT_EQ(bands[0][zlta010::DATE], rt::format(static_cast<long long>(rt::today()), "@d6"));
+  EXPECT_EQ(bands[0][zlta010::FILENAME], s.file("fr.tps"));
+  EXPECT_EQ(clip(rt::left(bands[0][zlta010::COUNT])), "2");
+  EXPECT_EQ(bands[1][zlta010::LOOKUP], "Open");
+  EXPECT_EQ(bands[1][zlta010::REPLACEMENT], "Ouvrir");
+  EXPECT_EQ(bands[1][zlta010::ENTRYTYPE], "Text");
+  EXPECT_EQ(bands[2][zlta010::LOOKUP], "Save");
+  EXPECT_EQ(bands[2][zlta010::ENTRYTYPE], "String");
+  EXPECT_EQ(clip(rt::left(bands[3][zlta010::PAGENO])), "1");
+}
+
+// The frame's commands reach the procedures: open starts the browse, save writes the queue.
+TEST_F(LangFile, FrameOpenAndSaveCommands) {
+  s.write("ZLTA.EXE", "");
+  writeFile(TypeLayout, s.file("fr.typ"), {{"Open", "O", "Ouvrir", "O", "Text"}});
+  RegisterLangFileProcedures(Procedures());
+  int browses = 0;
+  Procedures().editLangFile = [&] { ++browses; };
+  rt::TestDriver d;
+  d.start([] { RunZlta(); });
+  auto w = d.window("P1$APPFRAME");
+  w.press(FrameFEQ::OPENLANGFILE);
+  ASSERT_EQ(d.box().kind, rt::DialogRequest::File);
+  d.chooseFile(s.file("fr.typ"));
+  w = d.window("P1$APPFRAME");
+  EXPECT_EQ(browses, 1);  // started from the posted command
+  EXPECT_EQ(G_LOADED, 1);
+  w.with([](rt::Window&) {
+    LangFileQueue[0].REPLACEMENT = "Ouvrir...";
+    G_CHANGED = 1;
+  });
+  d.advanceClock(1100);  // an event, after which the frame enables save
+  w.press(FrameFEQ::SAVELANGFILE);
+  w = d.window("P1$APPFRAME");
+  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(readFile(TypeLayout, s.file("fr.typ")), (std::vector<Row>{{"Open", "O", "Ouvrir...", "O", "Text"}}));
+  w.close();
+  EXPECT_TRUE(d.finished());
+}
+
+}  // namespace
+}  // namespace zlta
