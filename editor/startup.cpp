@@ -305,6 +305,9 @@ bool FrameManager::onClose() {
     if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
                     rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
       run(Procedures().writeLangFile);
+      // A save that failed has said so and left the changes marked: keep the
+      // frame open rather than end the program and lose them.
+      if (Procedures().writeLangFile && G_CHANGED) return false;
       G_CHANGED = 0;
     }
     G_LOADED = 0;

@@ -241,7 +241,10 @@ TEST_F(Frame, LastFileNotOfferedWhenMissingOrNever) {
 
 TEST_F(Frame, CloseWithChangesAsksToSave) {
   int writes = 0;
-  Procedures().writeLangFile = [&] { ++writes; };
+  Procedures().writeLangFile = [&] {
+    ++writes;
+    G_CHANGED = 0;
+  };
   for (int answer : {rt::button::No, rt::button::Yes}) {
     rt::TestDriver local;
     local.start([] { RunZlta(); });
@@ -257,6 +260,26 @@ TEST_F(Frame, CloseWithChangesAsksToSave) {
   }
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(G_CHANGED, 0);
+}
+
+TEST_F(Frame, CloseKeepsTheFrameWhenSavingTheChangesFails) {
+  int writes = 0;
+  Procedures().writeLangFile = [&] { ++writes; };  // fails: the changes stay marked
+  rt::TestDriver local;
+  local.start([] { RunZlta(); });
+  auto w = local.window(kFrame);
+  w.with([](rt::Window&) { G_LOADED = 1; G_CHANGED = 1; });
+  w.close();
+  ASSERT_TRUE(local.boxOpen());
+  local.answer(rt::button::Yes);
+  EXPECT_FALSE(local.finished());
+  EXPECT_EQ(G_LOADED, 1);
+  EXPECT_EQ(G_CHANGED, 1);
+  w.close();  // the user gives the changes up
+  ASSERT_TRUE(local.boxOpen());
+  local.answer(rt::button::No);
+  EXPECT_TRUE(local.finished());
+  EXPECT_EQ(writes, 1);
 }
 
 TEST_F(Frame, DictionaryCreateAndOpen) {

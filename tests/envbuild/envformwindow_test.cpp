@@ -1,0 +1,180 @@
+// The record form played through the test driver: priming a new record from
+// the default locale, picking a locale, collating options, the caption check,
+// saving, Create Environment File with its confirmation, and delete.
+#include "envbuild/envformwindow.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/ui/driver.h"
+#include "resources/zlev007.h"
+
+namespace {
+
+namespace F = zlevres::ENVF;
+using zlev::EnvRecord;
+
+std::string clip(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+int cap(int b) { return F::BUTTONGROUP + b; }
+
+// Chooses an item of the collating options drop list.
+void pick(rt::WindowHandle& w, const std::string& option) {
+  w.with([&](rt::Window& win) {
+    win.change(F::COLLATINGDROP, option);
+    win.post(rt::ev::Accepted, F::COLLATINGDROP);
+  });
+}
+
+class EnvFormWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    store_ = std::make_unique<zlev::EnvStore>(dir_.string(), dir_.string());
+    ctx_.dataPath = dir_.string();
+    ctx_.pictures = &pictures_;
+    ctx_.chars = &chars_;
+    ctx_.locales = {{"English (United States)", "ENU", "00000409"}, {"German (Germany)", "DEU", "00000407"}};
+    ctx_.defaultLcid = 1033;
+    ctx_.translate = [](std::string_view en) { return en == "&Yes" ? std::string("&Ja") : std::string(); };
+    ctx_.systemLanguage = [] { return std::string("deu"); };
+    ctx_.currentSequence = [] { return std::string("AaBb"); };
+  }
+  void TearDown() override {
+    store_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // Runs the form on the program's thread; `user` plays the user.
+  bool run(zlev::FormRequest req, EnvRecord& rec, const std::function<void(rt::TestDriver&)>& user) {
+    rt::TestDriver d;
+    bool saved = false;
+    d.start([&] {
+      store_->open();
+      saved = zlev::EnvF(req, *store_, rec, ctx_);
+      store_->close();
+    });
+    user(d);
+    EXPECT_TRUE(d.finished());
+    return saved;
+  }
+  EnvRecord stored(const std::string& code) {
+    EXPECT_TRUE(store_->open());
+    auto r = store_->byLanguageCode(code);
+    store_->close();
+    return r ? *r : EnvRecord{};
+  }
+  std::filesystem::path dir_;
+  std::unique_ptr<zlev::EnvStore> store_;
+  zl::ZLPICCT pictures_;
+  zl::ZLCHRCT chars_;
+  zlev::EnvFormContext ctx_;
+};
+
+TEST_F(EnvFormWindow, InsertPrimesFromTheDefaultLocaleAndAPickOverwritesIt) {
+  EnvRecord rec = zlev::newEnvRecord();
+  const bool saved = run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    EXPECT_EQ(clip(w.text(F::LANGUAGECODE)), "enu");
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), dir_.string() + "\\enu.env");
+    EXPECT_EQ(clip(w.text(F::FULLMONTHNAME)), "January");
+    EXPECT_TRUE(w.enabled(F::BUTTONGROUP));  // captions on for a new record
+    EXPECT_FALSE(w.enabled(F::COLLATINGSEQUENCE));
+
+    w.type(cap(zlev::OKBUTTON), "Gut");
+    w.selectRow(F::COUNTRY, 2);
+    EXPECT_EQ(clip(w.text(F::LANGUAGECODE)), "deu");
+    EXPECT_EQ(clip(w.text(F::FULLMONTHNAME)), "Januar");
+    EXPECT_EQ(clip(w.text(cap(zlev::OKBUTTON))), "Gut");  // texts are not touched
+
+    w.press(F::BUTTON11);  // only the blank captions, and only where the dictionary knows them
+    EXPECT_EQ(clip(w.text(cap(zlev::YESBUTTON))), "&Ja");
+    EXPECT_EQ(clip(w.text(cap(zlev::NOBUTTON))), "");
+    w.press(F::OK);
+  });
+  EXPECT_TRUE(saved);
+  EnvRecord s = stored("deu");
+  EXPECT_EQ(s.ENVID, 1);
+  EXPECT_EQ(s.LCID, "1031");
+  EXPECT_EQ(clip(s.BUTTONGROUP[zlev::OKBUTTON]), "Gut");
+  EXPECT_EQ(clip(s.ENVIRONMENTFILE), dir_.string() + "\\deu.env");
+}
+
+TEST_F(EnvFormWindow, CollatingOptionsAndCreateFileWithConfirmation) {
+  ASSERT_TRUE(store_->open());
+  EnvRecord rec = zlev::newEnvRecord();
+  rec.LANGUAGECODE = "enu";
+  rec.LCID = "1033";
+  rec.ENVIRONMENTFILE = (dir_ / "enu.env").string();
+  ASSERT_TRUE(store_->insert(rec));
+  store_->close();
+
+  run(zlev::FormRequest::Change, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    EXPECT_FALSE(w.enabled(F::BUTTONGROUP));  // no Help caption: captions off
+    w.press(F::BUTTONCK);
+    EXPECT_TRUE(w.enabled(F::BUTTONGROUP));
+
+    pick(w, "Other");
+    EXPECT_TRUE(w.enabled(F::COLLATINGSEQUENCE));
+    pick(w, "Auto");  // enu is not the system's deu: asked once
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text,
+              "The selected langauge does not match the system language: deu The resulting sequency may not be "
+              "appropriate.");
+    d.answer(rt::button::Cancel);
+    EXPECT_EQ(clip(w.text(F::COLLATINGSEQUENCE)), "AaBb");
+    EXPECT_EQ(clip(w.text(F::COLLATINGDROP)), "Other");
+
+    // The writer writes the stored record: the sequence is not saved yet.
+    w.press(F::ENVFORMBUTTON);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Create Environment File: " + (dir_ / "enu.env").string());
+    d.answer(rt::button::Cancel);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "enu.env"));
+    w.press(F::CREATEENVFILE);  // the menu item does not ask
+    EXPECT_FALSE(d.boxOpen());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "enu.env"));
+    EXPECT_EQ(clip(w.text(F::COLLATINGSEQUENCE)), "AaBb");  // the form keeps what it shows
+    w.press(F::OK);
+  });
+  std::ifstream in(dir_ / "enu.env", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "CLACOLSEQ=\"\"\r\n");
+  EXPECT_EQ(clip(stored("enu").COLLATINGSEQUENCE), "AaBb");
+}
+
+TEST_F(EnvFormWindow, DuplicateCodeIsRefusedAndDeleteAsks) {
+  ASSERT_TRUE(store_->open());
+  EnvRecord a = zlev::newEnvRecord();
+  a.LANGUAGECODE = "enu";
+  ASSERT_TRUE(store_->insert(a));
+  store_->close();
+
+  EnvRecord rec = zlev::newEnvRecord();
+  EXPECT_FALSE(run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    w.press(F::OK);  // primed as enu, which is taken
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Another record already has the language code enu.");
+    d.answer(rt::button::OK);
+    w.press(F::CANCEL);
+  }));
+
+  EXPECT_TRUE(run(zlev::FormRequest::Delete, a, [&](rt::TestDriver& d) {
+    ASSERT_TRUE(d.boxOpen());
+    d.answer(rt::button::Yes);
+  }));
+  ASSERT_TRUE(store_->open());
+  EXPECT_FALSE(store_->byLanguageCode("enu"));
+}
+
+}  // namespace
