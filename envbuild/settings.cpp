@@ -1,0 +1,111 @@
+// The environment builder's settings (see settings.h).
+#include "envbuild/settings.h"
+
+#include "envbuild/envfiles.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+
+namespace zlev {
+
+namespace {
+
+std::string clip(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+constexpr const char* kSetup = "Setup";
+
+}  // namespace
+
+Globals& G() {
+  static Globals g;
+  return g;
+}
+
+void LoadSetup() {
+  Globals& g = G();
+  g.USERLANGUAGE = rt::getIni(kSetup, "UserLanguage", "enu", kIniFile);
+  g.LOCALE = static_cast<std::uint32_t>(std::strtoul(rt::getIni(kSetup, "Locale", "0", kIniFile).c_str(), nullptr, 10));
+  g.HOTKEYS = std::atoi(rt::getIni(kSetup, "Hot Keys", "1", kIniFile).c_str());
+  g.LTFEXT = rt::getIni(kSetup, "LtfExt", "Typ", kIniFile);
+  const std::string path = clip(g.PATHTOFILES);
+  g.ENVNAME = path + "\\Env.tps";
+  g.CODESNAME = path + "\\Codes.tps";
+  g.TEXTFILENAME = path + "\\TextFile.tlf";
+  g.ERRORSNAME = clip(g.WORKDIR) + "\\Errors.tps";
+  g.ZLSMLF = rt::getIni(kSetup, "ZlsmLF", g.WORKDIR + "\\en_ZLSM.ltf", kIniFile);
+  g.DICTFILE = rt::getIni(kSetup, "DictFile", clip(g.WORKDIR) + "\\DictFile.ldf", kIniFile);
+  g.SETUPLOADED = true;
+}
+
+void SaveSetup() {
+  Globals& g = G();
+  rt::putIni(kSetup, "UserLanguage", g.USERLANGUAGE, kIniFile);
+  rt::putIni(kSetup, "DictFile", g.DICTFILE, kIniFile);
+  const std::string lang = clip(g.USERLANGUAGE);
+  struct Lang {
+    const char* code;
+    std::uint32_t lcid;
+  } static const langs[] = {{"enu", 1033}, {"fra", 1036}, {"eng", 2057}, {"deu", 1031}};
+  for (const Lang& l : langs) {
+    if (lang != l.code) continue;
+    g.ZLSMLF = clip(g.WORKDIR) + "\\" + lang.substr(0, 2) + "_ZLSM.LTF";
+    g.LOCALE = l.lcid;
+  }
+  rt::putIni(kSetup, "Locale", std::to_string(g.LOCALE), kIniFile);
+  rt::putIni(kSetup, "ZlsmLF", g.ZLSMLF, kIniFile);
+  rt::putIni(kSetup, "Hot Keys", std::to_string(g.HOTKEYS), kIniFile);
+  rt::putIni(kSetup, "LtfExt", g.LTFEXT, kIniFile);
+}
+
+std::string FindWorkDir(const std::string& currentDir,
+                        const std::function<void(const std::string&, const std::string&)>& warn) {
+  // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its folder.
+  const std::string dir = clip(currentDir);
+  if (rt::exists(dir + "\\ZLEV.EXE") || rt::exists(dir + "\\zlev")) {
+    rt::putIni("VQ Lintara V5", "ZLEV5", dir, "WIN.INI");
+    return dir;
+  }
+  std::string kept = clip(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"));
+  if (kept.empty()) {
+    if (warn)
+      warn("ZLEV working directory could not be found.  Please run this program from its working direcotory before "
+           "using it.",
+           "Invalid Working Directory");
+    return dir;
+  }
+  return kept;
+}
+
+bool LoadControlRecord(rt::File& ctl) {
+  Globals& g = G();
+  if (!ctl.open(rt::ReadWrite | rt::DenyNone)) {
+    if (rt::errorCode() != rt::FileNotFoundErr || !ctl.create() || !ctl.open(rt::ReadWrite | rt::DenyNone))
+      return false;
+  }
+  bool ok = true;
+  ctl.set();
+  if (!ctl.next()) {
+    ctl.clear();
+    ctl.setText("PATHTOFILES", g.WORKDIR);
+    ok = ctl.add();
+  } else {
+    std::string path = clip(ctl.text("PATHTOFILES"));
+    if (path.empty()) {
+      ctl.setText("PATHTOFILES", g.WORKDIR);
+      ok = ctl.put();
+    } else if (path.back() == '\\') {
+      path.pop_back();
+      ctl.setText("PATHTOFILES", path);
+      ok = ctl.put();
+    }
+  }
+  g.PATHTOFILES = clip(ctl.text("PATHTOFILES"));
+  LoadSetup();
+  ctl.close();
+  return ok;
+}
+
+}  // namespace zlev

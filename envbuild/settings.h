@@ -1,0 +1,49 @@
+// The environment builder's settings: the globals read from zlev.INI
+// (section "Setup"), the program folder kept in WIN.INI, and the data path
+// record (CTL) that names the folder of the environment data files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/files/file.h"
+
+namespace zlev {
+
+inline constexpr const char* kIniFile = "zlev.INI";
+
+struct Globals {
+  std::string WORKDIR;                 // the program's folder
+  std::string USERLANGUAGE = "enu";    // enu, eng, fra, deu or OTH
+  std::uint32_t LOCALE = 0;            // interface LCID
+  int HOTKEYS = 1;
+  std::string LTFEXT = "Typ";
+  std::string ZLSMLF;                  // interface language file
+  std::string DICTFILE;                // translation dictionary
+  std::string TRANSLATIONFILE;         // set only by the setup window
+  bool RESTART = false;
+  bool SETUPLOADED = false;
+  std::string PATHTOFILES;             // the data path (CTL)
+  std::string ENVNAME, CODESNAME, TEXTFILENAME, ERRORSNAME;
+};
+Globals& G();
+
+// Reads the settings (defaults for missing keys) and sets the file names.
+void LoadSetup();
+// Writes the settings; the interface language decides the language file and locale.
+void SaveSetup();
+
+// The program folder: `currentDir` when the program lies there (it is then
+// kept in WIN.INI [VQ Lintara V5] ZLEV5), else the folder kept in WIN.INI;
+// when there is none, `warn` is told and the current folder is used.
+std::string FindWorkDir(const std::string& currentDir, const std::function<void(const std::string& text,
+                                                                                 const std::string& caption)>& warn);
+
+// The data path record: one CTL record whose path is the program folder when
+// it has none, kept without a trailing backslash; then LoadSetup. `ctl` is
+// opened (and created when missing) and closed again. False when the record
+// cannot be read or written.
+bool LoadControlRecord(rt::File& ctl);
+
+}  // namespace zlev

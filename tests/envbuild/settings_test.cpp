@@ -1,0 +1,111 @@
+// Tests of the environment builder's settings: zlev.INI defaults and the
+// derived language file and locale, the program folder in WIN.INI, and the
+// data path record.
+#include "envbuild/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "envbuild/envfiles.h"
+#include "platform/core/ini.h"
+
+namespace {
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    std::filesystem::create_directory(dir_ / "config");
+    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
+    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    zlev::G() = zlev::Globals{};
+    zlev::G().WORKDIR = dir_.string();
+  }
+  void TearDown() override {
+    zlev::G() = zlev::Globals{};
+    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path dir_;
+  std::string oldConfig_;
+};
+
+TEST_F(Settings, DefaultsAndDerivedValues) {
+  zlev::G().PATHTOFILES = "C:\\data";
+  zlev::LoadSetup();
+  const zlev::Globals& g = zlev::G();
+  EXPECT_EQ(g.USERLANGUAGE, "enu");
+  EXPECT_EQ(g.LOCALE, 0u);
+  EXPECT_EQ(g.HOTKEYS, 1);
+  EXPECT_EQ(g.LTFEXT, "Typ");
+  EXPECT_EQ(g.DICTFILE, dir_.string() + "\\DictFile.ldf");
+  EXPECT_EQ(g.ZLSMLF, dir_.string() + "\\en_ZLSM.ltf");
+  EXPECT_EQ(g.ENVNAME, "C:\\data\\Env.tps");
+  EXPECT_EQ(g.ERRORSNAME, dir_.string() + "\\Errors.tps");
+  EXPECT_TRUE(g.SETUPLOADED);
+
+  struct Case {
+    const char* lang;
+    const char* locale;
+    std::string lf;
+  } cases[] = {{"fra", "1036", dir_.string() + "\\fr_ZLSM.LTF"},
+               {"eng", "2057", dir_.string() + "\\en_ZLSM.LTF"},
+               {"deu", "1031", dir_.string() + "\\de_ZLSM.LTF"},
+               {"OTH", "1031", dir_.string() + "\\de_ZLSM.LTF"}};  // OTH keeps what was there
+  for (const Case& c : cases) {
+    zlev::G().USERLANGUAGE = c.lang;
+    zlev::SaveSetup();
+    EXPECT_EQ(rt::getIni("Setup", "Locale", "", zlev::kIniFile), c.locale) << c.lang;
+    EXPECT_EQ(rt::getIni("Setup", "ZlsmLF", "", zlev::kIniFile), c.lf) << c.lang;
+    zlev::LoadSetup();
+    EXPECT_EQ(zlev::G().USERLANGUAGE, c.lang);
+  }
+}
+
+TEST_F(Settings, ProgramFolder) {
+  std::vector<std::string> warned;
+  auto warn = [&](const std::string& text, const std::string& caption) { warned.push_back(caption + ": " + text); };
+  const std::string other = (dir_ / "other").string();
+  std::filesystem::create_directory(other);
+  EXPECT_EQ(zlev::FindWorkDir(other, warn), other);  // nothing kept yet
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_EQ(warned[0].rfind("Invalid Working Directory: ZLEV working directory could not be found.", 0), 0u);
+
+  std::ofstream(dir_ / "zlev") << "";
+  EXPECT_EQ(zlev::FindWorkDir(dir_.string(), warn), dir_.string());
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"), dir_.string());
+  EXPECT_EQ(zlev::FindWorkDir(other, warn), dir_.string());  // from WIN.INI
+  EXPECT_EQ(warned.size(), 1u);
+}
+
+TEST_F(Settings, ControlRecordKeepsOnePathWithoutTrailingBackslash) {
+  rt::File ctl(zlev::ctlDecl());
+  const std::string ctlName = (dir_ / "CTL").string();
+  ctl.setName(ctlName);
+  ASSERT_TRUE(zlev::LoadControlRecord(ctl));  // first start: one record with the program folder
+  EXPECT_EQ(zlev::G().PATHTOFILES, dir_.string());
+  EXPECT_EQ(zlev::G().ENVNAME, dir_.string() + "\\Env.tps");
+
+  ASSERT_TRUE(ctl.open());
+  ctl.set();
+  ASSERT_TRUE(ctl.next());
+  ctl.setText("PATHTOFILES", "C:\\data\\");
+  ASSERT_TRUE(ctl.put());
+  ctl.close();
+  ASSERT_TRUE(zlev::LoadControlRecord(ctl));
+  EXPECT_EQ(zlev::G().PATHTOFILES, "C:\\data");
+  ASSERT_TRUE(ctl.open());
+  EXPECT_EQ(ctl.records(), 1);
+  ctl.set();
+  ASSERT_TRUE(ctl.next());
+  EXPECT_EQ(ctl.text("PATHTOFILES").substr(0, 8), "C:\\data ");
+  ctl.close();
+}
+
+}  // namespace
