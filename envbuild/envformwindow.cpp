@@ -135,6 +135,15 @@ class Form {
 
   bool save() {
     w_->update();
+    // The environment file lists the captions and AM/PM separated by commas,
+    // without quotes: a comma inside one would shift every later value.
+    bool comma = rec_.AM.find(',') != std::string::npos || rec_.PM.find(',') != std::string::npos;
+    for (const std::string& c : rec_.BUTTONGROUP) comma = comma || c.find(',') != std::string::npos;
+    if (comma) {
+      rt::message("Button captions, AM and PM cannot contain a comma.", std::string("Environment Record"),
+                  std::string(rt::icon::Exclamation));
+      return false;
+    }
     EnvRecord r = rec_;
     const bool ok = request_ == FormRequest::Insert ? store_.insert(r) : store_.update(r);
     if (!ok) {
