@@ -10,6 +10,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "envbuild/settings.h"
 #include "resources/zlev007.h"
 
 namespace zlev {
@@ -49,6 +50,7 @@ class Form {
     for (const LocaleRow& r : ctx_.locales) rows.push_back({r.name, r.code, r.lcidHex});
     w_->setSource(COUNTRY, std::make_shared<rt::VectorListSource>(rows));
     w_->open();
+    ProgramIni().Fetch("EnvF", *w_);
     if (request_ == FormRequest::Insert) {
       primeFromDefaultLocale();
       buttonCk_ = true;
@@ -67,6 +69,7 @@ class Form {
       else
         w_->disable(BUTTONGROUP, BUTTONGROUP + 27);
     }
+    ProgramIni().Update("EnvF", *w_);
     w_->close();
     if (saved) record_ = rec_;
     return saved;
