@@ -64,8 +64,10 @@ TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {
   EXPECT_NE(browse.thread(), frame.thread());
   EXPECT_EQ(browse.rows(4), 0);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(prog) / "Env.tps"));
+  browse.set(0, rt::prop::Xpos, "17");
   browse.press("Close");
   frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_EQ(rt::getIni("EnvB", "XPos", "", zlev::kIniFile), "17");  // the browse keeps its place
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(rc, 0);
 }
