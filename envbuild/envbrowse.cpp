@@ -8,6 +8,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "envbuild/settings.h"
 #include "resources/zlev011.h"
 
 namespace zlev {
@@ -54,6 +55,7 @@ void EnvB(EnvStore& store, const EnvFormProc& form) {
                            }
                          }));
   w->open();
+  ProgramIni().Fetch("EnvB", *w);
   auto reload = [&] {
     *rows = store.all();
     w->display(LIST);
@@ -101,6 +103,7 @@ void EnvB(EnvStore& store, const EnvFormProc& form) {
         break;
     }
   }
+  ProgramIni().Update("EnvB", *w);
   w->close();
 }
 

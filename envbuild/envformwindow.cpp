@@ -10,6 +10,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "envbuild/settings.h"
 #include "resources/zlev007.h"
 
 namespace zlev {
@@ -49,6 +50,7 @@ class Form {
     for (const LocaleRow& r : ctx_.locales) rows.push_back({r.name, r.code, r.lcidHex});
     w_->setSource(COUNTRY, std::make_shared<rt::VectorListSource>(rows));
     w_->open();
+    ProgramIni().Fetch("EnvF", *w_);
     if (request_ == FormRequest::Insert) {
       primeFromDefaultLocale();
       buttonCk_ = true;
@@ -67,6 +69,7 @@ class Form {
       else
         w_->disable(BUTTONGROUP, BUTTONGROUP + 27);
     }
+    ProgramIni().Update("EnvF", *w_);
     w_->close();
     if (saved) record_ = rec_;
     return saved;
@@ -135,6 +138,15 @@ class Form {
 
   bool save() {
     w_->update();
+    // The environment file lists the captions and AM/PM separated by commas,
+    // without quotes: a comma inside one would shift every later value.
+    bool comma = rec_.AM.find(',') != std::string::npos || rec_.PM.find(',') != std::string::npos;
+    for (const std::string& c : rec_.BUTTONGROUP) comma = comma || c.find(',') != std::string::npos;
+    if (comma) {
+      rt::message("Button captions, AM and PM cannot contain a comma.", std::string("Environment Record"),
+                  std::string(rt::icon::Exclamation));
+      return false;
+    }
     EnvRecord r = rec_;
     const bool ok = request_ == FormRequest::Insert ? store_.insert(r) : store_.update(r);
     if (!ok) {

@@ -24,6 +24,15 @@ Globals& G() {
   return g;
 }
 
+cl::INIClass& ProgramIni() {
+  static cl::INIClass ini = [] {
+    cl::INIClass i;
+    i.Init(kIniFile);
+    return i;
+  }();
+  return ini;
+}
+
 void LoadSetup() {
   Globals& g = G();
   g.USERLANGUAGE = rt::getIni(kSetup, "UserLanguage", "enu", kIniFile);

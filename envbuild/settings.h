@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/classlib/iniclass.h"
 #include "platform/files/file.h"
 
 namespace zlev {
@@ -28,6 +29,9 @@ struct Globals {
   std::string ENVNAME, CODESNAME, TEXTFILENAME, ERRORSNAME;
 };
 Globals& G();
+
+// The program's INI manager on zlev.INI: window positions by procedure name.
+cl::INIClass& ProgramIni();
 
 // Reads the settings (defaults for missing keys) and sets the file names.
 void LoadSetup();

@@ -18,7 +18,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
-#include "strman/browse/fielduse.h"
+#include "strman/util/fielduse.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"

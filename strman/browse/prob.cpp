@@ -17,7 +17,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
-#include "strman/browse/fielduse.h"
+#include "strman/util/fielduse.h"
 #include "strman/browse/filelist.h"
 #include "strman/browse/ltf.h"
 #include "strman/browse/textfilter.h"

@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "strman/util/fielduse.h"
 
 namespace zl {
 
@@ -37,48 +38,74 @@ class SimpleDialog : public cl::WindowManager {
   int ok_, cancel_;
 };
 
-rt::AnyRef fieldRef(TextField& f) {
-  return rt::AnyRef([&f] { return f.clip(); }, [&f](const std::string& v) { f = v; });
+// What becomes of the confirmed form's record.
+enum class Stored { Done, Retry, Refused };
+
+// Writes the record the user confirmed, as `request` asks, when PROJECTS is
+// open on this thread. A file error has been reported by the file manager:
+// Retry shows the form again with the user's values (a duplicate name on
+// insert or change), Refused gives up (a delete the file does not allow).
+// A change to a project that is not stored stays in the buffer only, for a
+// caller that works on its own record.
+Stored store(int request, bool opened) {
+  if (!opened) return request == cl::ChangeRecord ? Stored::Done : Stored::Refused;
+  cl::FileManager& fm = *ACCESS_PROJECTS;
+  if (request == cl::InsertRecord) return fm.Insert() == cl::Level::Benign ? Stored::Done : Stored::Retry;
+  const std::string edited = fm.SaveBuffer();
+  const bool found = static_cast<long>(PRO.PROID) != 0 && fm.TryFetch(PRO.KPROID) == cl::Level::Benign;
+  if (request == cl::DeleteRecord) {
+    if (!found) return Stored::Refused;
+    return RELATE_PROJECTS->Delete(false) == cl::Level::Benign ? Stored::Done : Stored::Refused;
+  }
+  fm.RestoreBuffer(edited);
+  if (!found) return Stored::Done;
+  return fm.Update() == cl::Level::Benign ? Stored::Done : Stored::Retry;
 }
-template <class F>
-rt::AnyRef numberRef(F& f) {
-  return rt::AnyRef([&f] { return std::to_string(static_cast<long long>(f)); },
-                    [&f](const std::string& v) { f = std::strtoll(v.c_str(), nullptr, 10); });
+
+// One showing of the form; true when the user confirmed it. The controls
+// are bound to this thread's PROJECTS buffer, whichever thread acts on them.
+bool showForm(int request) {
+  namespace F = ProjectForm;
+  const char* title = request == cl::InsertRecord   ? "Adding a Projects Record"
+                      : request == cl::DeleteRecord ? "Deleting a Projects Record"
+                                                    : "Changing a Projects Record";
+  rt::Window w(rt::win::Window, title);
+  w.add(F::Project, rt::ctl::Entry);
+  w.bind(F::Project, textUse(PROJECTS, "PRO:PROJECT", true));
+  w.add(F::LangFile, rt::ctl::Entry);
+  w.bind(F::LangFile, textUse(PROJECTS, "PRO:RESOURCEFILENAME", true));
+  w.add(F::Tagged, rt::ctl::Check, "Import tagged files only");
+  w.bind(F::Tagged, numberUse(PROJECTS, "PRO:TAGGEDFILES"));
+  w.add(F::ClearFile, rt::ctl::Check, "Clear language file first");
+  w.bind(F::ClearFile, numberUse(PROJECTS, "PRO:CLEARFILE"));
+  w.add(F::OK, rt::ctl::Button, "OK");
+  w.add(F::Cancel, rt::ctl::Button, "Cancel");
+  cl::globalRequest() = request;
+  SimpleDialog d(w, F::OK, F::Cancel);
+  d.Run();
+  return cl::globalResponse() == cl::RequestCompleted;
 }
 
 }  // namespace
 
 void UT_PROF() {
+  const int request = cl::globalRequest();
   const std::string image(PROJECTS.buffer().begin(), PROJECTS.buffer().end());
-  namespace F = ProjectForm;
-  rt::Window w(rt::win::Window, cl::globalRequest() == cl::InsertRecord ? "Adding a Projects Record"
-                                                                        : "Changing a Projects Record");
-  w.add(F::Project, rt::ctl::Entry);
-  w.bind(F::Project, fieldRef(PRO.PROJECT));
-  w.add(F::LangFile, rt::ctl::Entry);
-  w.bind(F::LangFile, fieldRef(PRO.RESOURCEFILENAME));
-  w.add(F::Tagged, rt::ctl::Check, "Import tagged files only");
-  w.bind(F::Tagged, numberRef(PRO.TAGGEDFILES));
-  w.add(F::ClearFile, rt::ctl::Check, "Clear language file first");
-  w.bind(F::ClearFile, numberRef(PRO.CLEARFILE));
-  w.add(F::OK, rt::ctl::Button, "OK");
-  w.add(F::Cancel, rt::ctl::Button, "Cancel");
-  SimpleDialog d(w, F::OK, F::Cancel);
-  d.Run();
-  if (cl::globalResponse() != cl::RequestCompleted) {
-    std::copy(image.begin(), image.end(), PROJECTS.buffer().begin());
+  // The form writes through PROJECTS on this thread; the caller's own
+  // opening, if any, is left as it was.
+  const bool opened = RELATE_PROJECTS && ACCESS_PROJECTS && RELATE_PROJECTS->Open() == cl::Level::Benign;
+  Stored result = Stored::Refused;
+  while (showForm(request)) {
+    result = store(request, opened);
+    if (result != Stored::Retry) break;
+  }
+  if (opened) RELATE_PROJECTS->Close();
+  if (result == Stored::Done) {
+    cl::globalResponse() = cl::RequestCompleted;
     return;
   }
-  // A stored project is written back; the edited buffer stays for the caller.
-  if (ACCESS_PROJECTS && ACCESS_PROJECTS->Opened() && static_cast<long>(PRO.PROID) != 0) {
-    const std::string edited = ACCESS_PROJECTS->SaveBuffer();
-    if (ACCESS_PROJECTS->TryFetch(PRO.KPROID) == cl::Level::Benign) {
-      ACCESS_PROJECTS->RestoreBuffer(edited);
-      ACCESS_PROJECTS->Update();
-    } else {
-      ACCESS_PROJECTS->RestoreBuffer(edited);
-    }
-  }
+  std::copy(image.begin(), image.end(), PROJECTS.buffer().begin());
+  cl::globalResponse() = cl::RequestCancelled;
 }
 
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,

@@ -8,13 +8,16 @@
 
 namespace zl {
 
-// The project form over the PROJECTS record buffer: the project's name, its
-// language file, "Import tagged files only" and "Clear language file first".
-// OK leaves the edited record in the buffer (and writes it back when the
-// record is stored in an open PROJECTS file) with the global response
-// RequestCompleted; Cancel or closing puts the buffer back as it was, with
-// RequestCancelled. The global request says what the form is for (the build
-// asks ChangeRecord).
+// The project form over the PROJECTS record buffer of the calling thread:
+// the project's name, its language file, "Import tagged files only" and
+// "Clear language file first". The global request says what it is for.
+// OK stores the record in PROJECTS (opened here for the purpose): insert
+// adds it (a new project number), change rewrites the stored project of
+// the same number (one not stored stays in the buffer only, as the build
+// relies on), delete removes it. The edited record stays in the buffer and
+// the global response is RequestCompleted. A duplicate name is reported and
+// the form shown again; Cancel, closing or a refused delete puts the buffer
+// back as it was, with RequestCancelled.
 void UT_PROF();
 
 // The picture settings dialog: a settings name, the primary locale and the

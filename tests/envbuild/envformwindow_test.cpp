@@ -162,6 +162,12 @@ TEST_F(EnvFormWindow, DuplicateCodeIsRefusedAndDeleteAsks) {
   EnvRecord rec = zlev::newEnvRecord();
   EXPECT_FALSE(run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
     auto w = d.window("Environment Record");
+    w.type(cap(zlev::CANCELBUTTON), "Ab,brechen");
+    w.press(F::OK);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Button captions, AM and PM cannot contain a comma.");
+    d.answer(rt::button::OK);
+    w.type(cap(zlev::CANCELBUTTON), "Abbrechen");
     w.press(F::OK);  // primed as enu, which is taken
     ASSERT_TRUE(d.boxOpen());
     EXPECT_EQ(d.box().text, "Another record already has the language code enu.");

@@ -1,5 +1,5 @@
 // USE variables for controls bound to record fields of the string manager's
-// files, shared by zlsmb's forms.
+// files, shared by the browses' forms and the helper library's project form.
 #pragma once
 
 #include <string>

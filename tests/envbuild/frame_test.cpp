@@ -1,0 +1,75 @@
+// The program played through the test driver: the first start from its
+// folder keeps the folder and writes the data path record, the frame opens
+// the environment record browse on a thread of its own, and the current
+// folder is back at the end.
+#include "envbuild/frame.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "envbuild/settings.h"
+#include "platform/core/ini.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+
+namespace {
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    std::filesystem::create_directory(dir_ / "config");
+    std::filesystem::create_directory(dir_ / "prog");
+    std::ofstream(dir_ / "prog" / "zlev") << "";
+    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
+    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_ / "prog");
+    zlev::G() = zlev::Globals{};
+  }
+  void TearDown() override {
+    zlev::G() = zlev::Globals{};
+    std::filesystem::current_path(cwd_);
+    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path dir_, cwd_;
+  std::string oldConfig_;
+};
+
+TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {
+  const std::string prog = std::filesystem::current_path().string();
+  rt::TestDriver d;
+  int rc = -1;
+  d.start([&] { rc = zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 2), "Dictionary: DictFile.ldf");
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"), prog);
+  EXPECT_EQ(zlev::G().PATHTOFILES, prog);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(prog) / "CTL"));
+
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, zlev::kNotAvailable);
+  d.answer(rt::button::OK);
+
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Browse Records");
+  EXPECT_NE(browse.thread(), frame.thread());
+  EXPECT_EQ(browse.rows(4), 0);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(prog) / "Env.tps"));
+  browse.set(0, rt::prop::Xpos, "17");
+  browse.press("Close");
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_EQ(rt::getIni("EnvB", "XPos", "", zlev::kIniFile), "17");  // the browse keeps its place
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(rc, 0);
+}
+
+}  // namespace
