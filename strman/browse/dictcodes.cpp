@@ -18,7 +18,7 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb.h"
 #include "resources/zlsmb2.h"
-#include "strman/browse/fielduse.h"
+#include "strman/util/fielduse.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/pictures.h"
