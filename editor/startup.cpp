@@ -3,6 +3,7 @@
 // status bar current, enables the commands from the program's flags and
 // dispatches them.
 #include "editor/startup.h"
+#include "editor/langbrowse.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,7 @@ FrameProcedures& Procedures() {
   static FrameProcedures p = [] {
     FrameProcedures f;
     RegisterLangFileProcedures(f);
+    RegisterLangBrowseProcedures(f);
     return f;
   }();
   return p;
