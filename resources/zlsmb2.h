@@ -1,0 +1,34 @@
+// More windows of the string manager's browse library (resource module
+// "zlsmb"): the dictionary and language-code browses and forms, the setup
+// form and the About window.
+#pragma once
+
+namespace zlsmbres {
+
+inline constexpr const char* kBrowseDictFile = "BROWSEDICTFILE$WINDOW";  // "Browse the DictFile File"
+inline constexpr const char* kUpdateDictFile = "UPDATEDICTFILE$WINDOW";  // title follows the request
+inline constexpr const char* kBrowseCODES = "BROWSECODES$WINDOW";        // "Language Codes"
+inline constexpr const char* kUpdateCodes = "UPDATECODES$WINDOW";        // title follows the request
+
+namespace BROWSEDICTFILE {
+constexpr int TOOLBAR = 1, L_LANGUAGE_PROMPT = 2, L_LANGUAGE = 3, LOOKUP = 4, FILTERBTN = 5;
+constexpr int BROWSE_1 = 6, INSERT_2 = 7, CHANGE_2 = 8, DELETE_2 = 9, CLOSE = 10, HELP = 11;
+}
+
+namespace UPDATEDICTFILE {
+constexpr int GROUP = 1, DCT_LANGUAGE_PROMPT = 2, DCT_LANGUAGE = 3, LOOKUP = 4;
+constexpr int DCT_LOOKUP_PROMPT = 5, DCT_LOOKUP = 6, DCT_LUHOTKEY_PROMPT = 7, DCT_LUHOTKEY = 8;
+constexpr int DCT_REPLACEMENT_PROMPT = 9, DCT_REPLACEMENT = 10, DCT_REPHOTKEY_PROMPT = 11, DCT_REPHOTKEY = 12;
+constexpr int DCT_ADDED_PROMPT = 13, DCT_ADDED = 14, OK = 15, CANCEL = 16, HELP = 17;
+}
+
+namespace BROWSECODES {
+constexpr int BROWSE_1 = 1, SELECT_2 = 2, INSERT_3 = 3, CHANGE_3 = 4, DELETE_3 = 5, CLOSE = 6, HELP = 7;
+}
+
+namespace UPDATECODES {
+constexpr int GROUP = 1, COD_COD_PROMPT = 2, COD_COD = 3, COD_DESCRIPTIONS_PROMPT = 4, COD_DESCRIPTIONS = 5;
+constexpr int OK = 6, CANCEL = 7, HELP = 8;
+}
+
+}  // namespace zlsmbres
