@@ -140,6 +140,13 @@ class AutoEditWalk {
   std::string savedRep_, savedHotKey_;
 };
 
+namespace AutoEditFEQ {
+constexpr int LOOKUP = 1, LUHOTKEY = 2, REPLACEMENT = 3, REPHOTKEY = 4, ICON = 6, HELPBUTTON = 8, CANCELBUTTON = 9,
+              NEXTBUTTON = 12, PREVIOUSBUTTON = 13, QUEUEPOINTER = 14, RECORDSINQUEUE = 15;
+}
+// AutoEdit: the walk over LangFileQueue from its first entry.
+void AutoEdit();
+
 // Makes the frame's language-file write save every entry even while the
 // browse shows a filtered list.
 void RegisterLangBrowseProcedures(FrameProcedures& p);
