@@ -107,6 +107,16 @@ class LangEntryForm {
   std::string savedRep_, savedHotKey_;
 };
 
+// The list's icon for an entry-type code ("" for an unknown code).
+std::string EntryIcon(long code);
+
+namespace EntryFormFEQ {
+constexpr int LOOKUP = 1, LUHOTKEY = 2, REPLACEMENT = 3, REPHOTKEY = 4, UNDOBUTTON = 5, ICON = 6, OKBUTTON = 7,
+              HELPBUTTON = 8, CANCELBUTTON = 9;
+}
+// ChangeLangEntry: the form over the entry at `row` of LangFileQueue.
+void ChangeLangEntry(std::size_t row);
+
 // AutoEdit's model: walks LangFileQueue stopping at blank replacements.
 class AutoEditWalk {
  public:
