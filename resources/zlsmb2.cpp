@@ -91,4 +91,43 @@ const rt::WindowResource updateCodes(kModule, kUpdateCodes, rt::win::Window, [](
   w.add(HELP, rt::ctl::Button, "Help");
 });
 
+const rt::WindowResource ctlF(kModule, kCtlF, rt::win::Window, [](rt::Window& w) {
+  using namespace CTLF;
+  w.setTitle("Setup");
+  w.setProp(0, rt::prop::FontName, "Arial");
+  w.add(SHEET1, rt::ctl::Sheet);
+  w.add(TAB1, rt::ctl::Tab, "", SHEET1);
+  w.add(GROUP1, rt::ctl::Group, "", TAB1);
+  w.add(STRING2, rt::ctl::String, "Setup", GROUP1);
+  w.setProp(STRING2, rt::prop::FontName, "Times New Roman");
+  w.add(CTL_PATHTOFILES_PROMPT, rt::ctl::Prompt, "&Path To Files:", GROUP1);
+  w.add(CTL_PATHTOFILES, rt::ctl::Entry, "@s52", GROUP1);
+  w.setProp(CTL_PATHTOFILES, rt::prop::Msg, "Path resource app data files.");
+  w.add(SELECTDIRBTN, rt::ctl::Button, "", GROUP1);
+  w.setProp(SELECTDIRBTN, rt::prop::Icon, "AltDown.ico");
+  w.add(PROMPT4, rt::ctl::Prompt, kProductTitle, GROUP1);
+  w.setProp(PROMPT4, rt::prop::FontName, "Times New Roman");
+  w.add(IMAGE1, rt::ctl::Image, "", GROUP1);
+  w.setProp(IMAGE1, rt::prop::Text, "Lion.ico");
+  w.add(PROMPT3, rt::ctl::Prompt, "Enter the path to you data files.", GROUP1);
+  w.add(ACTIONMESSAGE, rt::ctl::SString, "@S40");
+  w.add(OK, rt::ctl::Button, "OK");
+  w.add(CANCEL, rt::ctl::Button, "Cancel");
+});
+
+const rt::WindowResource aboutQRN(kModule, kAboutQRN, rt::win::Window, [](rt::Window& w) {
+  using namespace ABOUTQRN;
+  w.setTitle("About");
+  w.setProp(0, rt::prop::FontName, "Arial");
+  w.add(RESOURCEMANAGERVERSION, rt::ctl::String, "***");
+  w.add(VERSION, rt::ctl::String, "***");
+  w.add(STRING7, rt::ctl::String, "Using");
+  w.add(VQLU, rt::ctl::String, "***");
+  w.add(VQDC, rt::ctl::String, "***");
+  w.add(VQFD, rt::ctl::String, "***");
+  w.add(VQLT, rt::ctl::String, "***");
+  w.add(BUTTON1, rt::ctl::Button, "Exit");
+  w.setProp(BUTTON1, rt::prop::Icon, "Lion.ico");
+});
+
 }  // namespace

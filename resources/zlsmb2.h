@@ -32,3 +32,25 @@ constexpr int OK = 6, CANCEL = 7, HELP = 8;
 }
 
 }  // namespace zlsmbres
+
+namespace zlsmbres {
+
+inline constexpr const char* kCtlF = "CTLF$WINDOW";          // "Setup"
+inline constexpr const char* kAboutQRN = "ABOUTQRN$WINDOW";  // title set when it opens
+
+namespace CTLF {
+constexpr int SHEET1 = 1, TAB1 = 2, GROUP1 = 3, STRING2 = 4, CTL_PATHTOFILES_PROMPT = 5, CTL_PATHTOFILES = 6;
+constexpr int SELECTDIRBTN = 7, PROMPT4 = 8, IMAGE1 = 9, PROMPT3 = 10, ACTIONMESSAGE = 11, OK = 12, CANCEL = 13;
+}
+
+namespace ABOUTQRN {
+constexpr int RESOURCEMANAGERVERSION = 1, VERSION = 2, STRING7 = 3, VQLU = 4, VQDC = 5, VQFD = 6, VQLT = 7;
+constexpr int BUTTON1 = 8;
+}
+
+// The product's title and version line, shown by the setup form and the
+// About window.
+inline constexpr const char* kProductTitle = "ZL String Manager";
+inline constexpr const char* kProductVersion = "Version 1.0";
+
+}  // namespace zlsmbres

@@ -1,0 +1,169 @@
+// CtlF and AboutQRN (setup.h).
+#include "strman/browse/setup.h"
+
+#include <memory>
+
+#include "data/files.h"
+#include "data/globals.h"
+#include "data/zlsmf.h"
+#include "platform/classlib/errorclass.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/props.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "resources/zlsmb.h"
+#include "resources/zlsmb2.h"
+#include "strman/browse/zlsmb.h"
+#include "strman/process/procdll.h"
+#include "strman/util/fielduse.h"
+#include "strman/util/util.h"
+
+namespace zl {
+
+std::string settingsIniFile() {
+  std::string dir = rt::clip(std::string(G_PROGRAMPATH));
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  return dir + "ZLSM.ini";
+}
+
+namespace {
+
+using namespace zlsmbres;
+
+// The tab's background (blue-green-red: a dark cyan).
+constexpr long long kTabColour = 0x808000;
+constexpr long long kBold = 700, kNormal = 100;
+
+class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
+ public:
+  CtlFWindow() : ProcedureWindow(zlsmbModule(), "CtlF") {}
+
+ protected:
+  int Setup() override {
+    using namespace CTLF;
+    // Read in every mode, so that a save never writes back a value that was
+    // not read (an insert would otherwise erase the folder the file holds).
+    libSrc_ = rt::getIni("Paths", "Libsrc", "", settingsIniFile());
+    InsertMessage = rt::clip(G_INSERTMESSAGE.str());
+    ChangeMessage = rt::clip(G_CHANGEMESSAGE.str());
+    ViewMessage = "View Record";
+    OkControl = OK;
+    AddItem(CANCEL, cl::RequestCancelled);
+    if (Request == cl::DeleteRecord) {
+      // The form edits the settings record; it never deletes it.
+      Errors->Throw(cl::Msg::DeleteIllegal);
+      return cl::Level::Fatal;
+    }
+    RELATE_CTL->Open();
+    opened_ = true;
+    Primary = RELATE_CTL;
+    window_ = rt::createWindow(kModule, kCtlF);
+    Win = window_.get();
+    Win->bind(CTL_PATHTOFILES, textUse(CTL, "CTL:PATHTOFILES"));
+    Win->bind(ACTIONMESSAGE, rt::AnyRef(ActionMessage));
+    Win->open();
+    Win->setProp(TAB1, rt::prop::Color, kTabColour);
+    highlight(TAB1);
+    return cl::Level::Benign;
+  }
+  void CloseFiles() override {
+    if (opened_) RELATE_CTL->Close();
+  }
+  void PrimeFields() override { CTL.PATHTOFILES = rt::shortPath() + "\\data\\"; }
+  void Open() override {
+    ProcedureWindow::Open();
+    if (Win && Win->isOpen()) Win->display(CTLF::ACTIONMESSAGE);
+  }
+  int TakeNewSelection() override {
+    if (rt::field() == CTLF::SHEET1 && Win) {
+      Win->setProp(tab_, rt::prop::FontColor, tabColour_);
+      Win->setProp(tab_, rt::prop::FontStyle, kNormal);
+      highlight(static_cast<int>(Win->propNumber(CTLF::SHEET1, rt::prop::ChoiceFEQ)));
+    }
+    return ProcedureWindow::TakeNewSelection();
+  }
+  int TakeAccepted() override {
+    using namespace CTLF;
+    const int field = rt::field();
+    if (field == SELECTDIRBTN && Win) {
+      std::string folder = CTL.PATHTOFILES.clip();
+      if (rt::fileDialog(ZLTrn.TRANSLATESTRING("Select Data Path"), rt::AnyRef(folder), std::nullopt, 0x30)) {
+        CTL.PATHTOFILES = folder;
+        Win->display(CTL_PATHTOFILES);
+      }
+    }
+    if (field == OK) {
+      if (Win) Win->update(CTL_PATHTOFILES);
+      if (CTL.PATHTOFILES.clip().empty()) {
+        if (Win) Win->select(CTL_PATHTOFILES);
+        return cl::Level::Benign;
+      }
+      rt::putIni("Paths", "LibSrc", libSrc_, settingsIniFile());
+    }
+    int rv = ProcedureWindow::TakeAccepted();
+    if (field == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);
+    return rv;
+  }
+
+ private:
+  void highlight(int tab) {
+    tab_ = tab;
+    tabColour_ = Win->propNumber(tab, rt::prop::FontColor);
+    Win->setProp(tab, rt::prop::FontColor, 0LL);
+    Win->setProp(tab, rt::prop::FontStyle, kBold);
+  }
+
+  std::unique_ptr<rt::Window> window_;
+  std::string libSrc_;
+  int tab_ = 0;
+  long long tabColour_ = 0;
+  bool opened_ = false;
+};
+
+class AboutQRNWindow : public ProcedureWindow<cl::WindowManager> {
+ public:
+  AboutQRNWindow() : ProcedureWindow(zlsmbModule(), "AboutQRN") {}
+
+ protected:
+  int Setup() override {
+    using namespace ABOUTQRN;
+    window_ = rt::createWindow(kModule, kAboutQRN);
+    Win = window_.get();
+    Win->open();
+    Win->setTitle(kProductTitle);
+    Win->setProp(RESOURCEMANAGERVERSION, rt::prop::Text, kProductVersion);
+    Win->setProp(VQDC, rt::prop::Text, "VQ Dictionary Classes " + VQDC_VERSION());
+    Win->setProp(VQFD, rt::prop::Text, "VQ File Dialog " + VQFD_VERSION());
+    Win->setProp(VQLT, rt::prop::Text, "VQ Lookup Templates");
+    return cl::Level::Benign;
+  }
+  int TakeAccepted() override {
+    const int field = rt::field();
+    int rv = ProcedureWindow::TakeAccepted();
+    if (field == ABOUTQRN::BUTTON1) {
+      Update();
+      return cl::Level::Fatal;
+    }
+    return rv;
+  }
+
+ private:
+  std::unique_ptr<rt::Window> window_;
+};
+
+}  // namespace
+
+void CtlF() {
+  CtlFWindow w;
+  w.Run();
+}
+
+void AboutQRN() {
+  AboutQRNWindow w;
+  w.Run();
+}
+
+}  // namespace zl
