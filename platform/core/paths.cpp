@@ -270,26 +270,26 @@ bool matchesMask(std::string_view name, std::string_view mask) {
 std::vector<DirEntry> directory(std::string_view pathWithMask, unsigned attributes) {
   // Separators are split in UTF-8, where a '\\' is always a separator (in a
   // double-byte code page the byte can be the second half of a character).
-  std::string wanted = ansiToOsName(clipBlanks(pathWithMask));
-  std::replace(wanted.begin(), wanted.end(), '\\', '/');
-  if (hasDrive(wanted)) wanted.erase(0, 2);
+  std::string pathPattern = ansiToOsName(clipBlanks(pathWithMask));
+  std::replace(pathPattern.begin(), pathPattern.end(), '\\', '/');
+  if (hasDrive(pathPattern)) pathPattern.erase(0, 2);
 
   std::string folder, mask;
-  const std::size_t slash = wanted.rfind('/');
+  const std::size_t slash = pathPattern.rfind('/');
   if (slash == std::string::npos) {
     folder = ".";
-    mask = wanted;
+    mask = pathPattern;
   } else {
-    folder = slash == 0 ? "/" : wanted.substr(0, slash);
-    mask = wanted.substr(slash + 1);
+    folder = slash == 0 ? "/" : pathPattern.substr(0, slash);
+    mask = pathPattern.substr(slash + 1);
   }
   if (mask.empty()) mask = "*";
   std::error_code ec;
   if (!wildcard(mask)) {
     // A folder named without a mask lists its content.
-    const std::string whole = resolveUtf8(fs::path(), wanted);
+    const std::string whole = resolveUtf8(fs::path(), pathPattern);
     if (fs::is_directory(whole, ec)) {
-      folder = wanted;
+      folder = pathPattern;
       mask = "*";
     }
   }

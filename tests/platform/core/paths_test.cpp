@@ -181,9 +181,9 @@ class DirectoryTest : public ::testing::Test {
   }
   void TearDown() override { rt::clearError(); }
 
-  std::vector<std::string> names(const std::string& wanted, unsigned attrib) {
+  std::vector<std::string> names(const std::string& pathPattern, unsigned attrib) {
     std::vector<std::string> out;
-    for (const rt::DirEntry& e : rt::directory(wanted, attrib)) out.push_back(e.name);
+    for (const rt::DirEntry& e : rt::directory(pathPattern, attrib)) out.push_back(e.name);
     return out;
   }
   testutil::TempFolder tmp;
@@ -193,7 +193,7 @@ TEST_F(DirectoryTest, MasksAndAttributeFilter) {
   using V = std::vector<std::string>;
   const std::string dir = backslashed(tmp.path().string());
   struct Case {
-    std::string wanted;
+    std::string pathPattern;
     unsigned attrib;
     V expected;
   } cases[] = {
@@ -208,7 +208,7 @@ TEST_F(DirectoryTest, MasksAndAttributeFilter) {
       {dir, rt::ff_::NORMAL, V{"a.clw", "B.CLW", "c.txt", "noext", "ro.clw"}},  // a folder without mask
       {"C:" + dir + "\\SUB.CLW\\*.*", rt::ff_::NORMAL, V{}},
   };
-  for (const Case& c : cases) EXPECT_EQ(names(c.wanted, c.attrib), c.expected) << c.wanted << " " << c.attrib;
+  for (const Case& c : cases) EXPECT_EQ(names(c.pathPattern, c.attrib), c.expected) << c.pathPattern << " " << c.attrib;
   EXPECT_EQ(rt::errorCode(), 0);
 
   fs::current_path(tmp.path());
