@@ -17,8 +17,6 @@
 
 namespace rt::files_detail {
 
-
-
 bool asciiReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
