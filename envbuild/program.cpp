@@ -17,6 +17,16 @@ Program& P() {
   return p;
 }
 
+cl::ProcedureContext& Context() {
+  struct ZlevContext : cl::ProcedureContext {
+    cl::ErrorClass& Errors() override { return P().errors; }
+    cl::TranslatorClass* Translator() override { return P().translating ? &P().translator : nullptr; }
+    cl::INIClass* IniManager() override { return &ProgramIni(); }
+  };
+  static ZlevContext context;
+  return context;
+}
+
 std::string Translate(const std::string& text) {
   if (!P().translating) return text;
   return P().engine.TRANSLATESTRING(text);

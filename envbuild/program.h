@@ -3,14 +3,8 @@
 // and the small procedures that several of its windows use: ShowMessage,
 // OpenDocument, DisplayField, GetLocaleText and NlsErrorCheck.
 //
-// ZlevWindow<Base> is the protocol every window procedure of the program
-// follows: Init names the procedure to the error manager, takes the thread's
-// global request, runs the class library's Init, gives the manager the
-// program's error manager and INI file, clears the global request and
-// response and registers the program's translator (so the window is
-// translated as it opens), then calls Setup(); Kill runs the class library's
-// Kill, then CloseFiles(), removes the name and leaves the response in the
-// thread's global response.
+// ZlevWindow<Base> is the class library's window-procedure protocol
+// (cl::ProcedureWindow) over the program's managers.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +18,7 @@
 #include "library/zlpiceng.h"
 #include "platform/classlib/fuzzy.h"
 #include "platform/classlib/levels.h"
+#include "platform/classlib/procedure.h"
 #include "platform/classlib/windowmanager.h"
 
 namespace rt {
@@ -60,36 +55,22 @@ void StartTranslation();
 // manager's hold on it.
 void EndTranslation();
 
+// The managers the program lends its window procedures: its error manager,
+// its translator once the frame has set it up, its INI file.
+cl::ProcedureContext& Context();
+
 template <class Base>
-class ZlevWindow : public Base {
+class ZlevWindow : public cl::ProcedureWindow<Base> {
  public:
-  explicit ZlevWindow(std::string name) : name_(std::move(name)) {}
+  explicit ZlevWindow(std::string name) : cl::ProcedureWindow<Base>(Context(), std::move(name)) {}
 
+  // The protocol's steps; the window keeps its place in zlev.INI under the
+  // procedure's name.
   int Init() override {
-    P().errors.SetProcedureName(name_);
-    this->Request = cl::globalRequest();
-    if (int rv = Base::Init()) return rv;
-    this->Errors = &P().errors;
     this->INIMgr = &ProgramIni();
-    this->WindowKey = name_;
-    cl::globalRequest() = cl::globalResponse() = 0;
-    if (P().translating) this->AddItem(static_cast<cl::TranslatorClass&>(P().translator));
-    return Setup();
+    this->WindowKey = this->name_;
+    return cl::ProcedureWindow<Base>::Init();
   }
-
-  int Kill() override {
-    if (int rv = Base::Kill()) return rv;
-    CloseFiles();
-    P().errors.SetProcedureName();
-    cl::globalResponse() = this->Response;
-    return cl::Level::Benign;
-  }
-
- protected:
-  virtual int Setup() = 0;
-  virtual void CloseFiles() {}
-
-  std::string name_;
 };
 
 // A message box with OK and Cancel; 1 (OK) or 64 (Cancel). iconKind: 0 none,
