@@ -9,7 +9,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "envbuild/settings.h"
-#include "resources/zlev011.h"
+#include "resources/zlev011_envbrowse.h"
 
 namespace zlev {
 

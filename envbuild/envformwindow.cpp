@@ -11,7 +11,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "envbuild/settings.h"
-#include "resources/zlev007.h"
+#include "resources/zlev007_envform.h"
 
 namespace zlev {
 
