@@ -87,6 +87,10 @@ TEST(GroupReader, KindsKeywordsAndTypes) {
   EXPECT_EQ(readGroup(2, 1, {"Msg EQUATE('Use PSTRING(x) here')"}), (std::vector<Stored>{{"Use PSTRING(x) here", "", "String"}}));
   EXPECT_EQ(readGroup(2, 1, {"  PSTRING('a'),PSTRING('EQUATE PSTRING(''b'')')"}),
             (std::vector<Stored>{{"a", "", "String"}, {"EQUATE PSTRING(''b'')", "", "String"}}));
+  // A blank text makes no entry; a blank pair keeps the later pairs in step.
+  EXPECT_EQ(readGroup(2, 1, {"  PSTRING('Open')", "  PSTRING('')"}), (std::vector<Stored>{{"Open", "", "String"}}));
+  EXPECT_EQ(readGroup(2, 2, {"PSTRING('')", "PSTRING('x')", "PSTRING('a')", "PSTRING('b')"}),
+            (std::vector<Stored>{{"a", "b", "String"}}));
   // The type of a pair follows its source text, not the translation.
   EXPECT_EQ(readGroup(1, 2, {"PSTRING('@n10.2')", "PSTRING('@n-10.2')", "PSTRING('Save')", "PSTRING('@ave')"}),
             (std::vector<Stored>{{"@n10.2", "@n-10.2", "Picture"}, {"Save", "@ave", "String"}}));
