@@ -11,7 +11,7 @@
 #include "envbuild/envprocess.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
-#include "resources/zlev011.h"
+#include "resources/zlev011_envbrowse.h"
 
 namespace zlev {
 

@@ -15,7 +15,7 @@
 #include "envbuild/errortexts.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
-#include "resources/zlev007.h"
+#include "resources/zlev007_envform.h"
 
 namespace zlev {
 

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
-#include "resources/zlev011.h"
+#include "resources/zlev011_envbrowse.h"
 
 namespace {
 

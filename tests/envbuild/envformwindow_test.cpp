@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
-#include "resources/zlev007.h"
+#include "resources/zlev007_envform.h"
 
 namespace {
 
