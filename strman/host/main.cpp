@@ -20,14 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "data/zlsmf.h"
-#include "library/zltables.h"
+#include "strman/data/zlsmf.h"
+#include "library/builtin_tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/host/jobs.h"
 #include "strman/process/importsource.h"
 #include "strman/process/zlsmp.h"
 
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "  zlsm [--data DIR] labels add KEYWORD TYPE\n"
     "  zlsm [--data DIR] labels remove KEYWORD\n"
     "  zlsm [--data DIR] labels list\n"
+    "%JOBS%"
     "  zlsm --help\n"
     "\n"
     "import   collects the translatable texts of each SOURCE (a source file of the 4GL) into\n"
@@ -51,9 +53,19 @@ constexpr const char* kUsage =
     "labels   keeps the import's own keywords in the data folder: add KEYWORD with the entry\n"
     "         TYPE of its texts (String, Text, Message, ToolTip, Menu, MenuItem, WinTitle,\n"
     "         HelpItem, LBoxFmt, Picture), remove a keyword (built-in ones too), list them.\n"
+    "%JOBSHELP%"
     "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
     "\n"
-    "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written.\n";
+    "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written,\n"
+    "130 interrupted (Ctrl-C; the files being written are left as they were).\n";
+
+// The usage with the batch jobs' lines (jobs.h) in place.
+std::string usageText() {
+  std::string u = kUsage;
+  u.replace(u.find("%JOBS%"), 6, zlsm::JobsUsage);
+  u.replace(u.find("%JOBSHELP%"), 10, zlsm::JobsHelp);
+  return u;
+}
 
 // Message boxes of the libraries (file errors) go to the terminal; the
 // headless display then gives the default answer.
@@ -121,12 +133,12 @@ int runImport(const std::vector<std::string>& args) {
     else if (a == "--pictures") pictures = true;
     else if (a == "--into" && i + 1 < args.size()) target = args[++i];
     else if (a.rfind("--", 0) == 0) {
-      std::cerr << "zlsm: unknown option " << a << "\n" << kUsage;
+      std::cerr << "zlsm: unknown option " << a << "\n" << usageText();
       return 1;
     } else sources.push_back(a);
   }
   if (target.empty() || sources.empty()) {
-    std::cerr << "zlsm: import needs --into TARGET and at least one SOURCE\n" << kUsage;
+    std::cerr << "zlsm: import needs --into TARGET and at least one SOURCE\n" << usageText();
     return 1;
   }
   const std::string targetName = runtimeName(target);
@@ -209,7 +221,7 @@ int runImport(const std::vector<std::string>& args) {
 
 int runLabels(const std::vector<std::string>& args) {
   if (args.empty()) {
-    std::cerr << kUsage;
+    std::cerr << usageText();
     return 1;
   }
   const std::string& what = args[0];
@@ -226,7 +238,7 @@ int runLabels(const std::vector<std::string>& args) {
   } else if (what == "remove" && args.size() == 2) {
     keyword = args[1];
   } else if (!(what == "list" && args.size() == 1)) {
-    std::cerr << kUsage;
+    std::cerr << usageText();
     return 1;
   }
   if (!keyword.empty() && (keyword.size() > 80 || keyword.find_first_of(" \t'(),") != std::string::npos)) {
@@ -270,12 +282,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      std::cout << usageText();
       return 0;
     }
     if (a == "--data") {
       if (i + 1 >= argc) {
-        std::cerr << "zlsm: --data needs a folder\n" << kUsage;
+        std::cerr << "zlsm: --data needs a folder\n" << usageText();
         return 1;
       }
       dataDir = fs::absolute(argv[++i]);
@@ -284,13 +296,13 @@ int main(int argc, char** argv) {
     }
   }
   if (args.empty()) {
-    std::cerr << kUsage;
+    std::cerr << usageText();
     return 1;
   }
   const std::string command = args[0];
   args.erase(args.begin());
-  if (command != "import" && command != "labels") {
-    std::cerr << "zlsm: unknown command " << command << "\n" << kUsage;
+  if (command != "import" && command != "labels" && !zlsm::IsJob(command)) {
+    std::cerr << "zlsm: unknown command " << command << "\n" << usageText();
     return 1;
   }
 
@@ -308,5 +320,6 @@ int main(int argc, char** argv) {
   rt::setDisplay(std::make_shared<TerminalDisplay>());
   Libraries libraries;
   setDataFileNames();
+  if (zlsm::IsJob(command)) return zlsm::RunJob(command, args, startDir);
   return command == "import" ? runImport(args) : runLabels(args);
 }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "library/statement.h"
-#include "library/zltables.h"
+#include "library/builtin_tables.h"
 #include "platform/classlib/process.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -130,14 +130,19 @@ bool GroupReader::scan(const std::string& statement, const char* keyword, int ki
 void GroupReader::storeLiteral(const std::string& statement, const std::string& literal, int kind,
                                std::size_t firstQuote, std::size_t lastQuote) {
   if (target_ != 3) {
+    // A blank source text ('') is nothing to translate: it makes no entry
+    // (a pair keeps its place, so the pairs after it stay in step).
     if (pairState_ == 1) {
       source_ = literal;
       // The type follows the source text (its translation may well differ).
       type_ = typeOf(literal);
-      if (kind == 1) store_(source_, "", type_);
-      else pairState_ = 0;
+      if (kind == 1) {
+        if (!rt::isBlank(source_)) store_(source_, "", type_);
+      } else {
+        pairState_ = 0;
+      }
     } else {
-      store_(source_, literal, type_);
+      if (!rt::isBlank(source_)) store_(source_, literal, type_);
       pairState_ = 1;
     }
     return;

@@ -1,7 +1,7 @@
 // The helper library's project form and picture settings dialog (forms.h).
 #include "strman/util/forms.h"
 
-#include "data/files.h"
+#include "strman/data/files.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/windowmanager.h"
 #include "platform/core/text.h"
@@ -86,9 +86,21 @@ bool showForm(int request) {
   return cl::globalResponse() == cl::RequestCompleted;
 }
 
+bool unattended = false;
+PictureChoice unattendedPictures;
+
 }  // namespace
 
+void SetUnattendedForms(bool on, const PictureChoice& pictures) {
+  unattended = on;
+  unattendedPictures = pictures;
+}
+
 void UT_PROF() {
+  if (unattended) {
+    cl::globalResponse() = cl::RequestCompleted;
+    return;
+  }
   const int request = cl::globalRequest();
   const std::string image(PROJECTS.buffer().begin(), PROJECTS.buffer().end());
   // The form writes through PROJECTS on this thread; the caller's own
@@ -110,6 +122,14 @@ void UT_PROF() {
 
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,
                     std::uint32_t& flags, long) {
+  if (unattended) {
+    name = unattendedPictures.name;
+    lcid = unattendedPictures.lcid;
+    currencyLcid = unattendedPictures.currencyLcid;
+    currencySymbol = unattendedPictures.currencySymbol.substr(0, 6);
+    flags = unattendedPictures.flags;
+    return 1;
+  }
   namespace P = PictureSettings;
   std::string n = name, symbol = currencySymbol;
   std::uint32_t l = lcid, c = currencyLcid, f = flags;

@@ -28,6 +28,18 @@ void UT_PROF();
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,
                     std::uint32_t& flags, long mode);
 
+// Answers for a host that runs the processes without a user. While set,
+// UT_PROF confirms the record in the buffer as it stands (RequestCompleted,
+// nothing stored) and UT_OPENPICFILE returns these settings, both without
+// showing a window. Cleared, the windows are shown again.
+struct PictureChoice {
+  std::string name;
+  std::uint32_t lcid = 0, currencyLcid = 0;
+  std::string currencySymbol;
+  std::uint32_t flags = 0;
+};
+void SetUnattendedForms(bool on, const PictureChoice& pictures = PictureChoice());
+
 // The controls of the two windows, for the drivers that fill them in.
 namespace ProjectForm {
 constexpr int Project = 1, LangFile = 2, Tagged = 3, ClearFile = 4, OK = 5, Cancel = 6;

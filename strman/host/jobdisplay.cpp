@@ -1,0 +1,72 @@
+// The batch jobs' display (jobdisplay.h).
+#include "strman/host/jobdisplay.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/classlib/process.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+
+namespace zlsm {
+
+JobDisplay::JobDisplay(std::string label) : label_(std::move(label)), terminal_(::isatty(2) == 1) {}
+
+JobDisplay::~JobDisplay() { clearLine(); }
+
+void JobDisplay::answerFileDialog(const std::string& file) {
+  rt::DialogReply r;
+  r.completed = true;
+  r.file = file;
+  script(rt::DialogRequest::File, r);
+}
+
+rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
+  if (request.kind == rt::DialogRequest::Message || request.kind == rt::DialogRequest::Stop) {
+    if (request.kind == rt::DialogRequest::Message && request.caption) {
+      auto it = answers_.find(*request.caption);
+      if (it != answers_.end()) {
+        HeadlessDisplay::show(request);  // kept in the record of boxes shown
+        rt::DialogReply r;
+        r.button = it->second;
+        return r;
+      }
+    }
+    clearLine();
+    std::string text;
+    for (const std::string& line : request.lines())
+      if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+    std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
+              << rt::toUtf8(text) << "\n";
+    ++problems_;
+    rt::DialogReply r = HeadlessDisplay::show(request);
+    if (request.kind == rt::DialogRequest::Message)
+      for (const auto& [button, caption] : request.buttonList())
+        if (button == rt::button::Cancel) r.button = button;
+    return r;
+  }
+  return HeadlessDisplay::show(request);
+}
+
+void JobDisplay::changed(rt::Window& w, int feq, int property, int) {
+  if (!terminal_ || feq != cl::Progress::PctText || property != rt::prop::Text) return;
+  if (!w.has(cl::Progress::Thermometer)) return;
+  std::string who = w.has(cl::Progress::UserString) ? w.prop(cl::Progress::UserString, rt::prop::Text) : "";
+  while (!who.empty() && who.back() == ' ') who.pop_back();
+  const std::string line = (who.empty() ? label_ : rt::toUtf8(who)) + ": " + rt::toUtf8(w.prop(feq, property));
+  if (line == shown_) return;
+  std::cerr << "\r" << line << "\033[K" << std::flush;
+  shown_ = line;
+}
+
+void JobDisplay::closed(rt::Window&) { clearLine(); }
+
+void JobDisplay::clearLine() {
+  if (shown_.empty()) return;
+  std::cerr << "\r\033[K" << std::flush;
+  shown_.clear();
+}
+
+}  // namespace zlsm
