@@ -8,29 +8,27 @@
 // (INIT). Start-up and shut-down run the steps in a fixed order from the
 // library's own start-up function, never from static initialisers.
 //
-// ProcedureWindow<Base> is the protocol as a base: Init names the procedure
-// to the error manager in force, takes the thread's global request, runs the
-// class library's Init, gives the window manager the error reference,
-// clears the thread's global request and response and registers the
-// translator, then calls Setup(); Kill runs the class library's Kill, then
-// CloseFiles(), removes the name and leaves the response in the thread's
-// global response.
+// The window procedures of both libraries follow the protocol of
+// cl::ProcedureWindow (platform/classlib/procedure.h) with the library's
+// module as their context; zl::ProcedureWindow only adds the module itself
+// (its translator's engine, its fuzzy matcher) to what a procedure can reach.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "library/adapters.h"
-#include "library/zlpic.h"
-#include "library/zltyp.h"
+#include "library/locale_picture_engine.h"
+#include "library/typed_engine.h"
 #include "platform/classlib/fuzzy.h"
 #include "platform/classlib/iniclass.h"
 #include "platform/classlib/levels.h"
+#include "platform/classlib/procedure.h"
 #include "platform/classlib/windowmanager.h"
 
 namespace zl {
 
-class ProcedureModule {
+class ProcedureModule : public cl::ProcedureContext {
  public:
   explicit ProcedureModule(std::string iniFile) : iniFile_(std::move(iniFile)) {}
 
@@ -50,8 +48,10 @@ class ProcedureModule {
   void INIT(VQTYPPICERRORCLASS* errors, cl::INIClass* ini);
 
   // The managers in force.
-  VQTYPPICERRORCLASS& Errors() { return errorRef_ ? *errorRef_ : ProcedureErrorManager; }
+  VQTYPPICERRORCLASS& Errors() override { return errorRef_ ? *errorRef_ : ProcedureErrorManager; }
   cl::INIClass& Ini() { return iniRef_ ? *iniRef_ : ProcedureIniManager; }
+  cl::TranslatorClass* Translator() override { return &ProcedureTranslator; }
+  cl::INIClass* IniManager() override { return &Ini(); }
   const std::string& IniFile() const { return iniFile_; }
 
   VQTYPPICERRORCLASS ProcedureErrorManager;
@@ -70,38 +70,13 @@ class ProcedureModule {
 ProcedureModule& zlsmpModule();
 
 template <class Base>
-class ProcedureWindow : public Base {
+class ProcedureWindow : public cl::ProcedureWindow<Base> {
  public:
-  ProcedureWindow(ProcedureModule& module, std::string name) : module_(module), name_(std::move(name)) {}
-
-  int Init() override {
-    module_.Errors().SetProcedureName(name_);
-    this->Request = cl::globalRequest();
-    if (int rv = Base::Init()) return rv;
-    this->Errors = &module_.Errors();
-    cl::globalRequest() = cl::globalResponse() = 0;
-    this->AddItem(static_cast<cl::TranslatorClass&>(module_.ProcedureTranslator));
-    return Setup();
-  }
-
-  int Kill() override {
-    if (int rv = Base::Kill()) return rv;
-    CloseFiles();
-    module_.Errors().SetProcedureName();
-    cl::globalResponse() = this->Response;
-    return cl::Level::Benign;
-  }
+  ProcedureWindow(ProcedureModule& module, std::string name)
+      : cl::ProcedureWindow<Base>(module, std::move(name)), module_(module) {}
 
  protected:
-  // The procedure's own set-up: files, window, components.
-  virtual int Setup() = 0;
-  // Closes what Setup opened.
-  virtual void CloseFiles() {}
-  // A text set at run time, translated through the module's translator.
-  std::string Translate(const std::string& text) { return module_.ProcedureTranslator.TranslateString(text); }
-
   ProcedureModule& module_;
-  std::string name_;
 };
 
 }  // namespace zl
