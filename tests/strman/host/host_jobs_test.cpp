@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "data/files.h"
+#include "strman/data/files.h"
 #include "platform/core/text.h"
 #include "tests/library/scratch.h"
 
