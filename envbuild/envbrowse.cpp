@@ -8,6 +8,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "platform/core/text.h"
 #include "envbuild/settings.h"
 #include "resources/zlev011.h"
 
@@ -17,15 +18,10 @@ namespace {
 
 using namespace zlevres::ENVB;
 
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Create File: the highlighted record's file, without asking first. A record
 // without a file name has nowhere to go, and a failed write is said.
 void createFile(EnvStore& store, const EnvRecord& row) {
-  const std::string path = clipped(row.ENVIRONMENTFILE);
+  const std::string path = rt::clip(row.ENVIRONMENTFILE);
   if (path.empty()) {
     rt::message("The record has no environment file name.", std::string("Create File"), std::string(rt::icon::Exclamation));
     return;

@@ -10,6 +10,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "platform/core/text.h"
 #include "envbuild/settings.h"
 #include "resources/zlev007.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 using namespace zlevres::ENVF;
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 std::string lower(std::string s) {
   for (char& c : s)

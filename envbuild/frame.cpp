@@ -17,6 +17,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "platform/core/text.h"
 
 namespace zlev {
 
@@ -24,10 +25,7 @@ namespace {
 
 constexpr int kThreadStack = 25000;
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 std::string lower(std::string s) {
   for (char& c : s)

@@ -5,15 +5,11 @@
 #include <cstdlib>
 
 #include "platform/core/picture.h"
+#include "platform/core/text.h"
 
 namespace rt {
 
 namespace {
-
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 bool isBand(int type) {
   return type == ctl::Header || type == ctl::Detail || type == ctl::Footer || type == ctl::Form;
@@ -38,7 +34,7 @@ std::string TextReport::text() const {
                        [](const PrintedField& a, const PrintedField& c) { return a.x < c.x; });
       std::string line;
       for (const PrintedField& f : fields) {
-        std::string t = clipped(f.text);
+        std::string t = rt::clip(f.text);
         if (t.empty()) continue;
         if (!line.empty()) line += "  ";
         line += t;
