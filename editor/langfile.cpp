@@ -10,11 +10,11 @@
 #include <fstream>
 #include <memory>
 
-#include "editor/shared/pathparts.h"
+#include "editor/common/pathparts.h"
 #include "editor/startup.h"
 #include "editor/tsimport.h"
 #include "editor/zlta.h"
-#include "library/zlfiles.h"
+#include "library/translation_files.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "resources/zlta010.h"
+#include "resources/zlta010_langprint.h"
 
 namespace zlta {
 
