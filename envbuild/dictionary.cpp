@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "editor/shared/filterwindow.h"
-#include "editor/shared/pathparts.h"
+#include "editor/common/filterwindow.h"
+#include "editor/common/pathparts.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
-#include "library/dictfile.h"
+#include "library/dictionary_file.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"

@@ -14,7 +14,7 @@
 #include "envbuild/settings.h"
 #include "envbuild/setup.h"
 #include "platform/core/ini.h"
-#include "editor/shared/pathparts.h"
+#include "editor/common/pathparts.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"

@@ -2,7 +2,7 @@
 // (see program.h).
 #include "envbuild/program.h"
 
-#include "editor/shared/vq_msgs.h"
+#include "editor/common/vq_msgs.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
 #include "platform/os/spawn.h"
