@@ -109,10 +109,10 @@ std::string DictionaryLookup::operator()(std::string_view text) {
     return false;
   };
   if (!fetch(code_) && !fetch(code_.substr(0, 2) + "_")) return {};
-  std::string replacement = rt::clip(f.text("REPLACEMENT"));
+  std::string replacement = f.text("REPLACEMENT");  // the whole field: the marker needs its room
   const std::string repHotKey = rt::clip(f.text("REPHOTKEY"));
   if (!repHotKey.empty() && hotKey != ' ' && hotKey != '\0') P().engine.ADDHOTKEY(replacement, repHotKey[0]);
-  return replacement;
+  return rt::clip(replacement);
 }
 
 std::string TranslateViaDictionary(std::string_view text, std::string_view languageCode) {
