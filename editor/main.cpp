@@ -2,12 +2,14 @@
 #include <cstdlib>
 
 #include "editor/zlta.h"
+#include "platform/qt/pdfoutput.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/thread.h"
 
 int main() {
   int rc = 0;
   zlta::ResetGlobals();
+  rt::qt::usePaperReports();  // prints come out as PDF
   // A HALT (the halt box, a fatal error) still runs the shut-down steps.
   rt::setTerminator([](long code) {
     zlta::ShutDown();

@@ -2,6 +2,7 @@
 #include "platform/ui/display.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/ui/runtime_detail.h"
 
@@ -26,7 +27,14 @@ void setDisplay(std::shared_ptr<Display> d) {
   g_display = d ? std::move(d) : std::make_shared<HeadlessDisplay>();
 }
 
-long Display::textWidth(const std::string& text, const std::string&, int fontSize, int fontStyle) const {
+namespace {
+std::atomic<TextMeasure> g_measure{nullptr};
+}  // namespace
+
+void setTextMeasure(TextMeasure measure) { g_measure = measure; }
+
+long Display::textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const {
+  if (TextMeasure m = g_measure.load()) return m(text, fontName, fontSize, fontStyle);
   if (fontSize <= 0) fontSize = 10;
   // A point is 1000/72 units; half a point-size per character.
   long width = static_cast<long>(text.size()) * fontSize * 1000 / 144;

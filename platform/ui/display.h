@@ -35,11 +35,17 @@ class Display {
   virtual void beep(int /*sound*/) {}
   virtual void help(const std::string& /*file*/, const std::string& /*keyword*/) {}
   virtual void cursorChanged(const std::string& /*cursor*/) {}
-  // Width of a text in report units (thousandths of an inch). The headless
-  // measure: every character half as wide as the font is high (size 10 when
+  // Width of a text in report units (thousandths of an inch): the installed
+  // TextMeasure when there is one, else the headless measure: every character half as wide as the font is high (size 10 when
   // not given), bold (style 700 and up) a tenth wider.
   virtual long textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const;
 };
+
+// Measures a text in report units in the font it prints with. A library with
+// real fonts (the Qt one) installs it; Display::textWidth then uses it in
+// place of the headless formula. nullptr restores the formula.
+using TextMeasure = long (*)(const std::string& text, const std::string& fontName, int fontSize, int fontStyle);
+void setTextMeasure(TextMeasure measure);
 
 // The display in force (a HeadlessDisplay unless another was installed).
 Display& display();
