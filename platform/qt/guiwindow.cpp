@@ -263,6 +263,22 @@ void GuiWindow::commitEdits() {
   }
 }
 
+void GuiWindow::typed(int feq, const QString& text) {
+  QWidget* w = widget(feq);
+  if (!w) return;
+  {
+    QSignalBlocker block(w);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
+    else if (auto* s = dynamic_cast<SpinEdit*>(w)) s->setText(text);
+    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(text);
+  }
+  std::string now = ansi(text);
+  shownText_[feq] = now;
+  commitEdits();  // other controls' pending typing first, as leaving them would
+  act([feq, now](Window& w) { user::type(w, feq, now); });
+}
+
 void GuiWindow::setUsable(bool on) {
   if (top_ && top_->isEnabled() != on) top_->setEnabled(on);
 }
