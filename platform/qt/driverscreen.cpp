@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -312,6 +313,19 @@ class QtDriverScreen : public DriverScreen {
     return ok;
   }
 
+  void openMenu(Window& win, int menuFeq) override {
+    int id = display_->idOf(&win);
+    thread_.run([&] {
+      GuiWindow* gw = thread_.gui()->window(id);
+      if (!gw) throw std::runtime_error("the window is not on the screen");
+      auto* bar = gw->top()->findChild<QMenuBar*>();
+      if (!bar) throw std::runtime_error("the window has no menu bar");
+      QMenu* m = gw->menu(menuFeq);
+      bar->setActiveAction(m ? m->menuAction() : nullptr);
+      QApplication::processEvents();
+    });
+  }
+
   void finish() override {
     if (finished_) return;
     finished_ = true;
@@ -341,7 +355,8 @@ class QtDriverScreen : public DriverScreen {
         bool disabled = !c.prop(prop::Disable).empty() && c.prop(prop::Disable) != "0";
         if (QAction* a = gw->action(c.feq)) {
           if (a->isVisible() == hidden) out << at << (hidden ? "shown" : "hidden") << "; ";
-          if (a->isEnabled() == disabled) out << at << (disabled ? "enabled" : "disabled") << "; ";
+          // A menu's title follows its window's enabling; its items are what the user can choose.
+          if (c.type != ctl::Menu && a->isEnabled() == disabled) out << at << (disabled ? "enabled" : "disabled") << "; ";
           continue;
         }
         QWidget* w = gw->widget(c.feq);

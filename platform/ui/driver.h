@@ -62,6 +62,8 @@ class DriverScreen {
   virtual std::string verify() = 0;
   // A PNG of the screen (false when it could not be written).
   virtual bool screenshot(const std::string& path) = 0;
+  // Opens a menu of the window's menu bar the way a click on it would (0 closes it).
+  virtual void openMenu(Window& w, int menuFeq) = 0;
   // The program has ended: every window and box goes.
   virtual void finish() = 0;
 };
