@@ -17,12 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
+#include "platform/qt/guithread.h"
 #include "platform/ui/display.h"
 #include "platform/ui/props.h"
 
@@ -30,59 +29,15 @@ namespace rt::qt {
 
 namespace {
 
-// The private GUI application: created, run and destroyed on a thread of its
-// own. It is stopped by an exit handler registered once it runs, so that it
-// goes before Qt's own globals (created with it) are torn down.
-class PrivateGui {
- public:
-  bool start() {
-    std::unique_lock lk(m_);
-    if (started_) return app_ != nullptr;
-    started_ = true;
-    thread_ = std::thread([this] { run(); });
-    cv_.wait(lk, [this] { return ready_; });
-    if (app_) std::atexit([] { privateGui().stop(); });
-    return app_ != nullptr;
-  }
-  void stop() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lk(m_);
-      if (app_) QMetaObject::invokeMethod(app_, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
-    thread_.join();
-  }
-  static PrivateGui& privateGui() {
-    static PrivateGui* gui = new PrivateGui;  // stopped at exit, never destroyed
-    return *gui;
-  }
-
- private:
-  void run() {
-    // The offscreen platform needs no display server; the arguments must
-    // outlive the application.
-    static int argc = 3;
-    static char arg0[] = "zl", arg1[] = "-platform", arg2[] = "offscreen";
-    static char* argv[] = {arg0, arg1, arg2, nullptr};
-    QGuiApplication app(argc, argv);
-    {
-      std::lock_guard lk(m_);
-      app_ = &app;
-      ready_ = true;
-    }
-    cv_.notify_all();
-    app.exec();
-    std::lock_guard lk(m_);
-    app_ = nullptr;
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::thread thread_;
-  QGuiApplication* app_ = nullptr;
-  bool started_ = false, ready_ = false;
-};
-
-PrivateGui& privateGui() { return PrivateGui::privateGui(); }
+// Painting and measuring run on the GUI thread when Qt runs on a thread of
+// ours (a headless program, a test): Qt keeps font caches and other data per
+// thread and frees them when a thread ends, and the process's main thread,
+// where such a program prints, ends only with the process.
+template <class F>
+void inQt(F&& f) {
+  if (GuiThread* t = GuiThread::running()) t->run(std::forward<F>(f));
+  else f();
+}
 
 void substituteFonts() {
   // Families of the Windows programs the system has no font for: the
@@ -134,15 +89,51 @@ class PaperOutput : public ReportOutput {
  public:
   explicit PaperOutput(std::string title) : title_(std::move(title)) {}
   ~PaperOutput() override {
-    if (painter_.isActive()) painter_.end();
+    inQt([&] {
+      if (painter_.isActive()) painter_.end();
+      device_.reset();
+    });
   }
   void begin(const PageSetup& page) override {
     setup_ = page;
-    device_ = makeDevice(pageSizeFor(page));
+    inQt([&] { device_ = makeDevice(pageSizeFor(page)); });
     if (!device_) failed_ = true;
   }
   void startPage(int) override {
     if (failed_ || !device_) return;
+    inQt([&] { newPage(); });
+  }
+  void band(const PrintedBand& b) override {
+    if (failed_ || !painter_.isActive()) return;
+    inQt([&] {
+      for (const PrintedField& f : b.fields) {
+        if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) shape(f);
+        else if (!f.text.empty()) text(f);
+      }
+    });
+  }
+  void finish() override {
+    if (!device_) return;
+    inQt([&] {
+      if (!painter_.isActive() && !failed_) {
+        // A report without pages still gives a (blank) document.
+        if (!painter_.begin(device_.get())) failed_ = true;
+      }
+      if (painter_.isActive() && !painter_.end()) failed_ = true;
+      finished();
+    });
+    if (GuiThread* t = GuiThread::running()) t->endFirstAtExit();
+  }
+  bool failed() const override { return failed_; }
+
+ protected:
+  virtual std::unique_ptr<QPagedPaintDevice> makeDevice(const QPageSize& size) = 0;
+  virtual void finished() {}
+  const std::string title_;
+  bool failed_ = false;
+
+ private:
+  void newPage() {
     if (!painter_.isActive()) {
       if (!painter_.begin(device_.get())) {
         failed_ = true;
@@ -158,31 +149,6 @@ class PaperOutput : public ReportOutput {
     painter_.translate(static_cast<double>(setup_.left), static_cast<double>(setup_.top));
     painter_.setRenderHint(QPainter::Antialiasing, true);
   }
-  void band(const PrintedBand& b) override {
-    if (failed_ || !painter_.isActive()) return;
-    for (const PrintedField& f : b.fields) {
-      if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) shape(f);
-      else if (!f.text.empty()) text(f);
-    }
-  }
-  void finish() override {
-    if (!device_) return;
-    if (!painter_.isActive() && !failed_) {
-      // A report without pages still gives a (blank) document.
-      if (!painter_.begin(device_.get())) failed_ = true;
-    }
-    if (painter_.isActive() && !painter_.end()) failed_ = true;
-    finished();
-  }
-  bool failed() const override { return failed_; }
-
- protected:
-  virtual std::unique_ptr<QPagedPaintDevice> makeDevice(const QPageSize& size) = 0;
-  virtual void finished() {}
-  const std::string title_;
-  bool failed_ = false;
-
- private:
   void text(const PrintedField& f) {
     QString s = QString::fromStdString(toUtf8(f.text));
     const QFont font = fontFor(f.fontName, f.fontSize, f.fontStyle);
@@ -274,15 +240,27 @@ long measureForDisplay(const std::string& text, const std::string& fontName, int
 
 bool ensureGuiApplication() {
   static std::once_flag fonts;
-  bool ok = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr || privateGui().start();
-  if (ok) std::call_once(fonts, substituteFonts);
+  // A process without an application of its own gets one on a thread of
+  // ours, offscreen: printing needs no display.
+  bool ok = GuiThread::start("offscreen") != nullptr ||
+            qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (ok) std::call_once(fonts, [] { inQt(substituteFonts); });
   return ok;
 }
 
 long measureText(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) {
   if (!ensureGuiApplication()) return 0;
-  const QFontMetricsF fm(fontFor(fontName, fontSize, fontStyle));
-  return static_cast<long>(std::ceil(fm.horizontalAdvance(QString::fromStdString(toUtf8(text)))));
+  double width = 0;
+  inQt([&] {
+    const QFontMetricsF fm(fontFor(fontName, fontSize, fontStyle));
+    width = fm.horizontalAdvance(QString::fromStdString(toUtf8(text)));
+  });
+  // The font machinery the first measure set up goes after the GUI thread.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (GuiThread* t = GuiThread::running()) t->endFirstAtExit();
+  });
+  return static_cast<long>(std::ceil(width));
 }
 
 std::unique_ptr<ReportOutput> openPdfOutput(const std::string& path, const std::string& title) {
@@ -292,8 +270,12 @@ std::unique_ptr<ReportOutput> openPdfOutput(const std::string& path, const std::
 
 std::unique_ptr<ReportOutput> openPrinterOutput(const std::string& printer, const std::string& title) {
   if (!ensureGuiApplication()) return nullptr;
-  if (!printer.empty() && QPrinterInfo::printerInfo(QString::fromStdString(toUtf8(printer))).isNull()) return nullptr;
-  if (printer.empty() && QPrinterInfo::defaultPrinter().isNull()) return nullptr;
+  bool known = false;
+  inQt([&] {
+    known = printer.empty() ? !QPrinterInfo::defaultPrinter().isNull()
+                            : !QPrinterInfo::printerInfo(QString::fromStdString(toUtf8(printer))).isNull();
+  });
+  if (!known) return nullptr;
   return std::make_unique<PrinterOutput>(printer, title);
 }
 
