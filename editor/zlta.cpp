@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "editor/shared/filterwindow.h"
-#include "editor/shared/vq_msgs.h"
-#include "library/dictfile.h"
+#include "editor/common/filterwindow.h"
+#include "editor/common/vq_msgs.h"
+#include "library/dictionary_file.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"

@@ -3,13 +3,16 @@
 
 #include <memory>
 
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "envbuild/envprocess.h"
+#include "envbuild/program.h"
 #include "envbuild/settings.h"
-#include "resources/zlev011.h"
+#include "resources/zlev011_envbrowse.h"
 
 namespace zlev {
 
@@ -17,23 +20,15 @@ namespace {
 
 using namespace zlevres::ENVB;
 
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Create File: the highlighted record's file, without asking first. A record
 // without a file name has nowhere to go, and a failed write is said.
 void createFile(EnvStore& store, const EnvRecord& row) {
-  const std::string path = clipped(row.ENVIRONMENTFILE);
+  const std::string path = rt::clip(row.ENVIRONMENTFILE);
   if (path.empty()) {
     rt::message("The record has no environment file name.", std::string("Create File"), std::string(rt::icon::Exclamation));
     return;
   }
-  std::string error;
-  if (EnvP(store, row.LANGUAGECODE, path, &error) == EnvWriteResult::Failed)
-    rt::message("The environment file could not be written:|" + error, std::string("Create File"),
-                std::string(rt::icon::Exclamation));
+  RunEnvP(store, row.LANGUAGECODE, path);
 }
 
 }  // namespace
@@ -55,6 +50,7 @@ void EnvB(EnvStore& store, const EnvFormProc& form) {
                            }
                          }));
   w->open();
+  if (P().translating) P().translator.TranslateWindow(*w);
   ProgramIni().Fetch("EnvB", *w);
   auto reload = [&] {
     *rows = store.all();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace zlev {
 
@@ -36,11 +37,6 @@ std::string errorField(int e) {
       "SHAREVIOERR",   "CANTROLLERR",    "MEMOMISSING",   "TYPEDESCERR",  "BADINDEXERR",    "INDEXACCESSERR",
       "BADPARMERR",    "NODRIVESUPPORT", "RECORDCHANGED", "INVKEYERROR",  "FILESYSTEMERR",  "NOLOGOUTERR"};
   return names[e];
-}
-
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 }  // namespace
@@ -195,8 +191,7 @@ EnvRecord newEnvRecord() {
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {
-  std::string out(folder);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  std::string out = rt::clip(folder);
   if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
   out += name;
   return out;
@@ -248,12 +243,18 @@ bool EnvStore::findEnv(std::int32_t envId) {
   return env_->get(env_->key("KENVID"));
 }
 
-bool EnvStore::insert(EnvRecord& record) {
+std::int32_t EnvStore::nextEnvId() {
   std::int32_t last = 0;
   env_->set(env_->key("KENVID"));
   while (env_->next()) last = std::max(last, static_cast<std::int32_t>(env_->number("ENVID")));
+  return last + 1;
+}
+
+bool EnvStore::insert(EnvRecord& record) {
   EnvRecord r = record;
-  r.ENVID = last + 1;
+  // A number the form gave the record beforehand is kept while it is free,
+  // so that extra error texts entered meanwhile stay with the record.
+  if (r.ENVID <= 0 || findEnv(r.ENVID)) r.ENVID = nextEnvId();
   env_->clear();
   putEnv(*env_, r);
   if (!env_->add()) return false;
@@ -270,14 +271,19 @@ bool EnvStore::update(const EnvRecord& record) {
 bool EnvStore::remove(std::int32_t envId) {
   if (!findEnv(envId)) return false;
   // The extra error texts go first, so that none is left without its record.
+  if (!removeErrors(envId)) return false;
+  if (!findEnv(envId)) return false;
+  return env_->deleteRecord();
+}
+
+bool EnvStore::removeErrors(std::int32_t envId) {
   for (const ErrorText& t : errorsOf(envId)) {
     errors_->clear();
     errors_->setNumber("ENVID", t.ENVID);
     errors_->setNumber("ERRORNUMBER", t.ERRORNUMBER);
     if (errors_->get(errors_->key("KENVID")) && !errors_->deleteRecord()) return false;
   }
-  if (!findEnv(envId)) return false;
-  return env_->deleteRecord();
+  return true;
 }
 
 std::vector<ErrorText> EnvStore::errorsOf(std::int32_t envId) {
@@ -310,7 +316,7 @@ bool EnvStore::putError(const ErrorText& text) {
 EnvWriteResult EnvP(EnvStore& store, std::string_view languageCode, std::string_view path, std::string* error) {
   std::optional<EnvRecord> stored = store.byLanguageCode(languageCode);
   if (!stored) return EnvWriteResult::NoRecord;
-  if (clipped(std::string(path)).empty()) {
+  if (rt::isBlank(path)) {
     if (error) *error = "no environment file name";
     return EnvWriteResult::Failed;
   }

@@ -16,7 +16,7 @@
 
 #include "editor/startup.h"
 #include "editor/zlta.h"
-#include "library/zlfiles.h"
+#include "library/translation_files.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/files/file.h"
@@ -25,7 +25,7 @@
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
-#include "resources/zlta010.h"
+#include "resources/zlta010_langprint.h"
 #include "tests/editor/scratch.h"
 
 namespace zlta {
@@ -36,10 +36,7 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 std::string owner;  // the engines' blank owner of the string file
 

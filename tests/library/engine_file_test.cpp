@@ -1,7 +1,7 @@
 // The engines over their translation files: creating a missing file, loading
 // only translated rows, exporting misses once at KILL, the file open log,
 // foreign files, typed files with hot keys and entry types, switching files.
-#include "library/zlstr.h"
+#include "library/string_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,15 @@
 #include <map>
 #include <tuple>
 
-#include "library/zlfiles.h"
-#include "library/zltyp.h"
+#include "library/translation_files.h"
+#include "library/typed_engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "tests/library/scratch.h"
 
 namespace zl {
 namespace {
-
-std::string_view clipText(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 using Row2 = std::pair<std::string, std::string>;
 struct Row5 {
@@ -49,7 +45,7 @@ std::map<std::string, std::string> readStringFile(const std::string& path) {
   std::map<std::string, std::string> out;
   if (!f.open(0x40)) return out;
   f.set();
-  while (f.next()) out[std::string(clipText(f.text("SOURCE")))] = std::string(clipText(f.text("REPLACEMENT")));
+  while (f.next()) out[rt::clip(f.text("SOURCE"))] = rt::clip(f.text("REPLACEMENT"));
   f.close();
   return out;
 }
@@ -78,9 +74,9 @@ std::vector<Row5> readTypedFile(const std::string& path) {
   if (!f.open(0x40)) return out;
   f.set(f.key("KSOURCE"));
   while (f.next())
-    out.push_back({std::string(clipText(f.text("SOURCE"))), std::string(clipText(f.text("LUHOTKEY"))),
-                   std::string(clipText(f.text("REPLACEMENT"))), std::string(clipText(f.text("REPHOTKEY"))),
-                   std::string(clipText(f.text("TYPE")))});
+    out.push_back({rt::clip(f.text("SOURCE")), rt::clip(f.text("LUHOTKEY")),
+                   rt::clip(f.text("REPLACEMENT")), rt::clip(f.text("REPHOTKEY")),
+                   rt::clip(f.text("TYPE"))});
   f.close();
   return out;
 }
