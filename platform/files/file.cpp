@@ -257,6 +257,9 @@ bool File::open(int mode) {
       return false;
     };
     if (rc != SQLITE_OK) return refuse(AccessDeniedErr);
+    // SQLite opens a file it may not write read-only without a word; every
+    // write would then fail. An open for writing fails at once instead.
+    if ((mode & 0x0F) != ReadOnly && sqlite3_db_readonly(conn->db, "main") == 1) return refuse(AccessDeniedErr);
     if (impl.decl.encrypt) {
       std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
       sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));

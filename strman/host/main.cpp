@@ -11,7 +11,9 @@
 // the import's trace files; it is the current folder while a command runs
 // (paths on the command line are resolved before). Default:
 // $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -153,7 +155,33 @@ int runImport(const std::vector<std::string>& args) {
   std::vector<Source> list;
   for (const std::string& s : sources) list.push_back({s, runtimeName(s)});
 
+  // The sources are looked at first: when none can be read, the target is
+  // not touched (a missing one is not created empty).
   int status = 0;
+  std::vector<Source> readableList;
+  for (const Source& s : list) {
+    std::error_code ec;
+    const fs::path p = fromStart(s.arg);
+    if (s.name.empty()) {
+      std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
+      status = 2;
+    } else if (!fs::is_regular_file(p, ec)) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
+      status = 2;
+    } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+      std::fclose(f);
+      readableList.push_back(s);
+    } else {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (errno == EACCES ? "permission denied" : std::strerror(errno))
+                << "\n";
+      status = 2;
+    }
+  }
+  if (readableList.empty()) {
+    std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
+    return 2;
+  }
+
   rt::runProgram([&] {
     if (mode == 1) zl::G_LANGFILE = targetName;
     else zl::G_STRINGS = targetName;
@@ -161,8 +189,8 @@ int runImport(const std::vector<std::string>& args) {
     zl::G_ISBATCH = 1;
     // The data files and the target stay open for the whole run, so that
     // each source's import finds them open instead of opening them again.
-    cl::RelationManager* target = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
-    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, target};
+    cl::RelationManager* targetFile = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
+    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, targetFile};
     std::size_t opened = 0;
     for (cl::RelationManager* r : held) {
       if (r->Open() != cl::Level::Benign) break;
@@ -181,35 +209,19 @@ int runImport(const std::vector<std::string>& args) {
       status = 2;
       return;
     }
-    for (const Source& s : list) {
-      std::error_code ec;
-      const fs::path p = fromStart(s.arg);
-      if (s.name.empty()) {
-        std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
-        status = 2;
-        continue;
-      }
-      if (!fs::is_regular_file(p, ec)) {
-        std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file")
-                  << "\n";
-        status = 2;
-        continue;
-      }
-      if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-        std::fclose(f);
-      } else {
-        std::cerr << "zlsm: cannot read " << s.arg << ": permission denied\n";
-        status = 2;
-        continue;
-      }
+    for (const Source& s : readableList) {
       // The project in this thread's record buffer carries the picture flag.
       zl::PROJECTS.clear();
       zl::PRO.FLAGS = pictures ? 0x20 : 0;
       zl::G_SOU = s.name;
       zl::PRO_ImportSource(mode);
       const zl::ImportReport& r = zl::LastImport();
-      if (!r.opened) {
-        std::cerr << "zlsm: " << s.arg << ": nothing imported (" << target << " or the source could not be opened)\n";
+      if (!r.opened || r.writeFailed()) {
+        std::cerr << "zlsm: " << s.arg << ": nothing imported: "
+                  << (!r.message.empty() ? r.message
+                      : r.error           ? targetArg + ": " + rt::toUtf8(rt::clip(rt::errorTextOf(r.error)))
+                                          : targetArg + " or the source could not be opened")
+                  << "\n";
         status = 2;
         break;  // the target is unusable for the other sources as well
       }
