@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
 
 namespace zltest {
 
@@ -27,10 +26,32 @@ int runInChild(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs body(ready) in a child process and kills the child with SIGKILL as
-// soon as it calls ready() (or, when it never does, once the body returns
-// true). A body that returns false has failed a step: the child exits with 1
-// and is not killed. True when the child died by the kill.
+// What a child's body uses to tell the parent when to kill it.
+class KillSwitch {
+ public:
+  explicit KillSwitch(int fd) : fd_(fd) {}
+  // From now on the parent may kill the child at any moment; the child goes
+  // on working (the kill lands somewhere in what follows).
+  void arm() {
+    if (!armed_) armed_ = ::write(fd_, "k", 1) == 1;
+  }
+  // Arms (when not yet armed) and waits for the kill, with everything the
+  // body holds still open: the state a crash right here would leave.
+  [[noreturn]] void waitForKill() {
+    arm();
+    for (;;) ::pause();
+  }
+
+ private:
+  int fd_;
+  bool armed_ = false;
+};
+
+// Runs body(KillSwitch&) in a child process and kills the child with SIGKILL
+// as soon as the body arms the switch. A body that returns false has failed a
+// step before that: the child exits with 1 and is not killed. A body that
+// returns true without arming has nothing to crash: the child exits with 0.
+// True when the child died by the kill.
 template <class Body>
 bool killChildWhenReady(Body body) {
   int pipeFds[2];
@@ -43,22 +64,18 @@ bool killChildWhenReady(Body body) {
   }
   if (pid == 0) {
     ::close(pipeFds[0]);
-    bool signalled = false;
-    const std::function<void()> ready = [&] {
-      if (!signalled) signalled = ::write(pipeFds[1], "r", 1) == 1;
-    };
-    if (!body(ready)) ::_exit(1);
-    ready();
-    for (;;) ::pause();  // until the parent's kill
+    KillSwitch kill(pipeFds[1]);
+    const bool ok = body(kill);
+    ::_exit(ok ? 0 : 1);
   }
   ::close(pipeFds[1]);
   char c = 0;
-  const bool gotReady = ::read(pipeFds[0], &c, 1) == 1;  // end of file: the child ended first
+  const bool armed = ::read(pipeFds[0], &c, 1) == 1;  // end of file: the child ended unarmed
   ::close(pipeFds[0]);
-  if (gotReady) ::kill(pid, SIGKILL);
+  if (armed) ::kill(pid, SIGKILL);
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid) return false;
-  return gotReady && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return armed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace zltest

@@ -260,7 +260,7 @@ TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
     f.setName(path("kill.tlf"));
     ASSERT_TRUE(f.create());
   }
-  ASSERT_TRUE(zltest::killChildWhenReady([&](const std::function<void()>& ready) {
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
     f.setName(path("kill.tlf"));
     if (!f.open(0x42)) return false;
@@ -270,9 +270,9 @@ TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
     f.stream();
     for (int i = 0; i < 5000; ++i) {
       addLookup(f, "lost " + std::to_string(i));
-      if (i == 100) ready();  // the parent kills us from here on
+      if (i == 100) kill.arm();  // the parent kills us from here on
     }
-    return true;
+    kill.waitForKill();
   }));
 
   rt::File f(zltest::langDecl());
@@ -326,7 +326,7 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
     ASSERT_TRUE(f.open());
     addLookup(f, "before");
   }
-  ASSERT_TRUE(zltest::killChildWhenReady([&](const std::function<void()>&) {
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File x(zltest::langDecl()), y(zltest::langDecl());
     x.setName(path("x.tlf"));
     y.setName(path("y.tlf"));
@@ -338,7 +338,7 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
     x.set();
     x.next();
     x.deleteRecord();
-    return true;  // killed inside the transaction
+    kill.waitForKill();  // killed inside the transaction
   }));
   for (const char* leaf : {"x.tlf", "y.tlf"}) {
     rt::File f(zltest::langDecl());
@@ -359,7 +359,7 @@ TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
     ASSERT_TRUE(f.open());
     for (int i = 0; i < 50; ++i) addLookup(f, "old content " + std::to_string(i));
   }
-  ASSERT_TRUE(zltest::killChildWhenReady([&](const std::function<void()>&) {
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
     f.setName(path("j.tlf"));
     if (!f.open(0x42)) return false;
@@ -367,7 +367,7 @@ TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
     for (int i = 0; i < 20000; ++i) addLookup(f, "never flushed " + std::to_string(i));
     f.set();  // reading does not end the batch
     f.next();
-    return true;  // killed with the batch open
+    kill.waitForKill();  // killed with the batch open
   }));
   ASSERT_TRUE(std::filesystem::exists(path("j.tlf-journal")));  // a hot journal was left
 
