@@ -13,7 +13,7 @@
 #include <functional>
 #include <sstream>
 
-#include "temp_folder.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +62,7 @@ int asNobody(const std::function<int()>& body) {
 }
 
 TEST(ReplaceFile, CreatesAndReplacesWholeLeavingNothingBeside) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   const fs::path f = t / "a.ini";
   rt::Replaced r = rt::replaceFile(f.string(), "one\n");
   ASSERT_TRUE(r) << r.message;
@@ -78,7 +78,7 @@ TEST(ReplaceFile, CreatesAndReplacesWholeLeavingNothingBeside) {
 }
 
 TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   for (mode_t mode : {0600, 0640, 0755, 0604}) {
     SCOPED_TRACE(mode);
     const fs::path f = t / "m";
@@ -90,7 +90,7 @@ TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
 }
 
 TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThemLinks) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   fs::create_directory(t / "real");
   put(t / "real" / "fr.tlf", "old", 0600);
   fs::create_symlink("real/fr.tlf", t / "hop");    // relative, through a chain
@@ -117,7 +117,7 @@ TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThemLinks) {
 }
 
 TEST(ReplaceFile, EveryHardLinkSeesTheNewData) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   put(t / "a", "old", 0640);
   fs::create_hard_link(t / "a", t / "b");
   ASSERT_TRUE(rt::replaceFile((t / "a").string(), "new and longer"));
@@ -130,7 +130,7 @@ TEST(ReplaceFile, EveryHardLinkSeesTheNewData) {
 }
 
 TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   const fs::path f = t / "target";
   ASSERT_TRUE(rt::replaceFile(f.string(), "first", rt::ReplaceMode::CreateOnly));
   rt::Replaced r = rt::replaceFile(f.string(), "second", rt::ReplaceMode::CreateOnly);
@@ -152,7 +152,7 @@ TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {
 }
 
 TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   const fs::path f = t / "env.ini";
   put(f, "old");
   rt::Replaced r = rt::replaceFileWith(f.string(), [](const std::string&, int& err, std::string&) {
@@ -175,7 +175,7 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
 }
 
 TEST(ReplaceFile, PermissionsRefuseAndSayWhatCouldNotBeKept) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   ASSERT_EQ(::chmod(t.path().c_str(), 0777), 0);
   put(t / "readonly", "old", 0444);
   fs::create_directory(t / "closed");
@@ -204,7 +204,7 @@ TEST(ReplaceFile, PermissionsRefuseAndSayWhatCouldNotBeKept) {
 
 TEST(ReplaceFile, KeepsTheOwnerWhereItMay) {
   if (::getuid() != 0) GTEST_SKIP() << "giving a file away needs the super-user";
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   put(t / "f", "old", 0640);
   ASSERT_EQ(::chown((t / "f").c_str(), 12345, 23456), 0);
   rt::Replaced r = rt::replaceFile((t / "f").string(), "new");
@@ -218,7 +218,7 @@ TEST(ReplaceFile, KeepsTheOwnerWhereItMay) {
 }
 
 TEST(ReplaceFile, FilesLeftByDeadProcessesAreRemoved) {
-  testutil::TempFolder t;
+  zltest::ScratchFolder t("replace");
   pid_t dead = ::fork();
   if (dead == 0) ::_exit(0);
   ::waitpid(dead, nullptr, 0);
