@@ -7,6 +7,7 @@
 #include "editor/common/pathparts.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
+#include "envbuild/tabcolours.h"
 #include "library/dictionary_file.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
@@ -344,6 +345,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
     AddItem(resizer_);
     columns_.Init(browse_, kIniFile, "BrowseDictionary", "?Browse:1");
     columns_.Restore();
+    tabs_.Init(*Win, CURRENTTAB, {TAB_ALL, TAB_CURRENT});
     filterOff();
     return cl::Level::Benign;
   }
@@ -359,6 +361,10 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
   void RunProcedure(int number) override {
     if (number == 1) UpdateDictFile();
     lastResponse_ = cl::globalResponse();
+  }
+  int TakeNewSelection() override {
+    if (rt::field() == zlevres::BROWSEDICTIONARY::CURRENTTAB) tabs_.TakeNewSelection();
+    return ZlevWindow::TakeNewSelection();
   }
   int TakeEvent() override {
     using namespace zlevres::BROWSEDICTIONARY;
@@ -417,6 +423,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
   cl::IncrementalLocatorClass languageLocator_, lookupLocator_;
   cl::WindowResizeClass resizer_;
   cl::ColumnListClass columns_;
+  TabColours tabs_;
   std::string filter_, filterString_;
   bool on_ = false;
   int lastResponse_ = 0;

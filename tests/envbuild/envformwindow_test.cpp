@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
+#include "platform/ui/props.h"
 #include "resources/zlev007_envform.h"
 
 namespace {
@@ -182,6 +183,60 @@ TEST_F(EnvFormWindow, DuplicateCodeIsRefusedAndDeleteAsks) {
   }));
   ASSERT_TRUE(store_->open());
   EXPECT_FALSE(store_->byLanguageCode("enu"));
+}
+
+TEST_F(EnvFormWindow, TheChosenTabStandsOutAndGivesBackItsColoursWhenLeft) {
+  EnvRecord rec = zlev::newEnvRecord();
+  run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    auto colour = [&](int tab) { return std::stoll(w.get(tab, rt::prop::Color)); };
+    auto weight = [&](int tab) { return w.get(tab, rt::prop::FontStyle); };
+    EXPECT_EQ(colour(F::TAB1), -1);  // chosen: no colour, black bold
+    EXPECT_EQ(weight(F::TAB1), "700");
+    EXPECT_EQ(colour(F::MONTHNAMES), 0xFFFF00);
+    EXPECT_EQ(colour(F::BUTTONTEXT), 0x808000);
+    EXPECT_EQ(colour(F::TAB6), 0xFFFF00);
+    w.selectTab(F::SHEET1, F::BUTTONTEXT);
+    EXPECT_EQ(colour(F::TAB1), 0x808000);
+    EXPECT_EQ(weight(F::TAB1), "100");
+    EXPECT_EQ(colour(F::BUTTONTEXT), -1);
+    EXPECT_EQ(weight(F::BUTTONTEXT), "700");
+    w.selectTab(F::SHEET1, F::TAB1);
+    EXPECT_EQ(colour(F::BUTTONTEXT), 0x808000);
+    EXPECT_EQ(colour(F::TAB1), -1);
+    w.press(F::CANCEL);
+  });
+}
+
+TEST_F(EnvFormWindow, ARecordDeletedElsewhereWhileItsFormIsOpenIsNotLost) {
+  ASSERT_TRUE(store_->open());
+  EnvRecord rec = zlev::newEnvRecord();
+  rec.LANGUAGECODE = "enu";
+  rec.LCID = "1033";
+  ASSERT_TRUE(store_->insert(rec));
+  store_->close();
+
+  EXPECT_TRUE(run(zlev::FormRequest::Change, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    w.type(F::DIGRAPHS, "AE\xC6");
+    // Another window (here: another thread with its own files) deletes it.
+    zlev::EnvStore other(dir_.string(), dir_.string());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.remove(rec.ENVID));
+    other.close();
+
+    w.press(F::OK);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "This record was deleted in another window.  Save it again as a new record?");
+    d.answer(rt::button::No);  // the form stays, with what it showed
+    EXPECT_EQ(clip(w.text(F::DIGRAPHS)), "AE\xC6");
+    w.press(F::OK);
+    d.answer(rt::button::Yes);
+    EXPECT_FALSE(d.hasWindow("Environment Record"));
+  }));
+  const EnvRecord s = stored("enu");
+  EXPECT_EQ(clip(s.DIGRAPHS), "AE\xC6");
+  EXPECT_EQ(s.ENVID, rec.ENVID);  // its number was free again
 }
 
 }  // namespace
