@@ -29,7 +29,7 @@
 #include "platform/ui/window.h"
 #include "resources/zlev001_dictform.h"
 #include "resources/zlev002_dictbrowse.h"
-#include "strman/util/fielduse.h"
+#include "strman/util/fielduse.h"  // header-only; strman's procedures include it from there
 
 namespace zlev {
 
@@ -286,7 +286,9 @@ class UpdateDictFileWindow : public ZlevWindow<cl::WindowManager> {
 };
 
 // The dictionary browse keeps the language of the row it placed last: the
-// Current Languages tab shows that language's records.
+// Current Languages tab shows that language's records. Its filter button
+// does what the string manager's TextFilter (strman/browse/textfilter) does;
+// that one lives in the zlsmb procedure library, which zlev does not link.
 class DictionaryBrowse : public zl::VQTYPPICBROWSECLASS {
  public:
   std::string currentLanguage;
