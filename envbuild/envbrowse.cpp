@@ -67,6 +67,7 @@ class EnvBrowseWindow : public ZlevWindow<cl::WindowManager> {
     browse_.InsertControl = B::INSERT;
     browse_.ChangeControl = B::CHANGE;
     browse_.DeleteControl = B::DELETE;
+    browse_.SelectControl = B::SELECT;  // shown only when called to select
     browse_.AskProcedure = 1;
     Win->open();
     Win->setProp(0, rt::prop::MinWidth, kMinWidth);

@@ -19,6 +19,7 @@
 #include "envbuild/tabcolours.h"
 #include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
+#include "strman/util/fielduse.h"  // header-only; strman's procedures include it from there
 
 namespace zlev {
 
@@ -77,6 +78,7 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
       selectLocaleRow();
     }
     if (clip(rec_.COLLATINGDROP) != "Other") Win->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
+    zl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
     enableCaptions();
     Win->display();
     return cl::Level::Benign;
@@ -98,6 +100,10 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
   }
   int TakeNewSelection() override {
     if (rt::field() == COUNTRY) pickLocale();
+    if (rt::field() == COLLATINGDROP) {
+      zl::takeDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
+      collation();
+    }
     if (rt::field() == SHEET1) tabs_.TakeNewSelection();
     return ZlevWindow::TakeNewSelection();
   }
@@ -227,28 +233,32 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     SetResponse(cl::RequestCompleted);
   }
 
+  // A new collating option (picked in the drop list, or typed).
+  void collation() {
+    const bool enable = Collation(
+        rec_, clip(rec_.COLLATINGDROP), ctx_.systemLanguage ? ctx_.systemLanguage() : std::string("None"),
+        [&] { return ctx_.currentSequence ? ctx_.currentSequence() : std::string(); },
+        [](const std::string& text, const std::string& caption) {
+          return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
+                             rt::button::Cancel) == rt::button::OK;
+        });
+    zl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);  // Cancel on a mismatch makes it Other
+    if (enable)
+      Win->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
+    else
+      Win->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
+    Win->display();
+  }
+
   void accepted(int feq) {
     switch (feq) {
       case COUNTRY:
         pickLocale();
         break;
-      case COLLATINGDROP: {
+      case COLLATINGDROP:
         Win->update(COLLATINGDROP);
-        const bool enable = Collation(
-            rec_, clip(rec_.COLLATINGDROP), ctx_.systemLanguage ? ctx_.systemLanguage() : std::string("None"),
-            [&] { return ctx_.currentSequence ? ctx_.currentSequence() : std::string(); },
-            [](const std::string& text, const std::string& caption) {
-              return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
-                                 rt::button::Cancel) == rt::button::OK;
-            });
-        Win->change(COLLATINGDROP, clip(rec_.COLLATINGDROP));  // Cancel on a mismatch makes it Other
-        if (enable)
-          Win->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
-        else
-          Win->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
-        Win->display();
+        collation();
         break;
-      }
       case LOOKUPFILE: {
         Win->update();
         std::string file = rec_.ENVIRONMENTFILE;

@@ -24,12 +24,11 @@ using rt::clip;
 
 int cap(int b) { return F::BUTTONGROUP + b; }
 
-// Chooses an item of the collating options drop list.
+// Chooses an item of the collating options drop list, as the screen does.
 void pick(rt::WindowHandle& w, const std::string& option) {
-  w.with([&](rt::Window& win) {
-    win.change(F::COLLATINGDROP, option);
-    win.post(rt::ev::Accepted, F::COLLATINGDROP);
-  });
+  for (int r = 1; r <= w.rows(F::COLLATINGDROP); ++r)
+    if (w.row(F::COLLATINGDROP, r).at(0) == option) return w.selectRow(F::COLLATINGDROP, r);
+  FAIL() << "no option " << option;
 }
 
 class EnvFormWindow : public ::testing::Test {
@@ -88,6 +87,7 @@ TEST_F(EnvFormWindow, InsertPrimesFromTheDefaultLocaleAndAPickOverwritesIt) {
     EXPECT_EQ(clip(w.text(F::FULLMONTHNAME)), "January");
     EXPECT_TRUE(w.enabled(F::BUTTONGROUP));  // captions on for a new record
     EXPECT_FALSE(w.enabled(F::COLLATINGSEQUENCE));
+    EXPECT_EQ(w.get(F::COLLATINGDROP, rt::prop::Selected), "1");  // None
 
     w.type(cap(zlev::OKBUTTON), "Gut");
     w.selectRow(F::COUNTRY, 2);
@@ -133,6 +133,7 @@ TEST_F(EnvFormWindow, CollatingOptionsAndCreateFileWithConfirmation) {
     d.answer(rt::button::Cancel);
     EXPECT_EQ(clip(w.text(F::COLLATINGSEQUENCE)), "AaBb");
     EXPECT_EQ(clip(w.text(F::COLLATINGDROP)), "Other");
+    EXPECT_EQ(w.get(F::COLLATINGDROP, rt::prop::Selected), "4");
 
     // The writer writes the stored record: the sequence is not saved yet.
     w.press(F::ENVFORMBUTTON);

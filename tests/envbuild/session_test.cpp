@@ -153,10 +153,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::INVKEYERROR})), "Invalid Key File");
 
   // Its own collating sequence, with a quote in it.
-  form.with([](rt::Window& win) {
-    win.change(F::COLLATINGDROP, "Other");
-    win.post(rt::ev::Accepted, F::COLLATINGDROP);
-  });
+  form.selectRow(F::COLLATINGDROP, 4);  // Other
   ASSERT_TRUE(form.enabled(F::COLLATINGSEQUENCE));
   form.type(F::COLLATINGSEQUENCE, "AaB\"bC\xC4\xE4");
 
