@@ -123,6 +123,13 @@ TEST_F(Dictionary, TheBrowseFilterShowsMatchingEntriesAndSaysWhenNoneMatch) {
   auto w = d.window("Browse the DictFile File");
   ASSERT_EQ(w.rows(D::BROWSE_1), 4);
   EXPECT_EQ(w.get(D::FILTERBTN, rt::prop::Text), "&Filter Off");
+  // The chosen tab stands out; the other keeps its colour until chosen.
+  EXPECT_EQ(w.get(D::TAB_ALL, rt::prop::Color), "-1");
+  EXPECT_EQ(std::stoll(w.get(D::TAB_CURRENT, rt::prop::Color)), 0xFFFF00);
+  w.selectTab(D::CURRENTTAB, D::TAB_CURRENT);
+  EXPECT_EQ(std::stoll(w.get(D::TAB_ALL, rt::prop::Color)), 0x808000);
+  EXPECT_EQ(w.get(D::TAB_CURRENT, rt::prop::FontStyle), "700");
+  w.selectTab(D::CURRENTTAB, D::TAB_ALL);
 
   auto filter = [&](const std::string& text) {
     w.press(D::FILTERBTN);
