@@ -5,7 +5,6 @@
 #include "envbuild/dictionary.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "platform/ui/props.h"
 #include "resources/zlev002_dictbrowse.h"
 #include "resources/zlev025_errorform.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -33,26 +33,18 @@ namespace fs = std::filesystem;
 class Dictionary : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zlev-dict-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::create_directory(dir_ / "config");
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
     fs::create_directory(dir_ / "prog");
-    std::ofstream(dir_ / "prog" / "zlev") << "";
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    cwd_ = fs::current_path();
-    fs::current_path(dir_ / "prog");
+    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
+    scratch_.enter("prog");
     prog_ = (dir_ / "prog").string();
     zlev::G() = zlev::Globals{};
   }
   void TearDown() override {
     zlev::DictFile().close();
     zlev::G() = zlev::Globals{};
-    fs::current_path(cwd_);
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   void writeDictionary(const std::string& path) {
@@ -75,8 +67,9 @@ class Dictionary : public ::testing::Test {
     f.close();
   }
 
-  fs::path dir_, cwd_;
-  std::string prog_, oldConfig_;
+  zltest::ScratchFolder scratch_{"zlev-dict"};
+  fs::path dir_;
+  std::string prog_;
 };
 
 TEST_F(Dictionary, OpenDictionaryFileFromTheFrame) {

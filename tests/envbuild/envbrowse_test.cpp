@@ -16,6 +16,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlev011_envbrowse.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ using zlev::EnvRecord;
 class EnvBrowse : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "config");
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig();
     store_ = std::make_unique<zlev::EnvStore>(dir_.string(), dir_.string());
     ASSERT_TRUE(store_->open());
     for (const char* code : {"fra", "deu", "ita"}) {
@@ -46,9 +44,6 @@ class EnvBrowse : public ::testing::Test {
   }
   void TearDown() override {
     store_.reset();
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   void run(const zlev::EnvFormProc& form, const std::function<void(rt::TestDriver&, rt::WindowHandle&)>& user) {
     rt::TestDriver d;
@@ -62,8 +57,8 @@ class EnvBrowse : public ::testing::Test {
     w.press(B::CLOSE);
     EXPECT_TRUE(d.finished());
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
-  std::string oldConfig_;
   std::unique_ptr<zlev::EnvStore> store_;
 };
 
