@@ -215,9 +215,20 @@ long ReportRun::heightOf(int bandFeq) const {
   if (!bandFeq) return 0;
   long h = std::atol(report_.prop(bandFeq, prop::Height).c_str());
   if (h > 0) return h;
-  int size = std::atoi(report_.fontOf(bandFeq, prop::FontSize).c_str());
-  if (size <= 0) size = 10;
-  return size * 1000 * 6 / (72 * 5);  // one line: the font's height and a fifth
+  // One line: the font's height and a fifth.
+  auto line = [this](int feq) {
+    int size = std::atoi(report_.fontOf(feq, prop::FontSize).c_str());
+    if (size <= 0) size = 10;
+    return static_cast<long>(size) * 1000 * 6 / (72 * 5);
+  };
+  // A band of no given height is as tall as what it holds, and at least one line.
+  h = line(bandFeq);
+  for (int feq : report_.children(bandFeq)) {
+    const long top = std::atol(report_.prop(feq, prop::Ypos).c_str());
+    const long height = std::atol(report_.prop(feq, prop::Height).c_str());
+    h = std::max(h, top + (height > 0 ? height : line(feq)));
+  }
+  return h;
 }
 
 void ReportRun::startPage() {
