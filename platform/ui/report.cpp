@@ -237,12 +237,12 @@ void ReportRun::startPage() {
   y_ = 0;
   out_.startPage(page_);
   if (int header = bandOf(ctl::Header)) {
-    emit(header, y_);
+    printBand(header, y_);
     y_ += heightOf(header);
   }
 }
 
-void ReportRun::emit(int bandFeq, long y) {
+void ReportRun::printBand(int bandFeq, long y) {
   PrintedBand b;
   b.feq = bandFeq;
   b.kind = report_.control(bandFeq)->type();
@@ -304,7 +304,7 @@ void ReportRun::print(int bandFeq) {
     endPage();
     startPage();
   }
-  emit(bandFeq, y_);
+  printBand(bandFeq, y_);
   y_ += h;
 }
 
@@ -312,7 +312,7 @@ void ReportRun::endPage() {
   if (!pageOpen_) return;
   if (int footer = bandOf(ctl::Footer)) {
     long pageHeight = std::atol(report_.get(prop::Height).c_str());
-    emit(footer, pageHeight > 0 ? pageHeight - heightOf(footer) : y_);
+    printBand(footer, pageHeight > 0 ? pageHeight - heightOf(footer) : y_);
   }
   out_.endPage(page_);
   pageOpen_ = false;

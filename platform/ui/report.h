@@ -186,7 +186,7 @@ class ReportRun {
   long heightOf(int bandFeq) const;
   int bandOf(int kind) const;
   void startPage();
-  void emit(int bandFeq, long y);
+  void printBand(int bandFeq, long y);
   Window& report_;
   ReportOutput& out_;
   bool open_ = false;
