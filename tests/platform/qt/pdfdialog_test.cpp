@@ -14,17 +14,24 @@
 
 namespace {
 
-// The dialog needs widgets: a QApplication on the offscreen platform, made
-// here unless the process has one (each test runs in a process of its own).
-bool widgetsReady() {
-  if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char arg0[] = "test";
-  static char* argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);  // lives as long as the process
-  return true;
-}
+// The dialog needs widgets: a QApplication on the offscreen platform for the
+// test's length, unless the process has an application already.
+struct Widgets {
+  std::unique_ptr<QApplication> own;
+  bool ready = false;
+  Widgets() {
+    if (QCoreApplication::instance()) {
+      ready = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+      return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char arg0[] = "test";
+    static char* argv[] = {arg0, nullptr};
+    own = std::make_unique<QApplication>(argc, argv);
+    ready = true;
+  }
+};
 
 template <class W>
 W* child(QDialog& d, const char* name) {
@@ -34,7 +41,8 @@ W* child(QDialog& d, const char* name) {
 }
 
 TEST(PrintDestinationDialog, OkMakesTheChoiceThePrintSettingsAndCancelKeepsThem) {
-  if (!widgetsReady()) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
   rt::setPrintSettings(rt::PrintSettings{rt::PrintSettings::Text, "", "A4"});
   {
     std::unique_ptr<QDialog> d(rt::qt::makePrintDestinationDialog(nullptr, "Select A Printer"));
