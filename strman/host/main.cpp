@@ -12,6 +12,7 @@
 // the import's trace files; it is the current folder while a command runs
 // (paths on the command line are resolved before). Default:
 // $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,9 @@
 #include "platform/ui/thread.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/host/frame.h"
+#include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
+#include "strman/host/staging.h"
 #include "strman/process/importsource.h"
 #include "strman/process/zlsmp.h"
 
@@ -77,21 +80,6 @@ std::string usageText() {
   u.replace(u.find("%JOBSHELP%"), 10, zlsm::JobsHelp);
   return u;
 }
-
-// Message boxes of the libraries (file errors) go to the terminal; the
-// headless display then gives the default answer.
-class TerminalDisplay : public rt::HeadlessDisplay {
- public:
-  rt::DialogReply show(const rt::DialogRequest& request) override {
-    if (request.kind == rt::DialogRequest::Message || request.kind == rt::DialogRequest::Stop) {
-      std::string text;
-      for (const std::string& line : request.lines()) text += (text.empty() ? "" : " ") + line;
-      std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
-                << rt::toUtf8(text) << "\n";
-    }
-    return HeadlessDisplay::show(request);
-  }
-};
 
 // The folder zlsm was started in: paths on the command line are relative to it.
 fs::path startDir;
@@ -152,10 +140,19 @@ int runImport(const std::vector<std::string>& args) {
     std::cerr << "zlsm: import needs --into TARGET and at least one SOURCE\n" << usageText();
     return 1;
   }
-  const std::string targetName = runtimeName(target);
   const std::string& targetArg = target;
-  if (targetName.empty()) {
+  if (runtimeName(target).empty()) {
     std::cerr << "zlsm: " << target << ": path longer than 255 characters\n";
+    return 2;
+  }
+  // The import writes into a copy of the target, put in place at the end:
+  // interrupted, it leaves the target as it was (staging.h).
+  zlsm::Staging staging;
+  std::string stageError;
+  const fs::path scratch = staging.stage(fromStart(target), true, stageError);
+  const std::string targetName = scratch.empty() ? std::string() : rt::fromUtf8(scratch.string());
+  if (targetName.empty() || targetName.size() > 255) {
+    std::cerr << "zlsm: " << target << ": " << (stageError.empty() ? "path too long" : stageError) << "\n";
     return 2;
   }
   struct Source {
@@ -165,6 +162,8 @@ int runImport(const std::vector<std::string>& args) {
   for (const std::string& s : sources) list.push_back({s, runtimeName(s)});
 
   int status = 0;
+  bool targetOpened = false;
+  long read = 0, added = 0;
   rt::runProgram([&] {
     if (mode == 1) zl::G_LANGFILE = targetName;
     else zl::G_STRINGS = targetName;
@@ -192,6 +191,7 @@ int runImport(const std::vector<std::string>& args) {
       status = 2;
       return;
     }
+    targetOpened = true;
     for (const Source& s : list) {
       std::error_code ec;
       const fs::path p = fromStart(s.arg);
@@ -225,8 +225,17 @@ int runImport(const std::vector<std::string>& args) {
         break;  // the target is unusable for the other sources as well
       }
       std::cout << s.arg << ": " << r.lines << " lines read, " << r.added << " entries added\n";
+      ++read;
+      added += r.added;
     }
   });
+  if (!targetOpened) return status;
+  if (!staging.commit(stageError)) {
+    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    return 2;
+  }
+  std::cout << "import: " << read << " of " << list.size() << " sources read, " << added << " entries added to "
+            << target << "\n";
   return status;
 }
 
@@ -306,6 +315,8 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
+  // The display option may stand anywhere; `run` reads it again itself.
+  std::vector<std::string> jobArgs = args;
   const rt::DisplayChoice display = rt::chooseDisplay(args);
   if (!display.error.empty()) {
     std::cerr << "zlsm: " << display.error << "\n";
@@ -318,6 +329,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   args.erase(args.begin());
+  if (auto at = std::find(jobArgs.begin(), jobArgs.end(), command); at != jobArgs.end()) jobArgs.erase(at);
   if (command != "import" && command != "labels" && command != "browse" && !zlsm::IsJob(command)) {
     std::cerr << "zlsm: unknown command " << command << "\n" << usageText();
     return 1;
@@ -359,9 +371,10 @@ int main(int argc, char** argv) {
     return rt::runProgram([&] { zlsm::StringManagerFrame(host, rt::fromUtf8(folder)); });
   }
 
-  rt::setDisplay(std::make_shared<TerminalDisplay>());
+  // Boxes go to the terminal, with the progress of long processes (jobdisplay.h).
+  rt::setDisplay(std::make_shared<zlsm::JobDisplay>(command));
   Libraries libraries;
   setDataFileNames();
-  if (zlsm::IsJob(command)) return zlsm::RunJob(command, args, startDir);
+  if (zlsm::IsJob(command)) return zlsm::RunJob(command, jobArgs, startDir);
   return command == "import" ? runImport(args) : runLabels(args);
 }
