@@ -194,22 +194,20 @@ TEST_F(ZlsmFaults, NothingToReadCreatesNothing) {
   EXPECT_NE(bad.out.find("s.str"), std::string::npos) << bad.out;
 }
 
-// Another program keeps writing the target for a while: the import waits
-// for it and then stores everything in one go.
-TEST_F(ZlsmFaults, ATargetBusyForAWhileIsWaitedFor) {
+// Two imports at once into a target that exists: the second waits for the
+// first and starts from its file.
+TEST_F(ZlsmFaults, TwoImportsIntoOneTargetBothLand) {
   const std::string target = scratch.file("t.tlf");
   ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
-  rt::File f(zl::langFileDecl());
-  f.setName(target);
-  ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-  ASSERT_TRUE(f.stream());  // holds the write lock
-  const Started r = start({"--data", data(), "import", "--into", target, examples("ORDERS.clw")}, scratch.file("run.log"));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  ASSERT_TRUE(f.flush());
-  f.close();
-  const Ended e = wait(r);
-  EXPECT_EQ(e.status, 0) << e.out;
-  EXPECT_NE(e.out.find("37 entries added"), std::string::npos) << e.out;
+  const std::size_t before = entries(target).size();
+  const std::string a = bigSource("a.clw", 5000);
+  std::ofstream(scratch.file("b.clw")) << "  STRING('Only in b')\n";
+  const Started one = start({"--data", data(), "import", "--into", target, a}, scratch.file("one.log"));
+  const Started two = start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
+  const Ended e1 = wait(one), e2 = wait(two);
+  EXPECT_EQ(e1.status, 0) << e1.out;
+  EXPECT_EQ(e2.status, 0) << e2.out;
+  EXPECT_EQ(entries(target).size(), before + 5001);
 }
 
 }  // namespace
