@@ -2,7 +2,7 @@
 # Installs what the build needs from Debian's packages (skipped when present).
 set -euo pipefail
 PACKAGES=(cmake g++ ninja-build pkg-config libicu-dev libsqlcipher-dev
-          libgtest-dev libgmock-dev libbenchmark-dev gettext clang)
+          libgtest-dev gettext clang)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
