@@ -85,6 +85,11 @@ const rt::WindowResource envF(kFormModule, kFormWindow, rt::win::Window, [](rt::
             "\"More Errors\" button below.",
             TAB6);
     entry(w, ERRORGROUP + e, errors[e], "@s40", tab);
+    if (e == 11) {
+      w.add(TRANSLATEERRORSBUTTON, rt::ctl::Button, "&Translate Errors", ERRORTEXT);
+      w.add(ERRORDEFAULTSBUTTON, rt::ctl::Button, "&Error &Defaults", ERRORTEXT);
+    }
+    if (e == 34) w.add(BUTTON13, rt::ctl::Button, "&More Errors", TAB6);
   }
 
   w.add(OK, rt::ctl::Button, "OK");
