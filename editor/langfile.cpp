@@ -15,6 +15,7 @@
 #include "editor/tsimport.h"
 #include "editor/zlta.h"
 #include "library/translation_files.h"
+#include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -272,8 +273,15 @@ void LangFileReport() {
   report->bind(zlta010::REPLACEMENT, rt::AnyRef(replacement));
   report->bind(zlta010::ENTRYTYPE, rt::AnyRef(entryType));
 
-  rt::TextReport toFile;
-  rt::ReportOutput& out = g_reportOutput ? *g_reportOutput : static_cast<rt::ReportOutput&>(toFile);
+  // The print goes to "Language File Print" in the work folder: a PDF, or a
+  // text file where the program cannot print on paper or the settings ask
+  // for text (see rt::printSettings).
+  const std::string dir = rt::clip(G_WORKDIR).empty() ? rt::currentPath() : rt::clip(G_WORKDIR);
+  std::unique_ptr<rt::ReportFile> toFile;
+  if (!g_reportOutput)
+    toFile = std::make_unique<rt::ReportFile>(rt::osPathIn(rt::osPath(dir), "Language File Print"),
+                                              std::string(kProgramTitle) + ": " + translate("Language File Print"));
+  rt::ReportOutput& out = g_reportOutput ? *g_reportOutput : static_cast<rt::ReportOutput&>(*toFile);
   {
     rt::ReportRun run(*report, out);
     run.open();
@@ -290,10 +298,7 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  if (!g_reportOutput) {
-    const std::string dir = rt::clip(G_WORKDIR).empty() ? rt::currentPath() : rt::clip(G_WORKDIR);
-    std::ofstream(rt::osPathIn(rt::osPath(dir), "Language File Print.txt")) << toFile.text();
-  }
+  if (toFile && !toFile->ok()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(toFile->file()));
 }
 
 void SelectLangFile() {

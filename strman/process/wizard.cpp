@@ -16,7 +16,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "resources/zlsmp_convert.h"
+#include "resources/zlsmp_windows.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/process/convert.h"

@@ -15,9 +15,10 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "resources/zlsmu_selectfile.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
+#include "strman/util/context.h"
 #include "strman/util/util.h"
 
 namespace zl {
@@ -25,13 +26,6 @@ namespace zl {
 namespace {
 
 using namespace zlsmures;
-
-// The utility library lends its windows the class library's own managers:
-// it has no module objects of its own.
-cl::ProcedureContext& utilContext() {
-  static cl::ProgramManagers managers;
-  return managers;
-}
 
 struct Kind {
   const char* title;
@@ -63,7 +57,7 @@ bool ofKind(int kind, const std::string& name) {
 class SelectFileWindow : public cl::ProcedureWindow<cl::WindowManager> {
  public:
   SelectFileWindow(int kind, std::string name, bool create)
-      : ProcedureWindow(utilContext(), "UT:SELECTFILE"), kind_(kind), name_(std::move(name)), create_(create) {}
+      : ProcedureWindow(UtilContext(), "UT:SELECTFILE"), kind_(kind), name_(std::move(name)), create_(create) {}
 
   bool chosen() const { return chosen_; }
   const std::string& name() const { return name_; }
@@ -134,13 +128,15 @@ class SelectFileWindow : public cl::ProcedureWindow<cl::WindowManager> {
 }  // namespace
 
 long UT_SELECTFILE(int kind, rt::FixedString<255>& name, int create, std::uint8_t& isOpen) {
-  const int request = cl::globalRequest(), response = cl::globalResponse();
-  SelectFileWindow w(kind, name.clip(), create != 0);
-  w.Run();
-  cl::globalRequest() = request;
-  cl::globalResponse() = response;
-  if (!w.chosen()) return 0;
-  name = w.name();
+  std::string chosen;
+  {
+    KeepGlobals keep;
+    SelectFileWindow w(kind, name.clip(), create != 0);
+    w.Run();
+    if (!w.chosen()) return 0;
+    chosen = w.name();
+  }
+  name = chosen;
   isOpen = 0;
   return 1;
 }

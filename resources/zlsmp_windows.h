@@ -1,11 +1,18 @@
-// The conversion wizard of the string manager's process library (resource
-// module "zlsmp"): its window name and control equates.
+// The windows of the string manager's process library (resource module
+// "zlsmp"): the language-code picker and the conversion wizard. Their names
+// and control equates. (Its processes show the class library's progress
+// window.)
 #pragma once
 
 namespace zlsmpres {
 
 inline constexpr const char* kModule = "zlsmp";
-inline constexpr const char* kConvert = "CONVERT$WINDOW";  // "Translation File Wizard"
+inline constexpr const char* kSelectCodes = "SELECTCODES$WINDOW";  // "Browse the Codes File"
+inline constexpr const char* kConvert = "CONVERT$WINDOW";          // "Translation File Wizard"
+
+namespace SELECTCODES {
+constexpr int BROWSE_1 = 1, CURRENTTAB = 2, SELECT_2 = 3, CLOSE = 4, HELP = 5, SHEET = 6;
+}
 
 namespace CONVERT {
 constexpr int PROMPT1 = 1, WIZARD = 2;

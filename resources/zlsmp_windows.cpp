@@ -1,5 +1,6 @@
-// Resource module zlsmp: the "Translation File Wizard".
-#include "resources/zlsmp_convert.h"
+// Resource module zlsmp: the language-code picker and the "Translation File
+// Wizard".
+#include "resources/zlsmp_windows.h"
 
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
@@ -8,6 +9,20 @@
 namespace {
 
 using namespace zlsmpres;
+
+const rt::WindowResource selectCodes(kModule, kSelectCodes, rt::win::Window, [](rt::Window& w) {
+  using namespace SELECTCODES;
+  w.setTitle("Browse the Codes File");
+  w.set(rt::prop::Hlp, "SelectCodes");
+  w.add(SHEET, rt::ctl::Sheet);
+  w.add(CURRENTTAB, rt::ctl::Tab, "Select a Language Code", SHEET);
+  w.add(BROWSE_1, rt::ctl::List, "", CURRENTTAB);
+  w.setProp(BROWSE_1, rt::prop::Format, "25L(2)|M~Cod~@s3@80L(2)|M~Descriptions~@s25@");
+  w.setProp(BROWSE_1, rt::prop::Msg, "Browsing Records");
+  w.add(SELECT_2, rt::ctl::Button, "&Select");
+  w.add(CLOSE, rt::ctl::Button, "Close");
+  w.add(HELP, rt::ctl::Button, "Help");
+});
 
 const rt::WindowResource convert(kModule, kConvert, rt::win::Window, [](rt::Window& w) {
   using namespace CONVERT;
