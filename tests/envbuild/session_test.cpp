@@ -145,12 +145,12 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 6)), "Abbrechen");
   EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 3)), "");  // no entry for Abort
   form.press(F::TRANSLATEERRORSBUTTON);
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOACCESSERR)), "Zugriff verweigert.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "");
+  EXPECT_EQ(rt::clip(form.text(static_cast<int>(F::ERRORGROUP) + zlev::NOFILEERR)), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(static_cast<int>(F::ERRORGROUP) + zlev::NOACCESSERR)), "Zugriff verweigert.");
+  EXPECT_EQ(rt::clip(form.text(static_cast<int>(F::ERRORGROUP) + zlev::INVKEYERROR)), "");
   form.press(F::ERRORDEFAULTSBUTTON);  // the rest in English
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "Invalid Key File");
+  EXPECT_EQ(rt::clip(form.text(static_cast<int>(F::ERRORGROUP) + zlev::NOFILEERR)), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(static_cast<int>(F::ERRORGROUP) + zlev::INVKEYERROR)), "Invalid Key File");
 
   // Case tables from the code page.
   form.press(F::FILLCASE);

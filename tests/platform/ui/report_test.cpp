@@ -293,7 +293,9 @@ TEST_F(PrintFiles, TheSettingsChooseTheDestination) {
     ASSERT_TRUE(rt::putIni("Print", "Destination", c.ini, rt::kSettingsFile));
     const rt::PrintSettings s = rt::printSettings();
     EXPECT_EQ(s.format, c.format);
-    if (s.format == rt::PrintSettings::Printer) EXPECT_EQ(s.printer, c.printer);
+    if (s.format == rt::PrintSettings::Printer) {
+      EXPECT_EQ(s.printer, c.printer);
+    }
   }
   setenv("ZL_PAPER", "A4", 1);
   EXPECT_EQ(rt::printSettings().paper, "A4");
