@@ -5,12 +5,14 @@
 //
 //   zlsm [--data DIR] import [--strings] [--hot-keys] [--pictures] --into TARGET SOURCE...
 //   zlsm [--data DIR] labels add KEYWORD TYPE | labels remove KEYWORD | labels list
+//   zlsm [--data DIR] [--display=screen|headless] browse   (also `zlsm` alone on a screen)
 //   zlsm --help
 //
 // The data folder holds the string manager's CTL, CODES and LABELS files and
 // the import's trace files; it is the current folder while a command runs
 // (paths on the command line are resolved before). Default:
 // $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +27,13 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/classlib/procedure.h"
+#include "platform/qt/pdfoutput.h"
+#include "platform/qt/screen.h"
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/host/frame.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
 #include "strman/host/staging.h"
@@ -45,6 +51,7 @@ constexpr const char* kUsage =
     "  zlsm [--data DIR] labels remove KEYWORD\n"
     "  zlsm [--data DIR] labels list\n"
     "%JOBS%"
+    "  zlsm [--data DIR] [--display=screen|headless] browse\n"
     "  zlsm --help\n"
     "\n"
     "import   collects the translatable texts of each SOURCE (a source file of the 4GL) into\n"
@@ -56,6 +63,11 @@ constexpr const char* kUsage =
     "         TYPE of its texts (String, Text, Message, ToolTip, Menu, MenuItem, WinTitle,\n"
     "         HelpItem, LBoxFmt, Picture), remove a keyword (built-in ones too), list them.\n"
     "%JOBSHELP%"
+    "browse   opens the string manager's window on the screen: projects, language files,\n"
+    "         labels, the dictionary, language codes, setup and the translation file wizard.\n"
+    "         Also what zlsm alone does when a screen is present. --display chooses the\n"
+    "         display (default: the screen when DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM is\n"
+    "         set; also the setting ZL_DISPLAY).\n"
     "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
     "\n"
     "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written,\n"
@@ -303,15 +315,35 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
+  // The display option may stand anywhere; `run` reads it again itself.
+  std::vector<std::string> jobArgs = args;
+  const rt::DisplayChoice display = rt::chooseDisplay(args);
+  if (!display.error.empty()) {
+    std::cerr << "zlsm: " << display.error << "\n";
+    return 1;
+  }
+  if (args.empty() && display.kind == rt::DisplayKind::Screen) args.push_back("browse");
   if (args.empty()) {
     std::cerr << usageText();
     return 1;
   }
   const std::string command = args[0];
   args.erase(args.begin());
-  if (command != "import" && command != "labels" && !zlsm::IsJob(command)) {
+  if (auto at = std::find(jobArgs.begin(), jobArgs.end(), command); at != jobArgs.end()) jobArgs.erase(at);
+  if (command != "import" && command != "labels" && command != "browse" && !zlsm::IsJob(command)) {
     std::cerr << "zlsm: unknown command " << command << "\n" << usageText();
     return 1;
+  }
+  if (command == "browse") {
+    if (!args.empty()) {
+      std::cerr << "zlsm: browse takes no arguments\n" << usageText();
+      return 1;
+    }
+    if (display.kind != rt::DisplayKind::Screen) {
+      std::cerr << "zlsm: browse needs a screen, and there is none (set DISPLAY or WAYLAND_DISPLAY, or run it "
+                   "with --display=screen on a desktop)\n";
+      return 1;
+    }
   }
 
   // Paths on the command line are taken relative to the folder zlsm was
@@ -325,10 +357,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (command == "browse") {
+    std::string why;
+    if (!rt::qt::startScreen(argc, argv, "zlsm", &why)) {
+      std::cerr << "zlsm: cannot use the screen: " << why << "\n";
+      return 1;
+    }
+    rt::qt::usePaperReports();
+    Libraries libraries;
+    setDataFileNames();
+    cl::ProgramManagers host;
+    const std::string folder = dataDir.string();
+    return rt::runProgram([&] { zlsm::StringManagerFrame(host, rt::fromUtf8(folder)); });
+  }
+
   // Boxes go to the terminal, with the progress of long processes (jobdisplay.h).
   rt::setDisplay(std::make_shared<zlsm::JobDisplay>(command));
   Libraries libraries;
   setDataFileNames();
-  if (zlsm::IsJob(command)) return zlsm::RunJob(command, args, startDir);
+  if (zlsm::IsJob(command)) return zlsm::RunJob(command, jobArgs, startDir);
   return command == "import" ? runImport(args) : runLabels(args);
 }
