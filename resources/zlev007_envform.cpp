@@ -22,6 +22,8 @@ void entry(rt::Window& w, int feq, const char* prompt, const char* picture, int 
 const rt::WindowResource envF(kFormModule, kFormWindow, rt::win::Window, [](rt::Window& w) {
   using namespace ENVF;
   w.setTitle("Environment Record");
+  w.setProp(0, rt::prop::Width, 400);  // dialog units: the six tabs side by side
+  w.setProp(0, rt::prop::Height, 330);
   w.setProp(0, rt::prop::Hlp, "~CREATING_ENVIRONMENT_FILES");
   w.add(MENUBAR, rt::ctl::MenuBar);
   w.add(ACTIONS, rt::ctl::Menu, "&Actions", MENUBAR);
