@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "platform/qt/guiwindow.h"
+#include "platform/qt/pdfdialog.h"
 
 namespace rt::qt {
 
@@ -208,26 +209,22 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       break;
     }
     case DialogRequest::Printer: {
-      auto* box = new QMessageBox(parent);
-      box->setWindowTitle(qs(r.title));
-      box->setIcon(QMessageBox::Question);
-      box->setText(QObject::tr("Reports are written as PDF files."));
-      auto* ok = box->addButton(QMessageBox::Ok);
-      box->addButton(QMessageBox::Cancel);
-      box->setDefaultButton(ok);
-      QObject::connect(box, &QDialog::finished, [box, ok, answer, r] {
+      // Where the print jobs go; OK sets the process's print settings.
+      QDialog* pd = makePrintDestinationDialog(parent, qs(r.title));
+      QObject::connect(pd, &QDialog::finished, [answer, r](int result) {
         DialogReply reply = defaultReply(r);
-        reply.completed = box->clickedButton() == ok;
+        reply.completed = result == QDialog::Accepted;
         reply.button = reply.completed ? button::OK : button::Cancel;
         answer(reply);
       });
-      dlg = box;
+      dlg = pd;
       break;
     }
     case DialogRequest::Popup: {
       auto* menu = new QMenu(parent);
       for (const auto& [n, item] : r.buttonList()) {
         QAction* a = menu->addAction(qs(item));
+        a->setProperty("zlItem", n);
         QObject::connect(a, &QAction::triggered, [answer, r, n = n] {
           DialogReply reply = defaultReply(r);
           reply.button = n;
@@ -275,9 +272,11 @@ std::vector<std::pair<int, QDialog*>> Gui::boxes() {
   return out;
 }
 
-QMenu* Gui::popup(int boxId) {
-  auto it = popups_.find(boxId);
-  return it == popups_.end() ? nullptr : it->second.data();
+std::vector<std::pair<int, QMenu*>> Gui::popups() {
+  std::vector<std::pair<int, QMenu*>> out;
+  for (auto& [id, m] : popups_)
+    if (m) out.emplace_back(id, m.data());
+  return out;
 }
 
 const DialogRequest* Gui::boxRequest(int boxId) const {
