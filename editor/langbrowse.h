@@ -147,7 +147,10 @@ constexpr int LOOKUP = 1, LUHOTKEY = 2, REPLACEMENT = 3, REPHOTKEY = 4, ICON = 6
 // AutoEdit: the walk over LangFileQueue from its first entry.
 void AutoEdit();
 
-// Makes the frame's language-file write save every entry even while the
+// EditLangFile: the "Browse Language File" window, on a thread of its own.
+void EditLangFile();
+
+// Registers EditLangFile, and makes the frame's language-file write save every entry even while the
 // browse shows a filtered list.
 void RegisterLangBrowseProcedures(FrameProcedures& p);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "editor/progress.h"
 #include "editor/shared/pathparts.h"
 #include "editor/startup.h"
 #include "editor/tsimport.h"
@@ -31,7 +32,6 @@ namespace zlta {
 
 namespace {
 
-constexpr int kProgressBar = 1;  // ?PROGRESSVALUE of the progress window
 constexpr const char* kFileError = "File Error";
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
@@ -44,35 +44,6 @@ rt::ReportOutput* g_reportOutput = nullptr;
 
 std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name)); }
 
-// The progress window shared by read, write and print; absent when the
-// resource is not linked in, which only costs the display.
-class Progress {
- public:
-  Progress(const std::string& title, long total) : w_(rt::createWindow("zlta", "$PROGRESSWINDOW")) {
-    if (!w_) return;
-    w_->open();
-    program().engine.TRANSLATE(*w_);
-    w_->setTitle(translate(title));
-    w_->setProp(kProgressBar, rt::prop::RangeHigh, total);
-    w_->setProp(kProgressBar, rt::prop::Progress, 0L);
-  }
-  ~Progress() {
-    if (w_) w_->close();
-  }
-  void step() {
-    ++count_;
-    if (w_) {
-      w_->setProp(kProgressBar, rt::prop::Progress, count_);
-      w_->display(kProgressBar);
-    }
-    if (count_ % 10 == 0) rt::yield();
-  }
-
- private:
-  std::unique_ptr<rt::Window> w_;
-  long count_ = 0;
-};
-
 void fileErrorBox(const std::string& text) {
   program().engine.MESSAGE(text, std::string(kFileError), std::string(rt::icon::Exclamation), "1");
 }
@@ -84,7 +55,7 @@ bool openLangFile(rt::File& f) {
   return f.open(0x42);
 }
 
-std::string& boundName() { return g_layout == TypeLayout ? G_TYPFILE : G_STRFILE; }
+std::string& boundName() { return g_layout == TypeLayout ? G().TYPFILE : G().STRFILE; }
 
 rt::File* boundFile() {
   if (g_layout == TypeLayout) return &TypFile();
@@ -95,14 +66,14 @@ rt::File* boundFile() {
 // After a successful open: read, close, remember the file and start the browse.
 void loadOpened(rt::File& f, LangLayout layout) {
   BindLangFile(layout);
-  G_LOADED = 1;
+  G().LOADED = 1;
   LoadLangFile();
   f.close();
-  G_LASTFILE = rt::clip(boundName());
-  G_LASTTYPE = static_cast<std::uint8_t>(layout);
-  program().ini.Update("Setup", "LastFile", G_LASTFILE);
+  G().LASTFILE = rt::clip(boundName());
+  G().LASTTYPE = static_cast<std::uint8_t>(layout);
+  program().ini.Update("Setup", "LastFile", G().LASTFILE);
   program().ini.Update("Setup", "LastType", std::to_string(layout));
-  if (G_EDITLANGFILEFEQ) rt::post(rt::ev::Accepted, G_EDITLANGFILEFEQ, 1);
+  if (G().EDITLANGFILEFEQ) rt::post(rt::ev::Accepted, G().EDITLANGFILEFEQ, 1);
 }
 
 // Writes the queue into a new file of the bound layout at `path`; false
@@ -119,7 +90,7 @@ bool writeNewFile(const std::string& path, LangLayout layout) {
     fileErrorBox(translate("Error opening LangFile:") + " " + std::to_string(rt::errorCode()) + " " + rt::errorText());
     return false;
   }
-  Progress progress("Writing Language Translation file", static_cast<long>(LangFileQueue.size()));
+  ProgressWindow progress("Writing Language Translation file", static_cast<long>(LangFileQueue.size()));
   out.send("QUICKSCAN=on");
   out.stream();
   for (const LangFileEntry& e : LangFileQueue) {
@@ -169,7 +140,7 @@ rt::File& TypFile() {
     d.prefix = "Typ";
     return d;
   }());
-  static bool named = (f.setName(&G_TYPFILE), true);
+  static bool named = (f.setName(&G().TYPFILE), true);
   (void)named;
   return f;
 }
@@ -181,7 +152,7 @@ rt::File& StrFile() {
     d.prefix = "STR";
     return d;
   }());
-  static bool named = (f.setName(&G_STRFILE), f.setOwner(&g_strOwner), true);
+  static bool named = (f.setName(&G().STRFILE), f.setOwner(&g_strOwner), true);
   (void)named;
   return f;
 }
@@ -195,7 +166,7 @@ void FreeLangFileQueue() { LangFileQueue.clear(); }
 void LoadLangFile() {
   rt::File* f = boundFile();
   if (!f) return;
-  Progress progress("Reading Language Translation File", f->records());
+  ProgressWindow progress("Reading Language Translation File", f->records());
   f->set();
   while (f->next()) {
     progress.step();
@@ -214,7 +185,7 @@ void LoadLangFile() {
 }
 
 bool LoadLastLangFile() {
-  LangLayout layout = rt::clip(G_TYPFILE).empty() ? StringLayout : TypeLayout;
+  LangLayout layout = rt::clip(G().TYPFILE).empty() ? StringLayout : TypeLayout;
   rt::File& f = layout == TypeLayout ? TypFile() : StrFile();
   if (layout == TypeLayout) f.send("QUICKSCAN=on");
   if (!openLangFile(f)) return false;
@@ -225,7 +196,7 @@ bool LoadLastLangFile() {
 }
 
 bool WriteLangFile() {
-  if (!G_LOADED || !G_CHANGED) return true;
+  if (!G().LOADED || !G().CHANGED) return true;
   rt::File* bound = boundFile();
   if (!bound || rt::clip(boundName()).empty()) {
     rt::message("File is not assigned.", std::string(kFileError), std::string(rt::icon::Exclamation), rt::button::OK);
@@ -248,20 +219,20 @@ bool WriteLangFile() {
     fileErrorBox(translate("Error re-creating LangFile:") + " " + ec.message());
     return false;
   }
-  G_CHANGED = 0;
+  G().CHANGED = 0;
   return true;
 }
 
 void SetLangFileReportOutput(rt::ReportOutput* out) { g_reportOutput = out; }
 
 void LangFileReport() {
-  if (!G_LOADED) return;
+  if (!G().LOADED) return;
   std::unique_ptr<rt::Window> report = rt::createWindow(zlta010::kModule, zlta010::kReport);
   if (!report) return;
   // The detail band prints from copies, so that the queue stays as it is.
   long printDate = rt::today();
   long entries = static_cast<long>(LangFileQueue.size());
-  std::string fileName = rt::clip(G_TYPFILE).empty() ? G_STRFILE : G_TYPFILE;
+  std::string fileName = rt::clip(G().TYPFILE).empty() ? G().STRFILE : G().TYPFILE;
   std::string lookup, replacement, entryType;
   report->setProp(zlta010::TITLE, rt::prop::Text,
                   std::string(kProgramTitle) + ": " + translate("Language File Print"));
@@ -272,12 +243,11 @@ void LangFileReport() {
   report->bind(zlta010::REPLACEMENT, rt::AnyRef(replacement));
   report->bind(zlta010::ENTRYTYPE, rt::AnyRef(entryType));
 
-  rt::TextReport toFile;
-  rt::ReportOutput& out = g_reportOutput ? *g_reportOutput : static_cast<rt::ReportOutput&>(toFile);
+  PrintJob job(g_reportOutput, "Language File Print");
   {
-    rt::ReportRun run(*report, out);
+    rt::ReportRun run(*report, job.output());
     run.open();
-    Progress progress("Printing Language File", entries);
+    ProgressWindow progress("Printing Language File", entries);
     rt::setCursor("wait");
     const std::vector<LangFileEntry> entriesNow = LangFileQueue;
     for (const LangFileEntry& e : entriesNow) {
@@ -290,20 +260,17 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  if (!g_reportOutput) {
-    const std::string dir = rt::clip(G_WORKDIR).empty() ? rt::currentPath() : rt::clip(G_WORKDIR);
-    std::ofstream(rt::osPathIn(rt::osPath(dir), "Language File Print.txt")) << toFile.text();
-  }
+  job.finish();
 }
 
 void SelectLangFile() {
   Program& p = program();
-  if (G_LOADED) {
+  if (G().LOADED) {
     if (rt::File* f = boundFile()) f->close();
-    G_TYPFILE.clear();
-    G_STRFILE.clear();
+    G().TYPFILE.clear();
+    G().STRFILE.clear();
     UnbindLangFile();
-    G_LOADED = G_EDITLANGOPEN = 0;
+    G().LOADED = G().EDITLANGOPEN = 0;
   }
   TypFile().clear();
   const std::string startDir = rt::currentPath();
@@ -312,24 +279,24 @@ void SelectLangFile() {
     ~RestoreDir() { rt::setPath(dir); }
   } restore{startDir};
 
-  G_TYPFILE = "*." + G_LFEXT;
-  G_TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G_TYPFILE));
-  if (rt::exists(G_TYPFILE)) {
-    const std::string dir = DirectoryPart(G_TYPFILE);
+  G().TYPFILE = "*." + G().LFEXT;
+  G().TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G().TYPFILE));
+  if (rt::exists(G().TYPFILE)) {
+    const std::string dir = DirectoryPart(G().TYPFILE);
     if (!dir.empty()) rt::setPath(dir);
   }
-  G_TYPFILE = "*." + G_LFEXT;
+  G().TYPFILE = "*." + G().LFEXT;
   FreeLangFileQueue();
 
   const std::string masks = translate("Type Files") + "|*.Typ|" + translate("String Files") + "|*.Str|" +
                             translate("LTF Files") + "|*.Ltf|" + translate("TopSpeed Files") + "|*.Tps|" +
                             translate("All Files") + "|*.*";
-  std::string chosen = G_TYPFILE;
+  std::string chosen = G().TYPFILE;
   if (!rt::fileDialog(translate("Select Language File"), chosen, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
-    G_TYPFILE.clear();
+    G().TYPFILE.clear();
     return;
   }
-  G_TYPFILE = rt::clip(chosen);
+  G().TYPFILE = rt::clip(chosen);
 
   rt::File& typ = TypFile();
   typ.send("QUICKSCAN=on");
@@ -338,15 +305,15 @@ void SelectLangFile() {
     return;
   }
   const std::string typError = rt::errorText();
-  G_STRFILE = G_TYPFILE;
-  G_TYPFILE.clear();
+  G().STRFILE = G().TYPFILE;
+  G().TYPFILE.clear();
   rt::File& str = StrFile();
   if (openLangFile(str)) {
     loadOpened(str, StringLayout);
     return;
   }
   const int code = rt::errorCode();
-  G_STRFILE.clear();
+  G().STRFILE.clear();
   if (code == 36 || code == 37 || code == 47) {
     rt::message("You Attempted to open a file that|is not a Language file", std::string("Language File Open Error"),
                 std::string(rt::icon::Hand), rt::button::OK);

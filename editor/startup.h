@@ -1,7 +1,12 @@
 // The translation editor's MDI frame StartUp: its command numbers and the
 // procedures its commands start. The procedures of the language-file and
 // dictionary browses, reports, import, synchronisation and setup plug in
-// here; a command whose procedure is not there says so in a message box.
+// here through a registry, so that tests can run the frame with procedures
+// of their own.
+//
+// The frame keeps its own window manager rather than the procedure
+// protocol: it builds the engines, hooks and error manager that every other
+// procedure borrows, so it cannot borrow them itself.
 #pragma once
 
 #include <functional>
@@ -24,7 +29,7 @@ constexpr int FILEMENU = -1, PRINTSETUP = -2, FILEPREFERENCES = -3, EXIT = -4, L
               PRINTDICTFILEBTN = -37, SETLANGUAGECODEBTN = -40;
 }
 
-// The procedures the frame's commands run; empty ones are not available yet.
+// The procedures the frame's commands run (an empty one does nothing).
 struct FrameProcedures {
   std::function<void()> setup;                // UT:Setup, on a thread of its own
   std::function<void()> setLanguageCode;      // SetLanguageCode
@@ -39,10 +44,10 @@ struct FrameProcedures {
   std::function<bool()> loadLastFile;         // reads the bound language file; false when it did not open
   std::function<void()> freeLangFileQueue;    // empties the loaded language file
 };
+// The registry; the program's own procedures are registered on first use.
 FrameProcedures& Procedures();
-
-// The message a command shows while its procedure is not there.
-constexpr const char* kNotAvailable = "This command is not available yet.";
+// Registers every procedure of the editor.
+void RegisterEditorProcedures(FrameProcedures& p);
 
 // The open-at-start option from its stored text: "ASK", "ALWAYS" or "NEVER".
 std::string OpenAtStartOption(const std::string& stored);

@@ -133,19 +133,19 @@ void AddSourceString(const std::string& literalIn) {
   auto at = std::lower_bound(LangFileQueue.begin(), LangFileQueue.end(), e, less);
   if (at != LangFileQueue.end() && at->LOOKUP == literal && at->ENTRYTYPE == type) return;
   LangFileQueue.insert(at, e);
-  G_CHANGED = 1;
+  G().CHANGED = 1;
 }
 
 void ImportSourceStrings() {
-  if (!G_LOADED) return;
+  if (!G().LOADED) return;
   Program& p = program();
-  G_SOURCEFILE.clear();
+  G().SOURCEFILE.clear();
   const std::string masks = translate("Source Files") + "|*.clw|" + translate("Template Class") + "|*.tpl|" +
                             translate("Template Include") + "|*.tpw|" + translate("Txa Files") + "|*.txa|" +
                             translate("All Files") + "|*.*";
   std::string chosen;
   if (!rt::fileDialog(translate("Select Source File"), chosen, masks)) return;
-  G_SOURCEFILE = rt::clip(chosen);
+  G().SOURCEFILE = rt::clip(chosen);
 
   rt::FileDecl d;
   d.label = "SOU";
@@ -154,7 +154,7 @@ void ImportSourceStrings() {
   d.recordSize = 255;
   d.fields = {{"Str", rt::FieldType::String, 0, 255}};
   rt::File sou(d);
-  sou.setName(&G_SOURCEFILE);
+  sou.setName(&G().SOURCEFILE);
   if (!sou.open(0x22)) {
     const int code = rt::errorCode();
     if (code == 36 || code == 37 || code == 47)
@@ -170,7 +170,7 @@ void ImportSourceStrings() {
 
   std::unique_ptr<rt::Window> w = rt::createWindow("zlta", "$PROGRESSWINDOW");
   std::error_code ec;
-  const auto size = std::filesystem::file_size(rt::osPath(G_SOURCEFILE), ec);
+  const auto size = std::filesystem::file_size(rt::osPath(G().SOURCEFILE), ec);
   if (w) {
     w->open();
     p.engine.TRANSLATE(*w);

@@ -1,0 +1,48 @@
+// The progress window and print jobs (progress.h).
+#include "editor/progress.h"
+
+#include <fstream>
+
+#include "editor/zlta.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+
+namespace zlta {
+
+namespace {
+constexpr int kProgressBar = 1;  // ?PROGRESSVALUE
+}
+
+ProgressWindow::ProgressWindow(const std::string& title, long total) : w_(rt::createWindow("zlta", "$PROGRESSWINDOW")) {
+  if (!w_) return;
+  w_->open();
+  program().engine.TRANSLATE(*w_);
+  w_->setTitle(program().engine.TRANSLATESTRING(title));
+  w_->setProp(kProgressBar, rt::prop::RangeHigh, total);
+  w_->setProp(kProgressBar, rt::prop::Progress, 0L);
+}
+
+ProgressWindow::~ProgressWindow() {
+  if (w_) w_->close();
+}
+
+void ProgressWindow::step() {
+  ++count_;
+  if (w_) {
+    w_->setProp(kProgressBar, rt::prop::Progress, count_);
+    w_->display(kProgressBar);
+  }
+  if (count_ % 10 == 0) rt::yield();
+}
+
+bool PrintJob::finish() {
+  if (out_) return true;
+  const std::string dir = rt::clip(G().WORKDIR).empty() ? rt::currentPath() : rt::clip(G().WORKDIR);
+  std::ofstream file(rt::osPathIn(rt::osPath(dir), name_ + ".txt"));
+  file << text_.text();
+  return static_cast<bool>(file.flush());
+}
+
+}  // namespace zlta
