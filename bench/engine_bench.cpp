@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "library/zlfiles.h"
-#include "library/zltyp.h"
+#include "library/translation_files.h"
+#include "library/typed_engine.h"
 #include "platform/ui/display.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/progress.h"
-#include "editor/shared/filterwindow.h"
+#include "editor/common/filterwindow.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "platform/classlib/browse.h"

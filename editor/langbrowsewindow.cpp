@@ -7,7 +7,7 @@
 
 #include "editor/dictionary.h"
 #include "editor/langbrowse.h"
-#include "editor/shared/filterwindow.h"
+#include "editor/common/filterwindow.h"
 #include "editor/startup.h"
 #include "editor/sync.h"
 #include "editor/zlta.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "editor/langbrowse.h"
-#include "editor/shared/filterwindow.h"
+#include "editor/common/filterwindow.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/toolbar.h"

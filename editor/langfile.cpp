@@ -10,12 +10,12 @@
 #include <fstream>
 #include <memory>
 
+#include "editor/common/pathparts.h"
 #include "editor/progress.h"
-#include "editor/shared/pathparts.h"
 #include "editor/startup.h"
 #include "editor/tsimport.h"
 #include "editor/zlta.h"
-#include "library/zlfiles.h"
+#include "library/translation_files.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -26,7 +26,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "resources/zlta010.h"
+#include "resources/zlta010_langprint.h"
 
 namespace zlta {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "editor/shared/filterwindow.h"
+#include "editor/common/filterwindow.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"

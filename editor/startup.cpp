@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "editor/langfile.h"
-#include "editor/shared/pathparts.h"
-#include "editor/shared/vq_msgs.h"
+#include "editor/common/pathparts.h"
+#include "editor/common/vq_msgs.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/resizer.h"

@@ -8,7 +8,7 @@
 #include "editor/langbrowse.h"
 #include "editor/langfile.h"
 #include "editor/progress.h"
-#include "editor/shared/filterwindow.h"
+#include "editor/common/filterwindow.h"
 #include "editor/zlta.h"
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/levels.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "editor/common/filterwindow.h"
+#include "editor/common/vq_msgs.h"
 #include "editor/dictionary.h"
-#include "editor/shared/filterwindow.h"
-#include "editor/shared/vq_msgs.h"
-#include "library/dictfile.h"
+#include "library/dictionary_file.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"

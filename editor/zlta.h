@@ -9,10 +9,10 @@
 #include <string>
 
 #include "library/adapters.h"
-#include "library/zlenv.h"
-#include "library/zlinit.h"
-#include "library/zlpic.h"
-#include "library/zlpiceng.h"
+#include "library/environment_setter.h"
+#include "library/language_chooser.h"
+#include "library/locale_picture_engine.h"
+#include "library/picture_aware_engines.h"
 #include "platform/classlib/fuzzy.h"
 #include "platform/classlib/iniclass.h"
 #include "platform/files/file.h"

@@ -8,8 +8,10 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "envbuild/envprocess.h"
+#include "envbuild/program.h"
 #include "envbuild/settings.h"
-#include "resources/zlev011.h"
+#include "resources/zlev011_envbrowse.h"
 
 namespace zlev {
 
@@ -30,10 +32,7 @@ void createFile(EnvStore& store, const EnvRecord& row) {
     rt::message("The record has no environment file name.", std::string("Create File"), std::string(rt::icon::Exclamation));
     return;
   }
-  std::string error;
-  if (EnvP(store, row.LANGUAGECODE, path, &error) == EnvWriteResult::Failed)
-    rt::message("The environment file could not be written:|" + error, std::string("Create File"),
-                std::string(rt::icon::Exclamation));
+  RunEnvP(store, row.LANGUAGECODE, path);
 }
 
 }  // namespace
@@ -55,6 +54,7 @@ void EnvB(EnvStore& store, const EnvFormProc& form) {
                            }
                          }));
   w->open();
+  if (P().translating) P().translator.TranslateWindow(*w);
   ProgramIni().Fetch("EnvB", *w);
   auto reload = [&] {
     *rows = store.all();

@@ -248,12 +248,18 @@ bool EnvStore::findEnv(std::int32_t envId) {
   return env_->get(env_->key("KENVID"));
 }
 
-bool EnvStore::insert(EnvRecord& record) {
+std::int32_t EnvStore::nextEnvId() {
   std::int32_t last = 0;
   env_->set(env_->key("KENVID"));
   while (env_->next()) last = std::max(last, static_cast<std::int32_t>(env_->number("ENVID")));
+  return last + 1;
+}
+
+bool EnvStore::insert(EnvRecord& record) {
   EnvRecord r = record;
-  r.ENVID = last + 1;
+  // A number the form gave the record beforehand is kept while it is free,
+  // so that extra error texts entered meanwhile stay with the record.
+  if (r.ENVID <= 0 || findEnv(r.ENVID)) r.ENVID = nextEnvId();
   env_->clear();
   putEnv(*env_, r);
   if (!env_->add()) return false;
@@ -270,14 +276,19 @@ bool EnvStore::update(const EnvRecord& record) {
 bool EnvStore::remove(std::int32_t envId) {
   if (!findEnv(envId)) return false;
   // The extra error texts go first, so that none is left without its record.
+  if (!removeErrors(envId)) return false;
+  if (!findEnv(envId)) return false;
+  return env_->deleteRecord();
+}
+
+bool EnvStore::removeErrors(std::int32_t envId) {
   for (const ErrorText& t : errorsOf(envId)) {
     errors_->clear();
     errors_->setNumber("ENVID", t.ENVID);
     errors_->setNumber("ERRORNUMBER", t.ERRORNUMBER);
     if (errors_->get(errors_->key("KENVID")) && !errors_->deleteRecord()) return false;
   }
-  if (!findEnv(envId)) return false;
-  return env_->deleteRecord();
+  return true;
 }
 
 std::vector<ErrorText> EnvStore::errorsOf(std::int32_t envId) {

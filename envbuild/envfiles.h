@@ -53,8 +53,11 @@ class EnvStore {
 
   std::vector<EnvRecord> all();  // in language-code order
   std::optional<EnvRecord> byLanguageCode(std::string_view code);
-  // Adds the record with the next ENVID (set in `record`); false with 40 when
-  // the language code is already used (in any case).
+  // The number the next new record gets.
+  std::int32_t nextEnvId();
+  // Adds the record under its ENVID when that is set and free, else with the
+  // next one (set in `record`); false with 40 when the language code is
+  // already used (in any case).
   bool insert(EnvRecord& record);
   // Rewrites the stored record with record.ENVID; extra texts are unchanged.
   bool update(const EnvRecord& record);
@@ -63,6 +66,7 @@ class EnvStore {
 
   std::vector<ErrorText> errorsOf(std::int32_t envId);  // ascending number
   bool putError(const ErrorText& text);                 // adds or replaces
+  bool removeErrors(std::int32_t envId);                // the extra texts of one record
 
   rt::File& envFile() { return *env_; }
   rt::File& errorsFile() { return *errors_; }

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "envbuild/envrecord.h"
-#include "library/zlchr.h"
-#include "library/zlpic.h"
+#include "library/character_helpers.h"
+#include "library/locale_picture_engine.h"
 
 namespace zlev {
 

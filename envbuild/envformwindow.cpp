@@ -10,8 +10,12 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "envbuild/dictionary.h"
+#include "envbuild/envprocess.h"
+#include "envbuild/errortexts.h"
+#include "envbuild/program.h"
 #include "envbuild/settings.h"
-#include "resources/zlev007.h"
+#include "resources/zlev007_envform.h"
 
 namespace zlev {
 
@@ -50,9 +54,13 @@ class Form {
     for (const LocaleRow& r : ctx_.locales) rows.push_back({r.name, r.code, r.lcidHex});
     w_->setSource(COUNTRY, std::make_shared<rt::VectorListSource>(rows));
     w_->open();
+    if (P().translating) P().translator.TranslateWindow(*w_);
     ProgramIni().Fetch("EnvF", *w_);
     if (request_ == FormRequest::Insert) {
       primeFromDefaultLocale();
+      // The number is given now, so that extra error texts entered before
+      // the record is saved belong to it.
+      rec_.ENVID = store_.nextEnvId();
       buttonCk_ = true;
     } else {
       buttonCk_ = !clip(rec_.BUTTONGROUP[HELPBUTTON]).empty();
@@ -71,6 +79,13 @@ class Form {
     }
     ProgramIni().Update("EnvF", *w_);
     w_->close();
+    // Extra error texts entered for a record that was never saved would be
+    // left without it, and found again by the next record given its number.
+    if (request_ == FormRequest::Insert && !saved && rec_.ENVID > 0) {
+      bool stored = false;
+      for (const EnvRecord& r : store_.all()) stored = stored || r.ENVID == rec_.ENVID;
+      if (!stored) store_.removeErrors(rec_.ENVID);
+    }
     if (saved) record_ = rec_;
     return saved;
   }
@@ -130,10 +145,14 @@ class Form {
     if (ask && rt::message("Create Environment File: " + path, std::string("Create File"), std::string(),
                            rt::button::OK + rt::button::Cancel) != rt::button::OK)
       return;
-    std::string error;
-    if (EnvP(store_, rec_.LANGUAGECODE, path, &error) == EnvWriteResult::Failed)
-      rt::message("The environment file could not be written:|" + error, std::string("Create File"),
-                  std::string(rt::icon::Exclamation));
+    RunEnvP(store_, rec_.LANGUAGECODE, path);
+  }
+
+  std::function<std::string(std::string_view)> lookupFor(std::unique_ptr<DictionaryLookup>& lookup) {
+    if (ctx_.translate) return ctx_.translate;
+    lookup = std::make_unique<DictionaryLookup>(rt::clip(rec_.LANGUAGECODE));
+    DictionaryLookup* l = lookup.get();
+    return [l](std::string_view text) { return (*l)(text); };
   }
 
   bool save() {
@@ -150,9 +169,11 @@ class Form {
     EnvRecord r = rec_;
     const bool ok = request_ == FormRequest::Insert ? store_.insert(r) : store_.update(r);
     if (!ok) {
-      const std::string text = rt::errorCode() == rt::DupKeyErr
-                                   ? "Another record already has the language code " + clip(rec_.LANGUAGECODE) + "."
-                                   : "The record could not be saved: " + rt::errorText();
+      const int code = rt::errorCode();
+      const std::string text =
+          code == rt::DupKeyErr ? "Another record already has the language code " + clip(rec_.LANGUAGECODE) + "."
+          : code == 35 ? "This record was deleted in another window.  Use Cancel, then insert it again."
+                       : "The record could not be saved: " + rt::errorText();
       rt::message(text, std::string("Environment Record"), std::string(rt::icon::Exclamation));
       return false;
     }
@@ -228,9 +249,29 @@ class Form {
         MonthCase(rec_, feq == MONUPPER || feq == MONPROPER, feq == MONTHPROPER || feq == MONPROPER, *ctx_.chars);
         w_->display();
         break;
-      case BUTTON11:
+      case BUTTON11: {
         w_->update();
-        if (ctx_.translate) DefaultButtonTexts(rec_, ctx_.translate);
+        std::unique_ptr<DictionaryLookup> lookup;
+        DefaultButtonTexts(rec_, lookupFor(lookup));
+        w_->display();
+        break;
+      }
+      case TRANSLATEERRORSBUTTON: {
+        w_->update();
+        std::unique_ptr<DictionaryLookup> lookup;
+        TranslateErrorTexts(rec_, lookupFor(lookup));
+        w_->display();
+        break;
+      }
+      case ERRORDEFAULTSBUTTON:
+        w_->update();
+        DefaultErrorTexts(rec_);
+        w_->display();
+        break;
+      case BUTTON13:
+        w_->update();
+        if (rec_.ENVID <= 0) rec_.ENVID = store_.nextEnvId();
+        BrowseErrors(rec_.ENVID, rt::clip(rec_.LANGUAGECODE));
         w_->display();
         break;
       case ENVFORMBUTTON:

@@ -7,10 +7,16 @@
 
 #include "envbuild/envbrowse.h"
 #include "envbuild/envfiles.h"
+#include "envbuild/dictionary.h"
 #include "envbuild/envformwindow.h"
+#include "envbuild/nlsfile.h"
+#include "envbuild/program.h"
 #include "envbuild/settings.h"
+#include "envbuild/setup.h"
 #include "platform/core/ini.h"
+#include "editor/common/pathparts.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "platform/os/locale.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
@@ -23,17 +29,7 @@ namespace zlev {
 namespace {
 
 constexpr int kThreadStack = 25000;
-
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+constexpr int kSplashStack = 50000;
 
 // The browse thread: its own files and engines, the form it calls.
 void EnvironmentFilesThread() {
@@ -49,41 +45,40 @@ void EnvironmentFilesThread() {
   ctx.dataPath = G().PATHTOFILES;
   ctx.pictures = &pictures;
   ctx.chars = &chars;
-  ctx.locales = InstalledLocaleRows();
+  FillLocaleQueue(ctx.locales, localeflag::Installed);
   ctx.systemLanguage = [] { return rt::getIni("Intl", "sLanguage", "None", "WIN.INI"); };
   EnvB(store, EnvFormProcedure(std::move(ctx)));
 }
 
 std::string dictionaryStatus() {
   if (!G().SETUPLOADED) return "Dictionary: None";
-  return "Dictionary: " + clip(std::filesystem::path(rt::osPath(G().DICTFILE)).filename().string());
+  return "Dictionary: " + rt::clip(zlta::FileNamePart(G().DICTFILE));
 }
 
 }  // namespace
 
-std::vector<LocaleRow> InstalledLocaleRows() {
-  std::vector<LocaleRow> rows;
-  for (rt::LCID lcid : rt::systemLocales(rt::LCID_INSTALLED)) {
-    std::string name = rt::GetLocaleInfoA(lcid, rt::LOCALE_SENGLANGUAGE) + " (" +
-                       rt::GetLocaleInfoA(lcid, rt::LOCALE_SENGCOUNTRY) + ")";
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(lcid));
-    rows.push_back({name.substr(0, 25), lower(rt::GetLocaleInfoA(lcid, rt::LOCALE_SABBREVLANGNAME)), hex});
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](const LocaleRow& a, const LocaleRow& b) { return a.name < b.name; });
-  return rows;
-}
-
 void Main() {
+  const std::string kept = rt::currentPath();
+  StartTranslation();
+  P().errors.SetProcedureName("Main");
   std::unique_ptr<rt::Window> w = rt::createWindow("zlev003", "P1$APPFRAME");
   if (!w) return;
   w->open();
+  if (P().translating) P().translator.TranslateWindow(*w);
   w->setTitle(kProgramTitle);
-  w->setProp(0, rt::prop::StatusText, dictionaryStatus(), 2);
+  rt::start(Splash, kSplashStack);
+  auto status = [&] {
+    w->setProp(0, rt::prop::StatusText, Translate(dictionaryStatus()), 2);
+    if (G().SETUPLOADED)
+      w->enable(FrameFEQ::DICTIONARYEDITDICTIONARY);
+    else
+      w->disable(FrameFEQ::DICTIONARYEDITDICTIONARY);
+  };
+  status();
   while (w->accept()) {
     const int event = rt::event();
     if (event == rt::ev::Timer) {
-      w->setProp(0, rt::prop::StatusText, dictionaryStatus(), 2);
+      status();
       continue;
     }
     if (event != rt::ev::Accepted) continue;
@@ -92,17 +87,31 @@ void Main() {
         rt::start(EnvironmentFilesThread, kThreadStack);
         break;
       case FrameFEQ::PREFERENCES:
+        if (G().RESTART)
+          w->post(rt::ev::CloseWindow);
+        else
+          rt::start(UT_Setup, kThreadStack);
+        break;
       case FrameFEQ::ENVIRONMENTFILESNLSFILES:
+        CreateNLSFile();
+        break;
       case FrameFEQ::DICTIONARYFILE:
+        OpenDictionary();
+        break;
       case FrameFEQ::DICTIONARYEDITDICTIONARY:
+        if (G().SETUPLOADED) rt::start(BrowseDictionary, kThreadStack);
+        break;
       case FrameFEQ::HELPABOUT:
-        rt::message(kNotAvailable, std::string(kProgramTitle));
+        rt::help("ZLEV.HLP", "~ABOUT");
         break;
       default:
         break;
     }
+    status();
   }
   w->close();
+  P().errors.SetProcedureName();
+  rt::setPath(kept);
 }
 
 void RunMain() {
@@ -125,7 +134,9 @@ int RunZlev() {
     rt::message("The data path record could not be written.", std::string(kProgramTitle),
                 std::string(rt::icon::Exclamation));
   if (G().LOCALE == 0) G().LOCALE = 1033;
+  rt::help("ZLEV.HLP");
   RunMain();
+  EndTranslation();
   rt::setPath(startDir);
   return 0;
 }

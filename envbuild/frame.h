@@ -16,10 +16,6 @@ constexpr int PREFERENCES = -1, PRINTSETUP = -2, EXIT = -3, CUT = -4, COPY = -5,
 }
 
 constexpr const char* kProgramTitle = "Environment Builder";
-constexpr const char* kNotAvailable = "This command is not available yet.";
-
-// The locale list's rows: the installed locales, sorted by name.
-std::vector<LocaleRow> InstalledLocaleRows();
 
 // The frame procedure.
 void Main();

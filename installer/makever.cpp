@@ -21,7 +21,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "resources/worklog.h"
+#include "resources/worklog_versionlog.h"
 
 namespace vq {
 

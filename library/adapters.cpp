@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "library/zltables.h"
+#include "library/builtin_tables.h"
 #include "platform/classlib/constantclass.h"
 #include "platform/ui/dialogs.h"
 

@@ -19,9 +19,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "library/zlpiceng.h"
-#include "library/zlstr.h"
-#include "library/zltyp.h"
+#include "library/picture_aware_engines.h"
+#include "library/string_engine.h"
+#include "library/typed_engine.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/classlib/toolbar.h"

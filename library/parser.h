@@ -2,7 +2,7 @@
 // and lets the caller read a token (alone or with the delimiter on each side)
 // and replace it in place. The string manager uses it to split list-box
 // formats into headers and pictures and to find '<..>' character-code groups;
-// the label parser (labelparser.h) and the merge-token class derive from it.
+// the label parser (label_parser.h) and the merge-token class derive from it.
 //
 // The object keeps its own working copy of the text, blank-padded 100
 // characters past the text's length; tokens are pairs of 1-based positions

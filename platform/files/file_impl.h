@@ -153,4 +153,41 @@ bool readSequential(File::Impl& impl, State& s, Cursor& c, bool forward);
 std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img);
 bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img);
 
+// ---- Shared by the driver's pieces (file_detail.cpp) --------------------------
+
+std::string upperAscii(std::string_view s);
+std::string clipped(std::string s);  // without trailing blanks
+void registerCollations(sqlite3* db, const CaseTable* nocase);
+int mapSqlite(int rc);                // an SQLite result as the runtime's error
+bool exec(sqlite3* db, const char* sql);
+void bindVal(sqlite3_stmt* st, int at, const Val& v);
+// Steps a write to its end; the result, after a reset.
+int stepDone(sqlite3_stmt* st);
+int errnoToRuntime(int e);
+void syncFolderOf(const std::string& path);
+inline bool writable(const State& s) { return (s.mode & 0x0F) == 1 || (s.mode & 0x0F) == 2; }
+inline bool readable(const State& s) { return (s.mode & 0x0F) == 0 || (s.mode & 0x0F) == 2; }
+// Sets the runtime error for the file and returns false.
+bool fail(const State& s, const File::Impl& impl, int code);
+bool ok();  // clears the runtime error, returns true
+// 0 when the file may be written now, else the error.
+int writeCheck(const File::Impl& impl, State& s);
+
+// ---- The stored declaration (file_decl.cpp) -----------------------------------
+
+inline constexpr int kApplicationId = 0x5A4C4631;  // "ZLF1"
+std::string serializeDecl(const FileDecl& d, const std::vector<std::vector<std::size_t>>& keyFields);
+// What must match between a file and a declaration.
+std::string layoutOf(const FileDecl& d, const std::vector<std::vector<std::size_t>>& keyFields);
+bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields);
+std::string ownerHash(const std::string& owner, const std::string& salt);
+
+// ---- The text-line driver (text_lines.cpp) -------------------------------------
+
+bool asciiReadFile(const std::string& path, std::string& out);
+// Reads the record at `pos` into `rec` (blank padded) and moves `pos` on. False at the end.
+bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec);
+bool asciiAdd(File::Impl& impl, State& s);
+bool writeWholeFile(const std::string& path, const std::string& content, int& err);
+
 }  // namespace rt::files_detail

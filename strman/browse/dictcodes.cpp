@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "data/files.h"
-#include "data/globals.h"
-#include "data/zlsmf.h"
-#include "library/vqlookup.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/data/zlsmf.h"
+#include "library/entry_lookup.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/text.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
-#include "resources/zlsmb.h"
-#include "resources/zlsmb2.h"
+#include "resources/zlsmb_browses.h"
+#include "resources/zlsmb_dictsetup.h"
 #include "strman/util/fielduse.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
-#include "resources/zlsmb.h"
+#include "resources/zlsmb_browses.h"
 #include "strman/util/fielduse.h"
 #include "strman/browse/getdir.h"
 #include "strman/browse/textfilter.h"

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
-#include "resources/zlsmb.h"
+#include "resources/zlsmb_browses.h"
 #include "strman/browse/filelist.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"

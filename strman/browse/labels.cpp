@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/text.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
-#include "resources/zlsmb.h"
+#include "resources/zlsmb_browses.h"
 #include "strman/util/fielduse.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "data/files.h"
-#include "data/globals.h"
-#include "library/zlpic.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "library/locale_picture_engine.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/ini.h"
@@ -17,7 +17,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
-#include "resources/zlsmb.h"
+#include "resources/zlsmb_browses.h"
 #include "strman/util/fielduse.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"

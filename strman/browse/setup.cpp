@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "data/files.h"
-#include "data/globals.h"
-#include "data/zlsmf.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/data/zlsmf.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
-#include "resources/zlsmb.h"
-#include "resources/zlsmb2.h"
+#include "resources/zlsmb_browses.h"
+#include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
 #include "strman/util/fielduse.h"

@@ -1,7 +1,7 @@
 // zlsmb's module objects, start-up, shut-down and INIT/KILL (zlsmb.h).
 #include "strman/browse/zlsmb.h"
 
-#include "data/zlsmf.h"
+#include "strman/data/zlsmf.h"
 #include "strman/process/procdll.h"
 
 namespace zl {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "platform/classlib/levels.h"
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"

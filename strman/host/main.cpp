@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "data/zlsmf.h"
-#include "library/zltables.h"
+#include "strman/data/zlsmf.h"
+#include "library/builtin_tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"

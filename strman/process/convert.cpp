@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "data/globals.h"
+#include "strman/data/globals.h"
 #include "strman/process/converters.h"
 
 namespace zl {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "library/statement.h"
-#include "library/zltables.h"
+#include "library/builtin_tables.h"
 #include "platform/classlib/process.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"

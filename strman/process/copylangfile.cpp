@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"

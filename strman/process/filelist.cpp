@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "data/files.h"
-#include "data/globals.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"

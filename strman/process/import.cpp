@@ -5,7 +5,7 @@
 #include <array>
 #include <cctype>
 
-#include "library/zltables.h"
+#include "library/builtin_tables.h"
 #include "platform/core/text.h"
 
 namespace zl {

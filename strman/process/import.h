@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/labelparser.h"
+#include "library/label_parser.h"
 #include "library/parser.h"
 #include "library/statement.h"
 

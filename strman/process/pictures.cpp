@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "data/files.h"
-#include "data/globals.h"
-#include "library/zlpic.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "library/locale_picture_engine.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/locator.h"
 #include "platform/classlib/process.h"

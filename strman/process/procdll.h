@@ -18,8 +18,8 @@
 #include <string>
 
 #include "library/adapters.h"
-#include "library/zlpic.h"
-#include "library/zltyp.h"
+#include "library/locale_picture_engine.h"
+#include "library/typed_engine.h"
 #include "platform/classlib/fuzzy.h"
 #include "platform/classlib/iniclass.h"
 #include "platform/classlib/levels.h"

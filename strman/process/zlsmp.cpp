@@ -1,7 +1,7 @@
 // zlsmp's start-up, shut-down and exported INIT/KILL pair (zlsmp.h).
 #include "strman/process/zlsmp.h"
 
-#include "data/zlsmf.h"
+#include "strman/data/zlsmf.h"
 #include "strman/process/procdll.h"
 
 extern "C" {

@@ -1,7 +1,7 @@
 // The helper library's project form and picture settings dialog (forms.h).
 #include "strman/util/forms.h"
 
-#include "data/files.h"
+#include "strman/data/files.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/windowmanager.h"
 #include "platform/core/text.h"

@@ -1,7 +1,7 @@
 // The outside helper routines (see util.h).
 #include "strman/util/util.h"
 
-#include "library/zltables.h"
+#include "library/builtin_tables.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"

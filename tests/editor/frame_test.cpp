@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "editor/shared/vq_msgs.h"
+#include "editor/common/vq_msgs.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
-#include "library/dictfile.h"
-#include "library/zlfiles.h"
+#include "library/dictionary_file.h"
+#include "library/translation_files.h"
 #include "platform/core/settings.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"

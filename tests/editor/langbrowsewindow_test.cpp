@@ -10,7 +10,7 @@
 #include "editor/langbrowse.h"
 #include "editor/langfile.h"
 #include "editor/zlta.h"
-#include "library/zlfiles.h"
+#include "library/translation_files.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/ui/driver.h"

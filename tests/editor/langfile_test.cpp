@@ -12,7 +12,7 @@
 
 #include "editor/startup.h"
 #include "editor/zlta.h"
-#include "library/zlfiles.h"
+#include "library/translation_files.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/files/file.h"
@@ -21,7 +21,7 @@
 #include "platform/core/date.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
-#include "resources/zlta010.h"
+#include "resources/zlta010_langprint.h"
 #include "tests/editor/scratch.h"
 
 namespace zlta {

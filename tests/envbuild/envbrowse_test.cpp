@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
-#include "resources/zlev011.h"
+#include "resources/zlev011_envbrowse.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ TEST_F(EnvBrowse, CreateFileWritesTheHighlightedRecord) {
     EXPECT_EQ(w.row(B::LIST, 3)[0], "ita");
     w.selectRow(B::LIST, 2);
     w.press(B::BUTTON6);
+    d.advanceClock(10);  // the writer works on its progress window's first timer event
     EXPECT_FALSE(d.boxOpen());
     EXPECT_TRUE(std::filesystem::exists(dir_ / "fra.env"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "deu.env"));

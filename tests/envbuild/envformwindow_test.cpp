@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
-#include "resources/zlev007.h"
+#include "resources/zlev007_envform.h"
 
 namespace {
 
@@ -142,6 +142,7 @@ TEST_F(EnvFormWindow, CollatingOptionsAndCreateFileWithConfirmation) {
     d.answer(rt::button::Cancel);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "enu.env"));
     w.press(F::CREATEENVFILE);  // the menu item does not ask
+    d.advanceClock(10);
     EXPECT_FALSE(d.boxOpen());
     EXPECT_TRUE(std::filesystem::exists(dir_ / "enu.env"));
     EXPECT_EQ(clip(w.text(F::COLLATINGSEQUENCE)), "AaBb");  // the form keeps what it shows

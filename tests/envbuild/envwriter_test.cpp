@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "library/zlenv.h"
+#include "library/environment_setter.h"
 #include "platform/core/environment.h"
 #include "platform/core/errors.h"
 #include "platform/core/picture.h"

@@ -14,6 +14,7 @@
 #include "platform/core/ini.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "resources/zlev012_nlsfile.h"
 
 namespace {
 
@@ -54,10 +55,19 @@ TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {
   EXPECT_EQ(zlev::G().PATHTOFILES, prog);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(prog) / "CTL"));
 
+  // The splash shows first and goes with its timer.
+  EXPECT_TRUE(d.hasWindow("P1$WINDOW"));
+  d.advanceClock(8000);
+  EXPECT_FALSE(d.hasWindow("P1$WINDOW"));
+
   frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
-  ASSERT_TRUE(d.boxOpen());
-  EXPECT_EQ(d.box().text, zlev::kNotAvailable);
-  d.answer(rt::button::OK);
+  auto nls = d.window("Create NLS File");
+  EXPECT_GT(nls.rows(zlevres::CREATENLSFILE::LOCALELIST), 0);
+  nls.press("Close");
+  EXPECT_FALSE(d.hasWindow("Create NLS File"));
+
+  frame.press(zlev::FrameFEQ::HELPABOUT);  // help files are not shown
+  EXPECT_FALSE(d.boxOpen());
 
   frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
   auto browse = d.window("Browse Records");

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/labelparser.h"
+#include "library/label_parser.h"
 #include "library/parser.h"
 #include "library/statement.h"
 

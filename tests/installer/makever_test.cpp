@@ -6,7 +6,7 @@
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
-#include "resources/worklog.h"
+#include "resources/worklog_versionlog.h"
 #include "tests/installer/fake_ide.h"
 
 namespace {

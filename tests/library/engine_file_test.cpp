@@ -1,7 +1,7 @@
 // The engines over their translation files: creating a missing file, loading
 // only translated rows, exporting misses once at KILL, the file open log,
 // foreign files, typed files with hot keys and entry types, switching files.
-#include "library/zlstr.h"
+#include "library/string_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <map>
 #include <tuple>
 
-#include "library/zlfiles.h"
-#include "library/zltyp.h"
+#include "library/translation_files.h"
+#include "library/typed_engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "tests/library/scratch.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "library/zlfiles.h"
-#include "library/zlstr.h"
-#include "library/zltyp.h"
+#include "library/translation_files.h"
+#include "library/string_engine.h"
+#include "library/typed_engine.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
 #include "tests/library/scratch.h"

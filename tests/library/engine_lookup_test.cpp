@@ -2,9 +2,9 @@
 // the string and typed engines, and the load batch control.
 #include <gtest/gtest.h>
 
-#include "library/zlbatch.h"
-#include "library/zlstr.h"
-#include "library/zltyp.h"
+#include "library/load_batch.h"
+#include "library/string_engine.h"
+#include "library/typed_engine.h"
 
 namespace zl {
 namespace {

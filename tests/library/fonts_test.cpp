@@ -1,7 +1,7 @@
 // Font groups kept in INI files.
 #include <gtest/gtest.h>
 
-#include "library/zlstr.h"
+#include "library/string_engine.h"
 #include "platform/core/ini.h"
 #include "tests/library/scratch.h"
 

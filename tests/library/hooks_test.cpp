@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "library/zlstr.h"
-#include "library/zltyp.h"
+#include "library/string_engine.h"
+#include "library/typed_engine.h"
 #include "platform/core/ini.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "library/zlfiles.h"
-#include "library/zltyp.h"
+#include "library/translation_files.h"
+#include "library/typed_engine.h"
 #include "platform/ui/display.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"

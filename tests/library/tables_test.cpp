@@ -1,8 +1,8 @@
 // The built-in byte tables, their loaders, entry types and hot keys.
 #include <gtest/gtest.h>
 
-#include "library/zltables.h"
-#include "library/zltyp.h"
+#include "library/builtin_tables.h"
+#include "library/typed_engine.h"
 
 namespace zl {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "library/zlstr.h"
-#include "library/zltyp.h"
+#include "library/string_engine.h"
+#include "library/typed_engine.h"
 #include "platform/ui/window.h"
 
 namespace zl {

@@ -1,0 +1,80 @@
+// The filter window UT:FilterWindow (see filterwindow.h).
+#include "editor/common/filterwindow.h"
+
+#include <memory>
+
+#include "platform/classlib/levels.h"
+#include "platform/classlib/toolbar.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+
+namespace zlta {
+
+ProgramManagers& Managers() {
+  static ProgramManagers m;
+  return m;
+}
+
+namespace {
+
+constexpr const char* kProcedure = "UT:FilterWindow";
+constexpr long kEntryColor = 0x8080FF;
+
+class FilterWindowManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
+ public:
+  FilterWindowManager(std::string& filter, std::size_t width)
+      : ProcedureWindow(Managers(), kProcedure), filter_(filter), width_(width) {}
+
+ protected:
+  int Setup() override {
+    FirstField = FilterFEQ::FILTER_PROMPT;
+    AddItem(toolbar_);
+    AddItem(FilterFEQ::CANCELBUTTON, cl::RequestCancelled);
+    window_ = rt::createWindow("zlta028", "P1$WINDOW");
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
+    Win->bind(FilterFEQ::FILTER, rt::AnyRef(filterText_));
+    Win->open();
+    Opened = true;
+    Win->setProp(FilterFEQ::FILTER, rt::prop::Color, kEntryColor);
+    if (Managers().ini) Managers().ini->Fetch(kProcedure, *Win);
+    SetAlerts();
+    return cl::Level::Benign;
+  }
+
+  int TakeAccepted() override {
+    if (rt::field() == FilterFEQ::OKBUTTON) {
+      Win->update();
+      Response = cl::RequestCompleted;
+      std::string text = filterText_.substr(0, std::min(filterText_.size(), std::size_t{255}));
+      text.resize(width_, ' ');
+      filter_ = text;
+      Win->post(rt::ev::CloseWindow);
+    }
+    return ProcedureWindow::TakeAccepted();
+  }
+
+  int Kill() override {
+    // The place is taken before the inherited Kill closes the window.
+    if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
+    if (Response != cl::RequestCompleted) Response = cl::RequestCancelled;
+    return ProcedureWindow::Kill();
+  }
+
+ private:
+  std::string& filter_;
+  std::size_t width_;
+  std::string filterText_;  // L:Filter: starts empty on every call
+  cl::ToolbarClass toolbar_;
+  std::unique_ptr<rt::Window> window_;
+};
+
+}  // namespace
+
+void UT_FilterWindow(std::string& filter, std::size_t width) {
+  FilterWindowManager wm(filter, width);
+  wm.Run();
+}
+
+}  // namespace zlta

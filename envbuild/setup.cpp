@@ -1,0 +1,195 @@
+// The setup window and the splash window (see setup.h).
+#include "envbuild/setup.h"
+
+#include <memory>
+
+#include "envbuild/dictionary.h"
+#include "envbuild/frame.h"
+#include "envbuild/program.h"
+#include "envbuild/settings.h"
+#include "platform/core/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/props.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+#include "resources/zlev013_splash.h"
+#include "resources/zlev018_setup.h"
+
+namespace zlev {
+
+namespace {
+
+using namespace zlevres::SETUP;
+
+class SetupWindow : public ZlevWindow<cl::WindowManager> {
+ public:
+  SetupWindow() : ZlevWindow("UT:Setup") {}
+
+ protected:
+  int Setup() override {
+    LoadSetup();
+    kept_ = G();
+    openingLanguage_ = rt::clip(G().USERLANGUAGE);
+    if (rt::clip(G().LTFEXT).empty()) G().LTFEXT = "Typ";
+    // The other windows read these settings: they must be closed meanwhile.
+    // The frame and this window are the two threads allowed.
+    if (rt::runningThreads() > 2) {
+      rt::message("Please close all other active windows before calling this procedure",
+                  std::string("Other Windows Open"), std::string(rt::icon::Asterisk));
+      return cl::Level::Fatal;
+    }
+    AddItem(CANCELBUTTON, cl::RequestCancelled);
+    window_ = rt::createWindow(zlevres::kSetupModule, zlevres::kSetupWindow);
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
+    Win->setTitle(std::string(kProgramTitle) + " Setup");
+    Win->setProp(PROMPT12, rt::prop::Text, kProgramTitle);
+    language_ = rt::clip(G().USERLANGUAGE);
+    Win->bind(G_USERLANGUAGE, rt::AnyRef(language_));
+    Win->bind(G_ZLSMLF, rt::AnyRef(G().ZLSMLF));
+    Win->bind(G_RESTART, rt::AnyRef(restart_));
+    Win->bind(G_LTFEXT, rt::AnyRef(G().LTFEXT));
+    Win->bind(G_DICTFILE, rt::AnyRef(G().DICTFILE));
+    Win->setSource(LIST, std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{
+                             {"Setup", "1"}, {"Language", "2"}, {"Processing Options", "2"}, {"Dictionary File", "2"}}));
+    Win->setProp(WEBREGION, rt::prop::Cursor, "~hand.cur");
+    Win->setProp(EMAILREGION, rt::prop::Cursor, "~hand.cur");
+    Win->open();
+    Win->setProp(LIST, rt::prop::Selected, 1);
+    showPage(1);
+    enableFileGroup();
+    return cl::Level::Benign;
+  }
+  int TakeEvent() override {
+    const int rv = ZlevWindow::TakeEvent();
+    if (Win && Win->isOpen()) enableFileGroup();
+    return rv;
+  }
+  int TakeNewSelection() override {
+    if (rt::field() == LIST) showPage(Win->choice(LIST));
+    return ZlevWindow::TakeNewSelection();
+  }
+  int TakeFieldEvent() override {
+    if (rt::event() == rt::ev::MouseUp && rt::field() == WEBREGION) OpenDocument(zlevres::kWebLink);
+    if (rt::event() == rt::ev::MouseUp && rt::field() == EMAILREGION) OpenDocument(zlevres::kMailLink);
+    return ZlevWindow::TakeFieldEvent();
+  }
+  int TakeAccepted() override {
+    switch (rt::field()) {
+      case G_USERLANGUAGE:
+        Win->update(G_USERLANGUAGE);
+        break;
+      case LOOKUPFILE: {
+        Win->update();
+        std::string name = "*." + rt::clip(G().LTFEXT);
+        const std::string masks = Translate("Language Files") + "|*." + rt::clip(G().LTFEXT) + "|" +
+                                  Translate("TopSpeed") + "|*.tps|" + Translate("All") + "|*.*";
+        if (rt::fileDialog(Translate("Translation File"), rt::AnyRef(name), masks, rt::filedlg::LongName)) {
+          // The file shown beside the button is the one saved and loaded.
+          G().ZLSMLF = rt::clip(name);
+          G().TRANSLATIONFILE.clear();
+        }
+        Win->display();
+        break;
+      }
+      case SELECTDCTBTN: {
+        Win->update();
+        const bool create = rt::message("Create a new dictioary file?", std::string("Create File"),
+                                        std::string(rt::icon::Asterisk), rt::button::Yes + rt::button::No) ==
+                            rt::button::Yes;
+        if (CreateOrOpenDictFile(1, G().DICTFILE, create ? 1 : 0)) Win->display(G_DICTFILE);
+        break;
+      }
+      case OKBUTTON: {
+        Win->update();
+        G().USERLANGUAGE = language_;
+        SaveSetup();
+        const bool restart = restart_ && rt::clip(G().USERLANGUAGE) != openingLanguage_;
+        // The flag stays set only when the frame really is to be built again.
+        G().RESTART = restart;
+        Response = cl::RequestCompleted;
+        if (restart) rt::post(rt::ev::CloseWindow, 0, 1);
+        Win->post(rt::ev::CloseWindow);
+        break;
+      }
+      case CANCELBUTTON: {
+        // Nothing typed here takes effect.
+        const bool loaded = G().SETUPLOADED;
+        G() = kept_;
+        G().SETUPLOADED = loaded;
+        G().RESTART = false;
+        break;
+      }
+      default:
+        break;
+    }
+    return ZlevWindow::TakeAccepted();
+  }
+
+ private:
+  void showPage(int topic) {
+    static const int tabs[] = {TITLETAB, LANGTAB, PROCESSTAB, DCTTAB};
+    if (topic < 1 || topic > 4) return;
+    Win->setProp(SHEET, rt::prop::ChoiceFEQ, tabs[topic - 1]);
+    Win->display();
+  }
+  void enableFileGroup() {
+    if (rt::clip(language_) == "OTH")
+      Win->enable(FILEGRP);
+    else
+      Win->disable(FILEGRP);
+  }
+
+  Globals kept_;
+  std::string openingLanguage_, language_;
+  bool restart_ = false;
+  std::unique_ptr<rt::Window> window_;
+};
+
+class SplashWindow : public ZlevWindow<cl::WindowManager> {
+ public:
+  SplashWindow() : ZlevWindow("Splash") {}
+
+ protected:
+  int Setup() override {
+    using namespace zlevres::SPLASH;
+    window_ = rt::createWindow(zlevres::kSplashModule, zlevres::kSplashWindow);
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
+    title_ = kProgramTitle;
+    version_ = Translate("Version:") + " " + zlevres::kVersionText;
+    notice_ = zlevres::kNoticeText;
+    Win->bind(TITLE, rt::AnyRef(title_));
+    Win->bind(VERSION, rt::AnyRef(version_));
+    Win->bind(COPYRIGHT, rt::AnyRef(notice_));
+    Win->open();
+    Win->setProp(0, rt::prop::Timer, 800);
+    return cl::Level::Benign;
+  }
+  int TakeWindowEvent() override {
+    if (rt::event() == rt::ev::Timer || rt::event() == rt::ev::LoseFocus) {
+      Win->post(rt::ev::CloseWindow);
+      return cl::Level::Benign;
+    }
+    return ZlevWindow::TakeWindowEvent();
+  }
+
+ private:
+  std::string title_, version_, notice_;
+  std::unique_ptr<rt::Window> window_;
+};
+
+}  // namespace
+
+void UT_Setup() {
+  SetupWindow w;
+  w.Run();
+}
+
+void Splash() {
+  SplashWindow w;
+  w.Run();
+}
+
+}  // namespace zlev

@@ -1,0 +1,378 @@
+// The engines' translation files: set-up over the built-in or a caller's
+// file, opening with the file open log, loading the translated records,
+// exporting the misses at KILL, and rebuilding the keys.
+#include "library/string_engine.h"
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/load_batch.h"
+#include "library/translation_files.h"
+#include "library/translation_table.h"
+#include "library/typed_engine.h"
+#include "library/zlutil.h"
+#include "platform/core/errors.h"
+#include "platform/core/paths.h"
+#include "platform/ui/display.h"
+#include "platform/ui/thread.h"
+
+namespace zl {
+
+namespace {
+
+// Finding a field by name folds the names' case each time. A load asks for
+// the same few fields of one file for every record, so while it runs the
+// answers are kept, keyed by the file and the exact name asked for (a field's
+// description lives as long as its file).
+struct LoadFields {
+  const rt::File* file = nullptr;
+  std::vector<std::pair<std::string, const rt::FieldDesc*>> known;
+};
+thread_local LoadFields* loadFields = nullptr;
+
+// Keeps field look-ups of `f` for as long as it lives (one LOAD).
+class KeepFields {
+ public:
+  explicit KeepFields(const rt::File& f) : outer_(loadFields) {
+    mine_.file = &f;
+    loadFields = &mine_;
+  }
+  ~KeepFields() { loadFields = outer_; }
+  KeepFields(const KeepFields&) = delete;
+  KeepFields& operator=(const KeepFields&) = delete;
+
+ private:
+  LoadFields mine_;
+  LoadFields* outer_;
+};
+
+const rt::FieldDesc* fieldNamed(const rt::File& f, std::string_view name) {
+  LoadFields* kept = loadFields;
+  if (!kept || kept->file != &f) return f.field(name);
+  for (const auto& [n, d] : kept->known)
+    if (n == name) return d;
+  const rt::FieldDesc* d = f.field(name);
+  kept->known.emplace_back(std::string(name), d);
+  return d;
+}
+
+// A field of a record image, as its bytes (full width).
+std::string_view fieldIn(std::span<const std::uint8_t> buf, const rt::FieldDesc* d) {
+  if (!d || d->offset + d->size > buf.size()) return {};
+  return {reinterpret_cast<const char*>(buf.data()) + d->offset, d->size};
+}
+
+// A field of the current record, as its bytes (full width).
+std::string_view fieldOf(rt::File& f, std::string_view name) { return fieldIn(f.buffer(), fieldNamed(f, name)); }
+
+char letter(std::string_view field) { return field.empty() ? ' ' : field[0]; }
+
+}  // namespace
+
+EngineModule& ZLSTRCT::module() { return stringModule(); }
+EngineModule& ZLTYPCT::module() { return typedModule(); }
+
+// ---- set-up -------------------------------------------------------------------
+
+void ZLSTRCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
+  INITHOOKS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (tables_) KILL();
+  SETFLAGS(flags);
+  if (LOADFLAG || EXPORTFLAG)
+    INIT(stringModule().view, stringModule().file, "ZL_:SOURCE", "ZL_:REPLACEMENT", flags, owner, fullPath);
+  else
+    INIT();
+}
+
+void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
+                   std::uint8_t flags, const Opt& owner, const Opt& fullPath) {
+  if (tables_) KILL();
+  INIT();
+  SETFLAGS(flags);
+  SETFILE(v, f, source, replacement, owner, fullPath);
+  if (EXPORTFLAG) SETEXPORTFILE(f, source);
+  if (LOADFLAG) LOAD();
+}
+
+void ZLSTRCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
+                      const Opt& owner, const Opt& fullPath) {
+  OWNER = owner;  // nothing: the module's owner variable stays as it is
+  if (fullPath)
+    FULLPATH = fullPath;
+  else
+    SETDEFAULTPATH();
+  VIEW = &v;
+  FILE = &f;
+  SOURCE = source;
+  REPLACEMENT = replacement;
+}
+
+void ZLSTRCT::SETFILE(const Opt& fullPath, const Opt& owner) {
+  if (fullPath) FULLPATH = fullPath;
+  if (owner) OWNER = owner;
+}
+
+void ZLSTRCT::SETEXPORTFILE(const Opt& fullPath, const Opt& owner) {
+  if (fullPath) EXPORTFULLPATH = fullPath;
+  if (owner) EXPORTOWNER = owner;
+}
+
+void ZLSTRCT::SETEXPORTFILE(rt::File& f, std::string_view source) {
+  EXPORTFILE = &f;
+  EXPORTSOURCE = source;
+}
+
+void ZLSTRCT::SETDEFAULTPATH() {
+  // At the root folder the current folder ends in its separator; the name
+  // brings its own.
+  std::string folder = rt::shortPath();
+  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  FULLPATH = folder + "\\" + defaultFileName();
+  module().name = *FULLPATH;
+}
+
+void ZLSTRCT::INITVIEW() {
+  EngineModule& m = module();
+  if (FULLPATH) m.name = std::string(util::cut(*FULLPATH, 260));
+  if (OWNER) m.owner = std::string(util::cut(*OWNER, 40));
+}
+
+// ---- opening --------------------------------------------------------------------
+
+std::uint8_t ZLSTRCT::OPEN(rt::File& f) {
+  f.close();
+  if (f.open(rt::ReadWrite | rt::DenyNone) || rt::errorCode() == rt::IsOpenErr) {
+    logFileOpen("None: " + f.name());
+    return 0;
+  }
+  if (rt::errorCode() != rt::FileNotFoundErr) {
+    logFileOpen(f.name() + ": " + rt::errorText());
+    return 1;
+  }
+  if (!f.create()) {
+    // The create failure is what the log keeps; opening would only say again
+    // that the file is not there.
+    logFileOpen(f.name() + ": " + rt::errorText());
+    return 1;
+  }
+  bool opened = f.open(rt::ReadWrite | rt::DenyWrite);
+  logFileOpen(f.name() + ": " + rt::errorText());
+  return opened ? 0 : 1;
+}
+
+// ---- loading ------------------------------------------------------------------------
+
+void ZLSTRCT::TAKEVIEWRECORD() { ADDTRANSLATION(fieldOf(*FILE, SOURCE), fieldOf(*FILE, REPLACEMENT)); }
+
+namespace {
+
+// The progress window of a load (zlstr, P18$WINDOW).
+constexpr int LPROGRESS = 1, STRING1 = 2;
+
+void prepareProgressWindow(rt::Window& w) {
+  w.module = "zlstr";
+  w.name = "P18$WINDOW";
+  w.setTitle("Loading File");
+  w.setProp(0, rt::prop::Icon, "Lion.ico");
+  w.setProp(0, rt::prop::Timer, 10LL);
+  w.add(LPROGRESS, rt::ctl::Progress);
+  w.setProp(LPROGRESS, rt::prop::RangeLow, 0LL);
+  w.setProp(LPROGRESS, rt::prop::RangeHigh, 100LL);
+  w.setProp(LPROGRESS, rt::prop::Progress, 0LL);
+  w.add(STRING1, rt::ctl::String, "VQ Lintara");
+}
+
+}  // namespace
+
+void ZLSTRCT::LOAD() {
+  rt::Window w(rt::win::Window);
+  prepareProgressWindow(w);
+  if (OFFFLAG) return;
+  INITVIEW();
+  if (!INITIALIZED || !FILE || !VIEW || OPEN(*FILE) != 0) return;
+  rt::File& f = *FILE;
+  rt::View& v = *VIEW;
+  KeepFields keep(f);
+  // Only the records whose replacement is not blank pass.
+  rt::bind("SELF.Replacement", [this] { return rt::ExprValue::ofText(std::string(fieldOf(*FILE, REPLACEMENT))); });
+  v.setOrder(nullptr);
+  v.setFilter("SELF.Replacement");
+  v.open();
+  v.set();
+  // The progress bar runs over the records that pass the filter, and a file
+  // holding only untranslated rows shows no window.
+  const long n = v.records();
+  if (n <= 0) {
+    v.close();
+    f.close();
+    rt::unbind("SELF.Replacement");
+    return;
+  }
+  table_.reserve(table_.size() + static_cast<std::size_t>(n));
+
+  // Reading happens in timer events, in batches whose size adapts to the
+  // speed of the file, so the window keeps handling its messages. Without a
+  // screen nothing else would make the timer come round, so the window posts
+  // its next timer event itself.
+  const bool postTimer = !rt::display().feedsEvents();
+  LoadBatchControl control;
+  long count = 0;
+  long shown = 0;
+  w.open();
+  while (w.accept()) {
+    const int event = rt::event();
+    if (event == rt::ev::OpenWindow && postTimer) w.post(rt::ev::Timer);
+    if (event != rt::ev::Timer) continue;
+    const long start = count;
+    const std::int64_t t0 = monotonicHundredths();
+    bool end = false;
+    for (;;) {
+      while (count - start < control.batch()) {
+        if (!v.next()) {
+          end = true;
+          break;
+        }
+        TAKEVIEWRECORD();
+        ++count;
+        long progress = count * 100 / n;
+        if (progress != shown) {
+          shown = progress;
+          w.setProp(LPROGRESS, rt::prop::Progress, static_cast<long long>(progress));
+        }
+      }
+      if (end || !control.afterBatch(monotonicHundredths() - t0)) break;
+    }
+    if (end)
+      w.post(rt::ev::CloseWindow);
+    else if (postTimer)
+      w.post(rt::ev::Timer);
+  }
+  w.close();
+  SORTREPLQ();
+  v.close();
+  f.close();
+  rt::unbind("SELF.Replacement");
+}
+
+// ---- export ---------------------------------------------------------------------------
+
+void ZLSTRCT::exportNameAndOwner() {
+  EngineModule& m = module();
+  if (EXPORTFULLPATH) m.name = std::string(util::cut(*EXPORTFULLPATH, 260));
+  // Without an owner of its own the export opens with the engine's: an
+  // engine that only exports never loads, and loading is what would have
+  // handed its owner to the file.
+  if (EXPORTOWNER)
+    m.owner = std::string(util::cut(*EXPORTOWNER, 40));
+  else if (OWNER)
+    m.owner = std::string(util::cut(*OWNER, 40));
+}
+
+void ZLSTRCT::EXPORTTOFILE() {
+  exportNameAndOwner();
+  EXPORTTOFILE(misses_.rows());
+}
+
+void ZLSTRCT::EXPORTTOFILE(const std::vector<Miss>& rows) {
+  if (!EXPORTFLAG || !EXPORTFILE) return;
+  EngineModule& m = module();
+  if (EXPORTFULLPATH)
+    m.name = std::string(util::cut(*EXPORTFULLPATH, 260));
+  else if (FULLPATH)
+    m.name = std::string(util::cut(*FULLPATH, 260));
+  rt::File& f = *EXPORTFILE;
+  f.close();
+  if (OPEN(f) != 0) return;
+  f.stream();
+  for (const Miss& row : rows) {
+    ASSIGNEXPORTRECORD(row);
+    if (!f.duplicate()) f.add();  // a failed add is skipped
+  }
+  f.flush();
+  f.close();
+}
+
+void ZLSTRCT::ASSIGNEXPORTRECORD(const Miss& row) {
+  EXPORTFILE->clear();
+  EXPORTFILE->setText(EXPORTSOURCE, row.source);
+}
+
+void ZLSTRCT::BUILD() {
+  auto rebuild = [](rt::File& f) {
+    f.close();
+    if (!f.open(rt::ReadWrite | rt::DenyWrite)) return;
+    f.send("FULLBUILD=on");
+    f.build();
+    f.close();
+  };
+  if (FILE) rebuild(*FILE);
+  if (EXPORTFILE && EXPORTFILE != FILE) rebuild(*EXPORTFILE);
+}
+
+// ---- typed engine ---------------------------------------------------------------------
+
+void ZLTYPCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
+  INITHOOKS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (tables_) KILL();
+  SETFLAGS(flags);
+  if (!LOADFLAG && !EXPORTFLAG) {
+    INIT();
+    return;
+  }
+  INIT(typedModule().view, typedModule().file, "ZL_:SOURCE", "ZL_:LUHOTKEY", "ZL_:REPLACEMENT", "ZL_:REPHOTKEY", "ZL_:TYPE", flags,
+       owner, fullPath);
+}
+
+void ZLTYPCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
+                   std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
+                   std::uint8_t flags, const Opt& owner, const Opt& fullPath) {
+  ENTRYTYPE = entryType;
+  LUHOTKEY = luHotKey;
+  REPHOTKEY = repHotKey;
+  ZLSTRCT::INIT(v, f, source, replacement, flags, owner, fullPath);
+  SETEXPORTFILE(f, source, luHotKey, entryType);
+}
+
+void ZLTYPCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
+                      std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
+                      const Opt& owner, const Opt& fullPath) {
+  ZLSTRCT::SETFILE(v, f, source, replacement, owner, fullPath);
+  LUHOTKEY = luHotKey;
+  REPHOTKEY = repHotKey;
+  ENTRYTYPE = entryType;
+}
+
+void ZLTYPCT::SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey,
+                            std::string_view entryType) {
+  ZLSTRCT::SETEXPORTFILE(f, source);
+  EXPORTHOTKEY = hotKey;
+  EXPORTENTRYTYPE = entryType;
+}
+
+void ZLTYPCT::TAKEVIEWRECORD() {
+  rt::File& f = *FILE;
+  const std::span<const std::uint8_t> buf = f.buffer();
+  // The texts go without their padding: the entry takes them clipped anyway.
+  ADDTRANSLATION(clipField(fieldIn(buf, fieldNamed(f, ENTRYTYPE))), clipField(fieldIn(buf, fieldNamed(f, SOURCE))),
+                 letter(fieldIn(buf, fieldNamed(f, LUHOTKEY))), clipField(fieldIn(buf, fieldNamed(f, REPLACEMENT))),
+                 letter(fieldIn(buf, fieldNamed(f, REPHOTKEY))));
+}
+
+void ZLTYPCT::EXPORTTOFILE() {
+  if (OFFFLAG) return;
+  exportNameAndOwner();
+  ZLSTRCT::EXPORTTOFILE(misses_.rows());
+}
+
+void ZLTYPCT::ASSIGNEXPORTRECORD(const Miss& row) {
+  rt::File& f = *EXPORTFILE;
+  f.clear();
+  f.setText(EXPORTSOURCE, row.source);
+  if (!EXPORTENTRYTYPE.empty()) f.setText(EXPORTENTRYTYPE, GETTYPE(row.type));
+  if (!EXPORTHOTKEY.empty()) f.setText(EXPORTHOTKEY, std::string(1, row.hotKey));
+}
+
+}  // namespace zl
+

@@ -1,0 +1,148 @@
+// Translation table and miss list of the engines.
+#include "library/translation_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "library/zlutil.h"
+
+namespace zl {
+
+std::string_view clipField(std::string_view text) {
+  // Eight blanks at a time first.
+  std::size_t n = text.size();
+  for (std::uint64_t w; n >= 8; n -= 8) {
+    std::memcpy(&w, text.data() + n - 8, 8);
+    if (w != 0x2020202020202020ull) break;
+  }
+  return util::clip(text.substr(0, n));
+}
+
+std::string_view sourceKey(std::string_view text) { return clipField(util::cut(text, kSourceWidth)); }
+
+std::uint64_t TranslationTable::hashOf(std::string_view key, std::uint8_t type) noexcept {
+  std::uint64_t h = std::hash<std::string_view>{}(key) ^ (std::uint64_t{type} * 0x9E3779B97F4A7C15ull);
+  // Mix, so that the low bits (the slot) and the high ones (the tag) both vary.
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return h;
+}
+
+std::size_t TranslationTable::slotOf(std::string_view key, std::uint8_t type, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.node == 0) return i;
+    if (s.tag == tag) {
+      const Node& n = nodes_[s.node - 1];
+      if (n.hash == hash && n.type == type && n.source == key) return i;
+    }
+  }
+}
+
+void TranslationTable::grow(std::size_t entries) {
+  std::size_t want = 16;
+  while (want < entries * 2) want *= 2;
+  if (want <= slots_.size()) return;
+  slots_.assign(want, Slot{});
+  const std::size_t mask = want - 1;
+  for (std::size_t n = 0; n < nodes_.size(); ++n) {
+    std::size_t i = static_cast<std::size_t>(nodes_[n].hash) & mask;
+    while (slots_[i].node != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{static_cast<std::uint32_t>(n + 1), static_cast<std::uint32_t>(nodes_[n].hash >> 32)};
+  }
+}
+
+void TranslationTable::reserve(std::size_t n) {
+  nodes_.reserve(n);
+  grow(n);
+}
+
+void TranslationTable::clear() {
+  nodes_.clear();
+  slots_.clear();
+}
+
+const TranslationEntry* TranslationTable::find(std::string_view source, std::uint8_t type) const {
+  if (slots_.empty()) return nullptr;
+  const std::string_view key = sourceKey(source);
+  const std::uint64_t h = hashOf(key, type);
+  const Slot& s = slots_[slotOf(key, type, h)];
+  return s.node == 0 ? nullptr : &nodes_[s.node - 1].entry;
+}
+
+void TranslationTable::put(std::string_view source, std::uint8_t type, TranslationEntry entry) {
+  const std::string_view key = sourceKey(source);
+  const std::uint64_t h = hashOf(key, type);
+  grow(nodes_.size() + 1);
+  Slot& s = slots_[slotOf(key, type, h)];
+  if (s.node != 0) {
+    nodes_[s.node - 1].entry = std::move(entry);
+    return;
+  }
+  nodes_.push_back(Node{std::string(key), type, h, std::move(entry)});
+  s = Slot{static_cast<std::uint32_t>(nodes_.size()), static_cast<std::uint32_t>(h >> 32)};
+}
+
+bool TranslationTable::erase(std::string_view source, std::uint8_t type) {
+  if (slots_.empty()) return false;
+  const std::string_view key = sourceKey(source);
+  const std::uint64_t h = hashOf(key, type);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = slotOf(key, type, h);
+  if (slots_[hole].node == 0) return false;
+  const std::size_t gone = slots_[hole].node - 1;
+  // Close the gap: a later slot of the same run moves into the hole unless
+  // its own home lies (cyclically) after the hole.
+  for (std::size_t j = (hole + 1) & mask; slots_[j].node != 0; j = (j + 1) & mask) {
+    const std::size_t home = static_cast<std::size_t>(nodes_[slots_[j].node - 1].hash) & mask;
+    if (((j - home) & mask) >= ((j - hole) & mask)) {
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+  }
+  slots_[hole] = Slot{};
+  // The last entry fills the erased one's place.
+  const std::size_t last = nodes_.size() - 1;
+  if (gone != last) {
+    std::size_t i = static_cast<std::size_t>(nodes_[last].hash) & mask;
+    while (slots_[i].node != last + 1) i = (i + 1) & mask;
+    slots_[i].node = static_cast<std::uint32_t>(gone + 1);
+    nodes_[gone] = std::move(nodes_[last]);
+  }
+  nodes_.pop_back();
+  return true;
+}
+
+std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> TranslationTable::sorted() const {
+  std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> out;
+  out.reserve(nodes_.size());
+  for (const Node& n : nodes_) out.emplace_back(n.source, n.type, n.entry);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+  });
+  return out;
+}
+
+bool MissList::add(std::string_view source, std::uint8_t type, char hotKey) {
+  std::string_view key = sourceKey(source);
+  auto it = map_.find(std::pair<std::string_view, std::uint8_t>{key, type});
+  if (it != map_.end()) return false;
+  map_.emplace(std::pair{std::string(key), type}, hotKey);
+  return true;
+}
+
+bool MissList::contains(std::string_view source, std::uint8_t type) const {
+  return map_.find(std::pair<std::string_view, std::uint8_t>{sourceKey(source), type}) != map_.end();
+}
+
+std::vector<Miss> MissList::rows() const {
+  std::vector<Miss> out;
+  out.reserve(map_.size());
+  for (const auto& [k, h] : map_) out.push_back({k.first, k.second, h});
+  return out;
+}
+
+}  // namespace zl

@@ -1,0 +1,308 @@
+// FILE and KEY declarations: the layout a File is built from, the
+// declaration a data file stores of itself, the owner hash, and the record
+// buffer's accessors.
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/errors.h"
+#include "platform/core/paths.h"
+#include "platform/core/record.h"
+#include "platform/core/text.h"
+#include "platform/files/fieldcodec.h"
+#include "platform/files/file.h"
+#include "platform/files/file_impl.h"
+
+namespace rt {
+
+using namespace files_detail;
+
+namespace {
+
+// A name without its prefix, upper-cased; empty when it has another prefix.
+std::string bareName(std::string_view name, std::string_view prefix) {
+  std::string n = upperAscii(std::string(clipView(name)));
+  auto colon = n.find(':');
+  if (colon == std::string::npos) return n;
+  if (n.substr(0, colon) != upperAscii(prefix)) return {};
+  return n.substr(colon + 1);
+}
+
+constexpr const char* kFormat = "ZLDATA 1";
+constexpr int kOwnerIterations = 20000;
+
+}  // namespace
+
+namespace files_detail {
+
+// ---- The stored declaration --------------------------------------------------
+
+std::string serializeDecl(const FileDecl& d, const std::vector<std::vector<std::size_t>>& keyFields) {
+  std::ostringstream o;
+  o << kFormat << "\n";
+  o << "label\t" << d.label << "\nprefix\t" << d.prefix << "\nrecord\t" << d.recordSize << "\n";
+  o << "owner\t" << d.owner << "\nencrypt\t" << d.encrypt << "\n";
+  for (const auto& f : d.fields)
+    o << "field\t" << f.name << "\t" << typeName(f.type) << "\t" << f.offset << "\t" << f.size << "\t" << f.places << "\n";
+  for (std::size_t k = 0; k < d.keys.size(); ++k) {
+    const auto& key = d.keys[k];
+    o << "key\t" << key.label << "\t" << key.dup << key.opt << key.nocase << key.primary << "\t";
+    for (std::size_t c = 0; c < keyFields[k].size(); ++c) o << (c ? "," : "") << keyFields[k][c];
+    o << "\n";
+  }
+  return o.str();
+}
+
+std::string layoutOf(const FileDecl& d, const std::vector<std::vector<std::size_t>>& keyFields) {
+  std::ostringstream o;
+  o << d.recordSize << ";" << d.owner << d.encrypt << ";";
+  for (const auto& f : d.fields) o << int(f.type) << "/" << f.offset << "/" << f.size << "/" << f.places << ";";
+  for (std::size_t k = 0; k < d.keys.size(); ++k) {
+    const auto& key = d.keys[k];
+    o << "K" << key.dup << key.opt << key.nocase << key.primary;
+    for (auto c : keyFields[k]) o << "," << c;
+    o << ";";
+  }
+  return o.str();
+}
+
+bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line != kFormat) return false;
+  d = FileDecl{};
+  keyFields.clear();
+  while (std::getline(in, line)) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+      auto tab = line.find('\t', start);
+      parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    const std::string& tag = parts[0];
+    try {
+      if (tag == "label" && parts.size() == 2) d.label = parts[1];
+      else if (tag == "prefix" && parts.size() == 2) d.prefix = parts[1];
+      else if (tag == "record" && parts.size() == 2) d.recordSize = std::stoul(parts[1]);
+      else if (tag == "owner" && parts.size() == 2) d.owner = parts[1] == "1";
+      else if (tag == "encrypt" && parts.size() == 2) d.encrypt = parts[1] == "1";
+      else if (tag == "field" && parts.size() == 6) {
+        FieldDesc f{parts[1], FieldType::String, std::stoul(parts[3]), std::stoul(parts[4])};
+        if (!typeFromName(parts[2], f.type)) return false;
+        f.places = std::stoi(parts[5]);
+        d.fields.push_back(f);
+      } else if (tag == "key" && parts.size() == 4 && parts[2].size() == 4) {
+        KeyDecl k;
+        k.label = parts[1];
+        k.dup = parts[2][0] == '1';
+        k.opt = parts[2][1] == '1';
+        k.nocase = parts[2][2] == '1';
+        k.primary = parts[2][3] == '1';
+        std::vector<std::size_t> comps;
+        std::istringstream cs(parts[3]);
+        std::string c;
+        while (std::getline(cs, c, ',')) {
+          std::size_t idx = std::stoul(c);
+          if (idx >= d.fields.size()) return false;
+          comps.push_back(idx);
+          k.fields.push_back(d.fields[idx].name);
+        }
+        if (comps.empty()) return false;
+        d.keys.push_back(k);
+        keyFields.push_back(comps);
+      } else {
+        return false;
+      }
+    } catch (...) {
+      return false;
+    }
+  }
+  return d.recordSize > 0;
+}
+
+// ---- Owner hash ----------------------------------------------------------------
+
+std::string ownerHash(const std::string& owner, const std::string& salt) {
+  unsigned char out[32];
+  PKCS5_PBKDF2_HMAC(owner.data(), static_cast<int>(owner.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                    static_cast<int>(salt.size()), kOwnerIterations, EVP_sha256(), sizeof out, out);
+  return std::string(reinterpret_cast<char*>(out), sizeof out);
+}
+}  // namespace files_detail
+
+// ---- Key -------------------------------------------------------------------------
+
+const KeyDecl& Key::decl() const { return file_->decl().keys[index_]; }
+
+// ---- File: declaration and buffer -----------------------------------------------
+
+File::File(FileDecl decl) : impl_(std::make_shared<Impl>()) {
+  impl_->decl = std::move(decl);
+  auto& d = impl_->decl;
+  for (auto& k : d.keys) {
+    std::vector<std::size_t> comps;
+    for (auto& name : k.fields) {
+      std::string bare = bareName(name, d.prefix);
+      std::size_t found = d.fields.size();
+      for (std::size_t i = 0; i < d.fields.size(); ++i)
+        if (upperAscii(d.fields[i].name) == bare) { found = i; break; }
+      if (found == d.fields.size()) throw std::invalid_argument("key " + k.label + " names an unknown field " + name);
+      comps.push_back(found);
+    }
+    if (comps.empty()) throw std::invalid_argument("key " + k.label + " has no component");
+    impl_->keyFields.push_back(std::move(comps));
+  }
+  for (const auto& f : d.fields)
+    if (f.offset + f.size > d.recordSize) throw std::invalid_argument("field " + f.name + " lies outside the record");
+  impl_->layout = layoutOf(d, impl_->keyFields);
+  impl_->self = impl_;
+  std::string cols, marks;
+  for (std::size_t k = 0; k < d.keys.size(); ++k) {
+    std::string kc;
+    for (std::size_t c = 0; c < impl_->keyFields[k].size(); ++c) {
+      std::string col = "k" + std::to_string(k) + "_" + std::to_string(c);
+      kc += (c ? ", " : "") + col;
+      cols += ", " + col;
+      marks += ", ?";
+    }
+    impl_->keyCols.push_back(kc);
+    if (d.keys[k].nocase)
+      for (auto c : impl_->keyFields[k])
+        if (kindOf(d.fields[c].type) == ValueKind::Text) impl_->nocaseText = true;
+  }
+  impl_->insertSql = "INSERT INTO zl_rec(img" + cols + ") VALUES(?" + marks + ")";
+  impl_->updateSql = "UPDATE zl_rec SET (img" + cols + ") = (?" + marks + ") WHERE id = ?";
+  impl_->shared = std::make_unique<State>();
+  impl_->shared->buf.assign(d.recordSize, 0);
+  for (const auto& f : d.fields) rt::clearField(impl_->shared->buf, f);
+  for (std::size_t k = 0; k < d.keys.size(); ++k) keys_.push_back(std::unique_ptr<Key>(new Key(this, k)));
+  impl_->nameSource = [label = d.label] { return label; };
+}
+
+File::~File() {
+  if (impl_) {
+    std::lock_guard<std::mutex> g(impl_->mu);
+    impl_->perThread.clear();
+    impl_->shared.reset();
+  }
+}
+
+const FileDecl& File::decl() const { return impl_->decl; }
+
+void File::setName(std::string constant) { impl_->nameSource = [c = std::move(constant)] { return c; }; }
+void File::setName(const std::string* variable) { impl_->nameSource = [variable] { return *variable; }; }
+void File::setName(std::function<std::string()> source) { impl_->nameSource = std::move(source); }
+void File::setOwner(const std::string* variable) { impl_->ownerSource = [variable] { return *variable; }; }
+void File::setOwner(std::function<std::string()> source) { impl_->ownerSource = std::move(source); }
+
+std::string File::name() const {
+  State& s = impl_->state();
+  if (s.open) return s.openName;
+  return clipped(impl_->nameSource ? impl_->nameSource() : std::string());
+}
+
+std::span<std::uint8_t> File::buffer() { return impl_->state().buf; }
+
+void File::clear() {
+  State& s = impl_->state();
+  std::fill(s.buf.begin(), s.buf.end(), 0);
+  for (const auto& f : impl_->decl.fields) rt::clearField(s.buf, f);
+}
+
+const FieldDesc* File::field(std::string_view name) const {
+  std::string bare = bareName(name, impl_->decl.prefix);
+  if (bare.empty()) return nullptr;
+  for (const auto& f : impl_->decl.fields)
+    if (upperAscii(f.name) == bare) return &f;
+  return nullptr;
+}
+
+namespace {
+const FieldDesc& needField(const File& file, std::string_view name) {
+  const FieldDesc* f = file.field(name);
+  if (!f) throw std::invalid_argument("no field " + std::string(name) + " in " + file.decl().label);
+  return *f;
+}
+}  // namespace
+
+std::string File::text(std::string_view f) { return rt::getText(buffer(), needField(*this, f)); }
+void File::setText(std::string_view f, std::string_view v) { rt::setText(buffer(), needField(*this, f), v); }
+double File::number(std::string_view f) { return rt::getReal(buffer(), needField(*this, f)); }
+void File::setNumber(std::string_view f, double v) { rt::setReal(buffer(), needField(*this, f), v); }
+
+Key& File::key(std::size_t index) { return *keys_.at(index); }
+
+Key& File::key(std::string_view label) {
+  std::string bare = bareName(label, impl_->decl.prefix);
+  for (auto& k : keys_)
+    if (!bare.empty() && bareName(impl_->decl.keys[k->index()].label, impl_->decl.prefix) == bare) return *k;
+  throw std::invalid_argument("no key " + std::string(label) + " in " + impl_->decl.label);
+}
+
+std::size_t File::keyCount() const { return keys_.size(); }
+
+bool File::isOpen() { return impl_->state().open; }
+
+bool File::continued() const { return impl_->state().continued; }
+
+
+// ---- The stored declaration, for tools ------------------------------------------------------------
+
+bool readStoredDeclaration(const std::string& runtimeName, const std::string& owner, FileDecl& out) {
+  std::string path = rt::osPath(runtimeName);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    setError(FileNotFoundErr, runtimeName);
+    return false;
+  }
+  Conn conn;
+  if (sqlite3_open_v2(path.c_str(), &conn.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    setError(AccessDeniedErr, runtimeName);
+    return false;
+  }
+  std::string ownerText = clipped(owner);
+  auto readMeta = [&](std::string& decl, std::string& hash) {
+    sqlite3_stmt* q = conn.prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash')");
+    if (!q) return false;
+    int rc;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+      std::string k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+      const char* p = static_cast<const char*>(sqlite3_column_blob(q, 1));
+      (k == "decl" ? decl : hash).assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
+    }
+    sqlite3_reset(q);
+    return rc == SQLITE_DONE;
+  };
+  std::string decl, hash;
+  if (!readMeta(decl, hash)) {
+    // Perhaps enciphered: try the owner as the key.
+    for (auto& [sql, st] : conn.cache) sqlite3_finalize(st);
+    conn.cache.clear();
+    sqlite3_key(conn.db, ownerText.data(), static_cast<int>(ownerText.size()));
+    if (!readMeta(decl, hash)) {
+      setError(BadFileErr, runtimeName);
+      return false;
+    }
+  }
+  std::vector<std::vector<std::size_t>> keyFields;
+  if (!parseDecl(decl, out, keyFields)) {
+    setError(BadFileErr, runtimeName);
+    return false;
+  }
+  if (out.owner && !out.encrypt) {
+    if (hash.size() != 48 || CRYPTO_memcmp(ownerHash(ownerText, hash.substr(0, 16)).data(), hash.data() + 16, 32) != 0) {
+      setError(BadFileErr, runtimeName);
+      return false;
+    }
+  }
+  clearError();
+  return true;
+}
+
+}  // namespace rt

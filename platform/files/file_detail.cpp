@@ -1,0 +1,296 @@
+// The pieces the drivers share: the SQLite connection and its collations,
+// the per-thread open state, errors, and the small file-system helpers.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/core/codepage.h"
+#include "platform/core/errors.h"
+#include "platform/core/record.h"
+#include "platform/core/text.h"
+#include "platform/files/fieldcodec.h"
+#include "platform/files/file_impl.h"
+
+namespace rt {
+
+namespace files_detail {
+
+std::string upperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+std::string clipped(std::string s) {
+  s.resize(clipView(s).size());
+  return s;
+}
+
+namespace {
+
+int collateExact(void*, int na, const void* a, int nb, const void* b) {
+  return rt::compareFixed({static_cast<const char*>(a), static_cast<std::size_t>(na)},
+                         {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
+}
+
+// NOCASE: through the connection's case table, as if the shorter text were
+// padded with blanks; the byte after a double-byte lead byte is not mapped.
+int collateNoCase(void* table, int na, const void* a, int nb, const void* b) {
+  const auto& t = *static_cast<const CaseTable*>(table);
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  bool trailA = false, trailB = false;
+  const int n = std::max(na, nb);
+  for (int i = 0; i < n; ++i) {
+    unsigned char ca = ' ', cb = ' ';
+    if (i < na) {
+      ca = trailA ? x[i] : t.upper[x[i]];
+      trailA = !trailA && t.lead[x[i]];
+    }
+    if (i < nb) {
+      cb = trailB ? y[i] : t.upper[y[i]];
+      trailB = !trailB && t.lead[y[i]];
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void registerCollations(sqlite3* db, const CaseTable* nocase) {
+  sqlite3_create_collation(db, "ZLEXACT", SQLITE_UTF8, nullptr, collateExact);
+  sqlite3_create_collation(db, "ZLNOCASE", SQLITE_UTF8, const_cast<CaseTable*>(nocase), collateNoCase);
+}
+
+int mapSqlite(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK: case SQLITE_DONE: case SQLITE_ROW: return 0;
+    case SQLITE_CONSTRAINT: return DupKeyErr;
+    case SQLITE_BUSY: case SQLITE_LOCKED: return IsLockedErr;
+    case SQLITE_READONLY: case SQLITE_PERM: case SQLITE_AUTH: return AccessDeniedErr;
+    case SQLITE_NOTADB: case SQLITE_CORRUPT: return BadFileErr;
+    default: return FileSystemErr;
+  }
+}
+
+bool exec(sqlite3* db, const char* sql) {
+  files_detail::noteWrite();
+  bool done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  files_detail::noteWrite();
+  return done;
+}
+
+void bindVal(sqlite3_stmt* st, int at, const Val& v) {
+  switch (v.kind) {
+    case Val::Null: sqlite3_bind_null(st, at); break;
+    case Val::Int: sqlite3_bind_int64(st, at, v.i); break;
+    case Val::Real: sqlite3_bind_double(st, at, v.d); break;
+    case Val::Text: sqlite3_bind_text(st, at, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
+  }
+}
+
+// A write's rows are counted by its connection (sqlite3_total_changes, which
+// walks compare); a failed one may have ended the connection's transaction.
+int stepDone(sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) noteWrite();
+  int ext = rc;
+  sqlite3_reset(st);
+  return ext;
+}
+
+int errnoToRuntime(int e) {
+  switch (e) {
+    case ENOENT: return PathNotFoundErr;
+    case EACCES: case EPERM: case EROFS: return AccessDeniedErr;
+    case EMFILE: case ENFILE: return TooManyFilesErr;
+    default: return FileSystemErr;
+  }
+}
+
+void syncFolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool fail(const State& s, const File::Impl& impl, int code) {
+  std::string name = s.open ? s.openName : clipped(impl.nameSource ? impl.nameSource() : std::string());
+  setError(code, name);
+  return false;
+}
+
+bool ok() {
+  clearError();
+  return true;
+}
+
+int writeCheck(const File::Impl& impl, State& s) {
+  if (!s.open) return NotOpenErr;
+  if (!writable(s)) return AccessDeniedErr;
+  if (impl.decl.driver == Driver::TopSpeed && s.share.lockedByOther()) return IsLockedErr;
+  return 0;
+}
+
+std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img) {
+  std::string p(8, '\0');
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(static_cast<std::uint64_t>(id) >> (56 - 8 * i));
+  p.append(reinterpret_cast<const char*>(img.data()), img.size());
+  return p;
+}
+
+bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img) {
+  if (p.size() < 8) return false;
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  id = static_cast<std::int64_t>(v);
+  img = p.substr(8);
+  return true;
+}
+
+std::atomic<std::uint64_t>& dataEpoch() {
+  static std::atomic<std::uint64_t> epoch{0};
+  return epoch;
+}
+
+CaseTable CaseTable::active() {
+  CaseTable t;
+  const auto& c = rt::caseTables();
+  t.upper = c.upper;
+  t.lead = c.isLeadByte;
+  return t;
+}
+
+std::string CaseTable::serialize() const {
+  std::string out(reinterpret_cast<const char*>(upper.data()), upper.size());
+  for (bool l : lead) out += l ? '\1' : '\0';
+  return out;
+}
+
+bool CaseTable::parse(std::string_view bytes) {
+  if (bytes.size() != 512) return false;
+  for (int i = 0; i < 256; ++i) {
+    upper[i] = static_cast<unsigned char>(bytes[i]);
+    lead[i] = bytes[256 + i] != 0;
+  }
+  return true;
+}
+
+Conn::~Conn() {
+  for (auto& [sql, st] : cache) sqlite3_finalize(st);
+  if (db) sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Conn::prepare(const std::string& sql) {
+  auto it = cache.find(sql);
+  if (it != cache.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return nullptr;
+  cache.emplace(sql, st);
+  return st;
+}
+
+State::~State() {
+  if (conn && streaming) exec(conn->db, "COMMIT");
+}
+
+std::string State::sql(const std::string& text) const {
+  if (schema.empty()) return text;
+  std::string out;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t rec = text.find("zl_rec", from), meta = text.find("zl_meta", from);
+    std::size_t at = std::min(rec, meta);
+    if (at == std::string::npos) break;
+    out.append(text, from, at - from);
+    out += schema + ".";
+    from = at;
+    std::size_t len = at == rec ? 6 : 7;
+    out.append(text, from, len);
+    from += len;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+
+namespace {
+
+// ---- Per-thread state of THREAD files ----------------------------------------
+
+struct ThreadReaper {
+  std::vector<std::weak_ptr<File::Impl>> impls;
+  ~ThreadReaper() {
+    for (auto& w : impls)
+      if (auto impl = w.lock()) impl->dropThreadState(std::this_thread::get_id());
+  }
+};
+thread_local ThreadReaper reaper;
+
+
+}  // namespace
+
+}  // namespace files_detail
+
+using namespace files_detail;
+
+State& File::Impl::state() {
+  std::lock_guard<std::mutex> g(mu);
+  if (!decl.thread) return *shared;
+  auto id = std::this_thread::get_id();
+  auto it = perThread.find(id);
+  if (it != perThread.end()) return *it->second;
+  auto s = std::make_unique<State>();
+  s->buf.assign(decl.recordSize, 0);
+  for (const auto& f : decl.fields) rt::clearField(s->buf, f);
+  State& ref = *s;
+  perThread.emplace(id, std::move(s));
+  reaper.impls.push_back(self);
+  return ref;
+}
+
+void File::Impl::dropThreadState(std::thread::id id) {
+  std::unique_ptr<State> gone;
+  {
+    std::lock_guard<std::mutex> g(mu);
+    auto it = perThread.find(id);
+    if (it == perThread.end()) return;
+    gone = std::move(it->second);
+    perThread.erase(it);
+  }
+}
+
+std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8_t> rec) const {
+  const auto& comps = keyFields[k];
+  std::vector<Val> vals(comps.size());
+  if (decl.keys[k].opt) {
+    bool allBlank = true;
+    for (auto c : comps)
+      if (!rt::isBlankOrZero(rec, decl.fields[c])) { allBlank = false; break; }
+    if (allBlank) return vals;
+  }
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const FieldDesc& f = decl.fields[comps[i]];
+    Val& v = vals[i];
+    switch (kindOf(f.type)) {
+      case ValueKind::Integer: v.kind = Val::Int; v.i = rt::getInt(rec, f); break;
+      case ValueKind::Real: v.kind = Val::Real; v.d = rt::getReal(rec, f); break;
+      case ValueKind::Text: v.kind = Val::Text; v.s = clipped(rt::getText(rec, f)); break;
+    }
+  }
+  return vals;
+}
+
+}  // namespace rt

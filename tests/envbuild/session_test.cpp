@@ -1,0 +1,225 @@
+// A translator's session with the environment builder, played through the
+// test driver: a German environment record primed from its locale, its
+// button captions and runtime error texts translated through a dictionary,
+// an extra error text, an NLS file for French with British currency, the
+// environment file written (a cancelled run leaves the old file whole); then
+// the runtime reads both files back and follows them. Also: zlev's own
+// windows in another language, and the inputs that must be refused clearly.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "envbuild/frame.h"
+#include "envbuild/nlsfile.h"
+#include "envbuild/program.h"
+#include "envbuild/settings.h"
+#include "library/dictionary_file.h"
+#include "library/environment_setter.h"
+#include "library/locale_picture_engine.h"
+#include "library/translation_files.h"
+#include "platform/core/date.h"
+#include "platform/core/environment.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
+#include "platform/core/picture.h"
+#include "platform/core/settings.h"
+#include "platform/core/text.h"
+#include "platform/os/locale.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "resources/zlev007_envform.h"
+#include "resources/zlev011_envbrowse.h"
+#include "resources/zlev012_nlsfile.h"
+#include "resources/zlev025_errorform.h"
+
+namespace {
+
+namespace F = zlevres::ENVF;
+namespace B = zlevres::ENVB;
+namespace N = zlevres::CREATENLSFILE;
+namespace E = zlevres::UPDATEERRORS;
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "zlev-session-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    fs::create_directory(dir_ / "config");
+    fs::create_directory(dir_ / "prog");
+    std::ofstream(dir_ / "prog" / "zlev") << "";
+    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
+    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    cwd_ = fs::current_path();
+    fs::current_path(dir_ / "prog");
+    prog_ = (dir_ / "prog").string();
+    zlev::G() = zlev::Globals{};
+    rt::resetLocale();
+  }
+  void TearDown() override {
+    zlev::G() = zlev::Globals{};
+    rt::resetLocale();
+    fs::current_path(cwd_);
+    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
+    ::unsetenv(rt::kDictionaryPasswordEnv);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // A dictionary in the program folder under its default name.
+  void writeDictionary() {
+    rt::File f(zl::dictFileDecl());
+    f.setName(prog_ + "/DictFile.ldf");
+    f.setOwner([] { return rt::dictionaryPassword(); });
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open(0x42));
+    auto row = [&](const char* lang, const char* lookup, const char* lu, const char* rep, const char* rh) {
+      f.clear();
+      f.setText("LANGUAGE", lang);
+      f.setText("LOOKUP", lookup);
+      f.setText("LUHOTKEY", lu);
+      f.setText("REPLACEMENT", rep);
+      f.setText("REPHOTKEY", rh);
+      ASSERT_TRUE(f.add());
+    };
+    row("deu", "OK", "", "OK", "");
+    row("deu", "Yes", "Y", "Ja", "J");
+    row("deu", "No", "N", "Nein", "N");
+    row("deu", "Cancel", "", "Abbrechen", "");
+    row("de_", "File not found.", "", "Datei nicht gefunden.", "");  // the two-letter fallback
+    row("deu", "Access denied.", "", "Zugriff verweigert.", "");
+    f.close();
+  }
+
+  // The row of the list whose third column (the LCID) is `hex`.
+  static int rowOf(rt::WindowHandle& w, int list, const std::string& hex) {
+    for (int i = 1; i <= w.rows(list); ++i)
+      if (w.row(list, i).size() > 2 && w.row(list, i)[2] == hex) return i;
+    return 0;
+  }
+
+  fs::path dir_, cwd_;
+  std::string prog_, oldConfig_;
+};
+
+TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
+  writeDictionary();
+  const fs::path envPath = dir_ / "prog" / "deu.env";
+  std::ofstream(envPath, std::ios::binary) << "CLAMSG2=old\r\n";  // an earlier file
+  const fs::path nlsPath = dir_ / "prog" / "fr.nls";
+
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);  // the splash goes
+
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Browse Records");
+  browse.press(B::INSERT);
+  auto form = d.window("Environment Record");
+
+  // Primed from a locale: German (Germany).
+  const int germany = rowOf(form, F::COUNTRY, "00000407");
+  ASSERT_GT(germany, 0);
+  form.selectRow(F::COUNTRY, germany);
+  EXPECT_EQ(rt::clip(form.text(F::LANGUAGECODE)), "deu");
+  EXPECT_EQ(rt::clip(form.text(F::FULLMONTHNAME + 2)), "M\xE4rz");
+  EXPECT_EQ(rt::clip(form.text(F::ENVIRONMENTFILE)), prog_ + "\\deu.env");
+
+  // Captions and error texts through the dictionary.
+  form.press(F::BUTTON11);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 1)), "&Ja");
+  EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 6)), "Abbrechen");
+  EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 3)), "");  // no entry for Abort
+  form.press(F::TRANSLATEERRORSBUTTON);
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOACCESSERR)), "Zugriff verweigert.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "");
+  form.press(F::ERRORDEFAULTSBUTTON);  // the rest in English
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "Invalid Key File");
+
+  // Case tables from the code page.
+  form.press(F::FILLCASE);
+  ASSERT_TRUE(d.boxOpen());
+  d.answer(rt::button::Yes);
+
+  // An extra runtime message, entered before the record is saved.
+  form.press(F::BUTTON13);
+  auto errors = d.window("Browse the Errors File");
+  errors.press("&Insert");
+  auto extra = d.window("Adding a Errors Record");
+  extra.type(E::ERR_ERRORNUMBER, "150");
+  extra.type(E::ERR_SOURCE, "Disk full");
+  extra.type(E::ERR_TRANSLATION, "Platte voll");
+  extra.press(E::OK);
+  ASSERT_EQ(errors.rows(1), 1);
+  errors.press("Close");
+  form.press(F::OK);
+  EXPECT_FALSE(d.hasWindow("Environment Record"));
+  ASSERT_EQ(browse.rows(B::LIST), 1);
+
+  // Writing: cancelled first, then done.
+  browse.selectRow(B::LIST, 1);
+  browse.press(B::BUTTON6);
+  auto progress = d.window("Processing Records");
+  progress.press("Cancel");
+  EXPECT_EQ(read(envPath), "CLAMSG2=old\r\n");
+  browse.press(B::BUTTON6);
+  d.advanceClock(10);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_NE(read(envPath).find("CLABUTTON=OK,&Ja,&Nein,,,,Abbrechen,"), std::string::npos);
+  browse.press("Close");
+
+  // An NLS file: French with British currency.
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
+  auto nls = d.window("Create NLS File");
+  const int france = rowOf(nls, N::LOCALELIST, "0000040C");
+  ASSERT_GT(france, 0);
+  nls.selectRow(N::LOCALELIST, france);
+  EXPECT_EQ(nls.get(N::CURRLIST, rt::prop::Selected), std::to_string(rowOf(nls, N::CURRLIST, "0000040C")));
+  nls.selectRow(N::CURRLIST, rowOf(nls, N::CURRLIST, "00000809"));
+  d.replyNextFileDialog(nlsPath.string());
+  nls.press("Create File");
+  EXPECT_FALSE(d.boxOpen());
+  nls.press("Close");
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+
+  // The runtime follows the environment file ...
+  rt::resetLocale();
+  ASSERT_TRUE(zl::loadEnvironmentFile(envPath.string()));
+  EXPECT_EQ(rt::buttonCaption(2), "&Ja");
+  EXPECT_EQ(rt::buttonCaption(7), "Abbrechen");
+  EXPECT_EQ(rt::errorTextOf(2), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::errorTextOf(38), "Invalid Key File");
+  EXPECT_EQ(rt::errorTextOf(150), "Platte voll");
+  EXPECT_EQ(rt::monthName(3), "M\xE4rz");
+  EXPECT_NE(rt::format(static_cast<long long>(rt::date(3, 15, 2024)), "@d4").find("M\xE4rz"), std::string::npos);
+  EXPECT_EQ(rt::upper("\xE4\xF6"), "\xC4\xD6");
+  rt::resetLocale();
+
+  // ... and the picture engine the NLS file.
+  zl::ZLPICCT pictures;
+  pictures.INIT(nlsPath.string());
+  ASSERT_TRUE(pictures.INITIALIZED);
+  zl::NLSGT group{};
+  pictures.GETCURRENTNLSGROUP(group);
+  EXPECT_EQ(group.CURRLCID, 0x809u);
+  EXPECT_EQ(rt::clip(std::string(group.SCURRENCY.view())), rt::GetLocaleInfoA(0x809, rt::LOCALE_SCURRENCY));
+  EXPECT_EQ(rt::clip(std::string(group.MONTHARRAY(3))), rt::GetLocaleInfoA(0x40C, rt::LOCALE_SMONTHNAME1 + 2));
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+// The per-procedure translation controller over its control file: which rows
+// a procedure loads for a user, the use count, how pictures, list formats,
+// titles and other texts are translated, and the defaults it records.
+#include "library/procedure_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/classlib/errorclass.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+#include "tests/library/scratch.h"
+
+namespace {
+
+namespace FEQ {
+constexpr int NAME = 1, PROMPT = 2, LIST = 3, AMOUNT = 4, CHOICE = 5, OK = 6;
+}
+
+struct Row {
+  std::string language, proc;
+  int user;
+  std::string equate;
+  int property, index;
+  std::string value;
+};
+
+// Writes rows into the default control file of the current folder.
+void writeRows(const std::vector<Row>& rows) {
+  rt::File f(zl::ctlFileDecl());
+  f.setName("ZL_Ctl.tps");
+  std::string owner = " ";
+  f.setOwner(&owner);
+  if (!f.open(rt::ReadWrite | rt::DenyNone)) {
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
+  }
+  for (const Row& r : rows) {
+    f.clear();
+    f.setText("_IR:LANGUAGE", r.language);
+    f.setText("_IR:PROCNAME", r.proc);
+    f.setNumber("_IR:USERCODE", r.user);
+    f.setText("_IR:EQUATENAME", r.equate);
+    f.setNumber("_IR:PROPERTY", r.property);
+    f.setNumber("_IR:INDEX", r.index);
+    f.setText("_IR:REPLACEMENT", r.value);
+    ASSERT_TRUE(f.add()) << r.equate;
+  }
+  f.close();
+}
+
+// Every row of the control file: (language, proc, user, equate, property, index) -> value.
+using Key = std::tuple<std::string, std::string, int, std::string, int, int>;
+std::map<Key, std::string> readRows() {
+  rt::File f(zl::ctlFileDecl());
+  f.setName("ZL_Ctl.tps");
+  std::string owner = " ";
+  f.setOwner(&owner);
+  std::map<Key, std::string> out;
+  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
+  f.set();
+  while (f.next())
+    out[{rt::clip(f.text("_IR:LANGUAGE")), rt::clip(f.text("_IR:PROCNAME")), static_cast<int>(f.number("_IR:USERCODE")),
+         rt::clip(f.text("_IR:EQUATENAME")), static_cast<int>(f.number("_IR:PROPERTY")),
+         static_cast<int>(f.number("_IR:INDEX"))}] = rt::clip(f.text("_IR:REPLACEMENT"));
+  f.close();
+  return out;
+}
+
+// A window of the procedure "UpdateName": an entry, its prompt, a list of
+// three columns, a number entry, a combo of fixed choices and a button.
+struct ProcWindow {
+  rt::Window w{rt::win::Window, "Update Name"};
+  ProcWindow() {
+    w.add(FEQ::NAME, rt::ctl::Entry, "s20");
+    w.setProp(FEQ::NAME, rt::prop::Msg, "Enter the name");
+    w.setProp(FEQ::NAME, rt::prop::Xpos, 40);
+    w.add(FEQ::PROMPT, rt::ctl::Prompt, "&Name:");
+    w.add(FEQ::LIST, rt::ctl::List);
+    w.setProp(FEQ::LIST, rt::prop::Format, "40L(2)|M~Code~@s3@80L(2)|M~Name~@s20@40R(2)~Amount~@n9.2@");
+    w.add(FEQ::AMOUNT, rt::ctl::Entry, "@n9.2");
+    w.add(FEQ::CHOICE, rt::ctl::Combo, "@s10");
+    w.setProp(FEQ::CHOICE, rt::prop::From, "Red|Green");
+    w.add(FEQ::OK, rt::ctl::Button, "OK");
+  }
+};
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    errors.Init();
+    errors.SetProcedureName("UpdateName");
+  }
+  void TearDown() override {
+    ctl.KILL();
+    errors.SetProcedureName();
+  }
+  // Set-up as a generated procedure does it.
+  void start(const std::string& language = "enu") {
+    ctl.INIT("", "ENU", &errors, nullptr, nullptr, nullptr, 0);
+    ctl.AUTOSAVEDEFAULTS = 0;
+    ctl.INITPROCEDURE(std::nullopt, language);
+    ctl.ADDEQUATE("", 0, "");
+    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
+    ctl.ADDEQUATE("", FEQ::PROMPT, "?Prompt");
+    ctl.ADDEQUATE("", FEQ::LIST, "?List");
+    ctl.ADDEQUATE("", FEQ::AMOUNT, "?Amount");
+    ctl.ADDEQUATE("", FEQ::CHOICE, "?Choice");
+    ctl.ADDEQUATE("", FEQ::OK, "?OK");
+  }
+  zltest::Scratch scratch;
+  cl::ErrorClass errors;
+  zl::ZLCTLCT ctl;
+};
+
+TEST_F(ControllerTest, CurrentUsersRowsWinOverEveryUsersRowsOthersAreIgnored) {
+  writeRows({{"enu", "UpdateName", 0, "?PROMPT", rt::prop::Text, 0, "Everyone"},
+             {"enu", "UpdateName", 5, "?PROMPT", rt::prop::Text, 0, "User five"},
+             {"enu", "UpdateName", 7, "?PROMPT", rt::prop::Text, 0, "User seven"},
+             {"enu", "UpdateName", 7, "?OK", rt::prop::Text, 0, "Seven's OK"}});
+  const std::pair<const char*, const char*> cases[] = {{"0", "Everyone"}, {"5", "User five"}, {"7", "User seven"},
+                                                        {"9", "Everyone"}};
+  for (auto [user, prompt] : cases) {
+    SCOPED_TRACE(user);
+    zl::ZLCTLCT c;
+    c.INIT("", "enu", &errors, nullptr, nullptr, nullptr, 0);
+    c.AUTOSAVEDEFAULTS = 0;
+    c.SETUSERID(user);
+    c.INITPROCEDURE();
+    c.ADDEQUATE("", FEQ::PROMPT, "?Prompt");
+    c.ADDEQUATE("", FEQ::OK, "?OK");
+    ProcWindow pw;
+    c.TRANSLATE(pw.w);
+    EXPECT_EQ(pw.w.prop(FEQ::PROMPT, rt::prop::Text), prompt);
+    EXPECT_EQ(pw.w.prop(FEQ::OK, rt::prop::Text), std::string(user) == "7" ? "Seven's OK" : "OK");
+    c.KILL();
+  }
+}
+
+TEST_F(ControllerTest, RowsOfOtherProceduresAndLanguagesAreNotLoaded) {
+  writeRows({{"deu", "UpdateName", 0, "?PROMPT", rt::prop::Text, 0, "&Name (de):"},
+             {"enu", "UpdateNames", 0, "?PROMPT", rt::prop::Text, 0, "Other procedure"},
+             {"enu", "UPDATENAME", 0, "?OK", rt::prop::Text, 0, "Fine"}});
+  start("ENU");
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  EXPECT_EQ(pw.w.prop(FEQ::PROMPT, rt::prop::Text), "&Name:");
+  EXPECT_EQ(pw.w.prop(FEQ::OK, rt::prop::Text), "Fine");  // procedure names match in any case
+  // The same procedure in German on this thread.
+  ProcWindow de;
+  ctl.RESETPROCEDURE(de.w, "UpdateName", std::string("DEU"));
+  EXPECT_EQ(de.w.prop(FEQ::PROMPT, rt::prop::Text), "&Name (de):");
+}
+
+TEST_F(ControllerTest, LanguagesAreKeptInLowerCaseWhateverTheirSource) {
+  zl::ZLCTLCT c;
+  c.INIT("FRA", "", nullptr, 0);
+  EXPECT_EQ(c.LANGUAGE, "fra");
+  c.SETLANGUAGE("DEU");
+  EXPECT_EQ(c.LANGUAGE, "deu");
+  start();
+  ctl.RESETPROCEDURE("UpdateName", std::string("ITA"));
+  EXPECT_EQ(ctl.PROCLANG(), "ita");
+  ASSERT_NE(ctl.currentLang(), nullptr);
+  EXPECT_EQ(ctl.currentLang()->LANGUAGE, "ita");
+  ctl.RESETPROCEDURE("UpdateName");  // omitted: the application's language
+  EXPECT_EQ(ctl.PROCLANG(), "enu");
+}
+
+TEST_F(ControllerTest, TheUseCountDecidesWhenAProcedureIsReleased) {
+  start();
+  ctl.INITPROCEDURE();
+  ASSERT_NE(ctl.findProc("UpdateName"), nullptr);
+  EXPECT_EQ(ctl.findProc("UpdateName")->USED, 2);
+  ctl.KILLPROCEDURE();
+  ASSERT_NE(ctl.findProc("UpdateName"), nullptr);
+  EXPECT_EQ(ctl.findProc("UpdateName")->EQUATEQ.size(), 7u);
+  ctl.KILLPROCEDURE();
+  EXPECT_EQ(ctl.findProc("UpdateName"), nullptr);
+  EXPECT_EQ(ctl.currentProc(), nullptr);
+  ctl.KILLPROCEDURE();  // nothing left: no effect
+  EXPECT_EQ(ctl.procedureCount(), 0u);
+}
+
+TEST_F(ControllerTest, PicturesAndChoicesAndOwnValues) {
+  writeRows({{"enu", "UpdateName", 0, "?NAME", rt::prop::Msg, 0, "Type a name"},
+             {"enu", "UpdateName", 0, "?NAME", rt::prop::Xpos, 0, "52"},
+             {"enu", "UpdateName", 0, "?NAME", rt::prop::Text, 0, "@s99"}});
+  start();
+  ctl.ADDTRANSLATION("@n9.2", "@n-9.2");
+  ctl.ADDTRANSLATION("Red|Green", "Rouge|Vert");
+  ctl.ADDTRANSLATION("OK", "D'accord");
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  // A picture is never taken from the control file; a string picture is
+  // left as it is, with the '@' it lacked.
+  EXPECT_EQ(pw.w.prop(FEQ::NAME, rt::prop::Text), "@s20");
+  EXPECT_EQ(pw.w.prop(FEQ::AMOUNT, rt::prop::Text), "@n-9.2");
+  EXPECT_EQ(pw.w.prop(FEQ::CHOICE, rt::prop::Text), "@s10");
+  // Fixed choices are one text, translated only when they are a list.
+  ctl.TRANSLATEPROPERTY(pw.w, FEQ::CHOICE, rt::prop::From);
+  EXPECT_EQ(pw.w.prop(FEQ::CHOICE, rt::prop::From), "Rouge|Vert");
+  ctl.ADDTRANSLATION("Blue", "Bleu");
+  pw.w.setProp(FEQ::CHOICE, rt::prop::From, "Blue");
+  ctl.TRANSLATEPROPERTY(pw.w, FEQ::CHOICE, rt::prop::From);
+  EXPECT_EQ(pw.w.prop(FEQ::CHOICE, rt::prop::From), "Blue");
+  EXPECT_EQ(pw.w.prop(FEQ::NAME, rt::prop::Msg), "Type a name");
+  EXPECT_EQ(pw.w.prop(FEQ::NAME, rt::prop::Xpos), "52");
+  EXPECT_EQ(pw.w.prop(FEQ::OK, rt::prop::Text), "D'accord");
+}
+
+TEST_F(ControllerTest, ListColumnPartsComeByFieldNumber) {
+  writeRows({{"enu", "UpdateName", 0, "?LIST", rt::proplist::Header, 3, "Sum"},
+             {"enu", "UpdateName", 0, "?LIST", rt::proplist::Width, 3, "60"}});
+  start();
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  EXPECT_EQ(pw.w.prop(FEQ::LIST, rt::proplist::Header, 1), "Code");
+  EXPECT_EQ(pw.w.prop(FEQ::LIST, rt::proplist::Header, 2), "Name");
+  EXPECT_EQ(pw.w.prop(FEQ::LIST, rt::proplist::Header, 3), "Sum");
+  EXPECT_EQ(pw.w.prop(FEQ::LIST, rt::proplist::Width, 3), "60");
+  EXPECT_EQ(pw.w.prop(FEQ::LIST, rt::proplist::Width, 1), "40");
+}
+
+TEST_F(ControllerTest, TitleFromTheControlFileOrTheLanguagesEngine) {
+  start("fra");
+  ctl.ADDTRANSLATOR("FRA", "fr.tlf", std::nullopt, 0, nullptr, 0);
+  ctl.ADDTRANSLATION("Update Name", "Modifier le nom", "fra");
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  EXPECT_EQ(pw.w.title(), "Modifier le nom");
+
+  ctl.ADDEQUATE("", 0, "?");  // feq 0 is already known: the first equate stays
+  ctl.KILLPROCEDURE();
+  ctl.KILL();
+  writeRows({{"fra", "UpdateName", 0, "", rt::prop::Text, 0, "Nom"}});
+  zl::ZLCTLCT c;
+  c.INIT("", "enu", &errors, nullptr, nullptr, nullptr, 0);
+  c.AUTOSAVEDEFAULTS = 0;
+  c.INITPROCEDURE(std::nullopt, std::string("fra"));
+  c.ADDEQUATE("", 0, "");
+  ProcWindow again;
+  c.TRANSLATE(again.w);
+  EXPECT_EQ(again.w.title(), "Nom");
+  c.KILL();
+}
+
+TEST_F(ControllerTest, ReplacingATranslatorReplacesItsEngine) {
+  start("fra");
+  ctl.ADDTRANSLATOR("fra", "fr.tlf", std::nullopt, 0, nullptr, 0);
+  ctl.ADDTRANSLATION("OK", "D'accord", "FRA");
+  EXPECT_EQ(ctl.TRANSLATESTRING("OK", "fra"), "D'accord");
+  ctl.ADDTRANSLATOR("fra", "fr.tlf", std::nullopt, 0, nullptr, 0);
+  EXPECT_EQ(ctl.TRANSLATESTRING("OK", "fra"), "OK");
+  ASSERT_NE(ctl.findTranslator("fra"), nullptr);
+  EXPECT_EQ(ctl.findTranslator("fra")->ENVC->SC, ctl.findTranslator("fra")->STRC.get());
+  // A language without a translator falls back to the own table.
+  ctl.ADDTRANSLATION("OK", "Okay");
+  EXPECT_EQ(ctl.TRANSLATESTRING("OK", "deu"), "Okay");
+}
+
+TEST_F(ControllerTest, DefaultsAreSavedOnceWithoutPositionsForEveryUser) {
+  writeRows({{"enu", "UpdateName", 0, "?PROMPT", rt::prop::Text, 0, "Kept"}});
+  ctl.INIT("", "ENU", &errors, nullptr, nullptr, nullptr, 0);
+  ctl.SETUSERID("5");
+  ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
+  ctl.ADDEQUATE("", 0, "");
+  ctl.ADDEQUATE("", FEQ::NAME, "?Name");
+  ctl.ADDEQUATE("", FEQ::PROMPT, "?Prompt");
+  ctl.ADDEQUATE("", FEQ::LIST, "?List");
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  auto rows = readRows();
+  const std::string p = "UpdateName";
+  EXPECT_EQ(rows[Key("enu", p, 0, "", rt::prop::Text, 0)], "Update Name");
+  EXPECT_EQ(rows[Key("enu", p, 0, "?NAME", rt::prop::Msg, 0)], "Enter the name");
+  EXPECT_EQ(rows[Key("enu", p, 0, "?NAME", rt::prop::Text, 0)], "s20");
+  EXPECT_EQ(rows[Key("enu", p, 0, "?PROMPT", rt::prop::Text, 0)], "Kept");  // not overwritten
+  EXPECT_EQ(rows[Key("enu", p, 0, "?LIST", rt::proplist::Header, 3)], "Amount");
+  EXPECT_EQ(rows[Key("enu", p, 0, "?LIST", rt::proplist::Picture, 3)], "@n9.2");
+  EXPECT_EQ(rows.count(Key("enu", p, 0, "?NAME", rt::prop::Xpos, 0)), 0u);
+  for (const auto& [k, v] : rows) {
+    EXPECT_EQ(std::get<0>(k), "enu");
+    EXPECT_EQ(std::get<2>(k), 0);
+    EXPECT_NE(std::get<4>(k), rt::prop::Xpos);
+    EXPECT_NE(std::get<4>(k), rt::prop::Width);
+  }
+  // A second translation records nothing new.
+  const std::size_t n = rows.size();
+  ProcWindow again;
+  ctl.TRANSLATE(again.w);
+  EXPECT_EQ(readRows().size(), n);
+}
+
+TEST_F(ControllerTest, AControlFileThatCannotBeOpenedLeavesStringTranslation) {
+  ctl.INIT("", "ENU", &errors, nullptr, nullptr, nullptr, 0);
+  ctl.SETFULLPATH((scratch.path() / "missing" / "ZL_Ctl.tps").string());
+  ctl.ADDTRANSLATION("OK", "Okay");
+  ctl.INITPROCEDURE();
+  ctl.ADDEQUATE("", FEQ::OK, "?OK");
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  EXPECT_EQ(ctl.PROCINITIALIZED, 0);
+  EXPECT_EQ(pw.w.prop(FEQ::OK, rt::prop::Text), "Okay");
+}
+
+TEST_F(ControllerTest, ACallersControlFileWithItsOwnFields) {
+  rt::FileDecl d;
+  d.label = "MYCTL";
+  d.prefix = "MC";
+  d.recordSize = 3 + 40 + 4 + 40 + 4 + 255;
+  d.fields = {{"LANG", rt::FieldType::String, 0, 3},    {"PROC", rt::FieldType::String, 3, 40},
+              {"USER", rt::FieldType::Long, 43, 4},     {"EQU", rt::FieldType::String, 47, 40},
+              {"PROP", rt::FieldType::Long, 87, 4},     {"VALUE", rt::FieldType::String, 91, 255}};
+  d.keys = {{"KEY", {"LANG", "PROC", "USER", "EQU", "PROP"}, false, true, true}};
+  d.create = true;
+  rt::File f(d);
+  zl::ZLCTLGT g;
+  g.NAME = "my.ctl";
+  g.LANGUAGE = "DEU";
+  g.LANGFLD = "MC:LANG";
+  g.PROCFLD = "MC:PROC";
+  g.USERFLD = "MC:USER";
+  g.EQUATEFLD = "MC:EQU";
+  g.REPLACEMENTFLD = "MC:VALUE";
+  g.PROPERTYFLD = "MC:PROP";
+  g.KEY = &f.key("MC:KEY");
+  g.FILE = &f;
+  ctl.INIT("", "enu", &errors, nullptr, &g, nullptr, 0);
+  EXPECT_EQ(ctl.LANGUAGE, "deu");
+  ctl.INITPROCEDURE();
+  ctl.ADDEQUATE("", FEQ::OK, "?OK");
+  ProcWindow pw;
+  ctl.TRANSLATE(pw.w);
+  f.close();
+  // The defaults went into the caller's file.
+  ASSERT_TRUE(f.open(rt::ReadOnly | rt::DenyNone));
+  f.clear();
+  f.setText("MC:LANG", "enu");
+  f.setText("MC:PROC", "UpdateName");
+  f.setText("MC:EQU", "?OK");
+  f.setNumber("MC:PROP", rt::prop::Text);
+  ASSERT_TRUE(f.get(f.key("MC:KEY")));
+  EXPECT_EQ(rt::clip(f.text("MC:VALUE")), "OK");
+  f.close();
+  ctl.KILL();
+}
+
+// Two threads run the same procedure in two languages: each keeps its own
+// property set and language, and the procedure lives until both have ended.
+TEST_F(ControllerTest, ThreadsKeepTheirOwnPropertySets) {
+  writeRows({{"fra", "UpdateName", 0, "?OK", rt::prop::Text, 0, "D'accord"},
+             {"deu", "UpdateName", 0, "?OK", rt::prop::Text, 0, "Gut"}});
+  rt::TestDriver d;
+  std::string first, second;
+  long usesWhileBoth = 0;
+  bool keptForFirst = false;
+  d.start([&] {
+    cl::ErrorClass& e = errors;
+    e.SetProcedureName("UpdateName");
+    ctl.INIT("", "enu", &e, nullptr, nullptr, nullptr, 0);
+    ctl.AUTOSAVEDEFAULTS = 0;
+    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
+    ctl.ADDEQUATE("", FEQ::OK, "?OK");
+    rt::start([&] {
+      e.SetProcedureName("UpdateName");
+      ctl.INITPROCEDURE(std::nullopt, std::string("deu"));
+      usesWhileBoth = ctl.findProc("UpdateName")->USED;
+      ProcWindow pw;
+      ctl.TRANSLATE(pw.w);
+      second = pw.w.prop(FEQ::OK, rt::prop::Text);
+      ctl.KILLPROCEDURE();
+      keptForFirst = ctl.findProc("UpdateName") != nullptr;
+      e.SetProcedureName();
+    });
+    rt::yield();  // the second thread runs to its end
+    ProcWindow pw;
+    ctl.TRANSLATE(pw.w);
+    first = pw.w.prop(FEQ::OK, rt::prop::Text);
+    ctl.KILLPROCEDURE();
+    e.SetProcedureName();
+  });
+  d.settle();
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(second, "Gut");
+  EXPECT_EQ(first, "D'accord");
+  EXPECT_EQ(usesWhileBoth, 2);
+  EXPECT_TRUE(keptForFirst);
+  EXPECT_EQ(ctl.procedureCount(), 0u);
+}
+
+}  // namespace

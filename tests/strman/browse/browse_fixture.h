@@ -1,0 +1,81 @@
+// Shared set-up of the zlsmb browse tests: zlsmb's module started once, the
+// file managers set up per test over files in a scratch folder, and a few
+// helpers to seed and read the string manager's files from the test thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "platform/classlib/levels.h"
+#include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "strman/browse/zlsmb.h"
+#include "strman/process/procdll.h"
+#include "tests/library/scratch.h"
+
+namespace zlbtest {
+
+class BrowseFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static zl::ZLTYPPICCT engine;
+    static zl::ZLPICCT pictures;
+    zl::zlsmbModule().Startup(engine, pictures);
+  }
+  void SetUp() override {
+    errors.Init();
+    zl::InitFileManagers(&errors);
+    zl::G_LABELS = scratch.file("LABELS.tps");
+    zl::G_PROJECTS = scratch.file("PROJECTS.tps");
+    zl::G_FILELIST = scratch.file("FILELIST.tps");
+    zl::G_LANGFILE = scratch.file("lang.tlf");
+    zl::G_INSERTMESSAGE = "Adding a Record";
+    zl::G_CHANGEMESSAGE = "Changing a Record";
+  }
+  void TearDown() override {
+    driver.reset();
+    zl::KillFileManagers();
+  }
+
+  // A file of the given declaration at `name`, created when missing.
+  static bool openFile(rt::File& f, const std::string& name) {
+    f.setName(name);
+    if (!f.open() && !(f.create() && f.open())) return false;
+    return true;
+  }
+
+  // Every record of `decl`'s file at `name`, as the texts of `fields` (clipped).
+  static std::vector<std::vector<std::string>> records(const rt::FileDecl& decl, const std::string& name,
+                                                       const std::vector<std::string>& fields) {
+    std::vector<std::vector<std::string>> out;
+    rt::File f(decl);
+    f.setName(name);
+    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
+    f.set();
+    while (f.next()) {
+      std::vector<std::string> row;
+      for (const std::string& field : fields) row.push_back(rt::clip(f.text(field)));
+      out.push_back(row);
+    }
+    f.close();
+    return out;
+  }
+
+  // The first column of every row of a list.
+  static std::vector<std::string> column(rt::WindowHandle& w, int list, int col = 0) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= w.rows(list); ++i) out.push_back(rt::clip(w.row(list, i).at(static_cast<std::size_t>(col))));
+    return out;
+  }
+
+  zltest::Scratch scratch;
+  zl::VQTYPPICERRORCLASS errors;
+  std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();
+};
+
+}  // namespace zlbtest

@@ -1,0 +1,122 @@
+// Adding files from a folder: the listing and each file's kind, marking,
+// adding the marked files in timer batches of 25 (rows already listed are
+// kept as they are), and interrupting the adding.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "resources/zlsmb_browses.h"
+#include "strman/browse/filelist.h"
+#include "tests/strman/browse/browse_fixture.h"
+
+namespace zlbtest {
+namespace {
+
+using namespace zlsmbres;
+namespace FB = zlsmbres::FILELISTB;
+namespace GD = zlsmbres::GETFROMDIRECTORY;
+
+class GetFromDirectoryTest : public BrowseFixture {
+ protected:
+  void SetUp() override {
+    BrowseFixture::SetUp();
+    src = scratch.path() / "src";
+    std::filesystem::create_directory(src);
+  }
+  void touch(const std::string& name) { std::ofstream(src / name) << "x"; }
+  // Opens the folder window from the file list of project 1.
+  rt::WindowHandle open() {
+    std::string lang = (src / "lang.tlf").string();
+    driver->start([lang] {
+      zl::PRO.PROID = 1;
+      zl::PRO.RESOURCEFILENAME = lang;
+      cl::globalRequest() = 0;
+      zl::FileListB();
+    });
+    driver->window("File List").press(FB::DIRECTORYBUTTON);
+    return driver->window("Select Files to Parse");
+  }
+  void mark(rt::WindowHandle& w, int row) {
+    w.selectRow(GD::LIST1, row);
+    w.pressKey(GD::LIST1, rt::key::Space);
+  }
+  std::vector<std::vector<std::string>> listed() {
+    auto rows = records(zl::fileListDecl(), zl::G_FILELIST.str(), {"FILENAME", "DESCRIPTION", "TAG", "SOURCEFILE"});
+    for (auto& r : rows) r[0] = std::filesystem::path(r[0]).filename().string();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  void finish(rt::WindowHandle& w) {
+    w.press(GD::CANCELBUTTON);
+    driver->window("File List").press(FB::CLOSE);
+    ASSERT_TRUE(driver->finished());
+  }
+  std::filesystem::path src;
+};
+
+TEST_F(GetFromDirectoryTest, ListsByMaskAndAddsTheMarkedFiles) {
+  for (const char* n : {"a.clw", "m.bak.CLW", "c.tlf", "d.equ", "noext", "f.trn", "g.txt"}) touch(n);
+  {
+    rt::File f(zl::fileListDecl());
+    ASSERT_TRUE(openFile(f, zl::G_FILELIST.str()));
+    f.setNumber("PROID", 1);
+    f.setText("FILENAME", (src / "a.clw").string());
+    f.setText("DESCRIPTION", "keep");
+    f.setNumber("TAG", 1);
+    f.setNumber("SOURCEFILE", 1);
+    ASSERT_TRUE(f.add());
+    f.close();
+  }
+  auto w = open();
+  EXPECT_EQ(column(w, GD::LIST1), (std::vector<std::string>{"a.clw", "m.bak.CLW"}));  // "*.CLW" in any case
+  w.type(GD::MASK, "*.*");
+  EXPECT_EQ(w.text(GD::FILEPATH), src.string() + "/*.*");
+  EXPECT_EQ(column(w, GD::LIST1),
+            (std::vector<std::string>{"a.clw", "c.tlf", "d.equ", "f.trn", "g.txt", "m.bak.CLW", "noext"}));
+  EXPECT_EQ(column(w, GD::LIST1, 1), (std::vector<std::string>{"Source", "TLF", "Source", "Source", "[Source]", "Source",
+                                                               "[Source]"}));
+  for (int row : {1, 2, 5, 7}) mark(w, row);
+  w.press(GD::OKBUTTON);
+  driver->advanceClock(1000);
+  finish(w);
+  EXPECT_EQ(listed(), (std::vector<std::vector<std::string>>{{"a.clw", "keep", "1", "1"},
+                                                             {"c.tlf", "", "0", "0"},
+                                                             {"g.txt", "", "0", "1"},
+                                                             {"noext", "", "0", "1"}}));
+}
+
+TEST_F(GetFromDirectoryTest, AddsInBatchesAndCanBeInterrupted) {
+  for (int i = 0; i < 60; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "f%02d.clw", i);
+    touch(n);
+  }
+  auto w = open();
+  ASSERT_EQ(w.rows(GD::LIST1), 60);
+  w.press(GD::MARKALL);
+  w.press(GD::OKBUTTON);
+  driver->advanceClock(1000);
+  EXPECT_EQ(listed().size(), 25u);
+  // Exit while adding asks; No stops, the rest stay marked.
+  w.press(GD::CANCELBUTTON);
+  ASSERT_TRUE(driver->boxOpen());
+  EXPECT_EQ(driver->box().text, "Procedure interrupted. Continue?");
+  driver->answer(rt::button::No);
+  EXPECT_TRUE(driver->hasWindow("Select Files to Parse"));
+  driver->advanceClock(3000);
+  EXPECT_EQ(listed().size(), 25u);
+  // Starting again adds the rows still marked, from the first row on.
+  w.press(GD::OKBUTTON);
+  driver->advanceClock(1000);
+  w.press(GD::CANCELBUTTON);
+  driver->answer(rt::button::Yes);  // goes on
+  driver->advanceClock(1000);
+  driver->advanceClock(1000);
+  EXPECT_EQ(listed().size(), 60u);
+  finish(w);
+}
+
+}  // namespace
+}  // namespace zlbtest

@@ -1,0 +1,150 @@
+// The setup form (priming, the blank folder refused, the library-source
+// folder carried through, the folder dialog, delete refused) and the About
+// window.
+#include <gtest/gtest.h>
+
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "resources/zlsmb_dictsetup.h"
+#include "strman/browse/setup.h"
+#include "strman/util/util.h"
+#include "tests/strman/browse/browse_fixture.h"
+
+namespace zlbtest {
+namespace {
+
+using namespace zlsmbres;
+namespace CF = zlsmbres::CTLF;
+namespace AQ = zlsmbres::ABOUTQRN;
+
+class SetupTest : public BrowseFixture {
+ protected:
+  void SetUp() override {
+    BrowseFixture::SetUp();
+    oldPath_ = rt::currentPath();
+    ASSERT_TRUE(rt::setPath(scratch.file("")));
+    zl::G_PROGRAMPATH = scratch.file("prog/");
+    std::filesystem::create_directories(scratch.file("prog"));
+  }
+  void TearDown() override {
+    BrowseFixture::TearDown();
+    rt::setPath(oldPath_);
+  }
+  // Runs CtlF with `request` as the host does: the CTL record (if any) read
+  // from the open file first.
+  void start(int request) {
+    driver->start([this, request] {
+      zl::RELATE_CTL->Open();
+      zl::CTL.set();
+      zl::CTL.next();
+      cl::globalRequest() = request;
+      zl::CtlF();
+      response = cl::globalResponse();
+      zl::RELATE_CTL->Close();
+    });
+  }
+  std::vector<std::string> stored() {
+    std::vector<std::string> out;
+    if (zl::RELATE_CTL->Open() != 0) return out;
+    zl::CTL.set();
+    while (zl::CTL.next()) out.push_back(zl::CTL.PATHTOFILES.clip());
+    zl::RELATE_CTL->Close();
+    return out;
+  }
+  std::string libSrc() { return rt::getIni("Paths", "LibSrc", "(none)", zl::settingsIniFile()); }
+  int response = -1;
+  std::string oldPath_;
+};
+
+TEST_F(SetupTest, InsertProposesTheDataFolderAndKeepsLibSrc) {
+  rt::putIni("Paths", "LibSrc", "/src/lib", zl::settingsIniFile());
+  start(cl::InsertRecord);
+  auto w = driver->window(kCtlF);
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), rt::shortPath() + "\\data\\");
+  EXPECT_EQ(rt::clip(w.text(CF::ACTIONMESSAGE)), "Adding a Record");
+  w.press(CF::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(stored(), std::vector<std::string>{rt::shortPath() + "\\data\\"});
+  EXPECT_EQ(libSrc(), "/src/lib");
+}
+
+TEST_F(SetupTest, ChangeSavesTheFolderAndLeavesLibSrcAsItWas) {
+  rt::putIni("Paths", "LibSrc", "/src/lib", zl::settingsIniFile());
+  ASSERT_EQ(zl::RELATE_CTL->Open(), 0);
+  zl::ACCESS_CTL->PrimeRecord();
+  zl::CTL.PATHTOFILES = "/old/data";
+  ASSERT_EQ(zl::ACCESS_CTL->Insert(), 0);
+  zl::RELATE_CTL->Close();
+  start(cl::ChangeRecord);
+  auto w = driver->window(kCtlF);
+  EXPECT_EQ(rt::clip(w.text(CF::ACTIONMESSAGE)), "Changing a Record");
+  // A cancelled folder dialog changes nothing; a chosen folder is shown.
+  driver->replyNextFileDialog(std::nullopt);
+  w.press(CF::SELECTDIRBTN);
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), "/old/data");
+  driver->replyNextFileDialog(std::string("/srv/zl/data"));
+  w.press(CF::SELECTDIRBTN);
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), "/srv/zl/data");
+  w.press(CF::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(stored(), std::vector<std::string>{"/srv/zl/data"});
+  EXPECT_EQ(libSrc(), "/src/lib");
+}
+
+TEST_F(SetupTest, BlankFolderIsNotSaved) {
+  start(cl::InsertRecord);
+  auto w = driver->window(kCtlF);
+  w.type(CF::CTL_PATHTOFILES, "");
+  w.press(CF::OK);
+  EXPECT_TRUE(driver->hasWindow(kCtlF));
+  w.press(CF::CANCEL);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(response, cl::RequestCancelled);
+  EXPECT_TRUE(stored().empty());
+  EXPECT_EQ(libSrc(), "(none)");
+}
+
+TEST_F(SetupTest, DeleteIsRefusedAtOnce) {
+  start(cl::DeleteRecord);
+  ASSERT_TRUE(driver->boxOpen());
+  driver->answer(rt::button::OK);
+  EXPECT_TRUE(driver->finished());
+  EXPECT_FALSE(driver->hasWindow(kCtlF));
+}
+
+TEST_F(SetupTest, TabHighlightFollowsTheSelectedTab) {
+  start(cl::InsertRecord);
+  auto w = driver->window(kCtlF);
+  EXPECT_EQ(w.get(CF::TAB1, rt::prop::Color), std::to_string(0x808000));
+  EXPECT_EQ(w.get(CF::TAB1, rt::prop::FontStyle), "700");
+  w.selectTab(CF::SHEET1, CF::TAB1);
+  EXPECT_EQ(w.get(CF::TAB1, rt::prop::FontStyle), "700");
+  w.press(CF::CANCEL);
+  EXPECT_TRUE(driver->finished());
+}
+
+TEST_F(SetupTest, SettingsFileIsTheSameWithOrWithoutTrailingSeparator) {
+  zl::G_PROGRAMPATH = "/opt/zl/";
+  const std::string withSlash = zl::settingsIniFile();
+  zl::G_PROGRAMPATH = "/opt/zl";
+  EXPECT_EQ(rt::osPath(zl::settingsIniFile()), rt::osPath(withSlash));
+  zl::G_PROGRAMPATH = "";
+  EXPECT_EQ(zl::settingsIniFile(), "ZLSM.ini");
+}
+
+TEST_F(SetupTest, AboutShowsTheHelperVersions) {
+  driver->start([] { zl::AboutQRN(); });
+  auto w = driver->window(kAboutQRN);
+  EXPECT_EQ(w.title(), kProductTitle);
+  EXPECT_EQ(w.get(AQ::RESOURCEMANAGERVERSION, rt::prop::Text), kProductVersion);
+  EXPECT_EQ(w.get(AQ::VERSION, rt::prop::Text), "***");
+  EXPECT_NE(w.get(AQ::VQDC, rt::prop::Text).find(zl::VQDC_VERSION()), std::string::npos);
+  EXPECT_NE(w.get(AQ::VQFD, rt::prop::Text).find(zl::VQFD_VERSION()), std::string::npos);
+  w.press(AQ::BUTTON1);
+  EXPECT_TRUE(driver->finished());
+}
+
+}  // namespace
+}  // namespace zlbtest

@@ -1,0 +1,104 @@
+// A scratch folder with its own configuration folder, an error manager that
+// records what it would show, and the string manager's file managers set up
+// over it, with every NAME global pointing into the scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "platform/classlib/errorclass.h"
+#include "platform/core/settings.h"
+
+namespace datatest {
+
+// Sets (or unsets) an environment variable for a test's lifetime.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+    else ::unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class RecordingErrors : public cl::ErrorClass {
+ public:
+  struct Shown {
+    int level;
+    std::string text, caption;
+  };
+  long MessageBox(int level, const std::string& text, const rt::Opt& caption, const rt::Opt&, long, long,
+                  long) override {
+    shown.push_back({level, text, caption.value_or("")});
+    return rt::button::OK;
+  }
+  std::vector<Shown> shown;
+};
+
+inline std::string readBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zldata-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    std::filesystem::create_directories(dir / "config");
+    config.emplace("ZL_CONFIG_DIR", (dir / "config").c_str());
+    password.emplace("ZL_DICT_PASSWORD", nullptr);
+    cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);  // CTL lies in the current folder
+    zl::G_STRINGS = path("strings.tps");
+    zl::G_PROJECTS = path("projects.tps");
+    zl::G_FILELIST = path("filelist.tps");
+    zl::G_LANGFILE = path("fr.tlf");
+    zl::G_DCT = path("dict.ldf");
+    zl::G_SOU = path("main.clw");
+    zl::G_COD = path("codes.tps");
+    zl::G_LABELS = path("labels.tps");
+    errors.Init();
+    zl::InitFileManagers(&errors);
+  }
+  void TearDown() override {
+    for (cl::RelationManager* rm : {zl::RELATE_CTL, zl::RELATE_STRINGS, zl::RELATE_PROJECTS, zl::RELATE_FILELIST,
+                                    zl::RELATE_LANGFILE, zl::RELATE_DICTFILE, zl::RELATE_SOURCEFILE,
+                                    zl::RELATE_CODES, zl::RELATE_LABELS})
+      if (rm)
+        while (rm->Me->Opened()) rm->Me->Close();
+    zl::KillFileManagers();
+    zl::ClearGlobals();
+    std::filesystem::current_path(cwd);
+    std::filesystem::remove_all(dir);
+  }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+
+  std::filesystem::path dir, cwd;
+  std::optional<EnvVar> config, password;
+  RecordingErrors errors;
+};
+
+}  // namespace datatest

@@ -1,0 +1,148 @@
+// The host program zlsm run as a user runs it: importing the sample sources
+// into a language file and a string file, hot keys and pictures, sources that
+// cannot be read, a target that is not a language file, the labels commands
+// and their effect on the next import, and bad usage.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "strman/data/files.h"
+#include "platform/core/text.h"
+#include "tests/library/scratch.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;  // stdout and stderr
+};
+
+Result zlsm(const std::string& args) {
+  Result r;
+  const std::string cmd = std::string(ZLSM_BIN) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+using Entry = std::tuple<std::string, std::string, std::string>;
+
+std::set<Entry> langEntries(const std::string& path) {
+  std::set<Entry> out;
+  rt::File f(zl::langFileDecl());
+  f.setName(path);
+  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
+  f.set();
+  while (f.next()) out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
+  f.close();
+  return out;
+}
+
+class ZlsmHost : public ::testing::Test {
+ protected:
+  std::string data() const { return "--data " + scratch.file("data"); }
+  std::string examples(const std::string& f) const { return std::string(ZL_EXAMPLES) + "/orders/" + f; }
+  zltest::Scratch scratch;
+};
+
+TEST_F(ZlsmHost, ImportsTheSampleSources) {
+  const Result r = zlsm(data() + " import --into orders.tlf " + examples("ORDERS.clw") + " " + examples("CUSTOMER.clw") +
+                        " " + examples("INVOICE.clw") + " " + examples("ORDERS.EQU"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("ORDERS.clw: 62 lines read, 37 entries added"), std::string::npos) << r.out;
+  const auto got = langEntries(scratch.file("orders.tlf"));  // relative to where zlsm started
+  EXPECT_TRUE(got.count({"Order Entry", "", "WinTitle"}));
+  EXPECT_TRUE(got.count({"&File", "", "Menu"}));
+  EXPECT_TRUE(got.count({"Customer Name", "", "LBoxFmt"}));
+  EXPECT_FALSE(got.count({"@n10.2", "", "Picture"}));
+  // The data folder holds the string manager's files and the trace files.
+  EXPECT_TRUE(std::filesystem::exists(scratch.file("data/LABELS.tps")));
+  EXPECT_TRUE(std::filesystem::exists(scratch.file("data/VQSM.LOG")));
+
+  // Again: every entry is there already.
+  const Result again = zlsm(data() + " import --into orders.tlf " + examples("ORDERS.clw"));
+  EXPECT_NE(again.out.find("62 lines read, 0 entries added"), std::string::npos) << again.out;
+}
+
+TEST_F(ZlsmHost, HotKeysPicturesAndStrings) {
+  ASSERT_EQ(zlsm(data() + " import --hot-keys --pictures --into hk.tlf " + examples("ORDERS.clw")).status, 0);
+  const auto got = langEntries(scratch.file("hk.tlf"));
+  EXPECT_TRUE(got.count({"File", "F", "Menu"}));
+  const Result s = zlsm(data() + " import --strings --into orders.str " + examples("ORDERS.clw"));
+  ASSERT_EQ(s.status, 0) << s.out;
+  EXPECT_TRUE(std::filesystem::exists(scratch.file("orders.str")));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("data/orders.str")));
+}
+
+TEST_F(ZlsmHost, SourceThatCannotBeReadIsReported) {
+  const Result r = zlsm(data() + " import --into t.tlf missing.clw " + examples("ORDERS.EQU"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("cannot read missing.clw: no such file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ORDERS.EQU: 6 lines read"), std::string::npos) << r.out;  // the others still go in
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("missing.clw")));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("data/missing.clw")));
+}
+
+TEST_F(ZlsmHost, TargetThatIsNotALanguageFileIsLeftAsItWas) {
+  ASSERT_EQ(zlsm(data() + " import --strings --into s.str " + examples("ORDERS.EQU")).status, 0);
+  const std::string before = zltest::Scratch::read(scratch.file("s.str"));
+  const Result r = zlsm(data() + " import --into s.str " + examples("ORDERS.clw"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("nothing imported"), std::string::npos) << r.out;
+  EXPECT_TRUE(zltest::Scratch::read(scratch.file("s.str")) == before);
+}
+
+TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {
+  ASSERT_EQ(zlsm(data() + " labels add caption string").status, 0);
+  ASSERT_EQ(zlsm(data() + " labels remove TIP").status, 0);
+  ASSERT_EQ(zlsm(data() + " labels add TIP ToolTip").status, 0);  // replaces the removal
+  ASSERT_EQ(zlsm(data() + " labels remove ICON").status, 0);
+  const Result list = zlsm(data() + " labels list");
+  EXPECT_EQ(list.out, "CAPTION\tadd\tString\nICON\tremove\nTIP\tadd\tToolTip\n");
+
+  std::ofstream(scratch.file("s.clw")) << "  BUTTON('Go'),ICON('go.ico'),CAPTION('Title')\n";
+  ASSERT_EQ(zlsm(data() + " import --into l.tlf s.clw").status, 0);
+  EXPECT_EQ(langEntries(scratch.file("l.tlf")), (std::set<Entry>{{"Go", "", "Text"}, {"Title", "", "String"}}));
+
+  EXPECT_EQ(zlsm(data() + " labels add X NoSuchType").status, 1);
+  EXPECT_EQ(zlsm(data() + " labels add").status, 1);
+}
+
+TEST_F(ZlsmHost, BadSourcesThroughTheHost) {
+  const std::string fx = std::string(ZL_FIXTURES) + "/strman/";
+  const Result r = zlsm(data() + " import --into f.tlf " + fx + "binary.bin " + fx + "longline.clw " + fx +
+                        "unterminated.clw " + fx + "empty.clw " + fx + "window.clw " + fx + "ABTOOLBA.TRN");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("longline.clw: 2 lines read, 3 entries added"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("empty.clw: 0 lines read, 0 entries added"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("window.clw: 15 lines read, 13 entries added"), std::string::npos) << r.out;
+  const auto got = langEntries(scratch.file("f.tlf"));
+  EXPECT_TRUE(got.count({"Still here", "", "Text"}));
+  EXPECT_TRUE(got.count({"Far right tip", "", "ToolTip"}));
+  EXPECT_TRUE(got.count({"Next", "", "Text"}));
+  EXPECT_TRUE(got.count({"Insert a record", "", "ToolTip"}));
+}
+
+TEST_F(ZlsmHost, HelpAndBadUsage) {
+  const Result help = zlsm("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("zlsm [--data DIR] import"), std::string::npos);
+  EXPECT_EQ(zlsm("").status, 1);
+  EXPECT_EQ(zlsm(data() + " frobnicate").status, 1);
+  EXPECT_EQ(zlsm(data() + " import a.clw").status, 1);  // no --into
+  EXPECT_EQ(zlsm(data() + " import --bogus --into t.tlf a.clw").status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// PRO:FileListP and PRO:SouP: the TLF line rules, the project build over a
+// file list (tagged files, clearing the language file, the build log, the
+// project form cancelled, an empty file list) and the TLF import itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "platform/classlib/process.h"
+#include "platform/core/ini.h"
+#include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "strman/process/filelist.h"
+#include "strman/process/procdll.h"
+#include "strman/util/forms.h"
+#include "tests/library/scratch.h"
+
+namespace {
+
+using Entry = std::tuple<std::string, std::string, std::string>;  // text, hot key, type
+
+TEST(TlfLine, Rules) {
+  struct Case {
+    const char* line;
+    bool taken;
+    const char* text;
+    const char* hotKey;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"Text=&Open", true, "Open", "O", "Text"},
+      {"text=Save;comment", true, "Save", " ", "text"},
+      {"MenuItems=x", true, "x", " ", "MenuItem"},
+      {"Picture=@n10.2", true, "@n10.2", " ", "Picture"},
+      {"String=", true, "", " ", "String"},
+      {"Text= Hello", true, " Hello", " ", "Text"},
+      {"  Menu=&File  ", true, "File", "F", "  Menu"},
+      {"WinTitle=a=b", true, "a=b", " ", "WinTitle"},
+      {"String=&Keep", true, "&Keep", " ", "String"},  // hot keys only for Text, Menu, MenuItem
+      {"Strings=x", false, "", "", ""},
+      {"no equals here", false, "", "", ""},
+      {"=x", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    zl::TlfEntry e;
+    ASSERT_EQ(zl::TlfLine(c.line, e), c.taken) << c.line;
+    if (!c.taken) continue;
+    EXPECT_EQ(e.text, c.text) << c.line;
+    EXPECT_EQ(e.hotKey, c.hotKey) << c.line;
+    EXPECT_EQ(e.type, c.type) << c.line;
+  }
+  zl::TlfEntry e;
+  ASSERT_TRUE(zl::TlfLine("String=" + std::string(300, 'y'), e));
+  EXPECT_EQ(e.text.size(), 255u);
+}
+
+class FileListTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static zl::ZLTYPPICCT engine;
+    static zl::ZLPICCT pictures;
+    zl::zlsmpModule().Startup(engine, pictures);
+  }
+
+  void SetUp() override {
+    zl::InitFileManagers(&errors);
+    zl::G_LANGFILE = "";
+    zl::G_PROJECTS = scratch.file("PROJECTS.tps");
+    zl::G_FILELIST = scratch.file("FILELIST.tps");
+    zl::G_COD = scratch.file("CODES.tps");
+    zl::G_LABELS = scratch.file("LABELS.tps");
+    zl::G_ISBATCH = 0;
+    zl::G_EXTRACTHOTKEYS = 0;
+    std::ofstream(scratch.file("texts.tlf")) << "Text=&Open\ntext=Save;comment\nMenuItems=x\nPicture=@n10.2\n"
+                                                "String=\nString=\nStrings=x\nno equals\nText= Hello\n";
+    std::ofstream(scratch.file("more.tlf")) << "String=Second file\n";
+    std::ofstream(scratch.file("win.clw")) << "  BUTTON('&OK'),MSG('Save it')\n";
+  }
+  void TearDown() override { zl::KillFileManagers(); }
+
+  void addFile(int proId, const std::string& name, int tag, int source) {
+    ASSERT_EQ(zl::RELATE_FILELIST->Open(), 0);
+    zl::FILELIST.clear();
+    zl::FIL.PROID = proId;
+    zl::FIL.FILENAME = name;
+    zl::FIL.TAG = tag;
+    zl::FIL.SOURCEFILE = source;
+    ASSERT_TRUE(zl::FILELIST.add());
+    zl::RELATE_FILELIST->Close();
+  }
+
+  // Runs the build for project 1, confirming (or cancelling) the project form.
+  void build(int tagged, int clear, bool confirm = true) {
+    rt::TestDriver d;
+    d.start([&] {
+      zl::PROJECTS.clear();
+      zl::PRO.PROID = 1;
+      zl::PRO.PROJECT = "Demo";
+      zl::PRO.RESOURCEFILENAME = scratch.file("demo.tlf");
+      zl::PRO.TAGGEDFILES = tagged;
+      zl::PRO.CLEARFILE = clear;
+      zl::PRO_FileListP();
+      response = cl::globalResponse();
+    });
+    auto form = d.window("Changing a Projects Record");
+    EXPECT_EQ(form.text(zl::ProjectForm::Project), "Demo");
+    form.press(confirm ? zl::ProjectForm::OK : zl::ProjectForm::Cancel);
+    for (int i = 0; i < 1000 && !d.finished(); ++i) {
+      if (d.boxOpen()) {
+        boxes.push_back(d.box().text);
+        d.answer(rt::button::OK);
+      } else {
+        d.advanceClock(10);
+      }
+    }
+    ASSERT_TRUE(d.finished());
+  }
+
+  std::set<Entry> langEntries() {
+    std::set<Entry> out;
+    rt::File f(zl::langFileDecl());
+    f.setName(scratch.file("demo.tlf"));
+    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
+    f.set();
+    while (f.next())
+      out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
+    f.close();
+    return out;
+  }
+  std::string logLine(const std::string& name) {
+    return rt::getIni("Files Processed", name, "", ".\\VQSMLog.txt");
+  }
+
+  zltest::Scratch scratch;
+  zl::VQTYPPICERRORCLASS errors;
+  std::vector<std::string> boxes;
+  int response = 0;
+};
+
+TEST_F(FileListTest, BuildsTheLanguageFileFromEveryListedFile) {
+  addFile(1, scratch.file("texts.tlf"), 0, 0);
+  addFile(1, scratch.file("win.clw"), 0, 1);
+  addFile(1, "", 0, 0);                         // no name: skipped, not logged
+  addFile(2, scratch.file("more.tlf"), 0, 0);  // another project's file
+  build(0, 0);
+  const std::set<Entry> expected = {
+      {"Open", "O", "Text"},     {"Save", "", "text"},      {"x", "", "MenuItem"}, {"@n10.2", "", "Picture"},
+      {"", "", "String"},        {" Hello", "", "Text"},    {"&OK", "", "Text"},   {"Save it", "", "Message"},
+  };
+  EXPECT_EQ(langEntries(), expected);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(zl::G_ISBATCH, 0);
+  EXPECT_EQ(rt::clip(zl::G_LANGFILE.view()), scratch.file("demo.tlf"));
+  // The date (@d12: yyyymmdd) and the time (@t6).
+  const std::string stamp = logLine("texts.tlf");
+  ASSERT_GE(stamp.size(), 10u);
+  EXPECT_EQ(stamp.find_first_not_of("0123456789"), 8u) << stamp;
+  EXPECT_EQ(stamp[8], ' ');
+  EXPECT_NE(logLine("win.clw"), "");
+  EXPECT_EQ(logLine("more.tlf"), "");
+  // The source file was only read.
+  EXPECT_EQ(zltest::Scratch::read(scratch.file("texts.tlf")).substr(0, 10), "Text=&Open");
+}
+
+TEST_F(FileListTest, TaggedOnlyAndClearingTheFile) {
+  addFile(1, scratch.file("texts.tlf"), 0, 0);
+  addFile(1, scratch.file("more.tlf"), 1, 0);
+  build(1, 0);
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
+  EXPECT_NE(logLine("texts.tlf"), "");  // logged although untagged
+
+  // Without clearing the imports add to what is there; with it they replace it.
+  std::ofstream(scratch.file("more.tlf")) << "String=Changed\n";
+  build(1, 0);
+  EXPECT_EQ(langEntries().size(), 2u);
+  build(1, 1);
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Changed", "", "String"}}));
+}
+
+TEST_F(FileListTest, SameFileTwiceAddsNothingNew) {
+  addFile(1, scratch.file("more.tlf"), 0, 0);
+  addFile(1, scratch.file("more.tlf"), 0, 0);
+  build(0, 0);
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileListTest, CancelledProjectFormTouchesNothing) {
+  addFile(1, scratch.file("texts.tlf"), 0, 0);
+  build(0, 1, false);
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("demo.tlf")));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("VQSMLog.txt")));
+  EXPECT_NE(response, cl::RequestCompleted);
+}
+
+TEST_F(FileListTest, MissingFileIsReportedNotCreated) {
+  addFile(1, scratch.file("gone.tlf"), 0, 0);
+  addFile(1, scratch.file("more.tlf"), 0, 0);
+  build(0, 0);
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("gone.tlf")));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_NE(logLine("gone.tlf"), "");
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
+}
+
+TEST_F(FileListTest, EmptyFileListGivesNoRecords) {
+  build(0, 0);
+  ASSERT_EQ(boxes.size(), 1u);  // the class library's "no records" error
+  EXPECT_EQ(zl::G_ISBATCH, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListTest, CancelKeepsWhatWasImported) {
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = scratch.file("f" + std::to_string(i) + ".tlf");
+    std::ofstream(name) << "String=Text " << i << "\n";
+    addFile(1, name, 0, 0);
+  }
+  rt::TestDriver d;
+  d.start([&] {
+    zl::PROJECTS.clear();
+    zl::PRO.PROID = 1;
+    zl::PRO.PROJECT = "Demo";
+    zl::PRO.RESOURCEFILENAME = scratch.file("demo.tlf");
+    zl::PRO_FileListP();
+  });
+  d.window("Changing a Projects Record").press(zl::ProjectForm::OK);
+  // The build's own window (its user string is the project's name) is the
+  // only one left once the first file's import has ended.
+  for (int i = 0; i < 100 && d.windowTitles().size() != 1; ++i) d.advanceClock(10);
+  auto w = d.window("Processing Records");
+  ASSERT_EQ(w.get(cl::Progress::UserString, rt::prop::Text), "Demo");
+  w.press("Cancel");
+  for (int i = 0; i < 100 && !d.finished(); ++i) d.advanceClock(10);
+  ASSERT_TRUE(d.finished());
+  const std::size_t kept = langEntries().size();
+  EXPECT_GE(kept, 1u);
+  EXPECT_LT(kept, 5u);
+  EXPECT_EQ(zl::G_ISBATCH, 0);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// PRO:ImportSource over real source files: the entries it writes to a
+// language file and a string file, the trace files, the progress window and
+// its Cancel, the source-file dialog, and bad input (binary data, long lines,
+// unterminated quotes, an empty file, a missing file, a target that is not a
+// language file) that must never crash or lose data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "platform/classlib/process.h"
+#include "platform/core/ini.h"
+#include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "strman/process/importsource.h"
+#include "strman/process/procdll.h"
+#include "tests/library/scratch.h"
+
+namespace {
+
+using Entry = std::tuple<std::string, std::string, std::string>;  // text, hot key, type
+
+std::string fixture(const std::string& name) { return std::string(ZL_FIXTURES) + "/strman/" + name; }
+
+class ImportSourceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static zl::ZLTYPPICCT engine;
+    static zl::ZLPICCT pictures;
+    zl::zlsmpModule().Startup(engine, pictures);
+  }
+
+  void SetUp() override {
+    zl::InitFileManagers(&errors);
+    zl::G_LANGFILE = scratch.file("target.tlf");
+    zl::G_STRINGS = scratch.file("target.str");
+    zl::G_COD = "CODES.tps";
+    zl::G_LABELS = "LABELS.tps";
+    zl::G_ISBATCH = 1;
+    zl::G_EXTRACTHOTKEYS = 0;
+    zl::PROJECTS.clear();
+  }
+  void TearDown() override { zl::KillFileManagers(); }
+
+  // Runs the import to its end, answering every box with OK (recorded).
+  void run(std::uint8_t mode, const std::string& source) {
+    zl::G_SOU = source;
+    rt::TestDriver d;
+    d.start([&] {
+      if (onThread) onThread();  // the caller's record buffers are this thread's
+      zl::PRO_ImportSource(mode);
+    });
+    for (int i = 0; i < 1000 && !d.finished(); ++i) {
+      if (d.boxOpen()) {
+        boxes.push_back(d.box().text);
+        d.answer(rt::button::OK);
+      } else {
+        d.advanceClock(10);
+      }
+    }
+    ASSERT_TRUE(d.finished());
+  }
+
+  std::set<Entry> langEntries() {
+    std::set<Entry> out;
+    rt::File f(zl::langFileDecl());
+    f.setName(scratch.file("target.tlf"));
+    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
+    f.set();
+    while (f.next())
+      out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
+    f.close();
+    return out;
+  }
+
+  std::function<void()> onThread;
+  zltest::Scratch scratch;
+  zl::VQTYPPICERRORCLASS errors;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(ImportSourceTest, WindowSourceIntoALanguageFile) {
+  run(1, fixture("window.clw"));
+  const std::set<Entry> expected = {
+      {"Customer", "", "WinTitle"},    {"&Name:", "", "Text"},          {"Customer name", "", "Message"},
+      {"The name", "", "ToolTip"},     {"&OK", "", "Text"},             {"Save", "", "Message"},
+      {"Close", "", "ToolTip"},        {"Name", "", "LBoxFmt"},         {"Amount", "", "LBoxFmt"},
+      {"Total: <<all> ---", "", "String"}, {"Hello world", "", "String"}, {"Greeting", "", "String"},
+      {"Last line", "", "String"},
+  };
+  EXPECT_EQ(langEntries(), expected);
+  EXPECT_EQ(zl::LastImport().added, 13);  // the second &OK is a duplicate, dropped silently
+  EXPECT_EQ(zl::LastImport().lines, 15);
+  EXPECT_TRUE(boxes.empty());
+  // The trace files: the file's name and every line read, blank and comment lines included.
+  EXPECT_EQ(rt::getIni("VQSM", "File", "", ".\\ZLSM.LOG"), "window.clw");
+  EXPECT_EQ(rt::getIni("VQSM", "Line", "", ".\\VQSM.LOG"), "15");
+}
+
+TEST_F(ImportSourceTest, HotKeysAndPicturesWhenAsked) {
+  zl::G_EXTRACTHOTKEYS = 1;
+  onThread = [] {
+    zl::PROJECTS.clear();
+    zl::PRO.FLAGS = 0x20;
+  };
+  run(1, fixture("window.clw"));
+  const std::set<Entry> got = langEntries();
+  EXPECT_TRUE(got.count({"Name:", "N", "Text"}));
+  EXPECT_TRUE(got.count({"OK", "O", "Text"}));
+  EXPECT_TRUE(got.count({"@n10.2", "", "Picture"}));
+  EXPECT_TRUE(got.count({"@s30", "", "Picture"}) == 0);  // ENTRY(@s30) has no quoted literal
+}
+
+TEST_F(ImportSourceTest, ImportingTwiceAddsNothing) {
+  run(1, fixture("window.clw"));
+  run(1, fixture("window.clw"));
+  EXPECT_EQ(zl::LastImport().added, 0);
+  EXPECT_EQ(langEntries().size(), 13u);
+}
+
+TEST_F(ImportSourceTest, StringModeWritesTheStringFile) {
+  run(2, fixture("window.clw"));
+  rt::File f(zl::stringsDecl());
+  f.setName(scratch.file("target.str"));
+  ASSERT_TRUE(f.open(rt::ReadOnly | rt::DenyNone));
+  std::set<std::string> got;
+  f.set();
+  while (f.next()) got.insert(rt::clip(f.text("SOURCE")));
+  f.close();
+  EXPECT_EQ(got.size(), 13u);  // the second &OK is dropped
+  EXPECT_TRUE(got.count("&OK"));
+  EXPECT_TRUE(got.count("Total: <<all> ---"));
+}
+
+TEST_F(ImportSourceTest, ToolbarFileGivesToolTips) {
+  run(1, fixture("ABTOOLBA.TRN"));
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Insert", "", "ToolTip"}, {"Insert a record", "", "ToolTip"}}));
+}
+
+TEST_F(ImportSourceTest, LabelsAdjustTheKeywordsForTheRun) {
+  ASSERT_EQ(zl::RELATE_LABELS->Open(), 0);
+  zl::LABELS.clear();
+  zl::LAB.LABEL = "TIP";
+  zl::LAB.FLAGS = 1;
+  ASSERT_TRUE(zl::LABELS.add());
+  zl::RELATE_LABELS->Close();
+  run(1, fixture("window.clw"));
+  const std::set<Entry> got = langEntries();
+  EXPECT_EQ(got.count({"Close", "", "ToolTip"}), 0u);
+  EXPECT_EQ(got.count({"Save", "", "Message"}), 1u);
+}
+
+TEST_F(ImportSourceTest, BadInputNeverCrashesOrLosesText) {
+  run(1, fixture("binary.bin"));
+  EXPECT_TRUE(zl::LastImport().opened);
+  EXPECT_TRUE(langEntries().count({"Still here", "", "Text"}));
+
+  run(1, fixture("longline.clw"));
+  EXPECT_EQ(zl::LastImport().lines, 2);
+  const std::set<Entry> got = langEntries();
+  EXPECT_TRUE(got.count({std::string(255, 'x'), "", "String"}));
+  EXPECT_TRUE(got.count({"Far right tip", "", "ToolTip"}));  // past the 275 characters of a record
+  EXPECT_TRUE(got.count({"After", "", "Text"}));
+
+  run(1, fixture("unterminated.clw"));
+  EXPECT_EQ(zl::LastImport().lines, 4);
+  EXPECT_TRUE(langEntries().count({"Next", "", "Text"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ImportSourceTest, EmptyFileEndsQuietly) {
+  run(1, fixture("empty.clw"));
+  EXPECT_TRUE(zl::LastImport().opened);
+  EXPECT_EQ(zl::LastImport().lines, 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(langEntries().empty());
+}
+
+TEST_F(ImportSourceTest, MissingSourceIsReportedAndNotCreated) {
+  const std::string missing = scratch.file("nowhere.clw");
+  run(1, missing);
+  EXPECT_FALSE(zl::LastImport().opened);
+  EXPECT_EQ(zl::LastImport().error, 2);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("target.tlf")));
+}
+
+TEST_F(ImportSourceTest, TargetThatIsNotALanguageFileIsLeftAlone) {
+  // A string file where a language file is expected: another record layout.
+  run(2, fixture("ABTOOLBA.TRN"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("target.tlf")));  // mode 2 does not make one
+  zl::G_LANGFILE = scratch.file("target.str");
+  const auto before = scratch.read(scratch.file("target.str"));
+  run(1, fixture("window.clw"));
+  EXPECT_FALSE(zl::LastImport().opened);
+  EXPECT_NE(zl::LastImport().error, 0);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(scratch.read(scratch.file("target.str")) == before);
+
+  std::ofstream(scratch.file("text.tlf")) << "not a data file\n";
+  zl::G_LANGFILE = scratch.file("text.tlf");
+  run(1, fixture("window.clw"));
+  EXPECT_FALSE(zl::LastImport().opened);
+  EXPECT_TRUE(scratch.read(scratch.file("text.tlf")) == "not a data file\n");
+}
+
+TEST_F(ImportSourceTest, ProgressWindowCancelsBetweenLines) {
+  // A source of many lines: the first batch, then Cancel.
+  std::ofstream out(scratch.file("many.clw"));
+  for (int i = 0; i < 60000; ++i) out << "  BUTTON('Text " << i << "')\n";
+  out.close();
+  zl::G_SOU = scratch.file("many.clw");
+  rt::TestDriver d;
+  d.start([&] { zl::PRO_ImportSource(1); });
+  auto w = d.window("Processing Records");
+  // The first batch ran as the window opened.
+  EXPECT_EQ(w.get(cl::Progress::PctText, rt::prop::Text), "41% Completed");
+  EXPECT_EQ(w.get(cl::Progress::UserString, rt::prop::Text), "");
+  EXPECT_EQ(w.get(0, rt::prop::Ypos), "62");
+  w.press("Cancel");
+  ASSERT_TRUE(d.finished());
+  EXPECT_TRUE(zl::LastImport().cancelled);
+  const long lines = zl::LastImport().lines;
+  EXPECT_GT(lines, 0);
+  EXPECT_LT(lines, 60000);
+  EXPECT_EQ(static_cast<long>(langEntries().size()), lines);  // what was read is kept
+}
+
+TEST_F(ImportSourceTest, SourceFileDialogAsksForTheFile) {
+  zl::G_ISBATCH = 0;
+  zl::G_SOU = scratch.file("start.clw");
+  {
+    rt::TestDriver d;
+    d.start([&] { zl::PRO_ImportSource(1); });
+    const rt::DialogRequest r = d.box();
+    EXPECT_EQ(r.kind, rt::DialogRequest::File);
+    EXPECT_EQ(r.title, "Open Source File");
+    EXPECT_EQ(r.extensions.value_or(""), "TXA|*.txa|CLW|*.clw|TPW|*.tpw|TPL|*.tpl|All|*.*");
+    d.chooseFile(scratch.file("missing.clw"));
+    const rt::DialogRequest err = d.box();
+    EXPECT_EQ(err.caption.value_or(""), "File Open Error");
+    EXPECT_EQ(err.text.rfind("An error occured opening this file||2 ", 0), 0u) << err.text;
+    d.answer(rt::button::Retry);
+    d.chooseFile(fixture("ABTOOLBA.TRN"));
+    for (int i = 0; i < 100 && !d.finished(); ++i) d.advanceClock(10);
+    ASSERT_TRUE(d.finished());
+  }
+  EXPECT_EQ(zl::G_TXTISUSED, 1);
+  EXPECT_EQ(langEntries().size(), 2u);
+
+  // Cancel: nothing read, nothing written.
+  std::filesystem::remove(scratch.file("target.tlf"));
+  rt::TestDriver d;
+  d.start([&] { zl::PRO_ImportSource(1); });
+  d.cancel();
+  ASSERT_TRUE(d.finished());
+  EXPECT_FALSE(zl::LastImport().opened);
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("target.tlf")));
+}
+
+}  // namespace
