@@ -349,7 +349,7 @@ void DictionaryReport() {
   report->bind(zlta009::ADDED, rt::AnyRef(added));
   program().engine.TRANSLATE(*report);
 
-  PrintJob job(g_reportOutput, "Dictionary Print");
+  PrintJob job(g_reportOutput, "Dictionary Print", translate("Language Dictionary Print"));
   {
     rt::ReportRun run(*report, job.output());
     run.open();
@@ -367,8 +367,10 @@ void DictionaryReport() {
     run.close();
     rt::setCursor();
   }
-  job.finish();
   RELATE_DCT().Close();
+  if (!job.finish())
+    program().engine.MESSAGE(translate("Error writing") + " " + rt::fromUtf8(job.file()), std::string("File Error"),
+                             std::string(rt::icon::Exclamation), "1");
 }
 
 void RegisterDictionaryProcedures(FrameProcedures& p) {

@@ -46,7 +46,7 @@ void UpdateDictFile();
 // DictionaryReport: every record of every language, in key order.
 void DictionaryReport();
 // Where DictionaryReport prints. Without one set, the print goes to a text
-// file "Dictionary Print.txt" in the working directory.
+// file "Dictionary Print" (PDF or text) in the working directory.
 void SetDictionaryReportOutput(rt::ReportOutput* out);
 
 // Puts the procedures above into the frame's registry.

@@ -16,6 +16,7 @@
 #include "editor/tsimport.h"
 #include "editor/zlta.h"
 #include "library/translation_files.h"
+#include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -243,7 +244,7 @@ void LangFileReport() {
   report->bind(zlta010::REPLACEMENT, rt::AnyRef(replacement));
   report->bind(zlta010::ENTRYTYPE, rt::AnyRef(entryType));
 
-  PrintJob job(g_reportOutput, "Language File Print");
+  PrintJob job(g_reportOutput, "Language File Print", translate("Language File Print"));
   {
     rt::ReportRun run(*report, job.output());
     run.open();
@@ -260,7 +261,7 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  job.finish();
+  if (!job.finish()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file()));
 }
 
 void SelectLangFile() {

@@ -57,8 +57,9 @@ void LangFileReport();
 bool LoadLastLangFile();
 void FreeLangFileQueue();
 
-// Where LangFileReport prints. Without one set, the print goes to a text
-// file "Language File Print.txt" in the working directory.
+// Where LangFileReport prints. Without one set, the print goes to the file
+// "Language File Print" in the work folder: ".pdf" where the program prints
+// on paper, else ".txt" (rt::ReportFile).
 void SetLangFileReportOutput(rt::ReportOutput* out);
 
 // Puts the procedures above into the frame's registry.

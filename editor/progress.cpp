@@ -1,8 +1,7 @@
 // The progress window and print jobs (progress.h).
 #include "editor/progress.h"
 
-#include <fstream>
-
+#include "editor/startup.h"
 #include "editor/zlta.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -37,12 +36,10 @@ void ProgressWindow::step() {
   if (count_ % 10 == 0) rt::yield();
 }
 
-bool PrintJob::finish() {
-  if (out_) return true;
+PrintJob::PrintJob(rt::ReportOutput* out, const std::string& name, const std::string& title) : out_(out) {
+  if (out_) return;
   const std::string dir = rt::clip(G().WORKDIR).empty() ? rt::currentPath() : rt::clip(G().WORKDIR);
-  std::ofstream file(rt::osPathIn(rt::osPath(dir), name_ + ".txt"));
-  file << text_.text();
-  return static_cast<bool>(file.flush());
+  file_ = std::make_unique<rt::ReportFile>(rt::osPathIn(rt::osPath(dir), name), std::string(kProgramTitle) + ": " + title);
 }
 
 }  // namespace zlta

@@ -1,8 +1,9 @@
 // What the editor's long operations share: the progress window "Progress
 // Display" (resource zlta) that the language file's read, write and print,
 // the dictionary print and the synchronisation show, and a print job that
-// sends a report to the output a caller set, else to a text file in the
-// working directory.
+// sends a report to the output a caller set, else to a file in the working
+// directory (a PDF, or text where the program cannot print on paper or the
+// print settings ask for text).
 #pragma once
 
 #include <memory>
@@ -30,17 +31,18 @@ class ProgressWindow {
 
 class PrintJob {
  public:
-  // `out` is where the report goes; without one it is written as text to
-  // "<name>.txt" in the working directory when the job finishes.
-  PrintJob(rt::ReportOutput* out, std::string name) : out_(out), name_(std::move(name)) {}
-  rt::ReportOutput& output() { return out_ ? *out_ : static_cast<rt::ReportOutput&>(text_); }
-  // Writes the text file (when there was no output); false when it could not be written.
-  bool finish();
+  // `out` is where the report goes; without one it goes to the file `name`
+  // (".pdf" or ".txt" added) in the working directory, titled `title`.
+  PrintJob(rt::ReportOutput* out, const std::string& name, const std::string& title);
+  rt::ReportOutput& output() { return out_ ? *out_ : static_cast<rt::ReportOutput&>(*file_); }
+  // After the report closed: false when its file could not be written.
+  bool finish() const { return out_ || file_->ok(); }
+  // The file written (blank when printed to the caller's output or a printer).
+  std::string file() const { return file_ ? file_->file() : std::string(); }
 
  private:
   rt::ReportOutput* out_;
-  std::string name_;
-  rt::TextReport text_;
+  std::unique_ptr<rt::ReportFile> file_;
 };
 
 }  // namespace zlta

@@ -42,6 +42,11 @@ void FillLocaleQueue(std::vector<LocaleRow>& target, std::uint8_t flags) {
 bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const std::string& path, std::string* error) {
   // A picture engine of its own holds the chosen locale while the file is
   // written, so the program's pictures never change.
+  for (std::uint32_t lcid : {localeLcid, currencyLcid})
+    if (!rt::IsValidLocale(lcid, rt::LCID_INSTALLED)) {
+      if (error) *error = "the locale " + zl::LongToHex(lcid, 4, true) + " is not installed";
+      return false;
+    }
   zl::ZLPICCT writer;
   zl::NLSGT group{}, currency{};
   writer.GETNLSGROUP(group, localeLcid);

@@ -31,7 +31,7 @@ Detail DETAIL,AT(,,6000,250)
       IF Progress >= 100 THEN BREAK.
     END
     IF ACCEPTED() = ?Cancel
-      IF MESSAGE('Stop printing the invoices?','Printing the Invoices',ICON:Question,|
+      IF MESSAGE('Stop printing the <93h>invoices<94h>?','Printing the Invoices',ICON:Question,|
                  BUTTON:Yes+BUTTON:No,BUTTON:No) = BUTTON:Yes
         BREAK
       END

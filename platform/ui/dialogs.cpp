@@ -218,7 +218,12 @@ namespace {
     std::lock_guard lk(g_termMutex);
     t = g_terminator;
   }
-  if (!t) std::exit(static_cast<int>(code));
+  if (!t) {
+    // On a runtime thread the program ends through runProgram's return, so
+    // that the other threads and the screen end in order.
+    if (detail::current().registered) throw ProgramHalted{code, text};
+    std::exit(static_cast<int>(code));
+  }
   t(code);
   throw ProgramHalted{code, text};
 }

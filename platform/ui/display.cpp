@@ -2,6 +2,11 @@
 #include "platform/ui/display.h"
 
 #include <algorithm>
+<<<<<<< HEAD
+#include <cstdlib>
+=======
+#include <atomic>
+>>>>>>> main
 
 #include "platform/ui/runtime_detail.h"
 
@@ -26,7 +31,54 @@ void setDisplay(std::shared_ptr<Display> d) {
   g_display = d ? std::move(d) : std::make_shared<HeadlessDisplay>();
 }
 
+<<<<<<< HEAD
+DisplayChoice chooseDisplay(std::vector<std::string>& args) {
+  DisplayChoice c;
+  std::string wanted;
+  bool given = false;
+  const std::string option = "--display=";
+  for (auto it = args.begin(); it != args.end();) {
+    if (it->rfind(option, 0) == 0) {
+      wanted = it->substr(option.size());
+      given = true;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : std::string();
+  };
+  if (!given) {
+    wanted = env("ZL_DISPLAY");
+    given = !wanted.empty();
+  }
+  if (given) {
+    if (wanted == "screen")
+      c.kind = DisplayKind::Screen;
+    else if (wanted == "headless")
+      c.kind = DisplayKind::Headless;
+    else
+      c.error = "unknown display \"" + wanted + "\" (use screen or headless)";
+    return c;
+  }
+  bool screen = !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() || !env("QT_QPA_PLATFORM").empty();
+  c.kind = screen ? DisplayKind::Screen : DisplayKind::Headless;
+  return c;
+}
+
 long Display::textWidth(const std::string& text, const std::string&, int fontSize, int fontStyle) const {
+=======
+namespace {
+std::atomic<TextMeasure> g_measure{nullptr};
+}  // namespace
+
+void setTextMeasure(TextMeasure measure) { g_measure = measure; }
+
+long Display::textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const {
+  if (TextMeasure m = g_measure.load()) return m(text, fontName, fontSize, fontStyle);
+>>>>>>> main
   if (fontSize <= 0) fontSize = 10;
   // A point is 1000/72 units; half a point-size per character.
   long width = static_cast<long>(text.size()) * fontSize * 1000 / 144;
@@ -48,17 +100,20 @@ DialogReply HeadlessDisplay::show(const DialogRequest& request) {
     return r;
   }
   detail::ThreadCtx& ctx = detail::current();
-  if (!interactive_ || !ctx.registered || request.kind == DialogRequest::Halt) return defaultReply(request);
+  if (!interactive_ || !ctx.registered || (request.kind == DialogRequest::Halt && !haltWaits_))
+    return defaultReply(request);
   int id = nextId_++;
   Pending entry;
   entry.id = id;
   entry.request = request;
   pending_.push_back(std::move(entry));
   struct Forget {
-    std::deque<Pending>& list;
+    HeadlessDisplay& d;
     int id;
     ~Forget() {
+      auto& list = d.pending_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](const Pending& p) { return p.id == id; }), list.end());
+      d.withdrawn(id);
     }
   };
   auto find = [this, id]() -> Pending* {
@@ -66,7 +121,8 @@ DialogReply HeadlessDisplay::show(const DialogRequest& request) {
       if (p.id == id) return &p;
     return nullptr;
   };
-  Forget forget{pending_, id};
+  Forget forget{*this, id};
+  presented(id, request);
   detail::waitForUser(lk, ctx, [find] { return find()->answered; });
   return find()->reply;
 }
@@ -94,6 +150,19 @@ bool HeadlessDisplay::answer(const DialogReply& reply) {
   std::lock_guard lk(s.m);
   for (auto& p : pending_) {
     if (p.answered) continue;
+    p.answered = true;
+    p.reply = reply;
+    s.cv.notify_all();
+    return true;
+  }
+  return false;
+}
+
+bool HeadlessDisplay::answerBox(int id, const DialogReply& reply) {
+  auto& s = detail::scheduler();
+  std::lock_guard lk(s.m);
+  for (auto& p : pending_) {
+    if (p.id != id || p.answered) continue;
     p.answered = true;
     p.reply = reply;
     s.cv.notify_all();

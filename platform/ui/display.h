@@ -35,11 +35,29 @@ class Display {
   virtual void beep(int /*sound*/) {}
   virtual void help(const std::string& /*file*/, const std::string& /*keyword*/) {}
   virtual void cursorChanged(const std::string& /*cursor*/) {}
-  // Width of a text in report units (thousandths of an inch). The headless
-  // measure: every character half as wide as the font is high (size 10 when
+  // Width of a text in report units (thousandths of an inch): the installed
+  // TextMeasure when there is one, else the headless measure: every character half as wide as the font is high (size 10 when
   // not given), bold (style 700 and up) a tenth wider.
   virtual long textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const;
+
+  // The baton is about to change hands (or a long run has gone on for a
+  // while): the only moment a display may read the model, list contents
+  // included, to bring what it shows up to date. Called by the baton holder.
+  virtual void handOver() {}
+  // A display with an event loop of its own (a real screen) runs it on the
+  // thread that calls runProgram, while the program runs on runtime threads
+  // of their own: exec() returns once quit() has been called (from any
+  // thread) or the loop ended by itself.
+  virtual bool runsLoop() const { return false; }
+  virtual void exec() {}
+  virtual void quit() {}
 };
+
+// Measures a text in report units in the font it prints with. A library with
+// real fonts (the Qt one) installs it; Display::textWidth then uses it in
+// place of the headless formula. nullptr restores the formula.
+using TextMeasure = long (*)(const std::string& text, const std::string& fontName, int fontSize, int fontStyle);
+void setTextMeasure(TextMeasure measure);
 
 // The display in force (a HeadlessDisplay unless another was installed).
 Display& display();
@@ -67,6 +85,16 @@ class HeadlessDisplay : public Display {
   // The last HELP request: file and keyword.
   std::pair<std::string, std::string> lastHelp() const;
 
+ protected:
+  // A box has come to wait for its answer (`id` names it) and has stopped
+  // waiting (answered, or its thread ended). Both with the scheduler's lock held.
+  virtual void presented(int /*id*/, const DialogRequest&) {}
+  virtual void withdrawn(int /*id*/) {}
+  // Answers the box `id` (false when it no longer waits).
+  bool answerBox(int id, const DialogReply& reply);
+  // A halt box waits for its answer too (a real screen), not only other boxes.
+  bool haltWaits_ = false;
+
  private:
   struct Pending {
     int id = 0;
@@ -82,6 +110,17 @@ class HeadlessDisplay : public Display {
   std::vector<int> beeps_;
   std::pair<std::string, std::string> help_;
 };
+
+// Which display a program runs on: --display=screen|headless on the command
+// line, else the setting ZL_DISPLAY, else the screen when DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM is set, else headless.
+enum class DisplayKind { Screen, Headless };
+struct DisplayChoice {
+  DisplayKind kind = DisplayKind::Headless;
+  std::string error;  // a --display or ZL_DISPLAY value that is neither
+};
+// Takes the --display option out of `args` (every occurrence; the last wins).
+DisplayChoice chooseDisplay(std::vector<std::string>& args);
 
 // Default answer when nobody answers: Enter on a box (Ignore for STOP), Cancel on a dialog.
 DialogReply defaultReply(const DialogRequest& request);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ui/runtime_detail.h"
+#include "platform/ui/user.h"
 
 namespace rt {
 
@@ -23,7 +24,7 @@ std::string plain(const std::string& s) {
 }
 
 // The open windows of every runtime thread, each thread's active one last. m held.
-std::vector<Window*> openWindows() {
+std::vector<Window*> windowsLocked() {
   std::vector<Window*> out;
   for (const auto& [n, t] : detail::scheduler().threads)
     for (Window* w : t->windows) out.push_back(w);
@@ -34,15 +35,6 @@ ThreadCtx* ownerOf(const Window* w) {
   for (const auto& [n, t] : detail::scheduler().threads)
     if (std::find(t->windows.begin(), t->windows.end(), w) != t->windows.end()) return t.get();
   return nullptr;
-}
-
-bool typeable(int type) {
-  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
-         type == ctl::DropCombo;
-}
-
-bool isList(int type) {
-  return type == ctl::List || type == ctl::Combo || type == ctl::DropCombo || type == ctl::DropList;
 }
 
 }  // namespace
@@ -103,6 +95,7 @@ void TestDriver::act(const std::function<void()>& f, bool settleAfter) {
     s.holder = detail::kDriver;
   }
   auto give = [&] {
+    display().handOver();
     std::lock_guard lk(s.m);
     s.holder = 0;
     s.cv.notify_all();
@@ -134,11 +127,11 @@ WindowHandle TestDriver::window(const std::string& titleOrName) {
   std::unique_lock lk(detail::scheduler().m);
   settleLocked(lk);
   Window* found = nullptr;
-  for (Window* w : openWindows())
+  for (Window* w : windowsLocked())
     if (w->title() == titleOrName || w->name == titleOrName) found = w;
   if (!found) {
     std::string open;
-    for (Window* w : openWindows()) open += " \"" + w->title() + "\"";
+    for (Window* w : windowsLocked()) open += " \"" + w->title() + "\"";
     throw std::runtime_error("no open window \"" + titleOrName + "\"; open:" + (open.empty() ? " none" : open));
   }
   return WindowHandle(this, found, titleOrName);
@@ -147,7 +140,7 @@ WindowHandle TestDriver::window(const std::string& titleOrName) {
 bool TestDriver::hasWindow(const std::string& titleOrName) {
   std::unique_lock lk(detail::scheduler().m);
   settleLocked(lk);
-  for (Window* w : openWindows())
+  for (Window* w : windowsLocked())
     if (w->title() == titleOrName || w->name == titleOrName) return true;
   return false;
 }
@@ -156,7 +149,7 @@ std::vector<std::string> TestDriver::windowTitles() {
   std::unique_lock lk(detail::scheduler().m);
   settleLocked(lk);
   std::vector<std::string> out;
-  for (Window* w : openWindows()) out.push_back(w->title());
+  for (Window* w : windowsLocked()) out.push_back(w->title());
   return out;
 }
 
@@ -290,15 +283,6 @@ void WindowHandle::run(bool active, bool settleAfter, const std::function<void(W
       settleAfter);
 }
 
-Control& WindowHandle::input(Window& w, int feq) const {
-  Control* c = w.control(feq);
-  std::string where = "window \"" + label_ + "\": control " + std::to_string(feq);
-  if (!c) throw std::runtime_error(where + " does not exist");
-  if (!w.visible(feq)) throw std::runtime_error(where + " is hidden");
-  if (!w.enabled(feq)) throw std::runtime_error(where + " is disabled");
-  return *c;
-}
-
 std::string WindowHandle::title() const {
   std::string t;
   run(false, false, [&](Window& w) { t = w.title(); });
@@ -360,118 +344,54 @@ std::vector<std::string> WindowHandle::row(int listFeq, int rowNumber) const {
   return r;
 }
 
+namespace {
+// Runs a user operation, naming the window in its error.
+template <class F>
+void asUser(const std::string& label, F&& f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("window \"" + label + "\": " + e.what());
+  }
+}
+}  // namespace
+
 void WindowHandle::type(int feq, const std::string& text) {
-  run(true, true, [&](Window& w) {
-    Control& c = input(w, feq);
-    if (!typeable(c.type())) throw std::runtime_error("window \"" + label_ + "\": cannot type into control " +
-                                                      std::to_string(feq));
-    if (!w.prop(feq, prop::ReadOnly).empty())
-      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(feq) + " is read-only");
-    w.select(feq);
-    w.enter(feq, text);
-    w.post(ev::Accepted, feq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::type(w, feq, text); }); });
 }
 
 void WindowHandle::press(int feq) {
-  int type = 0;
-  run(false, false, [&](Window& w) { type = w.has(feq) ? w.control(feq)->type() : 0; });
-  if (type == ctl::Check) {
-    bool on = false;
-    run(false, false, [&](Window& w) {
-      std::string tv = w.prop(feq, prop::Value);
-      on = w.contents(feq) != (tv.empty() ? "1" : tv);
-    });
-    return check(feq, on);
-  }
-  if (type == ctl::Radio) return chooseRadio(feq);
-  run(true, true, [&](Window& w) {
-    input(w, feq);
-    w.post(ev::Accepted, feq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::press(w, feq); }); });
 }
 
 void WindowHandle::press(const std::string& caption) { press(feq(caption)); }
 
 void WindowHandle::check(int feq, bool on) {
-  run(true, true, [&](Window& w) {
-    Control& c = input(w, feq);
-    if (c.type() != ctl::Check) throw std::runtime_error("window \"" + label_ + "\": control " +
-                                                         std::to_string(feq) + " is not a check box");
-    std::string tv = w.prop(feq, prop::Value);
-    w.change(feq, on ? (tv.empty() ? "1" : tv) : "0");
-    w.post(ev::Accepted, feq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::check(w, feq, on); }); });
 }
 
 void WindowHandle::chooseRadio(int radioFeq) {
-  run(true, true, [&](Window& w) {
-    Control& r = input(w, radioFeq);
-    if (r.type() != ctl::Radio || !w.has(r.parent()))
-      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(radioFeq) +
-                               " is not a radio of an option");
-    std::string v = w.prop(radioFeq, prop::Value);
-    if (v.empty()) v = w.prop(radioFeq, prop::Text);
-    w.change(r.parent(), v);
-    w.post(ev::Accepted, r.parent());
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::chooseRadio(w, radioFeq); }); });
 }
 
 void WindowHandle::selectRow(int listFeq, int rowNumber) {
-  run(true, true, [&](Window& w) {
-    Control& c = input(w, listFeq);
-    if (!isList(c.type()))
-      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(listFeq) + " is not a list");
-    if (rowNumber < 1 || rowNumber > w.rows(listFeq))
-      throw std::runtime_error("window \"" + label_ + "\": list " + std::to_string(listFeq) + " has no row " +
-                               std::to_string(rowNumber));
-    w.select(listFeq);
-    w.setProp(listFeq, prop::Selected, rowNumber);
-    w.post(ev::NewSelection, listFeq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::selectRow(w, listFeq, rowNumber); }); });
 }
 
 void WindowHandle::doubleClick(int listFeq, int rowNumber) {
-  selectRow(listFeq, rowNumber);
-  run(true, true, [&](Window& w) {
-    if (w.alerted(key::MouseLeft2, listFeq) || w.alerted(key::MouseLeft2, 0))
-      w.post(ev::AlertKey, listFeq, key::MouseLeft2);
-    else
-      w.post(ev::Accepted, listFeq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::doubleClick(w, listFeq, rowNumber); }); });
 }
 
 void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
-  run(true, false, [&](Window& w) {
-    input(w, listFeq);
-    w.setProp(listFeq, prop::Column, column);
-  });
-  selectRow(listFeq, rowNumber);
-  run(true, true, [&](Window& w) {
-    if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0))
-      w.post(ev::AlertKey, listFeq, key::MouseLeft);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::clickCell(w, listFeq, rowNumber, column); }); });
 }
 
 void WindowHandle::pressKey(int feq, int keycode) {
-  run(true, true, [&](Window& w) {
-    if (feq != 0) input(w, feq);
-    if (w.alerted(keycode, feq) || w.alerted(keycode, 0))
-      w.post(ev::AlertKey, feq, keycode);
-    else if (keycode == key::Enter && feq != 0 && w.control(feq)->type() == ctl::Button)
-      w.post(ev::Accepted, feq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::pressKey(w, feq, keycode); }); });
 }
 
 void WindowHandle::selectTab(int sheetFeq, int tabFeq) {
-  run(true, true, [&](Window& w) {
-    input(w, tabFeq);
-    if (!w.has(sheetFeq) || w.control(tabFeq)->parent() != sheetFeq)
-      throw std::runtime_error("window \"" + label_ + "\": control " + std::to_string(tabFeq) +
-                               " is not a tab of sheet " + std::to_string(sheetFeq));
-    w.setProp(sheetFeq, prop::ChoiceFEQ, tabFeq);
-    w.post(ev::NewSelection, sheetFeq);
-  });
+  run(true, true, [&](Window& w) { asUser(label_, [&] { user::selectTab(w, sheetFeq, tabFeq); }); });
 }
 
 void WindowHandle::post(int event, int feq) {
@@ -479,7 +399,7 @@ void WindowHandle::post(int event, int feq) {
 }
 
 void WindowHandle::close() {
-  run(true, true, [&](Window& w) { w.post(ev::CloseWindow); });
+  run(true, true, [&](Window& w) { user::close(w); });
 }
 
 void WindowHandle::with(const std::function<void(Window&)>& f) { run(false, true, f); }

@@ -80,7 +80,6 @@ class WindowHandle {
   WindowHandle(TestDriver* d, Window* w, std::string label) : d_(d), w_(w), label_(std::move(label)) {}
   // Runs f on the window: `active` requires it to be the window its thread accepts input for.
   void run(bool active, bool settleAfter, const std::function<void(Window&)>& f) const;
-  Control& input(Window& w, int feq) const;
   TestDriver* d_;
   Window* w_;
   std::string label_;

@@ -34,6 +34,14 @@ bool deadlocked(const Scheduler& s) {
 
 void finishThread(ThreadCtx& ctx) {
   Scheduler& s = scheduler();
+  {
+    bool holds = false;
+    {
+      std::lock_guard lk(s.m);
+      holds = s.holder == ctx.number;
+    }
+    if (holds) display().handOver();
+  }
   std::unique_lock lk(s.m);
   for (Window* w : ctx.windows) Access::queue(*w).clear();
   ctx.windows.clear();
@@ -116,7 +124,7 @@ void Scheduler::abortAll() {
 }
 
 bool Scheduler::allIdle() const {
-  if (holder != 0 || !ready.empty()) return false;
+  if (holder != 0 || !ready.empty() || pendingInput > 0) return false;
   for (const auto& [n, t] : threads) {
     switch (t->state) {
       case ThreadCtx::Finished: break;
@@ -240,6 +248,12 @@ void Window::post(int event, int feq, int keycode) {
   scheduler().cv.notify_all();
 }
 
+bool Window::active() const {
+  std::lock_guard lk(scheduler().m);
+  auto* ctx = static_cast<ThreadCtx*>(owner_);
+  return open_ && ctx && !ctx->windows.empty() && ctx->windows.back() == this;
+}
+
 std::size_t Window::pending() const {
   std::lock_guard lk(scheduler().m);
   return queue_.size();
@@ -260,6 +274,7 @@ bool Window::accept() {
   if (!open_) return false;
   auto& s = scheduler();
   ThreadCtx& ctx = current();
+  if (ctx.registered) rt::display().handOver();
   std::unique_lock lk(s.m);
   while (true) {
     if (ctx.registered) {
@@ -361,10 +376,35 @@ int runProgram(std::function<void()> main) {
     s.threads[ctx->number] = ctx;
     s.enqueue(*ctx);
   }
-  detail::tl_registered = ctx.get();
-  rt::setThreadNumber(ctx->number);
-  detail::runBody(*ctx, main);
-  detail::tl_registered = nullptr;
+  Display& screen = rt::display();
+  if (screen.runsLoop()) {
+    // The display's loop keeps this thread; the program runs on a thread of
+    // its own, and the loop is told to end once every runtime thread has.
+    std::thread program([ctx, &main, &screen] {
+      detail::tl_registered = ctx.get();
+      rt::setThreadNumber(ctx->number);
+      detail::runBody(*ctx, main);
+      detail::tl_registered = nullptr;
+      auto& sch = scheduler();
+      {
+        std::unique_lock lk(sch.m);
+        sch.cv.wait(lk, [&] { return !sch.anyAlive(); });
+      }
+      screen.quit();
+    });
+    screen.exec();
+    {
+      // The loop may end first (the screen went away): the program then ends too.
+      std::lock_guard lk(s.m);
+      s.abortAll();
+    }
+    program.join();
+  } else {
+    detail::tl_registered = ctx.get();
+    rt::setThreadNumber(ctx->number);
+    detail::runBody(*ctx, main);
+    detail::tl_registered = nullptr;
+  }
   std::optional<ProgramHalted> halted;
   std::string failure;
   {
@@ -380,6 +420,7 @@ int runProgram(std::function<void()> main) {
 void yield() {
   ThreadCtx& ctx = current();
   if (!ctx.registered) return;
+  rt::display().handOver();
   auto& s = scheduler();
   std::unique_lock lk(s.m);
   s.release(ctx);
@@ -425,6 +466,15 @@ Window* target() {
   std::lock_guard lk(scheduler().m);
   if (ctx.target) return ctx.target;
   return ctx.windows.empty() ? nullptr : ctx.windows.back();
+}
+
+std::vector<Window*> openWindows() {
+  auto& s = scheduler();
+  std::lock_guard lk(s.m);
+  std::vector<Window*> out;
+  for (const auto& [n, t] : s.threads)
+    for (Window* w : t->windows) out.push_back(w);
+  return out;
 }
 
 Window* frame() {

@@ -19,6 +19,7 @@ constexpr int Width = 0x7C04;
 constexpr int Height = 0x7C05;
 constexpr int Center = 0x7C06;
 constexpr int Left = 0x7C08;
+constexpr int Decimal = 0x7C0A;
 constexpr int Right = 0x7C0C;
 constexpr int FontName = 0x7C10;
 constexpr int FontSize = 0x7C11;
@@ -96,6 +97,10 @@ constexpr int Modal = 0x7F11;
 constexpr int PageNo = 0x7F12;      // report control: shows the page number through its picture
 constexpr int PageBefore = 0x7F13;  // report band: starts a new page before it prints
 constexpr int Std = 0x7F14;         // button or menu item: its standard action (stdaction::)
+// Printing (numbers kept apart from the window properties above).
+constexpr int Fill = 0x7F30;        // BOX: fill colour (0x00BBGGRR; -1 or none: not filled)
+constexpr int LineWidth = 0x7F31;   // LINE, BOX: pen width in report units (0: the thinnest)
+constexpr int Paper = 0x7F32;       // report: the paper it prints on ("Letter", "A4", "Legal")
 }  // namespace prop
 
 // List-format properties, indexed by column number (1-based, groups not counted).

@@ -2,9 +2,15 @@
 #include "platform/ui/report.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 
+#include "platform/core/ini.h"
 #include "platform/core/picture.h"
+#include "platform/core/settings.h"
+#include "platform/core/text.h"
 
 namespace rt {
 
@@ -19,7 +25,140 @@ bool isBand(int type) {
   return type == ctl::Header || type == ctl::Detail || type == ctl::Footer || type == ctl::Form;
 }
 
+// A colour property: blank (not set) gives kNoColor.
+long colorOf(const std::string& v) {
+  if (clip(v).empty()) return kNoColor;
+  return std::strtol(v.c_str(), nullptr, 10);
+}
+
+std::mutex g_printMutex;
+std::optional<PrintSettings> g_chosen;
+std::atomic<PaperOutputFactory> g_paperFactory{nullptr};
+
 }  // namespace
+
+std::optional<std::pair<long, long>> paperSize(const std::string& name) {
+  const std::string n = upper(clip(name));
+  if (n == "LETTER") return std::pair<long, long>{8500, 11000};
+  if (n == "A4") return std::pair<long, long>{8268, 11693};
+  if (n == "LEGAL") return std::pair<long, long>{8500, 14000};
+  if (n == "A5") return std::pair<long, long>{5827, 8268};
+  return std::nullopt;
+}
+
+PageSetup pageSetupOf(const Window& report) {
+  PageSetup p;
+  std::string paper = clip(report.get(prop::Paper));
+  if (!paperSize(paper)) paper = printSettings().paper;
+  if (!paperSize(paper)) paper = "Letter";
+  auto size = *paperSize(paper);
+  p.paper = paper;
+  p.paperWidth = size.first;
+  p.paperHeight = size.second;
+  p.left = std::clamp(std::atol(report.get(prop::Xpos).c_str()), 0L, p.paperWidth / 2);
+  p.top = std::clamp(std::atol(report.get(prop::Ypos).c_str()), 0L, p.paperHeight / 2);
+  p.width = std::atol(report.get(prop::Width).c_str());
+  if (p.width <= 0) p.width = p.paperWidth - 2 * p.left;
+  p.height = std::max(0L, std::atol(report.get(prop::Height).c_str()));
+  return p;
+}
+
+PrintSettings printSettings() {
+  {
+    std::lock_guard lk(g_printMutex);
+    if (g_chosen) return *g_chosen;
+  }
+  PrintSettings s;
+  s.format = paperOutputAvailable() ? PrintSettings::Pdf : PrintSettings::Text;
+  std::string dest = clip(getIni("Print", "Destination", "", kSettingsFile));
+  s.printer = clip(getIni("Print", "Printer", "", kSettingsFile));
+  s.paper = clip(getIni("Print", "Paper", "", kSettingsFile));
+  if (const char* env = std::getenv("ZL_PRINT"); env && *clip(env).c_str()) dest = clip(env);
+  if (const char* env = std::getenv("ZL_PAPER"); env && *clip(env).c_str()) s.paper = clip(env);
+  const std::string d = upper(dest);
+  if (d == "TEXT") {
+    s.format = PrintSettings::Text;
+  } else if (d == "PDF") {
+    s.format = PrintSettings::Pdf;
+  } else if (d == "PRINTER" || d.rfind("PRINTER:", 0) == 0) {
+    s.format = PrintSettings::Printer;
+    if (d.size() > 8) s.printer = dest.substr(8);
+  }
+  if (s.format != PrintSettings::Text && !paperOutputAvailable()) s.format = PrintSettings::Text;
+  return s;
+}
+
+void setPrintSettings(std::optional<PrintSettings> chosen) {
+  std::lock_guard lk(g_printMutex);
+  g_chosen = std::move(chosen);
+}
+
+void registerPaperOutput(PaperOutputFactory factory) { g_paperFactory = factory; }
+
+bool paperOutputAvailable() { return g_paperFactory.load() != nullptr; }
+
+ReportFile::ReportFile(const std::string& base, const std::string& title, std::optional<PrintSettings> settings) {
+  PrintSettings s = settings ? *settings : printSettings();
+  if (s.format != PrintSettings::Text) {
+    if (PaperOutputFactory make = g_paperFactory.load()) {
+      const std::string pdf = s.format == PrintSettings::Pdf ? base + ".pdf" : std::string();
+      paper_ = make(s, pdf, title);
+      if (paper_) {
+        format_ = s.format;
+        file_ = pdf;
+        return;
+      }
+    }
+  }
+  // No paper output: the print still comes out, as text.
+  format_ = PrintSettings::Text;
+  file_ = base + ".txt";
+  text_ = std::make_unique<TextReport>();
+}
+
+ReportFile::~ReportFile() {
+  if (!finished_) {
+    try {
+      finish();
+    } catch (...) {
+    }
+  }
+}
+
+void ReportFile::begin(const PageSetup& page) {
+  if (paper_) paper_->begin(page);
+  else text_->begin(page);
+}
+
+void ReportFile::startPage(int page) {
+  if (paper_) paper_->startPage(page);
+  else text_->startPage(page);
+}
+
+void ReportFile::band(const PrintedBand& b) {
+  if (paper_) paper_->band(b);
+  else text_->band(b);
+}
+
+void ReportFile::endPage(int page) {
+  if (paper_) paper_->endPage(page);
+  else text_->endPage(page);
+}
+
+void ReportFile::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (paper_) {
+    paper_->finish();
+    ok_ = !paper_->failed();
+    return;
+  }
+  text_->finish();
+  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+  out << text_->text();
+  out.close();
+  ok_ = static_cast<bool>(out);
+}
 
 void TextReport::startPage(int page) { pages_.push_back({page, {}}); }
 
@@ -33,15 +172,21 @@ std::string TextReport::text() const {
   for (const Page& p : pages_) {
     out += "--- page " + std::to_string(p.number) + " ---\n";
     for (const PrintedBand& b : p.bands) {
-      std::vector<PrintedField> fields = b.fields;
-      std::stable_sort(fields.begin(), fields.end(),
-                       [](const PrintedField& a, const PrintedField& c) { return a.x < c.x; });
+      // The texts that print, top to bottom, then left to right.
+      std::vector<const PrintedField*> fields;
+      for (const PrintedField& f : b.fields)
+        if (!clipped(f.text).empty()) fields.push_back(&f);
+      std::stable_sort(fields.begin(), fields.end(), [](const PrintedField* a, const PrintedField* c) {
+        return a->y != c->y ? a->y < c->y : a->x < c->x;
+      });
       std::string line;
-      for (const PrintedField& f : fields) {
-        std::string t = clipped(f.text);
-        if (t.empty()) continue;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0 && fields[i]->y != fields[i - 1]->y) {
+          out += line + "\n";
+          line.clear();
+        }
         if (!line.empty()) line += "  ";
-        line += t;
+        line += clipped(fields[i]->text);
       }
       out += line + "\n";
     }
@@ -59,6 +204,7 @@ ReportRun::~ReportRun() {
 }
 
 void ReportRun::open() {
+  out_.begin(pageSetupOf(report_));
   open_ = true;
   pageOpen_ = false;
   page_ = 0;
@@ -102,10 +248,26 @@ void ReportRun::emit(int bandFeq, long y) {
     const Control* c = report_.control(feq);
     PrintedField f;
     f.feq = feq;
+    f.type = c->type();
     f.x = std::atol(report_.prop(feq, prop::Xpos).c_str());
     f.y = y + std::atol(report_.prop(feq, prop::Ypos).c_str());
+    f.width = std::atol(report_.prop(feq, prop::Width).c_str());
+    f.height = std::atol(report_.prop(feq, prop::Height).c_str());
+    auto on = [&](int property) {
+      const std::string v = clip(report_.prop(feq, property));
+      return !v.empty() && v != "0";
+    };
+    if (on(prop::Right)) f.align = PrintedField::Right;
+    else if (on(prop::Center)) f.align = PrintedField::Center;
+    else if (on(prop::Decimal)) f.align = PrintedField::Decimal;
+    f.fontColor = colorOf(report_.fontOf(feq, prop::FontColor));
+    f.color = colorOf(report_.prop(feq, prop::Color));
+    f.fill = colorOf(report_.prop(feq, prop::Fill));
+    f.lineWidth = std::max(0L, std::atol(report_.prop(feq, prop::LineWidth).c_str()));
     std::string text = report_.prop(feq, prop::Text);
-    if (!report_.prop(feq, prop::PageNo).empty()) {
+    if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) {
+      text.clear();  // shapes print no text
+    } else if (!report_.prop(feq, prop::PageNo).empty()) {
       std::string pic = text.empty() ? std::string() : (text[0] == '@' ? text : "@" + text);
       f.text = pic.empty() || !parsePicture(pic) ? std::to_string(page_) : format(static_cast<long long>(page_), pic);
     } else if (c->use()) {

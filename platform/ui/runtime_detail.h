@@ -20,6 +20,7 @@
 namespace rt::detail {
 
 constexpr int kDriver = -1;  // baton holder number of the test driver
+constexpr int kUser = -2;    // baton holder number of a screen applying the user's input
 
 struct ThreadCtx {
   int number = 1;
@@ -52,6 +53,7 @@ struct Scheduler {
   std::deque<int> ready;                              // threads waiting for the baton, in turn
   int nextNumber = 2;
   int drivers = 0;
+  int pendingInput = 0;  // user input taken by a screen and not yet applied
   std::optional<ProgramHalted> halted;  // a HALT ended the program
   std::string failure;                  // an exception escaped a runtime thread
 

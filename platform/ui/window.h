@@ -211,6 +211,8 @@ class Window {
   void post(int event, int feq = 0, int keycode = 0);
   // The runtime thread that opened the window (0 while it is not open).
   int thread() const { return thread_; }
+  // True while it is the window its thread accepts input for (the last it opened).
+  bool active() const;
   // Events waiting for this window (for tests and the driver).
   std::size_t pending() const;
 
@@ -249,6 +251,8 @@ std::string clipboard();
 // The window set by setTarget, else this thread's active window, else nullptr.
 Window* target();
 void setTarget(Window* w);  // nullptr: back to the active window
+// Every open window of every runtime thread, each thread's active one last.
+std::vector<Window*> openWindows();
 // The program's open APPLICATION frame, from any thread (nullptr when none):
 // how a child window's thread reaches the frame's toolbar and menu.
 Window* frame();

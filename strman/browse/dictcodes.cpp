@@ -19,6 +19,7 @@
 #include "resources/zlsmb_browses.h"
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/util/fielduse.h"
+#include "strman/util/selectfile.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/pictures.h"
@@ -131,6 +132,7 @@ class BrowseDictFileWindow : public ProcedureWindow<cl::WindowManager> {
  protected:
   int Setup() override {
     using namespace BROWSEDICTFILE;
+    UT_GETDICTCODES();
     rt::bind("L:Language", &language_);
     bound_ = true;
     AddItem(CLOSE, cl::RequestCancelled);

@@ -1,7 +1,13 @@
 // zlsm's batch jobs (jobs.h).
 #include "strman/host/jobs.h"
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <tuple>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,12 +19,19 @@
 #include "platform/classlib/levels.h"
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
+#include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/ui/display.h"
 #include "platform/ui/props.h"
+#include "platform/os/locale.h"
+#include "platform/os/locale_table.h"
 #include "platform/ui/thread.h"
+#include "strman/process/copylangfile.h"
+#include "strman/process/filelist.h"
+#include "strman/process/pictures.h"
+#include "strman/util/forms.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/staging.h"
 #include "strman/process/convert.h"
@@ -29,7 +42,14 @@ namespace zlsm {
 
 const char* const JobsUsage =
     "  zlsm [--data DIR] convert CONVERSION SOURCE TARGET [--group NAME] [--pairs]\n"
-    "                            [--language CODE --dictionary FILE] [--remove-duplicates]\n";
+    "                            [--language CODE --dictionary FILE] [--remove-duplicates]\n"
+    "  zlsm [--data DIR] build PROJECT [--hot-keys]\n"
+    "  zlsm [--data DIR] build --into TARGET [--clear] [--pictures] [--hot-keys] FILE...\n"
+    "  zlsm [--data DIR] projects\n"
+    "  zlsm [--data DIR] import-tlf --into TARGET FILE...\n"
+    "  zlsm [--data DIR] copy SOURCE TARGET\n"
+    "  zlsm [--data DIR] pictures --locale LOCALE [--currency-locale LOCALE]\n"
+    "                             [--currency-symbol SYMBOL] [--flags N] LANGFILE\n";
 
 const char* const JobsHelp =
     "convert  converts between the three kinds of translation file: TYP (a language translation\n"
@@ -41,7 +61,25 @@ const char* const JobsHelp =
     "         TRN TARGET is written anew. --group names the GROUP of a TRN target; --pairs reads\n"
     "         a TRN SOURCE as source/translation pairs (else every text stands alone);\n"
     "         --language and --dictionary (a dictionary file) are for trn-to-trn;\n"
-    "         --remove-duplicates (merge-typ) removes from SOURCE the entries TARGET had.\n";
+    "         --remove-duplicates (merge-typ) removes from SOURCE the entries TARGET had.\n"
+    "build    builds a project's language translation file: every file of its file list (only\n"
+    "         the tagged ones when the project says so) is imported, source files as `import`\n"
+    "         does, typed text files (.tlf, TYPE=text lines) as `import-tlf` does. PROJECT is a\n"
+    "         project kept in the data folder (`projects` lists them; the string manager's\n"
+    "         project browse keeps them), with its language file, its file list and its\n"
+    "         settings. With --into, the project is given here: TARGET and the FILEs, --clear\n"
+    "         empties TARGET first, --pictures also collects picture entries. --hot-keys splits\n"
+    "         the hot key ('&') off the texts of buttons, prompts and menus. Each file is noted\n"
+    "         in VQSMLog.txt of the data folder.\n"
+    "projects lists the projects kept in the data folder: name, language file, number of files.\n"
+    "import-tlf  imports typed text files (lines TYPE=text, TYPE one of the entry types; a ';'\n"
+    "         starts a comment) into TARGET, a language translation file (created when missing).\n"
+    "copy     makes TARGET a new language translation file with the texts, hot keys and entry\n"
+    "         types of SOURCE, without translations (an existing TARGET is replaced).\n"
+    "pictures translates every picture entry (type Picture) of LANGFILE into the picture of a\n"
+    "         locale: LOCALE is a Windows locale number (1031, 0x0407), a locale name (de_DE)\n"
+    "         or a language code (deu); the currency locale is LOCALE unless given; SYMBOL is\n"
+    "         the currency symbol of the source pictures; N the picture flags (0x prefix for hex).\n";
 
 namespace {
 
@@ -284,12 +322,572 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
   return 0;
 }
 
+
+// ---- names that fit a record field ------------------------------------------------
+
+// The project build, the TLF import and the copy take their files from the
+// project's and the file list's records, whose names hold 64 characters.
+// A longer path is handed over as a link in a private folder under the
+// temporary folder, named as the file is; the folder goes at the end.
+class ShortNames {
+ public:
+  ShortNames() = default;
+  ~ShortNames() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  ShortNames(const ShortNames&) = delete;
+  ShortNames& operator=(const ShortNames&) = delete;
+
+  // A runtime name of at most `width` characters for `path`; empty when
+  // there is none.
+  std::string name(const fs::path& path, std::size_t width = 64) {
+    const std::string direct = runtimeName(path);
+    if (direct.size() <= width) return direct;
+    if (!folder()) return std::string();
+    const fs::path sub = dir_ / std::to_string(next_++);
+    std::error_code ec;
+    fs::create_directory(sub, ec);
+    const fs::path link = sub / path.filename();
+    fs::create_symlink(path, link, ec);
+    if (ec) return std::string();
+    const std::string shortName = runtimeName(link);
+    return shortName.size() <= width ? shortName : std::string();
+  }
+  // A file of the private folder (for the build's own project files).
+  fs::path file(const std::string& name) { return folder() ? dir_ / name : fs::path(); }
+
+ private:
+  bool folder() {
+    if (!dir_.empty()) return true;
+    std::string tmpl = (fs::temp_directory_path() / "zlsm-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return false;
+    dir_ = tmpl;
+    return true;
+  }
+  fs::path dir_;
+  int next_ = 0;
+};
+
+// Runs `job` as the program's main runtime thread on a JobDisplay; false
+// when a box reported a problem or the procedure did not complete.
+bool runOnDisplay(const std::shared_ptr<JobDisplay>& display, const std::function<bool()>& job) {
+  rt::setDisplay(display);
+  bool completed = false;
+  rt::runProgram([&] { completed = job(); });
+  const bool ok = completed && display->problems() == 0;
+  rt::setDisplay(nullptr);
+  return ok;
+}
+
+// The file a language file target stands for while a job writes it: a
+// scratch copy (or, with `fresh` or when there is none, an empty file).
+// Empty, with a message, on failure.
+fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh) {
+  std::string error;
+  std::error_code ec;
+  const bool exists = fs::exists(target.path, ec);
+  if (exists && !fresh && countEntries(target.path, zl::FileKind::Typ, error) < 0) {
+    std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+    return {};
+  }
+  const fs::path scratch = staging.stage(target.path, !fresh, error);
+  if (scratch.empty()) {
+    std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+    return {};
+  }
+  if ((fresh || !exists) && !createEmpty(scratch, zl::FileKind::Typ)) {
+    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
+    return {};
+  }
+  return scratch;
+}
+
+bool isTlf(const fs::path& p) {
+  std::string ext = p.extension().string();
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".tlf";
+}
+
+// A source that a job only reads: it must be a readable file.
+bool readable(const Arg& a) {
+  std::error_code ec;
+  if (!fs::is_regular_file(a.path, ec)) {
+    std::cerr << "zlsm: " << a.given << ": " << (fs::exists(a.path, ec) ? "not a file" : "no such file") << "\n";
+    return false;
+  }
+  if (::access(a.path.c_str(), R_OK) != 0) {
+    std::cerr << "zlsm: " << a.given << ": cannot be read\n";
+    return false;
+  }
+  return true;
+}
+
+// ---- build -----------------------------------------------------------------------
+
+struct BuildFile {
+  Arg file;
+  bool tagged = false;
+  bool source = true;  // a source file; else a typed text file
+};
+
+struct BuildProject {
+  std::string name;
+  Arg langFile;
+  bool taggedOnly = false, clear = false, pictures = false;
+  std::vector<BuildFile> files;
+};
+
+// Reads a stored project and its file list from the data folder.
+bool readStoredProject(const std::string& name, BuildProject& out) {
+  bool found = false;
+  std::vector<std::tuple<std::string, bool, bool>> list;
+  std::string langFile;
+  rt::runProgram([&] {
+    if (zl::RELATE_PROJECTS->Open() != cl::Level::Benign) return;
+    zl::PROJECTS.clear();
+    zl::PRO.PROJECT = rt::fromUtf8(name);
+    if (zl::PROJECTS.get(zl::PRO.KPROJECT)) {
+      found = true;
+      out.name = rt::toUtf8(zl::PRO.PROJECT.clip());
+      langFile = zl::PRO.RESOURCEFILENAME.clip();
+      out.taggedOnly = static_cast<int>(zl::PRO.TAGGEDFILES) != 0;
+      out.clear = static_cast<int>(zl::PRO.CLEARFILE) == 1;
+      out.pictures = (static_cast<std::uint32_t>(zl::PRO.FLAGS) & 0x20u) != 0;
+      const long id = static_cast<long>(zl::PRO.PROID);
+      if (zl::RELATE_FILELIST->Open() == cl::Level::Benign) {
+        zl::FILELIST.clear();
+        zl::FIL.PROID = static_cast<std::int64_t>(id);
+        zl::FILELIST.set(zl::FIL.KFILEIDNAME, zl::FIL.KFILEIDNAME);
+        while (zl::FILELIST.next() && static_cast<long>(zl::FIL.PROID) == id)
+          list.emplace_back(zl::FIL.FILENAME.clip(), static_cast<int>(zl::FIL.TAG) == 1,
+                            static_cast<int>(zl::FIL.SOURCEFILE) == 1);
+        zl::RELATE_FILELIST->Close();
+      }
+    }
+    zl::RELATE_PROJECTS->Close();
+  });
+  if (!found) return false;
+  // Stored names are the runtime's (backslashes, relative to the data folder).
+  auto arg = [](const std::string& runtime) {
+    Arg a;
+    a.given = rt::toUtf8(runtime);
+    a.path = fs::absolute(rt::osPath(runtime)).lexically_normal();
+    a.name = runtimeName(a.path);
+    return a;
+  };
+  out.langFile = arg(langFile);
+  for (const auto& [file, tagged, source] : list) {
+    if (rt::isBlank(file)) continue;  // nothing to import, nothing to note
+    out.files.push_back({arg(file), tagged, source});
+  }
+  return true;
+}
+
+int buildProject(const BuildProject& project, bool hotKeys) {
+  if (rt::isBlank(project.langFile.name)) {
+    std::cerr << "zlsm: " << project.name << ": the project names no language file\n";
+    return 2;
+  }
+  // Every file to import must be there: a missing one is reported before
+  // anything is changed.
+  long toImport = 0;
+  bool missing = false;
+  for (const BuildFile& f : project.files) {
+    if (project.taggedOnly && !f.tagged) continue;
+    ++toImport;
+    if (!readable(f.file)) missing = true;
+  }
+  if (missing) return 2;
+  std::string error;
+  std::error_code ec;
+  const long before =
+      fs::exists(project.langFile.path, ec) && !project.clear ? countEntries(project.langFile.path, zl::FileKind::Typ, error) : 0;
+
+  Staging staging;
+  ShortNames shortNames;
+  const fs::path scratch = stageLangFile(staging, project.langFile, project.clear);
+  if (scratch.empty()) return 2;
+  // The build works on a project of its own that stands for this one, so
+  // that its names fit the records; the stored project is not changed.
+  const std::string langName = shortNames.name(scratch);
+  const fs::path projects = shortNames.file("PROJECTS.tps"), fileList = shortNames.file("FILELIST.tps");
+  if (langName.empty() || projects.empty()) {
+    std::cerr << "zlsm: " << project.langFile.given << ": path too long\n";
+    return 2;
+  }
+  std::vector<std::string> names;
+  for (const BuildFile& f : project.files) {
+    names.push_back(shortNames.name(f.file.path));
+    if (names.back().empty()) {
+      std::cerr << "zlsm: " << f.file.given << ": path too long\n";
+      return 2;
+    }
+  }
+
+  auto display = std::make_shared<JobDisplay>(project.name);
+  const bool ok = runOnDisplay(display, [&] {
+    const std::string savedProjects = zl::G_PROJECTS.clip(), savedFileList = zl::G_FILELIST.clip();
+    zl::G_PROJECTS = runtimeName(projects);
+    zl::G_FILELIST = runtimeName(fileList);
+    zl::G_EXTRACTHOTKEYS = hotKeys ? 1 : 0;
+    bool written = zl::RELATE_PROJECTS->Open() == cl::Level::Benign;
+    if (written) {
+      zl::PROJECTS.clear();
+      zl::PRO.PROJECT = rt::fromUtf8(project.name);
+      zl::PRO.RESOURCEFILENAME = langName;
+      zl::PRO.TAGGEDFILES = project.taggedOnly ? 1 : 0;
+      zl::PRO.CLEARFILE = 0;  // emptied already, in its scratch file
+      zl::PRO.FLAGS = project.pictures ? 0x20 : 0;
+      written = zl::ACCESS_PROJECTS->Insert() == cl::Level::Benign;
+      if (written && zl::RELATE_FILELIST->Open() == cl::Level::Benign) {
+        for (std::size_t i = 0; i < project.files.size() && written; ++i) {
+          zl::FILELIST.clear();
+          zl::FIL.PROID = static_cast<std::int64_t>(static_cast<long>(zl::PRO.PROID));
+          zl::FIL.FILENAME = names[i];
+          zl::FIL.TAG = project.files[i].tagged ? 1 : 0;
+          zl::FIL.SOURCEFILE = project.files[i].source ? 1 : 0;
+          written = zl::ACCESS_FILELIST->Insert() == cl::Level::Benign;
+        }
+        zl::RELATE_FILELIST->Close();
+      } else {
+        written = false;
+      }
+      zl::RELATE_PROJECTS->Close();
+    }
+    int response = cl::RequestCancelled;
+    if (written) {
+      zl::SetUnattendedForms(true);
+      if (project.files.empty()) {
+        response = cl::RequestCompleted;  // nothing to walk
+      } else {
+        zl::PRO_FileListP();
+        response = cl::globalResponse();
+      }
+      zl::SetUnattendedForms(false);
+    }
+    zl::G_PROJECTS = savedProjects;
+    zl::G_FILELIST = savedFileList;
+    return response == cl::RequestCompleted;
+  });
+  if (!ok) {
+    std::cerr << "zlsm: build " << project.name << ": stopped; " << project.langFile.given << " was left as it was\n";
+    return 2;
+  }
+  const long after = countEntries(scratch, zl::FileKind::Typ, error);
+  if (!staging.commit(error)) {
+    std::cerr << "zlsm: build " << project.name << ": " << error << "\n";
+    return 2;
+  }
+  std::cout << project.name << ": " << toImport << " of " << project.files.size() << " files imported into "
+            << project.langFile.given << ": " << (after - before) << " entries added, it now holds " << after << "\n";
+  return 0;
+}
+
+int runBuild(const std::vector<std::string>& args, const fs::path& start) {
+  std::vector<std::string> words;
+  std::optional<std::string> into;
+  bool clear = false, pictures = false, hotKeys = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--into") {
+      if (i + 1 >= args.size()) return usage("--into needs a TARGET");
+      into = args[++i];
+    } else if (a == "--clear") {
+      clear = true;
+    } else if (a == "--pictures") {
+      pictures = true;
+    } else if (a == "--hot-keys") {
+      hotKeys = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage("build: unknown option " + a);
+    } else {
+      words.push_back(a);
+    }
+  }
+  BuildProject project;
+  if (!into) {
+    if (words.size() != 1) return usage("build needs a PROJECT, or --into TARGET and the FILEs");
+    if (clear || pictures) return usage("--clear and --pictures are for build --into (a stored project keeps its own)");
+    if (!readStoredProject(words[0], project)) {
+      std::cerr << "zlsm: no project " << words[0] << " in the data folder (zlsm projects lists them)\n";
+      return 2;
+    }
+    return buildProject(project, hotKeys);
+  }
+  if (words.empty()) return usage("build --into TARGET needs at least one FILE");
+  project.name = "build";
+  project.clear = clear;
+  project.pictures = pictures;
+  if (!resolve(*into, start, project.langFile)) return 1;
+  for (const std::string& w : words) {
+    BuildFile f;
+    if (!resolve(w, start, f.file)) return 1;
+    f.source = !isTlf(f.file.path);
+    project.files.push_back(f);
+  }
+  return buildProject(project, hotKeys);
+}
+
+int runProjects(const std::vector<std::string>& args) {
+  if (!args.empty()) return usage("projects takes no arguments");
+  int status = 0;
+  rt::runProgram([&] {
+    if (zl::RELATE_PROJECTS->Open() != cl::Level::Benign || zl::RELATE_FILELIST->Open() != cl::Level::Benign) {
+      status = 2;
+      return;
+    }
+    zl::PROJECTS.set(zl::PRO.KPROJECT);
+    while (zl::PROJECTS.next()) {
+      long files = 0;
+      const long id = static_cast<long>(zl::PRO.PROID);
+      zl::FILELIST.clear();
+      zl::FIL.PROID = static_cast<std::int64_t>(id);
+      zl::FILELIST.set(zl::FIL.KPROID, zl::FIL.KPROID);
+      while (zl::FILELIST.next() && static_cast<long>(zl::FIL.PROID) == id) ++files;
+      std::cout << rt::toUtf8(zl::PRO.PROJECT.clip()) << "\t" << rt::toUtf8(zl::PRO.RESOURCEFILENAME.clip()) << "\t"
+                << files << (files == 1 ? " file" : " files") << "\n";
+    }
+    zl::RELATE_FILELIST->Close();
+    zl::RELATE_PROJECTS->Close();
+  });
+  if (status) std::cerr << "zlsm: the data folder's project files cannot be read\n";
+  return status;
+}
+
+// ---- import-tlf --------------------------------------------------------------------
+
+int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
+  std::optional<std::string> into;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--into") {
+      if (i + 1 >= args.size()) return usage("--into needs a TARGET");
+      into = args[++i];
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return usage("import-tlf: unknown option " + args[i]);
+    } else {
+      words.push_back(args[i]);
+    }
+  }
+  if (!into || words.empty()) return usage("import-tlf needs --into TARGET and at least one FILE");
+  Arg target;
+  if (!resolve(*into, start, target)) return 1;
+  std::vector<Arg> files(words.size());
+  bool bad = false;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (!resolve(words[i], start, files[i]) || !readable(files[i])) bad = true;
+  if (bad) return 2;
+
+  Staging staging;
+  ShortNames shortNames;
+  const fs::path scratch = stageLangFile(staging, target, false);
+  if (scratch.empty()) return 2;
+  const std::string langName = shortNames.name(scratch);
+  std::vector<std::string> names;
+  for (const Arg& f : files) names.push_back(shortNames.name(f.path));
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (names[i].empty() || langName.empty()) {
+      std::cerr << "zlsm: " << (langName.empty() ? target.given : files[i].given) << ": path too long\n";
+      return 2;
+    }
+  std::string error;
+  std::vector<long> counts;
+  counts.push_back(countEntries(scratch, zl::FileKind::Typ, error));
+  auto display = std::make_shared<JobDisplay>("import-tlf");
+  const bool ok = runOnDisplay(display, [&] {
+    for (const std::string& name : names) {
+      zl::PROJECTS.clear();
+      zl::PRO.RESOURCEFILENAME = langName;
+      zl::FILELIST.clear();
+      zl::FIL.FILENAME = name;
+      zl::FIL.SOURCEFILE = 0;
+      zl::PRO_SouP();
+      if (cl::globalResponse() != cl::RequestCompleted || display->problems() > 0) return false;
+      counts.push_back(countEntries(scratch, zl::FileKind::Typ, error));
+    }
+    return true;
+  });
+  if (!ok) {
+    std::cerr << "zlsm: import-tlf: stopped; " << target.given << " was left as it was\n";
+    return 2;
+  }
+  if (!staging.commit(error)) {
+    std::cerr << "zlsm: import-tlf: " << error << "\n";
+    return 2;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    std::cout << files[i].given << ": " << (counts[i + 1] - counts[i]) << " entries added\n";
+  std::cout << "import-tlf: " << files.size() << (files.size() == 1 ? " file" : " files") << " imported into "
+            << target.given << ", which now holds " << counts.back() << "\n";
+  return 0;
+}
+
+// ---- copy ----------------------------------------------------------------------------
+
+int runCopy(const std::vector<std::string>& args, const fs::path& start) {
+  for (const std::string& a : args)
+    if (a.size() > 1 && a[0] == '-') return usage("copy: unknown option " + a);
+  if (args.size() != 2) return usage("copy needs SOURCE TARGET");
+  Arg source, target;
+  if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return 1;
+  std::error_code ec;
+  if (source.path == target.path || (fs::exists(target.path, ec) && fs::equivalent(source.path, target.path, ec)))
+    return usage("copy: SOURCE and TARGET are the same file (a copy over it would lose its translations)");
+  std::string error;
+  const long read = countEntries(source.path, zl::FileKind::Typ, error);
+  if (read < 0) {
+    std::cerr << "zlsm: " << source.given << ": " << error << "\n";
+    return 2;
+  }
+  Staging staging;
+  ShortNames shortNames;
+  const fs::path scratch = staging.stage(target.path, false, error);
+  const std::string sourceName = shortNames.name(source.path);
+  if (scratch.empty() || sourceName.empty()) {
+    std::cerr << "zlsm: " << (scratch.empty() ? target.given + ": " + error : source.given + ": path too long") << "\n";
+    return 2;
+  }
+  bool ok = true;
+  if (read == 0) {
+    ok = createEmpty(scratch, zl::FileKind::Typ);  // nothing to walk: an empty new file
+  } else {
+    auto display = std::make_shared<JobDisplay>("copy");
+    display->answer("Create New File", rt::button::OK);
+    display->answerFileDialog(runtimeName(scratch));
+    ok = runOnDisplay(display, [&] {
+      zl::PROJECTS.clear();
+      zl::PRO.RESOURCEFILENAME = sourceName;
+      zl::PRO_CopyLangFile();
+      return cl::globalResponse() == cl::RequestCompleted;
+    });
+  }
+  const long written = ok ? countEntries(scratch, zl::FileKind::Typ, error) : -1;
+  if (!ok || written < 0) {
+    std::cerr << "zlsm: copy: stopped; " << target.given << " was left as it was\n";
+    return 2;
+  }
+  if (!staging.commit(error)) {
+    std::cerr << "zlsm: copy: " << error << "\n";
+    return 2;
+  }
+  std::cout << "copy: " << written << " entries of " << source.given << " copied to " << target.given
+            << " without their translations\n";
+  return 0;
+}
+
+// ---- pictures --------------------------------------------------------------------------
+
+// A locale given as a number (1031, 0x0407), a locale name (de_DE) or a
+// Windows language code (deu); 0 when it names none.
+rt::LCID parseLocale(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(text.c_str(), &end, 0);
+  if (end && *end == '\0') return rt::localeNameOfLcid(static_cast<rt::LCID>(n)).empty() ? 0 : static_cast<rt::LCID>(n);
+  if (text.find_first_of("_-") != std::string::npos) return rt::lcidOfLocaleName(text);
+  std::string code = text;
+  for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (rt::LCID l : rt::systemLocales(rt::LCID_SUPPORTED))
+    if (rt::nlstable::abbrevLangName(l) == code) return l;
+  return 0;
+}
+
+int runPictures(const std::vector<std::string>& args, const fs::path& start) {
+  std::optional<std::string> locale, currencyLocale, symbol, flags;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::optional<std::string>* into = a == "--locale"            ? &locale
+                                       : a == "--currency-locale" ? &currencyLocale
+                                       : a == "--currency-symbol" ? &symbol
+                                       : a == "--flags"           ? &flags
+                                                                  : nullptr;
+    if (into) {
+      if (i + 1 >= args.size()) return usage(a + " needs a value");
+      *into = args[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage("pictures: unknown option " + a);
+    } else {
+      words.push_back(a);
+    }
+  }
+  if (!locale || words.size() != 1) return usage("pictures needs --locale LOCALE and a LANGFILE");
+  zl::PictureChoice choice;
+  choice.lcid = parseLocale(*locale);
+  if (!choice.lcid) return usage("--locale: no locale " + *locale + " (a number such as 1031, de_DE or deu)");
+  choice.currencyLcid = currencyLocale ? parseLocale(*currencyLocale) : choice.lcid;
+  if (!choice.currencyLcid) return usage("--currency-locale: no locale " + *currencyLocale);
+  if (symbol && symbol->size() > 6) return usage("--currency-symbol: at most 6 characters");
+  choice.currencySymbol = rt::fromUtf8(symbol.value_or(""));
+  if (flags) {
+    char* end = nullptr;
+    const unsigned long f = std::strtoul(flags->c_str(), &end, 0);
+    if (flags->empty() || !end || *end != '\0' || f > 0xFFFFFFFFul) return usage("--flags: a number (0x prefix for hex)");
+    choice.flags = static_cast<std::uint32_t>(f);
+  }
+  Arg file;
+  if (!resolve(words[0], start, file)) return 1;
+  std::string error;
+  if (countEntries(file.path, zl::FileKind::Typ, error) < 0) {
+    std::cerr << "zlsm: " << file.given << ": " << error << "\n";
+    return 2;
+  }
+  long pictures = 0;
+  {
+    rt::File f(zl::langFileDecl());
+    f.setName(file.name);
+    if (f.open(rt::ReadOnly | rt::DenyNone)) {
+      f.set();
+      while (f.next())
+        if (rt::upper(rt::clip(f.text("ENTRYTYPE"))) == "PICTURE") ++pictures;
+      f.close();
+    }
+  }
+  if (pictures == 0) {
+    std::cout << "pictures: " << file.given << " has no picture entries; nothing changed\n";
+    return 0;
+  }
+  Staging staging;
+  const fs::path scratch = staging.stage(file.path, true, error);
+  if (scratch.empty()) {
+    std::cerr << "zlsm: " << file.given << ": " << error << "\n";
+    return 2;
+  }
+  auto display = std::make_shared<JobDisplay>("pictures");
+  const bool ok = runOnDisplay(display, [&] {
+    zl::G_LANGFILE = runtimeName(scratch);
+    zl::SetUnattendedForms(true, choice);
+    zl::PRO_TranslatePictures();
+    zl::SetUnattendedForms(false);
+    return cl::globalResponse() == cl::RequestCompleted;
+  });
+  if (!ok) {
+    std::cerr << "zlsm: pictures: stopped; " << file.given << " was left as it was\n";
+    return 2;
+  }
+  if (!staging.commit(error)) {
+    std::cerr << "zlsm: pictures: " << error << "\n";
+    return 2;
+  }
+  std::cout << "pictures: " << pictures << " picture entries of " << file.given << " translated for "
+            << rt::localeNameOfLcid(choice.lcid) << " (" << choice.lcid << ")\n";
+  return 0;
+}
 }  // namespace
 
-bool IsJob(const std::string& command) { return command == "convert"; }
+bool IsJob(const std::string& command) {
+  return command == "convert" || command == "build" || command == "projects" || command == "import-tlf" ||
+         command == "copy" || command == "pictures";
+}
 
 int RunJob(const std::string& command, const std::vector<std::string>& args, const fs::path& start) {
   if (command == "convert") return runConvert(args, start);
+  if (command == "build") return runBuild(args, start);
+  if (command == "projects") return runProjects(args);
+  if (command == "import-tlf") return runImportTlf(args, start);
+  if (command == "copy") return runCopy(args, start);
+  if (command == "pictures") return runPictures(args, start);
   return usage("unknown command " + command);
 }
 

@@ -160,6 +160,22 @@ void SourceImporter::splitFormat(const std::string& literal) {
 
 // '<13,10>' becomes the characters with those codes (modulo 256); '<<' is
 // a literal '<' and a group with anything but digits and commas stays.
+long CharacterCode(std::string_view group) {
+  auto decimal = [](char c) { return c >= '0' && c <= '9'; };
+  auto hex = [&](char c) { return decimal(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+  if (group.empty() || !decimal(group[0])) return -1;
+  const bool isHex = group.size() >= 2 && (group.back() == 'h' || group.back() == 'H');
+  const std::string_view digits = isHex ? group.substr(0, group.size() - 1) : group;
+  long value = 0;
+  for (const char c : digits) {
+    if (isHex ? !hex(c) : !decimal(c)) return -1;
+    const int v = decimal(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    // Only the code modulo 256 counts: keep the number small.
+    value = (value * (isHex ? 16 : 10) + v) % (1L << 24);
+  }
+  return value;
+}
+
 std::string SourceImporter::expandCodes(const std::string& text) {
   codes_.RESET();
   codes_.SETSTRING(text);
@@ -171,24 +187,21 @@ std::string SourceImporter::expandCodes(const std::string& text) {
     if (!where) continue;
     const long open = where->LEFT - 1;  // 1-based position of the '<'
     if (open >= 2 && static_cast<std::size_t>(open - 2) < working.size() && working[open - 2] == '<') continue;
-    std::string chars;
-    long number = 0;
-    bool digits = false;
+    std::string chars, group;
     bool ok = true;
-    for (std::size_t k = 1; k < d.size(); ++k) {
+    for (std::size_t k = 1; k < d.size() && ok; ++k) {
       const char c = d[k];
-      if (c >= '0' && c <= '9') {
-        number = (number * 10 + (c - '0')) % 100000000;
-        digits = true;
-      } else if (c == ',' || c == '>') {
-        if (digits) chars += static_cast<char>(static_cast<unsigned char>(number % 256));
-        number = 0;
-        digits = false;
-        if (c == '>') break;
-      } else {
-        ok = false;
-        break;
+      if (c != ',' && c != '>') {
+        group += c;
+        continue;
       }
+      if (!group.empty()) {
+        const long code = CharacterCode(group);
+        if (code < 0) ok = false;
+        else chars += static_cast<char>(static_cast<unsigned char>(code % 256));
+      }
+      group.clear();
+      if (c == '>') break;
     }
     if (ok && !chars.empty()) codes_.PUTDELIMITEDTOKEN(i, chars);
   }

@@ -33,6 +33,12 @@ constexpr std::size_t EntryWidth = 255;
 // and a '{' in the first position has nothing to repeat. Cut to 255.
 void ExpandRepeats(std::string& text);
 
+// One number of a character-code group ('<13,10>', '<0A0h>'): decimal
+// digits, or hexadecimal digits with a trailing h or H and a decimal digit
+// first, as the source language writes numbers. -1 for anything else: the
+// whole group then stays as it is written ('<65x>').
+long CharacterCode(std::string_view group);
+
 // Tabs outside quotes become blanks: the source's indentation and the gaps
 // between attributes are tabs as often as blanks, and the keyword parser
 // separates words at blanks only. Tabs inside a literal are the literal's own.

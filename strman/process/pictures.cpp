@@ -13,6 +13,8 @@
 #include "platform/files/view.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "platform/ui/resources.h"
+#include "resources/zlsmp_windows.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
 
@@ -90,33 +92,26 @@ class TranslatePictures : public ProcedureWindow<cl::ReportManager> {
 
 class SelectCodes : public ProcedureWindow<cl::WindowManager> {
  public:
-  SelectCodes() : ProcedureWindow(zlsmpModule(), "PRO:SelectCodes"), view_(CODES), window_(rt::win::Window, "Browse the Codes File") {}
+  SelectCodes() : ProcedureWindow(zlsmpModule(), "PRO:SelectCodes"), view_(CODES) {}
 
  protected:
   int Setup() override {
-    namespace F = SelectCodesFeq;
+    namespace F = zlsmpres::SELECTCODES;
     if (RELATE_CODES->Open() != cl::Level::Benign) return cl::Level::Notify;
     opened_ = true;
-    window_.set(rt::prop::Hlp, "SelectCodes");
-    window_.add(F::Sheet, rt::ctl::Sheet);
-    window_.add(F::CurrentTab, rt::ctl::Tab, "Select a Language Code", F::Sheet);
-    window_.add(F::Browse, rt::ctl::List, "", F::CurrentTab);
-    window_.setProp(F::Browse, rt::prop::Format, "25L(2)|M~Cod~@s3@80L(2)|M~Descriptions~@s25@");
-    window_.setProp(F::Browse, rt::prop::Msg, "Browsing Records");
-    window_.add(F::Select, rt::ctl::Button, "&Select");
-    window_.add(F::Close, rt::ctl::Button, "Close");
-    window_.add(F::Help, rt::ctl::Button, "Help");
-    Win = &window_;
-    window_.open();
-    browse_.Init(F::Browse, view_, window_, this);
+    window_ = rt::createWindow(zlsmpres::kModule, zlsmpres::kSelectCodes);
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
+    window_->open();
+    browse_.Init(F::BROWSE_1, view_, *window_, this);
     browse_.AddSortOrder(&COD.KCODE);
     locator_.Init("COD:COD");
     browse_.AddLocator(locator_);
     browse_.AddField("COD:COD");
     browse_.AddField("COD:DESCRIPTIONS");
     browse_.AddField("COD:CODID", true);
-    browse_.SelectControl = F::Select;
-    AddItem(F::Close, cl::RequestCancelled);
+    browse_.SelectControl = F::SELECT_2;
+    AddItem(F::CLOSE, cl::RequestCancelled);
     return cl::Level::Benign;
   }
 
@@ -128,7 +123,7 @@ class SelectCodes : public ProcedureWindow<cl::WindowManager> {
 
  private:
   rt::View view_;
-  rt::Window window_;
+  std::unique_ptr<rt::Window> window_;
   cl::BrowseClass browse_;
   cl::StepLocatorClass locator_;
   bool opened_ = false;

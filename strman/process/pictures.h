@@ -7,7 +7,8 @@
 // PRO:SelectCodes: the language-code picker, a select browse over CODES in
 // code order. Called with the global request SelectRecord, it leaves the
 // chosen code in the CODES record buffer and the response RequestCompleted;
-// closed without a choice the response is RequestCancelled.
+// closed without a choice the response is RequestCancelled. Its window is
+// SELECTCODES$WINDOW of resource module zlsmp (resources/zlsmp_windows.h).
 #pragma once
 
 namespace zl {
@@ -15,9 +16,5 @@ namespace zl {
 void PRO_TranslatePictures();
 void PRO_SelectCodes();
 
-// The controls of the picker's window "Browse the Codes File".
-namespace SelectCodesFeq {
-constexpr int Browse = 1, CurrentTab = 2, Select = 3, Close = 4, Help = 5, Sheet = 6;
-}
 
 }  // namespace zl

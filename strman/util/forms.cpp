@@ -7,36 +7,13 @@
 #include "platform/core/text.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "resources/zlsmu_windows.h"
+#include "strman/util/context.h"
 #include "strman/util/fielduse.h"
 
 namespace zl {
 
 namespace {
-
-// A dialog whose OK and Cancel buttons close it with their response.
-class SimpleDialog : public cl::WindowManager {
- public:
-  SimpleDialog(rt::Window& w, int ok, int cancel) : window_(w), ok_(ok), cancel_(cancel) {}
-  int Init() override {
-    Request = cl::globalRequest();
-    if (int rv = WindowManager::Init()) return rv;
-    cl::globalRequest() = cl::globalResponse() = 0;
-    AddItem(ok_, cl::RequestCompleted);
-    AddItem(cancel_, cl::RequestCancelled);
-    Win = &window_;
-    window_.open();
-    return cl::Level::Benign;
-  }
-  int Kill() override {
-    if (int rv = WindowManager::Kill()) return rv;
-    cl::globalResponse() = Response;
-    return cl::Level::Benign;
-  }
-
- private:
-  rt::Window& window_;
-  int ok_, cancel_;
-};
 
 // What becomes of the confirmed form's record.
 enum class Stored { Done, Retry, Refused };
@@ -65,23 +42,19 @@ Stored store(int request, bool opened) {
 // One showing of the form; true when the user confirmed it. The controls
 // are bound to this thread's PROJECTS buffer, whichever thread acts on them.
 bool showForm(int request) {
-  namespace F = ProjectForm;
+  namespace F = zlsmures::PROF;
   const char* title = request == cl::InsertRecord   ? "Adding a Projects Record"
                       : request == cl::DeleteRecord ? "Deleting a Projects Record"
                                                     : "Changing a Projects Record";
-  rt::Window w(rt::win::Window, title);
-  w.add(F::Project, rt::ctl::Entry);
-  w.bind(F::Project, textUse(PROJECTS, "PRO:PROJECT", true));
-  w.add(F::LangFile, rt::ctl::Entry);
-  w.bind(F::LangFile, textUse(PROJECTS, "PRO:RESOURCEFILENAME", true));
-  w.add(F::Tagged, rt::ctl::Check, "Import tagged files only");
-  w.bind(F::Tagged, numberUse(PROJECTS, "PRO:TAGGEDFILES"));
-  w.add(F::ClearFile, rt::ctl::Check, "Clear language file first");
-  w.bind(F::ClearFile, numberUse(PROJECTS, "PRO:CLEARFILE"));
-  w.add(F::OK, rt::ctl::Button, "OK");
-  w.add(F::Cancel, rt::ctl::Button, "Cancel");
+  UtilDialog d("UT:PROF", zlsmures::kProf, F::OK, F::CANCEL);
+  d.title = title;
+  d.bind = [](rt::Window& w) {
+    w.bind(F::PROJECT, textUse(PROJECTS, "PRO:PROJECT", true));
+    w.bind(F::LANGFILE, textUse(PROJECTS, "PRO:RESOURCEFILENAME", true));
+    w.bind(F::TAGGED, numberUse(PROJECTS, "PRO:TAGGEDFILES"));
+    w.bind(F::CLEARFILE, numberUse(PROJECTS, "PRO:CLEARFILE"));
+  };
   cl::globalRequest() = request;
-  SimpleDialog d(w, F::OK, F::Cancel);
   d.Run();
   return cl::globalResponse() == cl::RequestCompleted;
 }
@@ -130,28 +103,23 @@ long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& curre
     flags = unattendedPictures.flags;
     return 1;
   }
-  namespace P = PictureSettings;
+  namespace P = zlsmures::OPENPICFILE;
   std::string n = name, symbol = currencySymbol;
   std::uint32_t l = lcid, c = currencyLcid, f = flags;
-  rt::Window w(rt::win::Window, "Picture Settings");
-  w.add(P::Name, rt::ctl::Entry);
-  w.bind(P::Name, n);
-  w.add(P::Locale, rt::ctl::Entry);
-  w.bind(P::Locale, l);
-  w.add(P::CurrencyLocale, rt::ctl::Entry);
-  w.bind(P::CurrencyLocale, c);
-  w.add(P::CurrencySymbol, rt::ctl::Entry);
-  w.bind(P::CurrencySymbol, symbol);
-  w.add(P::Flags, rt::ctl::Entry);
-  w.bind(P::Flags, f);
-  w.add(P::OK, rt::ctl::Button, "OK");
-  w.add(P::Cancel, rt::ctl::Button, "Cancel");
-  const int request = cl::globalRequest(), response = cl::globalResponse();
-  SimpleDialog d(w, P::OK, P::Cancel);
-  d.Run();
-  const bool ok = cl::globalResponse() == cl::RequestCompleted;
-  cl::globalRequest() = request;
-  cl::globalResponse() = response;
+  bool ok = false;
+  {
+    KeepGlobals keep;
+    UtilDialog d("UT:OPENPICFILE", zlsmures::kOpenPicFile, P::OK, P::CANCEL);
+    d.bind = [&](rt::Window& w) {
+      w.bind(P::NAME, n);
+      w.bind(P::LOCALE, l);
+      w.bind(P::CURRENCYLOCALE, c);
+      w.bind(P::CURRENCYSYMBOL, symbol);
+      w.bind(P::FLAGS, f);
+    };
+    d.Run();
+    ok = cl::globalResponse() == cl::RequestCompleted;
+  }
   if (!ok) return 0;
   name = n;
   lcid = l;

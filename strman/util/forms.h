@@ -40,12 +40,4 @@ struct PictureChoice {
 };
 void SetUnattendedForms(bool on, const PictureChoice& pictures = PictureChoice());
 
-// The controls of the two windows, for the drivers that fill them in.
-namespace ProjectForm {
-constexpr int Project = 1, LangFile = 2, Tagged = 3, ClearFile = 4, OK = 5, Cancel = 6;
-}
-namespace PictureSettings {
-constexpr int Name = 1, Locale = 2, CurrencyLocale = 3, CurrencySymbol = 4, Flags = 5, OK = 6, Cancel = 7;
-}
-
 }  // namespace zl

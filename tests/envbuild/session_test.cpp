@@ -14,6 +14,7 @@
 
 #include "envbuild/frame.h"
 #include "envbuild/nlsfile.h"
+#include "envbuild/dictionary.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
 #include "library/dictionary_file.h"
@@ -223,3 +224,72 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+void writeTyped(const std::string& path) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  auto row = [&](const char* src, const char* rep, const char* type) {
+    f.clear();
+    f.setText("SOURCE", src);
+    f.setText("REPLACEMENT", rep);
+    f.setText("TYPE", type);
+    ASSERT_TRUE(f.add());
+  };
+  row("Browse Records", "Parcourir les enregistrements", "WinTitle");
+  row("Create NLS File", "Cr\xE9" "er un fichier NLS", "WinTitle");
+  row("Close", "Fermer", "Text");
+  f.close();
+}
+
+TEST_F(Session, ItsOwnWindowsFollowTheInterfaceLanguageFile) {
+  const std::string file = prog_ + "\\fr_ZLSM.LTF";
+  writeTyped(prog_ + "/fr_ZLSM.LTF");
+  rt::putIni("Setup", "UserLanguage", "fra", zlev::kIniFile);
+  rt::putIni("Setup", "ZlsmLF", file, zlev::kIniFile);
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Parcourir les enregistrements");
+  browse.press("Fermer");
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
+  auto nls = d.window("Cr\xE9" "er un fichier NLS");
+  nls.press("Fermer");
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Session, BadInputIsRefusedWithAClearMessage) {
+  writeDictionary();
+  rt::TestDriver d;
+  std::string translated = "?";
+  d.start([&] {
+    zlev::G().DICTFILE = prog_ + "/DictFile.ldf";
+    ::setenv(rt::kDictionaryPasswordEnv, "not the password", 1);
+    translated = zlev::TranslateViaDictionary("&Yes", "deu");
+  });
+  ASSERT_TRUE(d.boxOpen());  // one message, naming the file
+  EXPECT_NE(d.box().text.find("DictFile.ldf"), std::string::npos);
+  d.answer(rt::button::OK);
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(translated, "");
+
+  // A locale this machine does not have, and a folder that does not exist:
+  // nothing is written and the reason is given.
+  std::string error;
+  EXPECT_FALSE(zlev::WriteNlsFile(0x0439, 0x0439, (dir_ / "hi.nls").string(), &error));
+  EXPECT_NE(error.find("not installed"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "hi.nls"));
+  error.clear();
+  EXPECT_FALSE(zlev::WriteNlsFile(0x040C, 0x040C, (dir_ / "missing" / "fr.nls").string(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, (dir_ / "fr.nls").string(), &error));
+}
+
+}  // namespace
+

@@ -1,6 +1,15 @@
 #include "platform/ui/report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/ini.h"
+#include "platform/core/settings.h"
 
 namespace {
 
@@ -101,6 +110,216 @@ TEST_F(LangFileReport, NaturalWidthMeasuresTheTextInItsFont) {
   EXPECT_EQ(r.prop(TITLE, prop::Width), "2638");
   r.setProp(TITLE, prop::NoWidth, 0);
   EXPECT_EQ(r.prop(TITLE, prop::Width), "500");
+}
+
+// What paper needs from each field: type, box, alignment, colours; shapes
+// print no text; fields of a band on rows of their own give lines of their own.
+TEST_F(LangFileReport, FieldsCarryTypeBoxAlignmentAndColours) {
+  enum { RULE = 30, FRAME, SUBTITLE };
+  r.add(RULE, ctl::Line, "ignored", HEADER);
+  r.setProp(RULE, prop::Ypos, 250);
+  r.setProp(RULE, prop::Width, 6000);
+  r.setProp(RULE, prop::LineWidth, 20);
+  r.add(FRAME, ctl::Box, "", FOOTER);
+  r.setProp(FRAME, prop::Width, 6000);
+  r.setProp(FRAME, prop::Height, 90);
+  r.setProp(FRAME, prop::Color, 0x0000FF);
+  r.setProp(FRAME, prop::Fill, 0xC0C0C0);
+  r.add(SUBTITLE, ctl::String, "Entries", HEADER);
+  r.setProp(SUBTITLE, prop::Ypos, 150);
+  r.setProp(DATE, prop::Width, 1500);
+  r.setProp(DATE, prop::Right, 1);
+  r.setProp(REPLACEMENT, prop::Center, 1);
+  r.setProp(HEADER, prop::FontColor, 0x800000);
+  rt::TextReport out;
+  {
+    rt::ReportRun run(r, out);
+    run.open();
+    lookup = "One";
+    replacement = "Un";
+    run.print(DETAIL);
+  }
+  ASSERT_EQ(out.pages().size(), 1u);
+  const auto& bands = out.pages()[0].bands;
+  auto field = [](const rt::PrintedBand& b, int feq) {
+    for (const rt::PrintedField& f : b.fields)
+      if (f.feq == feq) return f;
+    ADD_FAILURE() << "no field " << feq;
+    return rt::PrintedField{};
+  };
+  const rt::PrintedField rule = field(bands[0], RULE);
+  EXPECT_EQ(rule.type, ctl::Line);
+  EXPECT_EQ(rule.text, "");
+  EXPECT_EQ(rule.width, 6000);
+  EXPECT_EQ(rule.lineWidth, 20);
+  EXPECT_EQ(rule.y, 250);
+  const rt::PrintedField date = field(bands[0], DATE);
+  EXPECT_EQ(date.align, rt::PrintedField::Right);
+  EXPECT_EQ(date.width, 1500);
+  EXPECT_EQ(date.fontColor, 0x800000);  // from the band
+  EXPECT_EQ(date.color, rt::kNoColor);
+  EXPECT_EQ(field(bands[1], REPLACEMENT).align, rt::PrintedField::Center);
+  EXPECT_EQ(field(bands[1], LOOKUP).align, rt::PrintedField::Left);
+  EXPECT_EQ(field(bands[1], LOOKUP).fontColor, rt::kNoColor);
+  const rt::PrintedField frame = field(bands[2], FRAME);
+  EXPECT_EQ(frame.type, ctl::Box);
+  EXPECT_EQ(frame.height, 90);
+  EXPECT_EQ(frame.color, 0x0000FF);
+  EXPECT_EQ(frame.fill, 0xC0C0C0);
+  EXPECT_EQ(out.text(), "--- page 1 ---\nLanguage File Print   9/01/2020\nEntries\nOne  Un\nPage    1\n");
+}
+
+TEST(PageSetup, PaperMarginsAndPrintingArea) {
+  rt::Window r{rt::win::Report};
+  struct Case {
+    const char *paper, *x, *y, *width, *height;
+    const char* name;
+    long paperWidth, paperHeight, left, top, areaWidth, areaHeight;
+  } cases[] = {
+      {"", "", "", "", "", "Letter", 8500, 11000, 0, 0, 8500, 0},
+      {"a4", "500", "750", "", "10000", "a4", 8268, 11693, 500, 750, 7268, 10000},
+      {"Legal", "250", "250", "6000", "", "Legal", 8500, 14000, 250, 250, 6000, 0},
+      {"Napkin", "-40", "99999", "", "-5", "Letter", 8500, 11000, 0, 5500, 8500, 0},
+  };
+  for (const Case& c : cases) {
+    r.set(prop::Paper, c.paper);
+    r.set(prop::Xpos, c.x);
+    r.set(prop::Ypos, c.y);
+    r.set(prop::Width, c.width);
+    r.set(prop::Height, c.height);
+    const rt::PageSetup p = rt::pageSetupOf(r);
+    SCOPED_TRACE(c.paper);
+    EXPECT_EQ(p.paper, c.name);
+    EXPECT_EQ(p.paperWidth, c.paperWidth);
+    EXPECT_EQ(p.paperHeight, c.paperHeight);
+    EXPECT_EQ(p.left, c.left);
+    EXPECT_EQ(p.top, c.top);
+    EXPECT_EQ(p.width, c.areaWidth);
+    EXPECT_EQ(p.height, c.areaHeight);
+  }
+}
+
+namespace fs = std::filesystem;
+
+struct PrintFiles : ::testing::Test {
+  fs::path dir;
+  std::string config;
+  void SetUp() override {
+    std::string t = (fs::temp_directory_path() / "zlprintXXXXXX").string();
+    dir = mkdtemp(t.data());
+    // The settings file of this test alone.
+    if (const char* c = std::getenv("ZL_CONFIG_DIR")) config = c;
+    setenv("ZL_CONFIG_DIR", dir.c_str(), 1);
+    unsetenv("ZL_PRINT");
+    unsetenv("ZL_PAPER");
+  }
+  void TearDown() override {
+    if (config.empty()) unsetenv("ZL_CONFIG_DIR");
+    else setenv("ZL_CONFIG_DIR", config.c_str(), 1);
+    unsetenv("ZL_PRINT");
+    unsetenv("ZL_PAPER");
+    rt::setPrintSettings(std::nullopt);
+    rt::registerPaperOutput(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static void printOne(rt::ReportOutput& out) {
+    rt::Window r{rt::win::Report};
+    r.add(1, ctl::Detail);
+    r.add(2, ctl::String, "Hello", 1);
+    rt::ReportRun run(r, out);
+    run.open();
+    run.print(1);
+    run.close();
+  }
+};
+
+// A paper output that only counts what it is given.
+struct CountingPaper : rt::ReportOutput {
+  static inline int made = 0, bands = 0;
+  static inline std::string lastPath, lastPrinter;
+  void band(const rt::PrintedBand&) override { ++bands; }
+  static std::unique_ptr<rt::ReportOutput> make(const rt::PrintSettings& s, const std::string& path,
+                                               const std::string&) {
+    if (s.format == rt::PrintSettings::Printer && s.printer == "missing") return nullptr;
+    ++made;
+    lastPath = path;
+    lastPrinter = s.printer;
+    return std::make_unique<CountingPaper>();
+  }
+};
+
+TEST_F(PrintFiles, WithoutPaperTheTextFileIsWrittenAndAFailedWriteIsReported) {
+  setenv("ZL_PRINT", "pdf", 1);  // asks for what the program cannot do
+  EXPECT_EQ(rt::printSettings().format, rt::PrintSettings::Text);
+  const std::string base = (dir / "Print").string();
+  {
+    rt::ReportFile file(base, "Print");
+    EXPECT_EQ(file.format(), rt::PrintSettings::Text);
+    EXPECT_EQ(file.file(), base + ".txt");
+    printOne(file);
+    EXPECT_TRUE(file.ok());
+  }
+  std::ifstream in(base + ".txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "--- page 1 ---\nHello\n");
+
+  rt::ReportFile nowhere((dir / "no-such-folder" / "Print").string(), "Print");
+  printOne(nowhere);
+  EXPECT_FALSE(nowhere.ok());
+}
+
+TEST_F(PrintFiles, TheSettingsChooseTheDestination) {
+  rt::registerPaperOutput(&CountingPaper::make);
+  struct Case {
+    const char* env;       // ZL_PRINT (nullptr: not set)
+    const char* ini;       // [Print] Destination
+    rt::PrintSettings::Format format;
+    const char* printer;
+  } cases[] = {
+      {nullptr, "", rt::PrintSettings::Pdf, ""},  // paper is the default where it exists
+      {nullptr, "text", rt::PrintSettings::Text, ""},
+      {"TEXT", "pdf", rt::PrintSettings::Text, ""},
+      {"printer:Office Laser", "", rt::PrintSettings::Printer, "Office Laser"},
+      {"printer", "", rt::PrintSettings::Printer, "Front Desk"},  // Printer= in the file
+      {"  ", "pdf", rt::PrintSettings::Pdf, ""},                 // a blank variable does not count
+  };
+  ASSERT_TRUE(rt::putIni("Print", "Printer", "Front Desk", rt::kSettingsFile));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.env ? c.env : "-") + "/" + c.ini);
+    if (c.env) setenv("ZL_PRINT", c.env, 1);
+    else unsetenv("ZL_PRINT");
+    ASSERT_TRUE(rt::putIni("Print", "Destination", c.ini, rt::kSettingsFile));
+    const rt::PrintSettings s = rt::printSettings();
+    EXPECT_EQ(s.format, c.format);
+    if (s.format == rt::PrintSettings::Printer) EXPECT_EQ(s.printer, c.printer);
+  }
+  setenv("ZL_PAPER", "A4", 1);
+  EXPECT_EQ(rt::printSettings().paper, "A4");
+  rt::Window r{rt::win::Report};
+  EXPECT_EQ(rt::pageSetupOf(r).paper, "A4");
+  r.set(prop::Paper, "Legal");  // the report's own paper comes first
+  EXPECT_EQ(rt::pageSetupOf(r).paper, "Legal");
+
+  // The printer dialog's choice wins; a printer that is not there prints as text.
+  const std::string base = (dir / "Print").string();
+  rt::setPrintSettings(rt::PrintSettings{rt::PrintSettings::Pdf, "", ""});
+  {
+    rt::ReportFile file(base, "Print");
+    EXPECT_EQ(file.format(), rt::PrintSettings::Pdf);
+    EXPECT_EQ(CountingPaper::lastPath, base + ".pdf");
+    const int before = CountingPaper::bands;
+    printOne(file);
+    EXPECT_EQ(CountingPaper::bands, before + 1);
+  }
+  rt::setPrintSettings(rt::PrintSettings{rt::PrintSettings::Printer, "missing", ""});
+  {
+    rt::ReportFile file(base, "Print");
+    EXPECT_EQ(file.format(), rt::PrintSettings::Text);
+    printOne(file);
+  }
+  EXPECT_TRUE(fs::exists(base + ".txt"));
 }
 
 }  // namespace

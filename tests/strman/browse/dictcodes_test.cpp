@@ -4,6 +4,8 @@
 // calls).
 #include <gtest/gtest.h>
 
+#include "resources/zlsmu_windows.h"
+#include "resources/zlsmp_windows.h"
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/dictcodes.h"
 #include "strman/process/pictures.h"
@@ -118,15 +120,15 @@ TEST_F(DictCodesTest, PickerChoiceSwitchesTheLanguageAndCancelKeepsIt) {
   // Closed without a choice: nothing changes.
   w.press(BD::LOOKUP);
   auto p = driver->window("Browse the Codes File");
-  p.press(zl::SelectCodesFeq::Close);
+  p.press(zlsmpres::SELECTCODES::CLOSE);
   EXPECT_FALSE(driver->hasWindow("Browse the Codes File"));
   EXPECT_EQ(rt::clip(w.text(BD::L_LANGUAGE)), "deu");
   EXPECT_EQ(column(w, BD::BROWSE_1, 3), (std::vector<std::string>{"Datei", "Speichern"}));
   // fra picked (deu, eng, fra in code order).
   w.press(BD::LOOKUP);
   auto p2 = driver->window("Browse the Codes File");
-  p2.selectRow(zl::SelectCodesFeq::Browse, 3);
-  p2.press(zl::SelectCodesFeq::Select);
+  p2.selectRow(zlsmpres::SELECTCODES::BROWSE_1, 3);
+  p2.press(zlsmpres::SELECTCODES::SELECT_2);
   EXPECT_FALSE(driver->hasWindow("Browse the Codes File"));
   EXPECT_EQ(rt::clip(w.text(BD::L_LANGUAGE)), "fra");
   EXPECT_EQ(column(w, BD::BROWSE_1, 3), (std::vector<std::string>{"Fichier", "Enregistrer"}));
@@ -146,8 +148,8 @@ TEST_F(DictCodesTest, FilterMatchesTheTextsAndTheStoredDayNumber) {
   for (const Case& c : {Case{"speich", {"Save"}}, Case{"80002", {"File"}}, Case{"deufile", {"File"}}}) {
     w.press(BD::FILTERBTN);
     auto fw = driver->window("Filter");
-    fw.type(zl::FilterWindow::Text, c.text);
-    fw.press(zl::FilterWindow::OK);
+    fw.type(zlsmures::FILTER::TEXT, c.text);
+    fw.press(zlsmures::FILTER::OK);
     EXPECT_EQ(column(w, BD::BROWSE_1, 1), c.lookups) << c.text;
     EXPECT_EQ(w.get(BD::FILTERBTN, rt::prop::Text), "&Filter On");
     w.press(BD::FILTERBTN);

@@ -4,6 +4,7 @@
 // of this project only, and the form's file kind from the extension.
 #include <gtest/gtest.h>
 
+#include "resources/zlsmu_windows.h"
 #include "resources/zlsmb_browses.h"
 #include "strman/browse/filelist.h"
 #include "strman/util/filterwindow.h"
@@ -102,8 +103,8 @@ TEST_F(FileListBrowseTest, AllRowsActionsTouchOnlyTheFilteredRows) {
   EXPECT_EQ(column(w, FB::LIST, 0), (std::vector<std::string>{"*", "*", "*"}));
   w.press(FB::FILTERBTN);
   auto fw = driver->window("Filter");
-  fw.type(zl::FilterWindow::Text, ".clw");
-  fw.press(zl::FilterWindow::OK);
+  fw.type(zlsmures::FILTER::TEXT, ".clw");
+  fw.press(zlsmures::FILTER::OK);
   ASSERT_EQ(w.rows(FB::LIST), 2);
   w.press(FB::FLIPALL);
   w.press(FB::FILTERBTN);

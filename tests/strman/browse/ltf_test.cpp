@@ -8,6 +8,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "resources/zlsmu_windows.h"
 #include "library/locale_picture_engine.h"
 #include "platform/core/ini.h"
 #include "resources/zlsmb_browses.h"
@@ -107,8 +108,8 @@ TEST_F(BrowseLTFTest, FreeTextFilterKeepsMatchingRowsAndDropsAnEmptyResult) {
   auto filterWith = [&](const std::string& text) {
     w.press(BT::FILTERBTN);
     auto fw = driver->window("Filter");
-    fw.type(zl::FilterWindow::Text, text);
-    fw.press(zl::FilterWindow::OK);
+    fw.type(zlsmures::FILTER::TEXT, text);
+    fw.press(zlsmures::FILTER::OK);
   };
   // Matches across the joined fields ("en" + "Oe" of Open/Oeffnen), any case.
   filterWith("enoe");
@@ -132,7 +133,7 @@ TEST_F(BrowseLTFTest, FreeTextFilterKeepsMatchingRowsAndDropsAnEmptyResult) {
   EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
   // A cancelled filter window leaves the filter off.
   w.press(BT::FILTERBTN);
-  driver->window("Filter").press(zl::FilterWindow::Cancel);
+  driver->window("Filter").press(zlsmures::FILTER::CANCEL);
   EXPECT_EQ(w.rows(BT::BROWSE_1), 3);
   EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
   // A completed edit drops the filter.
@@ -173,7 +174,7 @@ TEST_F(BrowseLTFTest, PictureButtonServesPictureRowsOnly) {
   // asks; cancelling it changes nothing.
   rt::putIni("ZLSM", "Setup", "true", "ZLSM.ini");
   w.press(BT::PICBUTTON);
-  driver->window("Picture Settings").press(zl::PictureSettings::Cancel);
+  driver->window("Picture Settings").press(zlsmures::OPENPICFILE::CANCEL);
   EXPECT_EQ(rt::clip(w.row(BT::BROWSE_1, 1).at(2)), "old");
   // With them, the replacement becomes the locale's picture.
   rt::putIni("ZLSM", "Setup", "TRUE", "ZLSM.ini");

@@ -3,6 +3,7 @@
 // here or on a thread of its own, and rebuilding that file's keys.
 #include <gtest/gtest.h>
 
+#include "resources/zlsmu_windows.h"
 #include "resources/zlsmb_browses.h"
 #include "strman/browse/prob.h"
 #include "strman/util/filterwindow.h"
@@ -52,8 +53,8 @@ class ProBTest : public BrowseFixture {
   void filterWith(rt::WindowHandle& w, const std::string& text) {
     w.press(PB::FILTERBTN);
     auto fw = driver->window("Filter");
-    fw.type(zl::FilterWindow::Text, text);
-    fw.press(zl::FilterWindow::OK);
+    fw.type(zlsmures::FILTER::TEXT, text);
+    fw.press(zlsmures::FILTER::OK);
   }
   int proIsUsedAfter = -1;
 };

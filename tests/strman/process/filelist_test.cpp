@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "resources/zlsmu_windows.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "platform/classlib/process.h"
@@ -111,8 +112,8 @@ class FileListTest : public ::testing::Test {
       response = cl::globalResponse();
     });
     auto form = d.window("Changing a Projects Record");
-    EXPECT_EQ(form.text(zl::ProjectForm::Project), "Demo");
-    form.press(confirm ? zl::ProjectForm::OK : zl::ProjectForm::Cancel);
+    EXPECT_EQ(form.text(zlsmures::PROF::PROJECT), "Demo");
+    form.press(confirm ? zlsmures::PROF::OK : zlsmures::PROF::CANCEL);
     for (int i = 0; i < 1000 && !d.finished(); ++i) {
       if (d.boxOpen()) {
         boxes.push_back(d.box().text);
@@ -236,7 +237,7 @@ TEST_F(FileListTest, CancelKeepsWhatWasImported) {
     zl::PRO.RESOURCEFILENAME = scratch.file("demo.tlf");
     zl::PRO_FileListP();
   });
-  d.window("Changing a Projects Record").press(zl::ProjectForm::OK);
+  d.window("Changing a Projects Record").press(zlsmures::PROF::OK);
   // The build's own window (its user string is the project's name) is the
   // only one left once the first file's import has ended.
   for (int i = 0; i < 100 && d.windowTitles().size() != 1; ++i) d.advanceClock(10);

@@ -92,6 +92,13 @@ TEST(StrmanImportCore, TypedEntriesFromStatements) {
       {"  STRING('a<<65>')", false, false, {{"a<<65>", ' ', "String"}}},
       {"  STRING('<65x>')", false, false, {{"<65x>", ' ', "String"}}},
       {"  STRING('<65,322>!')", false, false, {{"AB!", ' ', "String"}}},
+      // Hexadecimal codes in the language's own notation.
+      {"  STRING('<91h>quoted<92h>')", false, false, {{"\x91quoted\x92", ' ', "String"}}},
+      {"  STRING('a<0A0h>b<0a0H,41h>')", false, false, {{"a\xA0" "b\xA0" "A", ' ', "String"}}},
+      {"  STRING('<A0h>')", false, false, {{"<A0h>", ' ', "String"}}},
+      {"  STRING('<0Gh>')", false, false, {{"<0Gh>", ' ', "String"}}},
+      {"  STRING('<41h,65x>')", false, false, {{"<41h,65x>", ' ', "String"}}},
+      {"  STRING('a<<41h>')", false, false, {{"a<<41h>", ' ', "String"}}},
       {"  STRING('<65')", false, false, {{"<65", ' ', "String"}}},
       {"  STRING('')", false, false, {}},
       {"  LIST,FORMAT('80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@')", false, false,

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "resources/zlsmp_windows.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "library/locale_picture_engine.h"
@@ -68,11 +70,11 @@ class PicturesTest : public ::testing::Test {
     });
     auto w = d.window("Picture Settings");
     if (lcid == 0) {
-      w.press(zl::PictureSettings::Cancel);
+      w.press(zlsmures::OPENPICFILE::CANCEL);
     } else {
-      w.type(zl::PictureSettings::Locale, std::to_string(lcid));
-      w.type(zl::PictureSettings::CurrencyLocale, std::to_string(lcid));
-      w.press(zl::PictureSettings::OK);
+      w.type(zlsmures::OPENPICFILE::LOCALE, std::to_string(lcid));
+      w.type(zlsmures::OPENPICFILE::CURRENCYLOCALE, std::to_string(lcid));
+      w.press(zlsmures::OPENPICFILE::OK);
     }
     for (int i = 0; i < 200 && !d.finished(); ++i) {
       if (d.boxOpen()) d.answer(rt::button::OK);
@@ -130,7 +132,7 @@ TEST_F(PicturesTest, SelectCodesPicksACodeAndLocatesByLetter) {
   }
   zl::RELATE_CODES->Close();
 
-  namespace F = zl::SelectCodesFeq;
+  namespace F = zlsmpres::SELECTCODES;
   int response = 0;
   std::string chosen;
   rt::TestDriver d;
@@ -141,10 +143,10 @@ TEST_F(PicturesTest, SelectCodesPicksACodeAndLocatesByLetter) {
     chosen = zl::COD.COD.clip();
   });
   auto w = d.window("Browse the Codes File");
-  ASSERT_EQ(w.rows(F::Browse), 4);
-  EXPECT_EQ(w.row(F::Browse, 1), (std::vector<std::string>{"deu", "German"}));
-  w.pressKey(F::Browse, 'F');
-  w.press(F::Select);
+  ASSERT_EQ(w.rows(F::BROWSE_1), 4);
+  EXPECT_EQ(w.row(F::BROWSE_1, 1), (std::vector<std::string>{"deu", "German"}));
+  w.pressKey(F::BROWSE_1, 'F');
+  w.press(F::SELECT_2);
   ASSERT_TRUE(d.finished());
   EXPECT_EQ(response, cl::RequestCompleted);
   EXPECT_EQ(chosen, "fra");
@@ -155,7 +157,7 @@ TEST_F(PicturesTest, SelectCodesPicksACodeAndLocatesByLetter) {
     zl::PRO_SelectCodes();
     response = cl::globalResponse();
   });
-  d2.window("Browse the Codes File").press(F::Close);
+  d2.window("Browse the Codes File").press(F::CLOSE);
   ASSERT_TRUE(d2.finished());
   EXPECT_EQ(response, cl::RequestCancelled);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/zlsmu_windows.h"
 #include "strman/data/files.h"
 #include "platform/classlib/levels.h"
 #include "strman/util/forms.h"
@@ -15,7 +16,7 @@
 namespace zlbtest {
 namespace {
 
-namespace F = zl::ProjectForm;
+namespace F = zlsmures::PROF;
 using Rows = std::vector<std::vector<std::string>>;
 
 class UtProfTest : public BrowseFixture {
@@ -65,9 +66,9 @@ class UtProfTest : public BrowseFixture {
 TEST_F(UtProfTest, AddingStoresTheTypedProject) {
   start(cl::InsertRecord);
   auto f = driver->window("Adding a Projects Record");
-  f.type(F::Project, "Second");
-  f.type(F::LangFile, "second.tlf");
-  f.check(F::Tagged, true);
+  f.type(F::PROJECT, "Second");
+  f.type(F::LANGFILE, "second.tlf");
+  f.check(F::TAGGED, true);
   f.press(F::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCompleted);
@@ -78,9 +79,9 @@ TEST_F(UtProfTest, AddingStoresTheTypedProject) {
 TEST_F(UtProfTest, ChangingRewritesTheStoredProject) {
   start(cl::ChangeRecord);
   auto f = driver->window("Changing a Projects Record");
-  EXPECT_EQ(f.text(F::Project), "Demo");
-  f.type(F::LangFile, "other.tlf");
-  f.check(F::ClearFile, true);
+  EXPECT_EQ(f.text(F::PROJECT), "Demo");
+  f.type(F::LANGFILE, "other.tlf");
+  f.check(F::CLEARFILE, true);
   f.press(F::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCompleted);
@@ -91,7 +92,7 @@ TEST_F(UtProfTest, ChangingRewritesTheStoredProject) {
 TEST_F(UtProfTest, DeletingRemovesTheProject) {
   start(cl::DeleteRecord);
   auto f = driver->window("Deleting a Projects Record");
-  EXPECT_EQ(f.text(F::Project), "Demo");
+  EXPECT_EQ(f.text(F::PROJECT), "Demo");
   f.press(F::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCompleted);
@@ -137,10 +138,10 @@ TEST_F(UtProfTest, CancellingChangesNothing) {
     driver = std::make_unique<rt::TestDriver>();
     start(c.request);
     auto f = driver->window(c.title);
-    f.type(F::Project, "Typed");
-    f.type(F::LangFile, "typed.tlf");
+    f.type(F::PROJECT, "Typed");
+    f.type(F::LANGFILE, "typed.tlf");
     if (c.close) f.close();
-    else f.press(F::Cancel);
+    else f.press(F::CANCEL);
     ASSERT_TRUE(driver->finished()) << c.title;
     EXPECT_EQ(response, cl::RequestCancelled) << c.title;
     EXPECT_EQ(project, c.projectAfter) << c.title;
@@ -153,13 +154,13 @@ TEST_F(UtProfTest, CancellingChangesNothing) {
 TEST_F(UtProfTest, DuplicateNameKeepsTheFormOpen) {
   start(cl::InsertRecord);
   auto f = driver->window("Adding a Projects Record");
-  f.type(F::Project, "demo");
+  f.type(F::PROJECT, "demo");
   f.press(F::OK);
   ASSERT_TRUE(driver->boxOpen());
   driver->answer(rt::button::OK);
   auto again = driver->window("Adding a Projects Record");
-  EXPECT_EQ(again.text(F::Project), "demo");
-  again.type(F::Project, "Third");
+  EXPECT_EQ(again.text(F::PROJECT), "demo");
+  again.type(F::PROJECT, "Third");
   again.press(F::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCompleted);

@@ -1,0 +1,298 @@
+// The GUI thread's side of the screen: the windows, and the boxes and
+// dialogs the program shows.
+#include "platform/qt/gui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "platform/qt/guiwindow.h"
+
+namespace rt::qt {
+
+Gui::Gui() = default;
+Gui::~Gui() { reset(); }
+
+GuiWindow* Gui::window(int id) {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::vector<GuiWindow*> Gui::windows() {
+  std::vector<GuiWindow*> out;
+  for (auto& [id, w] : windows_) out.push_back(w.get());
+  return out;
+}
+
+QMainWindow* Gui::frame() {
+  for (auto& [id, w] : windows_)
+    if (w->isFrame()) return static_cast<QMainWindow*>(w->top());
+  return nullptr;
+}
+
+QMdiArea* Gui::mdiArea() {
+  for (auto& [id, w] : windows_)
+    if (w->isFrame()) return w->mdiArea();
+  return nullptr;
+}
+
+void Gui::apply(const WindowShot& shot) {
+  if (GuiWindow* w = window(shot.id))
+    w->update(shot);
+  else
+    windows_[shot.id] = std::make_unique<GuiWindow>(this, shot);
+  // Only a thread's active window takes input; the frame stays usable under
+  // its MDI children, not under a window of its own thread that is not one.
+  for (auto& [id, w] : windows_) {
+    bool usable = w->shot().active;
+    if (!usable && w->isFrame()) {
+      usable = true;
+      for (auto& [id2, o] : windows_)
+        if (o->shot().thread == w->shot().thread && o->shot().active && !o->isMdiChild() && !o->isFrame())
+          usable = false;
+    }
+    w->setUsable(usable);
+  }
+}
+
+void Gui::closeWindow(int id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  windows_.erase(it);
+}
+
+namespace {
+
+QMessageBox::Icon iconOf(const DialogRequest& r) {
+  if (r.kind == DialogRequest::Stop || r.kind == DialogRequest::Halt) return QMessageBox::Critical;
+  if (!r.icon) return QMessageBox::NoIcon;
+  if (*r.icon == icon::Hand) return QMessageBox::Critical;
+  if (*r.icon == icon::Exclamation) return QMessageBox::Warning;
+  if (*r.icon == icon::Question) return QMessageBox::Question;
+  if (*r.icon == icon::Asterisk) return QMessageBox::Information;
+  return QMessageBox::NoIcon;
+}
+
+// "Text files|*.txt|All files|*.*" as Qt's "Text files (*.txt);;All files (*.*)".
+QString filters(const Opt& masks) {
+  if (!masks || masks->empty()) return QString();
+  QStringList parts = qs(*masks).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString pattern = parts[i + 1];
+    pattern.replace(';', ' ');
+    out << parts[i] + " (" + pattern + ")";
+  }
+  if (parts.size() % 2 == 1 && !parts.back().isEmpty()) out << parts.back();
+  return out.join(";;");
+}
+
+}  // namespace
+
+void Gui::showBox(int boxId, const DialogRequest& r) {
+  QWidget* parent = nullptr;
+  if (QWidget* active = QApplication::activeWindow()) parent = active;
+  else if (QMainWindow* f = frame()) parent = f;
+  QDialog* dlg = nullptr;
+  auto answer = [this, boxId](const DialogReply& reply) {
+    if (display_) display_->reply(boxId, reply);
+  };
+  switch (r.kind) {
+    case DialogRequest::Message:
+    case DialogRequest::Stop:
+    case DialogRequest::Halt: {
+      auto* box = new QMessageBox(parent);
+      box->setIcon(iconOf(r));
+      box->setWindowTitle(r.caption ? qs(*r.caption) : QApplication::applicationName());
+      QStringList lines;
+      for (const auto& l : r.lines()) lines << qs(l);
+      box->setText(lines.join('\n'));
+      auto list = r.buttonList();
+      if (r.kind == DialogRequest::Halt) list = {{button::OK, "OK"}};
+      long def = r.defaultResult();
+      QPushButton* escape = nullptr;
+      QPushButton* first = nullptr;
+      for (const auto& [code, caption] : list) {
+        auto* b = box->addButton(qs(caption), QMessageBox::ActionRole);
+        b->setProperty("zlButton", code);
+        if (!first) first = b;
+        if (code == def) box->setDefaultButton(b);
+        if (code == button::Cancel || (code == button::No && !escape) || (code == button::Ignore && !escape)) escape = b;
+      }
+      if (escape) box->setEscapeButton(escape);
+      else if (list.size() == 1) box->setEscapeButton(first);
+      QObject::connect(box, &QDialog::finished, [box, answer, r] {
+        DialogReply reply = defaultReply(r);
+        if (auto* b = box->clickedButton()) reply.button = b->property("zlButton").toInt();
+        reply.completed = true;
+        answer(reply);
+      });
+      dlg = box;
+      break;
+    }
+    case DialogRequest::File: {
+      auto* fd = new QFileDialog(parent, qs(r.title));
+      fd->setOption(QFileDialog::DontUseNativeDialog, true);
+      fd->setNameFilter(filters(r.extensions));
+      if (r.flags & filedlg::Directory) {
+        fd->setFileMode(QFileDialog::Directory);
+        fd->setOption(QFileDialog::ShowDirsOnly, true);
+      } else if (r.flags & filedlg::Save) {
+        fd->setAcceptMode(QFileDialog::AcceptSave);
+        fd->setFileMode(QFileDialog::AnyFile);
+      } else if (r.flags & filedlg::Multi) {
+        fd->setFileMode(QFileDialog::ExistingFiles);
+      } else {
+        fd->setFileMode(QFileDialog::ExistingFile);
+      }
+      if (!r.file.empty()) fd->selectFile(qs(r.file));
+      QObject::connect(fd, &QDialog::finished, [fd, answer, r](int result) {
+        DialogReply reply = defaultReply(r);
+        reply.completed = result == QDialog::Accepted && !fd->selectedFiles().isEmpty();
+        if (reply.completed) {
+          QStringList files = fd->selectedFiles();
+          reply.file = files.size() == 1 ? ansi(files.front()) : ansi(files.join('|'));
+        }
+        answer(reply);
+      });
+      dlg = fd;
+      break;
+    }
+    case DialogRequest::Color: {
+      long bgr = r.color;
+      auto* cd = new QColorDialog(QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                         static_cast<int>((bgr >> 16) & 0xFF)),
+                                  parent);
+      cd->setWindowTitle(qs(r.title));
+      cd->setOption(QColorDialog::DontUseNativeDialog, true);
+      QObject::connect(cd, &QDialog::finished, [cd, answer, r](int result) {
+        DialogReply reply = defaultReply(r);
+        reply.completed = result == QDialog::Accepted;
+        QColor c = cd->selectedColor();
+        if (reply.completed) reply.color = c.red() | (c.green() << 8) | (static_cast<long>(c.blue()) << 16);
+        answer(reply);
+      });
+      dlg = cd;
+      break;
+    }
+    case DialogRequest::Font: {
+      QFont initial(qs(r.font.typeface));
+      if (r.font.size > 0) initial.setPointSize(static_cast<int>(r.font.size));
+      if (r.font.style >= 700 && (r.font.style & 0xFFF) >= 700) initial.setBold(true);
+      if (r.font.style & 0x1000) initial.setItalic(true);
+      auto* fd = new QFontDialog(initial, parent);
+      fd->setWindowTitle(qs(r.title));
+      fd->setOption(QFontDialog::DontUseNativeDialog, true);
+      QObject::connect(fd, &QDialog::finished, [fd, answer, r](int result) {
+        DialogReply reply = defaultReply(r);
+        reply.completed = result == QDialog::Accepted;
+        if (reply.completed) {
+          QFont f = fd->selectedFont();
+          reply.font.typeface = ansi(f.family());
+          reply.font.size = f.pointSize();
+          reply.font.style = (f.bold() ? 700 : 400) | (f.italic() ? 0x1000 : 0) | (f.underline() ? 0x2000 : 0) |
+                             (f.strikeOut() ? 0x4000 : 0);
+        }
+        answer(reply);
+      });
+      dlg = fd;
+      break;
+    }
+    case DialogRequest::Printer: {
+      auto* box = new QMessageBox(parent);
+      box->setWindowTitle(qs(r.title));
+      box->setIcon(QMessageBox::Question);
+      box->setText(QObject::tr("Reports are written as PDF files."));
+      auto* ok = box->addButton(QMessageBox::Ok);
+      box->addButton(QMessageBox::Cancel);
+      box->setDefaultButton(ok);
+      QObject::connect(box, &QDialog::finished, [box, ok, answer, r] {
+        DialogReply reply = defaultReply(r);
+        reply.completed = box->clickedButton() == ok;
+        reply.button = reply.completed ? button::OK : button::Cancel;
+        answer(reply);
+      });
+      dlg = box;
+      break;
+    }
+    case DialogRequest::Popup: {
+      auto* menu = new QMenu(parent);
+      for (const auto& [n, item] : r.buttonList()) {
+        QAction* a = menu->addAction(qs(item));
+        QObject::connect(a, &QAction::triggered, [answer, r, n = n] {
+          DialogReply reply = defaultReply(r);
+          reply.button = n;
+          answer(reply);
+        });
+      }
+      QObject::connect(menu, &QMenu::aboutToHide, [answer, r, menu] {
+        // A click outside the menu chooses nothing; a chosen item answers first.
+        QTimer::singleShot(0, menu, [answer, r] { answer(defaultReply(r)); });
+      });
+      boxes_[boxId] = {nullptr, r};
+      popups_[boxId] = menu;
+      menu->popup(QCursor::pos());
+      return;
+    }
+  }
+  dlg->setAttribute(Qt::WA_DeleteOnClose, true);
+  dlg->setModal(true);
+  boxes_[boxId] = {dlg, r};
+  dlg->open();
+}
+
+void Gui::withdrawBox(int boxId) {
+  auto it = boxes_.find(boxId);
+  if (it == boxes_.end()) return;
+  QPointer<QDialog> dlg = it->second.first;
+  boxes_.erase(it);
+  if (dlg) {
+    QObject::disconnect(dlg, &QDialog::finished, nullptr, nullptr);
+    dlg->close();
+  }
+  if (auto p = popups_.find(boxId); p != popups_.end()) {
+    if (p->second) {
+      QObject::disconnect(p->second, nullptr, nullptr, nullptr);
+      p->second->deleteLater();
+    }
+    popups_.erase(p);
+  }
+}
+
+std::vector<std::pair<int, QDialog*>> Gui::boxes() {
+  std::vector<std::pair<int, QDialog*>> out;
+  for (auto& [id, b] : boxes_)
+    if (b.first) out.emplace_back(id, b.first.data());
+  return out;
+}
+
+QMenu* Gui::popup(int boxId) {
+  auto it = popups_.find(boxId);
+  return it == popups_.end() ? nullptr : it->second.data();
+}
+
+const DialogRequest* Gui::boxRequest(int boxId) const {
+  auto it = boxes_.find(boxId);
+  return it == boxes_.end() ? nullptr : &it->second.second;
+}
+
+void Gui::reset() {
+  std::vector<int> ids;
+  for (auto& [id, b] : boxes_) ids.push_back(id);
+  for (int id : ids) withdrawBox(id);
+  // MDI children before the frame that holds them.
+  for (auto it = windows_.begin(); it != windows_.end();)
+    it = it->second->isMdiChild() ? windows_.erase(it) : std::next(it);
+  windows_.clear();
+}
+
+}  // namespace rt::qt

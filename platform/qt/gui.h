@@ -1,0 +1,125 @@
+// Inside the screen: the display the runtime talks to (ScreenDisplay) and the
+// GUI-thread object that owns the widgets (Gui).
+#pragma once
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/qt/snapshot.h"
+#include "platform/ui/display.h"
+
+class QDialog;
+class QMdiArea;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace rt::qt {
+
+class Gui;
+class GuiWindow;
+
+class ScreenDisplay : public HeadlessDisplay {
+ public:
+  // `gui` lives on the GUI thread; `ownLoop`: exec() runs the application's loop.
+  ScreenDisplay(Gui* gui, bool ownLoop);
+  ~ScreenDisplay() override;
+
+  void opened(Window& w) override;
+  void closed(Window& w) override;
+  void changed(Window& w, int feq, int property, int index) override;
+  DialogReply show(const DialogRequest& request) override;
+  bool feedsEvents() const override { return true; }
+  void beep(int sound) override;
+  void cursorChanged(const std::string& cursor) override;
+  void handOver() override;
+  bool runsLoop() const override { return ownLoop_; }
+  void exec() override;
+  void quit() override;
+
+  // ---- from the GUI thread ----
+  // Queues the user's input for window `id`; `activeOnly`: dropped unless the
+  // window is then its thread's active window.
+  void act(int id, std::function<void(Window&)> f, bool activeOnly = true);
+  void reply(int boxId, const DialogReply& r) { answerBox(boxId, r); }
+
+  // The copies of every open window (baton held).
+  std::vector<WindowShot> shots();
+  // Posts to the GUI every window whose copy changed (baton held).
+  void flush();
+  // Ends the input thread (the program has ended).
+  void stopInput();
+
+ protected:
+  void presented(int id, const DialogRequest& request) override;
+  void withdrawn(int id) override;
+
+ private:
+  void inputLoop();
+
+  Gui* gui_;
+  bool ownLoop_;
+  std::mutex m_;
+  std::map<Window*, int> ids_;       // open windows and their numbers
+  std::map<int, WindowShot> posted_;  // what the GUI was last given
+  int nextId_ = 1;
+  std::int64_t lastFlush_ = 0;
+  struct Input {
+    int id;
+    std::function<void(Window&)> f;
+    bool activeOnly;
+  };
+  std::deque<Input> inputs_;
+  std::condition_variable inputCv_;
+  bool stopping_ = false;
+  std::thread inputThread_;
+};
+
+// Lives on the GUI thread; every member is called there.
+class Gui : public QObject {
+ public:
+  Gui();
+  ~Gui() override;
+  void attach(ScreenDisplay* d) { display_ = d; }
+  ScreenDisplay* display() const { return display_; }
+
+  void apply(const WindowShot& shot);
+  void closeWindow(int id);
+  void showBox(int boxId, const DialogRequest& r);
+  void withdrawBox(int boxId);
+  // Closes every window and box (a test's program has ended).
+  void reset();
+
+  GuiWindow* window(int id);
+  std::vector<GuiWindow*> windows();
+  QMainWindow* frame();
+  QMdiArea* mdiArea();
+  // The boxes open, oldest first.
+  std::vector<std::pair<int, QDialog*>> boxes();
+  const DialogRequest* boxRequest(int boxId) const;
+  QMenu* popup(int boxId);
+
+ private:
+  ScreenDisplay* display_ = nullptr;
+  std::map<int, std::unique_ptr<GuiWindow>> windows_;
+  std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
+  std::map<int, QPointer<QMenu>> popups_;
+};
+
+// Converts between the runtime's code page and Qt's strings.
+QString qs(const std::string& ansi);
+std::string ansi(const QString& s);
+
+}  // namespace rt::qt

@@ -1,0 +1,996 @@
+// A window on the screen: building its widgets from the window's copy, the
+// automatic layout, keeping the widgets up to date, and the user's input.
+#include "platform/qt/guiwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/qt/gui.h"
+#include "platform/qt/widgets.h"
+#include "platform/ui/listformat.h"
+#include "platform/ui/user.h"
+
+namespace rt::qt {
+
+namespace {
+
+const char* const kFeq = "zlFeq";
+
+bool isEditable(int type) {
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
+         type == ctl::DropCombo;
+}
+
+bool isFormInput(int type) {
+  return isEditable(type) || type == ctl::DropList || type == ctl::List || type == ctl::SString;
+}
+
+bool isMenuPart(int type) {
+  return type == ctl::MenuBar || type == ctl::Menu || type == ctl::Item || type == ctl::ToolBar;
+}
+
+bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
+
+int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
+
+QString plain(QString s) {
+  s.replace("&&", "\x01");
+  s.remove('&');
+  s.replace("\x01", "&");
+  return s;
+}
+
+// The runtime's key code of a key press, 0 when it has none.
+int keyCode(const QKeyEvent* e) {
+  int k = e->key(), code = 0;
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) code = 'A' + (k - Qt::Key_A);
+  else if (k >= Qt::Key_0 && k <= Qt::Key_9) code = '0' + (k - Qt::Key_0);
+  else if (k >= Qt::Key_F1 && k <= Qt::Key_F12) code = key::F1 + (k - Qt::Key_F1);
+  else switch (k) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: code = key::Enter; break;
+      case Qt::Key_Escape: code = key::Esc; break;
+      case Qt::Key_Tab: code = key::Tab; break;
+      case Qt::Key_Backspace: code = key::Backspace; break;
+      case Qt::Key_Space: code = key::Space; break;
+      case Qt::Key_Left: code = key::Left; break;
+      case Qt::Key_Right: code = key::Right; break;
+      case Qt::Key_Up: code = key::Up; break;
+      case Qt::Key_Down: code = key::Down; break;
+      case Qt::Key_Home: code = key::Home; break;
+      case Qt::Key_End: code = key::End; break;
+      case Qt::Key_PageUp: code = 0x21; break;
+      case Qt::Key_PageDown: code = 0x22; break;
+      case Qt::Key_Insert: code = key::Insert; break;
+      case Qt::Key_Delete: code = key::Delete; break;
+      default: return 0;
+    }
+  if (e->modifiers() & Qt::ShiftModifier) code |= key::Shift;
+  if (e->modifiers() & Qt::ControlModifier) code |= key::Ctrl;
+  if (e->modifiers() & Qt::AltModifier) code |= key::Alt;
+  return code;
+}
+
+bool alerted(const std::vector<int>& alerts, int code) {
+  return std::find(alerts.begin(), alerts.end(), code) != alerts.end();
+}
+
+// Characters a picture shows at most ("@s40" 40, "@d6" 10, "@n9.2" 12).
+int pictureChars(const std::string& pic) {
+  if (pic.size() < 2) return 20;
+  char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(pic[1])));
+  std::string digits;
+  for (std::size_t i = 2; i < pic.size() && (std::isdigit(static_cast<unsigned char>(pic[i])) || pic[i] == '.'); ++i)
+    digits += pic[i];
+  int n = std::atoi(digits.c_str());
+  switch (kind) {
+    case 's': return n > 0 ? n : 20;
+    case 'n':
+    case 'p': return n > 0 ? n + 2 : 10;
+    case 'd':
+    case 't': return 11;
+    default: return 20;
+  }
+}
+
+QString fontFamily(const std::string& name) {
+  // The old Windows screen fonts are not here; their metric twin is.
+  if (name == "MS Sans Serif" || name == "Microsoft Sans Serif" || name == "MS Shell Dlg") return "Liberation Sans";
+  return qs(name);
+}
+
+QColor colour(const std::string& bgr) {
+  long v = std::atol(bgr.c_str());
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) >= 0 && v != "-1"; }
+
+}  // namespace
+
+// Watches the window and its controls: closing, moving and resizing the
+// window, and alerted keys.
+class TopFilter : public QObject {
+ public:
+  explicit TopFilter(GuiWindow* w) : w_(w) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Close:
+        if (o == w_->top_) {
+          e->ignore();
+          w_->commitEdits();
+          w_->act([](Window& w) { user::close(w); });
+          return true;
+        }
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (o == w_->top_) w_->userPlaced();
+        break;
+      case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        QVariant f = o->property(kFeq);
+        int feq = f.isValid() ? f.toInt() : 0;
+        int code = keyCode(k);
+        if (code && w_->keyPressed(feq, code)) return true;
+        if (o == w_->top_ && k->key() == Qt::Key_Escape && qobject_cast<QDialog*>(w_->top_)) {
+          // Esc closes a window the way its close button does: the program decides.
+          w_->act([](Window& w) { user::close(w); });
+          return true;
+        }
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  GuiWindow* w_;
+};
+
+GuiWindow::GuiWindow(Gui* gui, const WindowShot& shot) : gui_(gui), shot_(shot) {
+  placeTimer_ = new QTimer;
+  placeTimer_->setSingleShot(true);
+  placeTimer_->setInterval(150);
+  QObject::connect(placeTimer_, &QTimer::timeout, [this] {
+    if (!top_ || !placedOnce_) return;
+    QRect g = top_->geometry();
+    QRect d(static_cast<int>(g.x() / unitX_), static_cast<int>(g.y() / unitY_), static_cast<int>(g.width() / unitX_),
+            static_cast<int>(g.height() / unitY_));
+    if (d == known_) return;
+    known_ = d;
+    act([d](Window& w) { user::placed(w, d.x(), d.y(), d.width(), d.height()); }, false);
+  });
+  build();
+  applyWindow(nullptr);
+  for (const auto& c : shot_.controls) applyControl(c, nullptr);
+  firstPlace();
+}
+
+GuiWindow::~GuiWindow() {
+  delete placeTimer_;
+  if (top_) {
+    top_->removeEventFilter(filter_);
+    delete top_;
+  }
+  delete filter_;
+}
+
+QWidget* GuiWindow::widget(int feq) const {
+  auto it = widgets_.find(feq);
+  return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+QAction* GuiWindow::action(int feq) const {
+  auto it = actions_.find(feq);
+  return it == actions_.end() ? nullptr : it->second.data();
+}
+
+QMenu* GuiWindow::menu(int feq) const {
+  auto it = menus_.find(feq);
+  return it == menus_.end() ? nullptr : it->second.data();
+}
+
+void GuiWindow::act(std::function<void(Window&)> f, bool activeOnly) {
+  if (ScreenDisplay* d = gui_->display()) d->act(shot_.id, std::move(f), activeOnly);
+}
+
+void GuiWindow::watch(QWidget* w, int feq) {
+  w->setProperty(kFeq, feq);
+  w->installEventFilter(filter_);
+}
+
+bool GuiWindow::keyPressed(int feq, int code) {
+  const ControlShot* c = feq ? shot_.control(feq) : nullptr;
+  if (!alerted(shot_.alerts, code) && !(c && alerted(c->alerts, code))) return false;
+  commitEdits();
+  act([feq, code](Window& w) { user::pressKey(w, feq, code); });
+  return true;
+}
+
+void GuiWindow::commitEdits() {
+  for (const auto& c : shot_.controls) {
+    if (!isEditable(c.type)) continue;
+    QWidget* w = widget(c.feq);
+    if (!w) continue;
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) text = t->toPlainText();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) text = s->text();
+    else if (auto* b = qobject_cast<QComboBox*>(w)) text = b->currentText();
+    else continue;
+    std::string now = ansi(text);
+    if (now == shownText_[c.feq]) continue;
+    shownText_[c.feq] = now;
+    int feq = c.feq;
+    act([feq, now](Window& w) { user::type(w, feq, now); });
+  }
+}
+
+void GuiWindow::setUsable(bool on) {
+  if (top_ && top_->isEnabled() != on) top_->setEnabled(on);
+}
+
+// ---- building ----
+
+void GuiWindow::build() {
+  filter_ = new TopFilter(this);
+  QFont font = QApplication::font();
+  if (std::string n = shot_.prop(prop::FontName); !n.empty()) font.setFamily(fontFamily(n));
+  if (int s = number(shot_.prop(prop::FontSize)); s > 0) font.setPointSize(s);
+  QFontMetricsF fm(font);
+  unitX_ = fm.averageCharWidth() / 4.0;
+  unitY_ = fm.height() / 8.0;
+
+  const bool frame = shot_.type == win::Application;
+  QMainWindow* owner = gui_->frame();
+  mdiChild_ = !frame && isFlagSet(shot_.prop(prop::Mdi)) && gui_->mdiArea() != nullptr;
+  QMenuBar* bar = nullptr;
+  QToolBar* tools = nullptr;
+  int barFeq = 0, toolFeq = 0;
+  for (const auto& c : shot_.controls) {
+    if (c.type == ctl::MenuBar && !barFeq) barFeq = c.feq;
+    if (c.type == ctl::ToolBar && !toolFeq) toolFeq = c.feq;
+  }
+  content_ = new QWidget;
+  layoutChildren(0, content_);
+  if (frame) {
+    main_ = new QMainWindow;
+    top_ = main_;
+    mdi_ = new QMdiArea;
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    main_->setCentralWidget(mdi_);
+    delete content_;  // a frame's own controls are its menus, toolbar and status bar
+    content_ = nullptr;
+    if (barFeq) {
+      bar = main_->menuBar();
+      buildMenus(bar, barFeq, nullptr);
+    }
+    if (toolFeq) {
+      tools = main_->addToolBar(QString());
+      tools->setMovable(false);
+      buildToolBar(tools, toolFeq);
+    }
+    status_ = main_->statusBar();
+  } else {
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    if (barFeq) {
+      bar = new QMenuBar;
+      buildMenus(bar, barFeq, nullptr);
+      box->setMenuBar(bar);
+    }
+    if (toolFeq) {
+      tools = new QToolBar;
+      buildToolBar(tools, toolFeq);
+      box->addWidget(tools);
+    }
+    box->addWidget(content_, 1);
+    if (number(shot_.prop(prop::Status)) > 0) {
+      status_ = new QStatusBar;
+      status_->setSizeGripEnabled(!mdiChild_);
+      box->addWidget(status_);
+    }
+    if (mdiChild_) {
+      auto* holder = new QWidget;
+      holder->setLayout(box);
+      auto* sub = new QMdiSubWindow;
+      sub->setWidget(holder);
+      sub->setAttribute(Qt::WA_DeleteOnClose, false);
+      gui_->mdiArea()->addSubWindow(sub);
+      top_ = sub;
+    } else {
+      auto* dlg = new QDialog(owner);
+      dlg->setLayout(box);
+      dlg->setSizeGripEnabled(status_ == nullptr);
+      dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+      dlg->setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+      top_ = dlg;
+    }
+  }
+  top_->setFont(font);
+  top_->installEventFilter(filter_);
+  if (status_) {
+    int zones = std::max(1, number(shot_.prop(prop::Status)));
+    for (int z = 0; z < zones; ++z) {
+      auto* l = new QLabel;
+      l->setMinimumWidth(z == 0 ? 0 : 60);
+      status_->addWidget(l, z == 0 ? 1 : 0);
+      zones_.push_back(l);
+    }
+  }
+}
+
+void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
+  for (const auto& c : shot_.controls) {
+    if (c.parent != parent) continue;
+    if (c.type == ctl::Menu) {
+      QMenu* m = into ? into->addMenu(qs(c.prop(prop::Text))) : bar->addMenu(qs(c.prop(prop::Text)));
+      menus_[c.feq] = m;
+      actions_[c.feq] = m->menuAction();
+      buildMenus(bar, c.feq, m);
+    } else if (c.type == ctl::Item) {
+      std::string text = c.prop(prop::Text);
+      if (text.empty() || text == "-") {
+        if (into) into->addSeparator();
+        continue;
+      }
+      QAction* a = into ? into->addAction(qs(text)) : bar->addAction(qs(text));
+      actions_[c.feq] = a;
+      int feq = c.feq;
+      int std = number(c.prop(prop::Std));
+      QObject::connect(a, &QAction::triggered, [this, feq, std] {
+        if (mdi_ && std == stdaction::TileWindow) mdi_->tileSubWindows();
+        if (mdi_ && std == stdaction::CascadeWindow) mdi_->cascadeSubWindows();
+        commitEdits();
+        act([feq](Window& w) { user::press(w, feq); });
+      });
+    }
+  }
+}
+
+void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const auto& c : shot_.controls) {
+    if (c.parent != parent) continue;
+    if (c.type == ctl::Panel || c.type == ctl::Line || c.type == ctl::Box) {
+      bar->addSeparator();
+      continue;
+    }
+    if (c.type != ctl::Button) continue;
+    // No icons here: the tip names the button.
+    QString text = qs(c.prop(prop::Text));
+    if (plain(text).trimmed().isEmpty()) text = qs(c.prop(prop::Tip));
+    QAction* a = bar->addAction(text);
+    actions_[c.feq] = a;
+    int feq = c.feq;
+    QObject::connect(a, &QAction::triggered, [this, feq] {
+      commitEdits();
+      act([feq](Window& w) { user::press(w, feq); });
+    });
+  }
+}
+
+namespace {
+bool stretchy(const WindowShot& s, int feq) {
+  const ControlShot* c = s.control(feq);
+  if (!c) return false;
+  if (c->type == ctl::List || c->type == ctl::Text || c->type == ctl::Sheet) return true;
+  if (c->type == ctl::Group || c->type == ctl::Option || c->type == ctl::Tab)
+    for (const auto& k : s.controls)
+      if (k.parent == feq && stretchy(s, k.feq)) return true;
+  return false;
+}
+
+bool smallButton(const ControlShot& c) {
+  return c.type == ctl::Button && plain(qs(c.prop(prop::Text))).trimmed().size() <= 3;
+}
+
+bool positioned(const ControlShot& c) { return !c.prop(prop::Xpos).empty() && !c.prop(prop::Ypos).empty(); }
+}  // namespace
+
+void GuiWindow::layoutChildren(int parent, QWidget* host) {
+  std::vector<const ControlShot*> kids;
+  for (const auto& c : shot_.controls)
+    if (c.parent == parent && !isMenuPart(c.type)) kids.push_back(&c);
+  const bool absolute = !kids.empty() && std::all_of(kids.begin(), kids.end(), [](auto* c) { return positioned(*c); });
+  if (absolute) {
+    // Where every control has its place, the places are kept.
+    int right = 0, bottom = 0;
+    for (const ControlShot* c : kids) {
+      QWidget* w = makeControl(*c, host);
+      if (!w) continue;
+      QSize hint = w->sizeHint();
+      int x = static_cast<int>(number(c->prop(prop::Xpos)) * unitX_);
+      int y = static_cast<int>(number(c->prop(prop::Ypos)) * unitY_);
+      int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(number(c->prop(prop::Width)) * unitX_);
+      int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(number(c->prop(prop::Height)) * unitY_);
+      w->setGeometry(x, y, wd, ht);
+      right = std::max(right, x + wd);
+      bottom = std::max(bottom, y + ht);
+    }
+    host->setMinimumSize(right + 8, bottom + 8);
+    return;
+  }
+  auto* grid = new QGridLayout(host);
+  grid->setColumnStretch(1, 1);
+  int row = 0;
+  bool stretched = false;
+  const std::size_t n = kids.size();
+  auto place = [&](QWidget* w, int column, int span, const ControlShot& c) {
+    grid->addWidget(w, row, column, 1, span);
+    if (stretchy(shot_, c.feq)) {
+      grid->setRowStretch(row, 1);
+      stretched = true;
+    }
+    ++row;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const ControlShot& c = *kids[i];
+    if (c.type == ctl::Prompt && i + 1 < n && isFormInput(kids[i + 1]->type)) {
+      // A prompt and the input it names make a row; small buttons after the
+      // input ("...") stay beside it.
+      auto* label = static_cast<QLabel*>(makeControl(c, host));
+      const ControlShot& in = *kids[++i];
+      QWidget* input = makeControl(in, host);
+      label->setBuddy(input);
+      bool tall = in.type == ctl::List || in.type == ctl::Text;
+      grid->addWidget(label, row, 0, tall ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
+      QHBoxLayout* trail = nullptr;
+      while (i + 1 < n && smallButton(*kids[i + 1])) {
+        if (!trail) trail = new QHBoxLayout;
+        trail->addWidget(makeControl(*kids[++i], host));
+      }
+      if (trail) {
+        grid->addWidget(input, row, 1);
+        grid->addLayout(trail, row, 2);
+        if (stretchy(shot_, in.feq)) grid->setRowStretch(row, 1), stretched = true;
+        ++row;
+      } else {
+        place(input, 1, 2, in);
+      }
+      continue;
+    }
+    if (c.type == ctl::Button) {
+      // A run of buttons makes a row; the last row of a window's buttons
+      // (OK, Cancel) sits at the right.
+      std::size_t j = i;
+      while (j < n && kids[j]->type == ctl::Button) ++j;
+      bool last = true;
+      for (std::size_t k = j; k < n; ++k)
+        if (kids[k]->type != ctl::SString && kids[k]->type != ctl::String) last = false;
+      auto* h = new QHBoxLayout;
+      if (last) h->addStretch(1);
+      for (std::size_t k = i; k < j; ++k) h->addWidget(makeControl(*kids[k], host));
+      if (!last) h->addStretch(1);
+      grid->addLayout(h, row++, 0, 1, 3);
+      i = j - 1;
+      continue;
+    }
+    QWidget* w = makeControl(c, host);
+    if (!w) continue;
+    if (isFormInput(c.type) || c.type == ctl::Check || c.type == ctl::Radio)
+      place(w, 1, 2, c);
+    else
+      place(w, 0, 3, c);
+  }
+  if (!stretched) grid->setRowStretch(row, 1);
+}
+
+QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
+  QWidget* w = nullptr;
+  const int feq = c.feq;
+  QFontMetrics fm(top_ ? top_->font() : host->font());
+  switch (c.type) {
+    case ctl::Prompt:
+    case ctl::String: {
+      auto* l = new QLabel(host);
+      l->setTextFormat(Qt::PlainText);
+      if (c.prop(prop::Text).size() > 60) l->setWordWrap(true);
+      w = l;
+      break;
+    }
+    case ctl::SString: {
+      auto* l = new QLabel(host);
+      l->setTextFormat(Qt::PlainText);
+      l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      w = l;
+      break;
+    }
+    case ctl::Entry: {
+      auto* e = new QLineEdit(host);
+      e->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 30) + 12);
+      QObject::connect(e, &QLineEdit::editingFinished, [this] { commitEdits(); });
+      w = e;
+      break;
+    }
+    case ctl::Text: {
+      auto* t = new QPlainTextEdit(host);
+      t->setMinimumHeight(fm.height() * 4 + 12);
+      t->setMinimumWidth(fm.averageCharWidth() * 30);
+      t->setTabChangesFocus(true);
+      w = t;
+      break;
+    }
+    case ctl::Spin: {
+      auto* s = new SpinEdit(host);
+      s->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 20) + 30);
+      QObject::connect(s, &QAbstractSpinBox::editingFinished, [this] { commitEdits(); });
+      w = s;
+      break;
+    }
+    case ctl::Combo:
+    case ctl::DropCombo:
+    case ctl::DropList: {
+      auto* b = new QComboBox(host);
+      b->setEditable(c.type != ctl::DropList);
+      b->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 8, 30) + 30);
+      b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      if (c.type == ctl::DropList) {
+        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this, feq](int index) {
+          commitEdits();
+          act([feq, index](Window& w) { user::selectRow(w, feq, index + 1); });
+        });
+      } else {
+        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this](int) { commitEdits(); });
+        QObject::connect(b->lineEdit(), &QLineEdit::editingFinished, [this] { commitEdits(); });
+      }
+      w = b;
+      break;
+    }
+    case ctl::List: {
+      auto* v = new QTableView(host);
+      auto* m = new ListModel(v);
+      v->setModel(m);
+      v->setSelectionBehavior(QAbstractItemView::SelectRows);
+      v->setSelectionMode(QAbstractItemView::SingleSelection);
+      v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      v->verticalHeader()->hide();
+      v->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
+      v->horizontalHeader()->setHighlightSections(false);
+      v->horizontalHeader()->setStretchLastSection(true);
+      v->setWordWrap(false);
+      v->setShowGrid(false);
+      v->setAlternatingRowColors(false);
+      v->setMinimumHeight((fm.height() + 4) * 6);
+      v->setMinimumWidth(fm.averageCharWidth() * 30);
+      v->setContextMenuPolicy(Qt::CustomContextMenu);
+      QObject::connect(v, &QTableView::clicked, [this, feq](const QModelIndex& i) {
+        commitEdits();
+        int row = i.row() + 1, column = i.column() + 1;
+        act([feq, row, column](Window& w) { user::clickCell(w, feq, row, column); });
+      });
+      QObject::connect(v, &QTableView::doubleClicked, [this, feq](const QModelIndex& i) {
+        int row = i.row() + 1;
+        act([feq, row](Window& w) { user::doubleClick(w, feq, row); });
+      });
+      QObject::connect(v, &QTableView::customContextMenuRequested, [this, feq, v](const QPoint& p) {
+        int row = v->indexAt(p).row() + 1;
+        act([feq, row](Window& w) {
+          if (row > 0) user::selectRow(w, feq, row);
+          user::pressKey(w, feq, key::MouseRight);
+        });
+      });
+      v->viewport()->setProperty(kFeq, feq);
+      v->viewport()->installEventFilter(filter_);
+      w = v;
+      break;
+    }
+    case ctl::Button: {
+      auto* b = new QPushButton(host);
+      b->setAutoDefault(false);
+      QObject::connect(b, &QPushButton::clicked, [this, feq] {
+        commitEdits();
+        act([feq](Window& w) { user::press(w, feq); });
+      });
+      w = b;
+      break;
+    }
+    case ctl::Check: {
+      auto* b = new QCheckBox(host);
+      QObject::connect(b, &QCheckBox::clicked, [this, feq](bool on) {
+        commitEdits();
+        act([feq, on](Window& w) { user::check(w, feq, on); });
+      });
+      w = b;
+      break;
+    }
+    case ctl::Radio: {
+      auto* b = new QRadioButton(host);
+      b->setAutoExclusive(false);
+      QObject::connect(b, &QRadioButton::clicked, [this, feq, b] {
+        QSignalBlocker block(b);
+        b->setChecked(true);
+        commitEdits();
+        act([feq](Window& w) { user::chooseRadio(w, feq); });
+      });
+      w = b;
+      break;
+    }
+    case ctl::Group:
+    case ctl::Option: {
+      auto* g = new QGroupBox(host);
+      layoutChildren(feq, g);
+      w = g;
+      break;
+    }
+    case ctl::Sheet: {
+      auto* t = new QTabWidget(host);
+      for (const auto& k : shot_.controls) {
+        if (k.parent != feq || k.type != ctl::Tab) continue;
+        auto* page = new QWidget;
+        layoutChildren(k.feq, page);
+        t->addTab(page, qs(k.prop(prop::Text)));
+        widgets_[k.feq] = page;
+        sheetOfTab_[k.feq] = t;
+      }
+      QObject::connect(t, &QTabWidget::currentChanged, [this, feq, t](int index) {
+        QWidget* page = t->widget(index);
+        int tab = 0;
+        for (const auto& [f, s] : sheetOfTab_)
+          if (s == t && widget(f) == page) tab = f;
+        if (!tab) return;
+        commitEdits();
+        act([feq, tab](Window& w) { user::selectTab(w, feq, tab); });
+      });
+      w = t;
+      break;
+    }
+    case ctl::Progress: {
+      auto* p = new QProgressBar(host);
+      p->setTextVisible(false);
+      w = p;
+      break;
+    }
+    case ctl::Line: {
+      auto* f = new QFrame(host);
+      f->setFrameShape(QFrame::HLine);
+      f->setFrameShadow(QFrame::Sunken);
+      w = f;
+      break;
+    }
+    default: return nullptr;  // images, boxes, panels and regions show nothing here
+  }
+  widgets_[feq] = w;
+  watch(w, feq);
+  return w;
+}
+
+// ---- keeping up to date ----
+
+void GuiWindow::update(const WindowShot& shot) {
+  if (!shot_.sameStructure(shot)) {
+    // CREATE or DESTROY: the window is built anew where it stands.
+    QRect g = top_ ? top_->geometry() : QRect();
+    bool shown = top_ && top_->isVisible();
+    delete top_;
+    top_ = nullptr;
+    main_ = nullptr;
+    mdi_ = nullptr;
+    status_ = nullptr;
+    zones_.clear();
+    widgets_.clear();
+    actions_.clear();
+    menus_.clear();
+    sheetOfTab_.clear();
+    shownText_.clear();
+    delete filter_;
+    filter_ = nullptr;
+    shot_ = shot;
+    build();
+    applyWindow(nullptr);
+    for (const auto& c : shot_.controls) applyControl(c, nullptr);
+    applying_ = true;
+    if (g.isValid()) top_->setGeometry(g);
+    if (shown) top_->show();
+    applying_ = false;
+    return;
+  }
+  WindowShot old = std::move(shot_);
+  shot_ = shot;
+  applyWindow(&old);
+  for (std::size_t i = 0; i < shot_.controls.size(); ++i) {
+    const ControlShot& c = shot_.controls[i];
+    const ControlShot& o = old.controls[i];
+    bool radioOfChangedOption = false;
+    if (c.type == ctl::Radio)
+      if (const ControlShot* opt = old.control(c.parent))
+        radioOfChangedOption = !(*opt == *shot_.control(c.parent));
+    if (c == o && !radioOfChangedOption && !isEditable(c.type)) continue;
+    applyControl(c, &o);
+  }
+}
+
+void GuiWindow::applyWindow(const WindowShot* old) {
+  QString title = qs(shot_.prop(prop::Text));
+  if (top_->windowTitle() != title) top_->setWindowTitle(title);
+  for (std::size_t z = 0; z < zones_.size(); ++z) {
+    QString t = z < shot_.status.size() ? qs(shot_.status[z]) : QString();
+    if (zones_[z]->text() != t) zones_[z]->setText(t);
+  }
+  if (!placedOnce_ || !old) return;
+  // The program placed the window (INI place-keeping): where it differs from what we know.
+  auto dlu = [&](int p) { return shot_.prop(p); };
+  if (dlu(prop::Xpos) == old->prop(prop::Xpos) && dlu(prop::Ypos) == old->prop(prop::Ypos) &&
+      dlu(prop::Width) == old->prop(prop::Width) && dlu(prop::Height) == old->prop(prop::Height))
+    return;
+  QRect want(number(dlu(prop::Xpos), known_.x()), number(dlu(prop::Ypos), known_.y()),
+             number(dlu(prop::Width), known_.width()), number(dlu(prop::Height), known_.height()));
+  if (want == known_) return;
+  known_ = want;
+  applying_ = true;
+  QRect g = top_->geometry();
+  if (!dlu(prop::Xpos).empty() && !dlu(prop::Ypos).empty())
+    g.moveTo(static_cast<int>(want.x() * unitX_), static_cast<int>(want.y() * unitY_));
+  if (want.width() > 0 && want.height() > 0)
+    g.setSize(QSize(static_cast<int>(want.width() * unitX_), static_cast<int>(want.height() * unitY_))
+                  .expandedTo(top_->minimumSizeHint()));
+  top_->setGeometry(g);
+  applying_ = false;
+}
+
+void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
+  const bool hidden = isFlagSet(c.prop(prop::Hide));
+  const bool disabled = isFlagSet(c.prop(prop::Disable));
+  const QString text = qs(c.prop(prop::Text));
+  if (QAction* a = action(c.feq)) {
+    QString t = text;
+    if (auto it = std::find_if(shot_.controls.begin(), shot_.controls.end(),
+                               [&](const ControlShot& p) { return p.feq == c.parent; });
+        it != shot_.controls.end() && it->type == ctl::ToolBar && plain(t).trimmed().isEmpty())
+      t = qs(c.prop(prop::Tip));
+    if (c.type != ctl::Menu && a->text() != t) a->setText(t);
+    if (c.type == ctl::Menu && a->text() != text) a->setText(text);
+    a->setVisible(!hidden);
+    a->setEnabled(!disabled);
+    a->setStatusTip(qs(c.prop(prop::Msg)));
+    a->setToolTip(qs(c.prop(prop::Tip)).isEmpty() ? plain(t) : qs(c.prop(prop::Tip)));
+    return;
+  }
+  if (auto it = sheetOfTab_.find(c.feq); it != sheetOfTab_.end() && it->second) {
+    QTabWidget* t = it->second;
+    int index = t->indexOf(widget(c.feq));
+    QSignalBlocker block(t);
+    t->setTabText(index, text);
+    t->setTabVisible(index, !hidden);
+    t->setTabEnabled(index, !disabled);
+    t->setTabToolTip(index, qs(c.prop(prop::Tip)));
+    return;
+  }
+  QWidget* w = widget(c.feq);
+  if (!w) return;
+  QSignalBlocker block(w);
+  if (w->isHidden() != hidden) w->setVisible(!hidden);
+  if (w->isEnabled() == disabled) w->setEnabled(!disabled);
+  QString tip = qs(c.prop(prop::Tip));
+  if (w->toolTip() != tip) w->setToolTip(tip);
+  w->setStatusTip(qs(c.prop(prop::Msg)));
+  if (std::string fc = c.prop(prop::FontColor); isColour(fc)) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour(fc));
+    p.setColor(QPalette::Text, colour(fc));
+    w->setPalette(p);
+  }
+  const std::string screen = c.prop(prop::ScreenText);
+  const bool modelChanged = !old || old->prop(prop::ScreenText) != screen;
+  auto refresh = [&](const QString& current, const std::function<void()>& set) {
+    // The model's text replaces what the control shows unless the user is
+    // typing there (and the model did not change it meanwhile).
+    bool typing = ansi(current) != shownText_[c.feq];
+    if ((modelChanged || !typing) && ansi(current) != screen) set();
+    shownText_[c.feq] = screen;
+  };
+  switch (c.type) {
+    case ctl::Prompt:
+    case ctl::String: static_cast<QLabel*>(w)->setText(c.type == ctl::String ? plain(text) : text); break;
+    case ctl::SString: static_cast<QLabel*>(w)->setText(qs(screen)); break;
+    case ctl::Button: static_cast<QPushButton*>(w)->setText(text.isEmpty() ? qs(c.prop(prop::Tip)) : text); break;
+    case ctl::Check: {
+      auto* b = static_cast<QCheckBox*>(w);
+      b->setText(text);
+      std::string tv = c.prop(prop::Value);
+      b->setChecked(screen == (tv.empty() ? "1" : tv));
+      break;
+    }
+    case ctl::Radio: {
+      auto* b = static_cast<QRadioButton*>(w);
+      b->setText(text);
+      std::string v = c.prop(prop::Value);
+      if (v.empty()) v = c.prop(prop::Text);
+      const ControlShot* opt = shot_.control(c.parent);
+      b->setChecked(opt && opt->prop(prop::ScreenText) == v);
+      break;
+    }
+    case ctl::Group:
+    case ctl::Option: static_cast<QGroupBox*>(w)->setTitle(text); break;
+    case ctl::Entry: {
+      auto* e = static_cast<QLineEdit*>(w);
+      e->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+      refresh(e->text(), [&] { e->setText(qs(screen)); });
+      break;
+    }
+    case ctl::Text: {
+      auto* t = static_cast<QPlainTextEdit*>(w);
+      t->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+      refresh(t->toPlainText(), [&] { t->setPlainText(qs(screen)); });
+      break;
+    }
+    case ctl::Spin: {
+      auto* s = static_cast<SpinEdit*>(w);
+      s->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+      s->ranged = !c.prop(prop::RangeHigh).empty();
+      s->low = std::atof(c.prop(prop::RangeLow).c_str());
+      s->high = std::atof(c.prop(prop::RangeHigh).c_str());
+      refresh(s->text(), [&] { s->setText(qs(screen)); });
+      break;
+    }
+    case ctl::Combo:
+    case ctl::DropCombo:
+    case ctl::DropList: {
+      auto* b = static_cast<QComboBox*>(w);
+      if (!old || old->rows != c.rows) {
+        b->clear();
+        for (const auto& r : c.rows) b->addItem(r.empty() ? QString() : qs(r.front()));
+      }
+      if (c.type == ctl::DropList) {
+        int sel = number(c.prop(prop::Selected));
+        int index = sel > 0 ? sel - 1 : b->findText(qs(screen));
+        if (b->currentIndex() != index) b->setCurrentIndex(index);
+      } else {
+        refresh(b->currentText(), [&] { b->setEditText(qs(screen)); });
+      }
+      break;
+    }
+    case ctl::List: {
+      auto* v = static_cast<QTableView*>(w);
+      auto* m = static_cast<ListModel*>(v->model());
+      QSignalBlocker blockSel(v->selectionModel());
+      if (!old || old->rows != c.rows || old->prop(prop::Format) != c.prop(prop::Format)) {
+        ListFormat f = ListFormat::parse(c.prop(prop::Format));
+        int columns = std::max(1, f.columnCount());
+        std::vector<QString> headers;
+        std::vector<Qt::Alignment> align;
+        bool anyHeader = false;
+        for (int col = 1; col <= columns; ++col) {
+          QString h = qs(f.get(proplist::Header, col));
+          anyHeader = anyHeader || !h.isEmpty();
+          headers.push_back(h);
+          std::string a = f.get(proplist::Alignment, col);
+          align.push_back(a == "R" || a == "D" ? Qt::AlignRight : a == "C" ? Qt::AlignHCenter : Qt::AlignLeft);
+        }
+        std::vector<std::vector<QString>> rows;
+        rows.reserve(c.rows.size());
+        for (const auto& r : c.rows) {
+          std::vector<QString> row;
+          for (const auto& cell : r) row.push_back(qs(cell));
+          rows.push_back(std::move(row));
+        }
+        const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
+        m->set(std::move(rows), std::move(headers), std::move(align));
+        v->horizontalHeader()->setVisible(anyHeader);
+        if (formatChanged) {
+          for (int col = 1; col <= columns; ++col) {
+            int width = number(f.get(proplist::Width, col));
+            if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(width * unitX_));
+            v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
+          }
+        }
+      }
+      int sel = number(c.prop(prop::Selected));
+      if (sel >= 1 && sel <= m->rowCount()) {
+        QModelIndex i = m->index(sel - 1, 0);
+        v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        v->scrollTo(i);
+      } else {
+        v->selectionModel()->clearSelection();
+      }
+      break;
+    }
+    case ctl::Sheet: {
+      auto* t = static_cast<QTabWidget*>(w);
+      int chosen = number(c.prop(prop::ChoiceFEQ));
+      if (QWidget* page = widget(chosen); page && t->indexOf(page) >= 0 && t->currentWidget() != page)
+        t->setCurrentWidget(page);
+      break;
+    }
+    case ctl::Progress: {
+      auto* p = static_cast<QProgressBar*>(w);
+      int low = number(c.prop(prop::RangeLow), 0);
+      int high = number(c.prop(prop::RangeHigh), 100);
+      if (high <= low) high = low + 100;
+      p->setRange(low, high);
+      p->setValue(std::clamp(number(c.prop(prop::Progress)), low, high));
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- placing ----
+
+void GuiWindow::firstPlace() {
+  applying_ = true;
+  QWidget* w = top_;
+  QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                 : QRect(0, 0, 1024, 768);
+  QSize size;
+  int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
+  if (wd > 0 && ht > 0) {
+    size = QSize(static_cast<int>(wd * unitX_), static_cast<int>(ht * unitY_));
+  } else if (isFrame()) {
+    size = QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
+  } else {
+    size = w->sizeHint();
+  }
+  QSize area = mdiChild_ && gui_->mdiArea() ? gui_->mdiArea()->viewport()->size() : avail.size();
+  size = size.expandedTo(w->minimumSizeHint()).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
+  w->resize(size);
+  if (!shot_.prop(prop::Xpos).empty() && !shot_.prop(prop::Ypos).empty()) {
+    w->move(static_cast<int>(number(shot_.prop(prop::Xpos)) * unitX_),
+            static_cast<int>(number(shot_.prop(prop::Ypos)) * unitY_));
+  } else if (!mdiChild_) {
+    QWidget* over = gui_->frame() && !isFrame() ? static_cast<QWidget*>(gui_->frame()) : nullptr;
+    QRect around = over ? over->geometry() : avail;
+    w->move(around.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+  known_ = QRect(number(shot_.prop(prop::Xpos)), number(shot_.prop(prop::Ypos)), wd, ht);
+  w->show();
+  if (mdiChild_) static_cast<QMdiSubWindow*>(w)->widget()->show();
+  applying_ = false;
+  // Moves and resizes made while the window comes up are not the user's.
+  QTimer::singleShot(300, placeTimer_, [this] {
+    placedOnce_ = true;
+    if (top_) {
+      QRect g = top_->geometry();
+      int x = static_cast<int>(g.x() / unitX_), y = static_cast<int>(g.y() / unitY_);
+      int wdu = static_cast<int>(g.width() / unitX_), hdu = static_cast<int>(g.height() / unitY_);
+      // What the model has stays what we know, so the program's own places are not echoed.
+      if (known_.width() <= 0) known_ = QRect(x, y, wdu, hdu);
+    }
+  });
+}
+
+void GuiWindow::userPlaced() {
+  if (applying_ || !placedOnce_) return;
+  placeTimer_->start();
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,97 @@
+// One window on the screen: its widgets, built from the window's copy by an
+// automatic layout, kept up to date from later copies.
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/qt/snapshot.h"
+
+class QAction;
+class QTimer;
+class QLabel;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+
+namespace rt::qt {
+
+class Gui;
+class TopFilter;
+
+class GuiWindow {
+ public:
+  GuiWindow(Gui* gui, const WindowShot& shot);
+  ~GuiWindow();
+  GuiWindow(const GuiWindow&) = delete;
+  GuiWindow& operator=(const GuiWindow&) = delete;
+
+  void update(const WindowShot& shot);
+  int id() const { return shot_.id; }
+  const WindowShot& shot() const { return shot_; }
+  bool isFrame() const { return shot_.type == win::Application; }
+  bool isMdiChild() const { return mdiChild_; }
+  // The widget the user sees as the window: QMainWindow, QDialog or QMdiSubWindow.
+  QWidget* top() const { return top_; }
+  QWidget* widget(int feq) const;
+  QAction* action(int feq) const;
+  QMenu* menu(int feq) const;
+  QMdiArea* mdiArea() const { return mdi_; }
+  std::vector<QLabel*> statusZones() const { return zones_; }
+  // Sends typing the user has not yet committed (before another of his actions).
+  void commitEdits();
+  // Enables or disables the whole window (lower windows of a thread with a modal one).
+  void setUsable(bool on);
+  // The user's input for this window.
+  void act(std::function<void(Window&)> f, bool activeOnly = true);
+  // Dialog units of this window's font, in pixels.
+  double unitX() const { return unitX_; }
+  double unitY() const { return unitY_; }
+
+ private:
+  void build();
+  void buildMenus(QMenuBar* bar, int parent, QMenu* into);
+  void buildToolBar(QToolBar* bar, int parent);
+  void layoutChildren(int parent, QWidget* host);
+  QWidget* makeControl(const ControlShot& c, QWidget* host);
+  void applyWindow(const WindowShot* old);
+  void applyControl(const ControlShot& c, const ControlShot* old);
+  void firstPlace();
+  void userPlaced();
+  void watch(QWidget* w, int feq);
+  bool keyPressed(int feq, int code);
+
+  Gui* gui_;
+  WindowShot shot_;
+  QPointer<QWidget> top_;
+  QWidget* content_ = nullptr;
+  QMainWindow* main_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  bool mdiChild_ = false;
+  QStatusBar* status_ = nullptr;
+  std::vector<QLabel*> zones_;
+  std::map<int, QPointer<QWidget>> widgets_;
+  std::map<int, QPointer<QAction>> actions_;
+  std::map<int, QPointer<QMenu>> menus_;
+  std::map<int, QPointer<QTabWidget>> sheetOfTab_;
+  std::map<int, std::string> shownText_;  // what each editable control last showed from the model
+  double unitX_ = 1.5, unitY_ = 2.0;
+  bool placedOnce_ = false;
+  bool applying_ = false;
+  QRect known_;  // the geometry (dialog units) the model has
+  QTimer* placeTimer_ = nullptr;
+  TopFilter* filter_ = nullptr;
+  friend class TopFilter;
+};
+
+}  // namespace rt::qt

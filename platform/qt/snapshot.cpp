@@ -1,0 +1,73 @@
+// Copies of windows for the screen.
+#include "platform/qt/snapshot.h"
+
+#include <cstdlib>
+
+namespace rt::qt {
+
+namespace {
+
+constexpr int kControlProps[] = {
+    prop::Text,      prop::ScreenText, prop::Tip,      prop::Msg,        prop::ReadOnly,  prop::Format,
+    prop::Selected,  prop::ChoiceFEQ,  prop::Progress, prop::RangeLow,   prop::RangeHigh, prop::Value,
+    prop::Xpos,      prop::Ypos,       prop::Width,    prop::Height,     prop::Icon,      prop::FontName,
+    prop::FontSize,  prop::FontStyle,  prop::FontColor, prop::Color,     prop::Std,       prop::Hide,
+    prop::Disable,   prop::Key,        prop::Req,      prop::Upr,        prop::Imm};
+
+constexpr int kWindowProps[] = {prop::Text,     prop::Xpos,      prop::Ypos,     prop::Width,    prop::Height,
+                                prop::Icon,     prop::FontName,  prop::FontSize, prop::FontStyle, prop::FontColor,
+                                prop::Status,   prop::Mdi,       prop::Modal,    prop::Color,    prop::MinWidth,
+                                prop::MinHeight, prop::Wallpaper};
+
+bool isList(int type) {
+  return type == ctl::List || type == ctl::Combo || type == ctl::DropCombo || type == ctl::DropList;
+}
+
+std::vector<int> alertsOf(const Window& w, int feq) {
+  std::vector<int> out;
+  for (int i = 1;; ++i) {
+    std::string v = w.prop(feq, prop::Alrt, i);
+    if (v.empty()) return out;
+    out.push_back(std::atoi(v.c_str()));
+  }
+}
+
+}  // namespace
+
+WindowShot take(const Window& w, int id) {
+  WindowShot s;
+  s.id = id;
+  s.type = w.type();
+  s.thread = w.thread();
+  s.active = w.active();
+  for (int p : kWindowProps) {
+    std::string v = w.prop(0, p);
+    if (!v.empty()) s.props[p] = std::move(v);
+  }
+  int zones = std::atoi(w.prop(0, prop::Status).c_str());
+  for (int z = 1; z <= zones && z <= 32; ++z) s.status.push_back(w.prop(0, prop::StatusText, z));
+  s.alerts = alertsOf(w, 0);
+  for (int feq : w.fieldOrder()) {
+    const Control* c = w.control(feq);
+    ControlShot cs;
+    cs.feq = feq;
+    cs.type = c->type();
+    cs.parent = c->parent();
+    for (int p : kControlProps) {
+      std::string v = w.prop(feq, p);
+      if (!v.empty()) cs.props[p] = std::move(v);
+    }
+    cs.alerts = alertsOf(w, feq);
+    cs.enabled = w.enabled(feq);
+    cs.visible = w.visible(feq);
+    if (isList(cs.type)) {
+      int n = w.rows(feq);
+      cs.rows.reserve(static_cast<std::size_t>(n));
+      for (int r = 1; r <= n; ++r) cs.rows.push_back(w.row(feq, r));
+    }
+    s.controls.push_back(std::move(cs));
+  }
+  return s;
+}
+
+}  // namespace rt::qt

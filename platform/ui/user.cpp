@@ -1,0 +1,153 @@
+// The user's operations on the model; see user.h.
+#include "platform/ui/user.h"
+
+#include <stdexcept>
+
+#include "platform/ui/display.h"
+#include "platform/ui/runtime_detail.h"
+
+namespace rt::user {
+
+namespace {
+
+bool typeable(int type) {
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
+         type == ctl::DropCombo;
+}
+
+bool isList(int type) {
+  return type == ctl::List || type == ctl::Combo || type == ctl::DropCombo || type == ctl::DropList;
+}
+
+[[noreturn]] void fail(int feq, const std::string& what) {
+  throw std::runtime_error("control " + std::to_string(feq) + " " + what);
+}
+
+}  // namespace
+
+Control& input(Window& w, int feq) {
+  Control* c = w.control(feq);
+  if (!c) fail(feq, "does not exist");
+  if (!w.visible(feq)) fail(feq, "is hidden");
+  if (!w.enabled(feq)) fail(feq, "is disabled");
+  return *c;
+}
+
+void type(Window& w, int feq, const std::string& text) {
+  Control& c = input(w, feq);
+  if (!typeable(c.type())) throw std::runtime_error("cannot type into control " + std::to_string(feq));
+  if (!w.prop(feq, prop::ReadOnly).empty()) fail(feq, "is read-only");
+  w.select(feq);
+  w.enter(feq, text);
+  w.post(ev::Accepted, feq);
+}
+
+void press(Window& w, int feq) {
+  Control& c = input(w, feq);
+  if (c.type() == ctl::Check) {
+    std::string tv = w.prop(feq, prop::Value);
+    return check(w, feq, w.contents(feq) != (tv.empty() ? "1" : tv));
+  }
+  if (c.type() == ctl::Radio) return chooseRadio(w, feq);
+  w.post(ev::Accepted, feq);
+}
+
+void check(Window& w, int feq, bool on) {
+  Control& c = input(w, feq);
+  if (c.type() != ctl::Check) fail(feq, "is not a check box");
+  std::string tv = w.prop(feq, prop::Value);
+  w.change(feq, on ? (tv.empty() ? "1" : tv) : "0");
+  w.post(ev::Accepted, feq);
+}
+
+void chooseRadio(Window& w, int radioFeq) {
+  Control& r = input(w, radioFeq);
+  if (r.type() != ctl::Radio || !w.has(r.parent())) fail(radioFeq, "is not a radio of an option");
+  std::string v = w.prop(radioFeq, prop::Value);
+  if (v.empty()) v = w.prop(radioFeq, prop::Text);
+  w.change(r.parent(), v);
+  w.post(ev::Accepted, r.parent());
+}
+
+void selectRow(Window& w, int listFeq, int rowNumber) {
+  Control& c = input(w, listFeq);
+  if (!isList(c.type())) fail(listFeq, "is not a list");
+  if (rowNumber < 1 || rowNumber > w.rows(listFeq))
+    throw std::runtime_error("list " + std::to_string(listFeq) + " has no row " + std::to_string(rowNumber));
+  w.select(listFeq);
+  w.setProp(listFeq, prop::Selected, rowNumber);
+  w.post(ev::NewSelection, listFeq);
+}
+
+void doubleClick(Window& w, int listFeq, int rowNumber) {
+  selectRow(w, listFeq, rowNumber);
+  if (w.alerted(key::MouseLeft2, listFeq) || w.alerted(key::MouseLeft2, 0))
+    w.post(ev::AlertKey, listFeq, key::MouseLeft2);
+  else
+    w.post(ev::Accepted, listFeq);
+}
+
+void clickCell(Window& w, int listFeq, int rowNumber, int column) {
+  input(w, listFeq);
+  w.setProp(listFeq, prop::Column, column);
+  selectRow(w, listFeq, rowNumber);
+  if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0))
+    w.post(ev::AlertKey, listFeq, key::MouseLeft);
+}
+
+void pressKey(Window& w, int feq, int keycode) {
+  if (feq != 0) input(w, feq);
+  if (w.alerted(keycode, feq) || w.alerted(keycode, 0))
+    w.post(ev::AlertKey, feq, keycode);
+  else if (keycode == key::Enter && feq != 0 && w.control(feq)->type() == ctl::Button)
+    w.post(ev::Accepted, feq);
+}
+
+void selectTab(Window& w, int sheetFeq, int tabFeq) {
+  input(w, tabFeq);
+  if (!w.has(sheetFeq) || w.control(tabFeq)->parent() != sheetFeq)
+    throw std::runtime_error("control " + std::to_string(tabFeq) + " is not a tab of sheet " +
+                             std::to_string(sheetFeq));
+  w.setProp(sheetFeq, prop::ChoiceFEQ, tabFeq);
+  w.post(ev::NewSelection, sheetFeq);
+}
+
+void close(Window& w) { w.post(ev::CloseWindow); }
+
+void placed(Window& w, int x, int y, int width, int height) {
+  w.set(prop::Xpos, std::to_string(x));
+  w.set(prop::Ypos, std::to_string(y));
+  w.set(prop::Width, std::to_string(width));
+  w.set(prop::Height, std::to_string(height));
+  w.post(ev::Sized);
+}
+
+void inputQueued() {
+  auto& s = detail::scheduler();
+  std::lock_guard lk(s.m);
+  ++s.pendingInput;
+}
+
+bool takeBaton() {
+  auto& s = detail::scheduler();
+  std::unique_lock lk(s.m);
+  s.cv.wait(lk, [&] { return s.holder == 0 || !s.anyAlive(); });
+  if (!s.anyAlive()) {
+    if (s.pendingInput > 0) --s.pendingInput;
+    s.cv.notify_all();
+    return false;
+  }
+  s.holder = detail::kUser;
+  return true;
+}
+
+void giveBaton() {
+  display().handOver();
+  auto& s = detail::scheduler();
+  std::lock_guard lk(s.m);
+  if (s.holder == detail::kUser) s.holder = 0;
+  if (s.pendingInput > 0) --s.pendingInput;
+  s.cv.notify_all();
+}
+
+}  // namespace rt::user

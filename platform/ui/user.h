@@ -1,0 +1,49 @@
+// What a user does to a window, as changes to the model and the events they
+// make. The test driver and a real screen both go through these, so a click
+// on the screen and a driver's press make the same events.
+//
+// Each operation runs while its caller holds the baton, on a window that is
+// its thread's active window, and throws std::runtime_error (naming the
+// control) when the user could not do it: a control that does not exist, is
+// hidden or disabled, or is of the wrong kind.
+//
+// A real screen feeds its input from its own thread: inputQueued() when the
+// input is taken (the program is not at rest while input is on its way), then,
+// when the input is applied, takeBaton(), the operation, giveBaton().
+#pragma once
+
+#include <string>
+
+#include "platform/ui/window.h"
+
+namespace rt::user {
+
+// Types into an entry, text, spin or combo: it shows the text, its variable
+// takes the value read through its picture, EVENT:Accepted.
+void type(Window& w, int feq, const std::string& text);
+// A button or menu item: EVENT:Accepted (a check box toggles, a radio is chosen).
+void press(Window& w, int feq);
+void check(Window& w, int feq, bool on);
+void chooseRadio(Window& w, int radioFeq);
+void selectRow(Window& w, int listFeq, int rowNumber);  // EVENT:NewSelection
+void doubleClick(Window& w, int listFeq, int rowNumber);
+void clickCell(Window& w, int listFeq, int rowNumber, int column);
+void pressKey(Window& w, int feq, int keycode);
+void selectTab(Window& w, int sheetFeq, int tabFeq);
+void close(Window& w);  // EVENT:CloseWindow
+// The user moved or resized the window: its position and size properties
+// take the new values (dialog units) and EVENT:Sized is posted.
+void placed(Window& w, int x, int y, int width, int height);
+
+// The control a user can act on: it exists, is shown and enabled (throws otherwise).
+Control& input(Window& w, int feq);
+
+// ---- input from a screen's own thread ----
+void inputQueued();
+// Waits until nobody holds the baton and takes it. False (without the baton)
+// when the program has ended meanwhile.
+bool takeBaton();
+// Gives the baton back after applying one queued input.
+void giveBaton();
+
+}  // namespace rt::user

@@ -1,0 +1,339 @@
+// The conversion wizard PRO:Convert (wizard.h).
+#include "strman/process/wizard.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "library/entry_lookup.h"
+#include "platform/classlib/toolbar.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+#include "platform/files/view.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/props.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+#include "resources/zlsmp_windows.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/process/convert.h"
+#include "strman/process/pictures.h"
+#include "strman/process/procdll.h"
+#include "strman/util/selectfile.h"
+#include "strman/util/util.h"
+
+namespace zl {
+
+namespace {
+
+using namespace zlsmpres;
+namespace F = CONVERT;
+
+// The background of the fields the user types (blue-green-red: a light red).
+constexpr long long kFieldColour = 0x8080FF;
+
+const char* choiceText(int choice) {
+  static const char* const texts[] = {"Export a Type (TYP) file to a String (STR) file..",
+                                      "Export a Type (TYP) to a Group (TRN) File",
+                                      "Export a String (STR) to a Type (TYP) File",
+                                      "Export a String (STR) file to a Group (TRN) file.",
+                                      "Export a Group (TRN) file to a Type (TYP) file.",
+                                      "Export a Group (TRN) file to a String (STR) file.",
+                                      "Translate a TRN file.",
+                                      "Merge Type (TYP) Files.",
+                                      "Merge String (STR) Files."};
+  return choice >= 1 && choice <= 9 ? texts[choice - 1] : "";
+}
+
+// The NAME global and open flag of a kind of file, and its declaration.
+rt::FixedString<255>& nameGlobal(FileKind k) {
+  return k == FileKind::Typ ? G_LANGFILE : k == FileKind::Str ? G_STRINGS : G_SOU;
+}
+
+std::string upperName(const std::string& path, std::size_t width) {
+  std::string n = rt::upper(EXTRACTNAME(path));
+  if (n.size() > width) n.resize(width);
+  return n;
+}
+
+class CodeLookup : public VQLOOKUPCT {
+ public:
+  int CALLLOOKUP() override { return WM ? WM->Run(1, cl::SelectRecord) : 0; }
+};
+
+class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
+ public:
+  ConvertWindow() : ProcedureWindow(zlsmpModule(), "PRO:Convert"), codesView_(CODES) {}
+
+ protected:
+  int Setup() override {
+    AddItem(toolbar_);
+    if (RELATE_CODES->Open() == cl::Level::Benign) opened_ = true;
+    window_ = rt::createWindow(kModule, kConvert);
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
+    Win->bind(F::L_CHOICE, choice_);
+    Win->bind(F::L_TRNTYPE, trnType_);
+    Win->bind(F::L_GROUPNAME, groupName_);
+    Win->bind(F::L_LANGUAGE, language_);
+    Win->bind(F::L_DCT, dct_);
+    Win->bind(F::LDS, filePath_);
+    Win->bind(F::LDT, targetPath_);
+    Win->bind(F::L_DISPLAYSOURCE, displaySource_);
+    Win->bind(F::L_DISPLAYTARGET, displayTarget_);
+    Win->open();
+    for (int feq : {F::L_GROUPNAME, F::L_LANGUAGE, F::L_DCT}) Win->setProp(feq, rt::prop::Color, kFieldColour);
+    VQLOOKUPCT::Args a;
+    a.wm = this;
+    a.screenField = rt::AnyRef(language_);
+    a.lookupField = "COD:COD";
+    a.view = &codesView_;
+    a.lookupMgr = ACCESS_CODES;
+    a.lookupKey = &COD.KCODE;
+    a.flags = static_cast<std::uint32_t>(LU_InitField) + luflag::ClearOnInsert;
+    a.buttonFeq = F::LOOKUP;
+    a.feq = F::L_LANGUAGE;
+    lookup_.INIT(a);
+    AddItem(lookup_);
+    show(F::INTROTAB);
+    return cl::Level::Benign;
+  }
+
+  void CloseFiles() override {
+    if (opened_) RELATE_CODES->Close();
+    opened_ = false;
+  }
+
+  void RunProcedure(int number) override {
+    if (number == 1) PRO_SelectCodes();
+  }
+
+  int TakeNewSelection() override {
+    if (rt::field() == F::WIZARD) tabShown();
+    return ProcedureWindow::TakeNewSelection();
+  }
+
+  int TakeAccepted() override {
+    switch (rt::field()) {
+      case F::NEXTBTN: next(); break;
+      case F::BACKBTN: back(); break;
+      case F::SOURCEBTN: chooseSource(); break;
+      case F::TARGETBTN: chooseTarget(); break;
+      case F::DCTBTN: chooseDictionary(); break;
+      case F::FINISHBTN: finish(); break;
+      case F::CANCELBTN: SetResponse(cl::RequestCancelled); break;
+      default: break;
+    }
+    return ProcedureWindow::TakeAccepted();
+  }
+
+ private:
+  const ConversionInfo& conversion() const {
+    const ConversionInfo* c = FindConversion(choice_);
+    return c ? *c : *FindConversion(1);
+  }
+  int currentTab() const { return static_cast<int>(Win->propNumber(F::WIZARD, rt::prop::ChoiceFEQ)); }
+  // Shows a tab; the sheet's new-selection event sets its texts and buttons.
+  void show(int tab) {
+    Win->setProp(F::WIZARD, rt::prop::ChoiceFEQ, tab);
+    Win->post(rt::ev::NewSelection, F::WIZARD);
+  }
+  bool withTrnTab() const { return choice_ == 2 || choice_ == 4 || choice_ == 5 || choice_ == 6 || choice_ == 7; }
+
+  void next() {
+    Win->update();
+    switch (currentTab()) {
+      case F::INTROTAB: show(F::OPENTAB); break;
+      case F::OPENTAB:
+        if (rt::isBlank(filePath_)) {
+          rt::message(Translate("Please select a Source File"), Translate("Select File"), rt::icon::Exclamation);
+          Win->select(F::SOURCEBTN);
+        } else {
+          show(F::SAVETAB);
+        }
+        break;
+      case F::SAVETAB:
+        if (rt::isBlank(targetPath_)) {
+          rt::message(Translate("Please select a Target File"), Translate("Select File"), rt::icon::Exclamation);
+          Win->select(F::TARGETBTN);
+        } else {
+          show(withTrnTab() ? F::TRNTAB : F::FINISHTAB);
+        }
+        break;
+      case F::TRNTAB: show(choice_ == 7 ? F::DCTTAB : F::FINISHTAB); break;
+      case F::DCTTAB:
+        if (rt::isBlank(language_)) Win->select(F::L_LANGUAGE);
+        else if (rt::isBlank(dct_)) Win->select(F::DCTBTN);
+        else show(F::FINISHTAB);
+        break;
+      default: break;
+    }
+  }
+
+  void back() {
+    switch (currentTab()) {
+      case F::OPENTAB: show(F::INTROTAB); break;
+      case F::SAVETAB: show(F::OPENTAB); break;
+      case F::TRNTAB: show(F::SAVETAB); break;
+      case F::DCTTAB: show(F::TRNTAB); break;
+      case F::FINISHTAB:
+        show(choice_ == 7 ? F::DCTTAB : withTrnTab() ? F::TRNTAB : F::SAVETAB);
+        break;
+      default: break;
+    }
+  }
+
+  // The texts and buttons of the tab now shown.
+  void tabShown() {
+    const int tab = currentTab();
+    const bool intro = tab == F::INTROTAB, last = tab == F::FINISHTAB;
+    setEnabled(F::BACKBTN, !intro);
+    setEnabled(F::NEXTBTN, !last);
+    setEnabled(F::FINISHBTN, last);
+    auto text = [&](int feq, const std::string& t) { Win->setProp(feq, rt::prop::Text, Translate(t)); };
+    switch (tab) {
+      case F::OPENTAB:
+        text(F::OPEN1PROMPT, "Press the Select Button to select the Source File.");
+        text(F::OPEN2PROMPT, "Select the Source File");
+        text(F::OPENGRP, choiceText(choice_));
+        break;
+      case F::SAVETAB:
+        text(F::SAVE1PROMPT, "Press the Select Button to enter the Target File");
+        text(F::SAVE2PROMPT, "Select the Target file.");
+        text(F::SAVEGRP, choice_ == 7 ? "Translate a (TRN)." : choiceText(choice_));
+        break;
+      case F::TRNTAB:
+        text(F::TRN1PROMPT, choice_ == 2 || choice_ == 4
+                                ? "Select the type of group in the TRN file.  Note that the group will be created "
+                                  "with replacement strings."
+                                : "Select the type of group in the TRN file.  Note stings will be treated as source "
+                                  "strings unless paired.");
+        text(F::TRN2PROMPT, "TRN File Type");
+        if (choice_ == 2) text(F::TRNGRP, "Export a Type (TYP) file translations to a Group (TRN) File");
+        else if (choice_ == 4) text(F::TRNGRP, "Export a String (STR) translations to to a Group (TRN) file.");
+        else text(F::TRNGRP, choiceText(choice_));
+        // A group file written holds pairs: it has a name, not a kind.
+        if (choice_ == 2 || choice_ == 4) {
+          Win->unhide(F::L_GROUPNAME_PROMPT);
+          Win->unhide(F::L_GROUPNAME);
+          Win->hide(F::L_TRNTYPE);
+        } else {
+          Win->hide(F::L_GROUPNAME_PROMPT);
+          Win->hide(F::L_GROUPNAME);
+          Win->unhide(F::L_TRNTYPE);
+        }
+        break;
+      case F::DCTTAB:
+        text(F::DCT2PROMPT, "Enter the language code and dictionary file to use.");
+        text(F::DCTGRP, "TRN to TRN Translation.");
+        if (choice_ == 7) text(F::DCT1PROMPT, "Translate a TRN file.");
+        break;
+      case F::FINISHTAB:
+        text(F::FINISH2PROMPT, "Press the Finish Button to export strings to the Target File.");
+        text(F::FINISHGRP, "");
+        // Every conversion names itself here, so the last look never shows
+        // the text of a conversion chosen before.
+        text(F::FINISH1PROMPT, choiceText(choice_));
+        break;
+      default: break;
+    }
+    Win->display();
+  }
+
+  void setEnabled(int feq, bool on) {
+    if (on) Win->enable(feq);
+    else Win->disable(feq);
+  }
+
+  // Chooses a file of `kind` into its NAME global; true when one was chosen.
+  bool select(FileKind kind, int create) {
+    std::uint8_t stringsOpen = 0;
+    std::uint8_t& isOpen = kind == FileKind::Typ ? G_LANGFILEISOPEN : kind == FileKind::Trn ? G_TXTISUSED : stringsOpen;
+    if (!UT_SELECTFILE(static_cast<int>(kind), nameGlobal(kind), create, isOpen)) return false;
+    rt::File& declaration = kind == FileKind::Typ ? static_cast<rt::File&>(LANGFILE)
+                            : kind == FileKind::Str ? static_cast<rt::File&>(STRINGS)
+                                                    : static_cast<rt::File&>(SOURCEFILE);
+    declaration.close();
+    return true;
+  }
+
+  void chooseSource() {
+    Win->update();
+    const FileKind kind = conversion().source;
+    if (select(kind, 0)) filePath_ = nameGlobal(kind).clip();
+    displaySource_ = upperName(filePath_, 20);
+    Win->display();
+  }
+
+  void chooseTarget() {
+    Win->update();
+    const ConversionInfo& c = conversion();
+    create_ = c.create;
+    if (create_ < 0)
+      create_ = rt::message(Translate("Append strings to an existing file?"), Translate("Append File"), rt::icon::Question,
+                            rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes
+                    ? 0
+                    : 1;
+    if (select(c.target, create_)) targetPath_ = nameGlobal(c.target).clip();
+    displayTarget_ = upperName(targetPath_, 20);
+    Win->display();
+  }
+
+  void chooseDictionary() {
+    Win->update();
+    std::uint8_t isOpen = 0;
+    if (UT_SELECTFILE(4, G_DCT, 0, isOpen)) dct_ = upperName(G_DCT.clip(), 255);
+    Win->display();
+  }
+
+  void finish() {
+    Win->update();
+    const ConversionInfo& c = conversion();
+    const std::string source = rt::clip(filePath_), target = rt::clip(targetPath_);
+    // A new file replaces one of the same name now, not when it was chosen.
+    if (create_ == 1) {
+      std::error_code ec;
+      const std::filesystem::path path = rt::osPath(target);
+      if (std::filesystem::exists(path, ec)) {
+        bool emptied = false;
+        if (c.target == FileKind::Trn) {
+          std::filesystem::resize_file(path, 0, ec);
+          emptied = !ec;
+        } else {
+          rt::File f(c.target == FileKind::Typ ? langFileDecl() : stringsDecl());
+          f.setName(target);
+          (c.target == FileKind::Typ ? LANGFILE : static_cast<rt::File&>(STRINGS)).close();
+          emptied = f.create();
+        }
+        if (!emptied) {
+          rt::message(Translate("The target file cannot be replaced: ") + target, Translate("File Error"),
+                      rt::icon::Exclamation);
+          return;
+        }
+      }
+    }
+    RunConversion(choice_, source, target, rt::clip(groupName_).substr(0, 40), static_cast<std::uint8_t>(trnType_),
+                  rt::clip(language_));
+    SetResponse(cl::RequestCompleted);
+  }
+
+  int choice_ = 1, trnType_ = 1, create_ = 0;
+  std::string groupName_, language_, dct_, filePath_, targetPath_, displaySource_, displayTarget_;
+  rt::View codesView_;
+  CodeLookup lookup_;
+  cl::ToolbarClass toolbar_;
+  std::unique_ptr<rt::Window> window_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+void PRO_Convert() {
+  ConvertWindow procedure;
+  procedure.Run();
+}
+
+}  // namespace zl

@@ -1,0 +1,270 @@
+// The conversion wizard PRO:Convert and the file selection it uses, driven
+// as a user drives them: the way through the tabs for every conversion
+// (Next and Back, and the buttons each tab offers), Next refused without a
+// file, the two crossed radios, a whole conversion with a new target, Cancel
+// changing nothing, and the file selection's checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "resources/zlsmp_windows.h"
+#include "resources/zlsmu_windows.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/process/procdll.h"
+#include "strman/process/wizard.h"
+#include "strman/util/selectfile.h"
+#include "tests/library/scratch.h"
+
+namespace {
+
+namespace F = zlsmpres::CONVERT;
+namespace S = zlsmures::SELECTFILE;
+
+class WizardTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static zl::ZLTYPPICCT engine;
+    static zl::ZLPICCT pictures;
+    zl::zlsmpModule().Startup(engine, pictures);
+  }
+  void SetUp() override {
+    zl::InitFileManagers(&errors);
+    zl::G_COD = scratch.file("CODES.tps");
+    makeTyp("a.tlf", {{"Open", "Ouvrir"}, {"Close", ""}});
+    makeTyp("b.tlf", {{"Open", "Offen"}});
+  }
+  void TearDown() override { zl::KillFileManagers(); }
+
+  void makeTyp(const std::string& f, const std::vector<std::pair<std::string, std::string>>& rows) {
+    rt::File file(zl::langFileDecl());
+    file.setName(scratch.file(f));
+    ASSERT_TRUE(file.create());
+    ASSERT_TRUE(file.open(rt::ReadWrite | rt::DenyNone));
+    for (const auto& [s, t] : rows) {
+      file.clear();
+      file.setText("LOOKUP", s);
+      file.setText("REPLACEMENT", t);
+      file.setText("ENTRYTYPE", "String");
+      ASSERT_TRUE(file.add());
+    }
+    file.close();
+  }
+  std::set<std::string> typ(const std::string& f) {
+    std::set<std::string> out;
+    rt::File file(zl::langFileDecl());
+    file.setName(scratch.file(f));
+    if (!file.open(rt::ReadOnly | rt::DenyNone)) return {"(unreadable)"};
+    file.set();
+    while (file.next()) out.insert(rt::clip(file.text("LOOKUP")) + "=" + rt::clip(file.text("REPLACEMENT")));
+    file.close();
+    return out;
+  }
+  std::set<std::string> str(const std::string& f) {
+    std::set<std::string> out;
+    rt::File file(zl::stringsDecl());
+    file.setName(scratch.file(f));
+    if (!file.open(rt::ReadOnly | rt::DenyNone)) return {"(unreadable)"};
+    file.set();
+    while (file.next()) out.insert(rt::clip(file.text("SOURCE")) + "=" + rt::clip(file.text("REPLACEMENT")));
+    file.close();
+    return out;
+  }
+
+  // The tab the wizard shows.
+  static int tab(rt::WindowHandle& w) { return std::stoi(w.get(F::WIZARD, rt::prop::ChoiceFEQ)); }
+  // Names a file in the file selection now open.
+  void selectFile(rt::TestDriver& d, const std::string& name) {
+    auto s = d.window(selectionTitle(d));
+    s.type(S::FILENAME, scratch.file(name));
+    s.press(S::OK);
+  }
+  static std::string selectionTitle(rt::TestDriver& d) {
+    for (const std::string& t : d.windowTitles())
+      if (t.rfind("Select a ", 0) == 0) return t;
+    return "Select a ...";
+  }
+  // Lets the conversion's processes run to their end.
+  static void runToEnd(rt::TestDriver& d) {
+    for (int i = 0; i < 1000 && !d.finished(); ++i) d.advanceClock(10);
+  }
+
+  zltest::Scratch scratch;
+  zl::VQTYPPICERRORCLASS errors;
+};
+
+TEST_F(WizardTest, TheWayThroughTheTabsFollowsTheConversion) {
+  // Per option value: the tabs Next shows after Save, and where Back from
+  // Finish goes.
+  const struct {
+    int radio;  // 0-based radio as labelled
+    std::vector<int> afterSave;
+    int backFromFinish;
+  } cases[] = {
+      {0, {F::FINISHTAB}, F::SAVETAB},                         // 1 TYP to STR
+      {1, {F::TRNTAB, F::FINISHTAB}, F::TRNTAB},               // 2 TYP to TRN
+      {2, {F::FINISHTAB}, F::SAVETAB},                         // 3 STR to TYP
+      {6, {F::TRNTAB, F::DCTTAB, F::FINISHTAB}, F::DCTTAB},    // 7 TRN to TRN
+      {8, {F::FINISHTAB}, F::SAVETAB},                         // "9 Merge TYPs"
+  };
+  for (const auto& c : cases) {
+    rt::TestDriver d;
+    d.start([] { zl::PRO_Convert(); });
+    auto w = d.window("Translation File Wizard");
+    EXPECT_EQ(tab(w), F::INTROTAB);
+    EXPECT_FALSE(w.enabled(F::BACKBTN));
+    EXPECT_FALSE(w.enabled(F::FINISHBTN));
+    w.chooseRadio(F::CHOICE_FIRST + c.radio);
+    w.press(F::NEXTBTN);
+    EXPECT_EQ(tab(w), F::OPENTAB);
+    // Without the files Next stays where it is.
+    w.press(F::NEXTBTN);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Please select a Source File");
+    EXPECT_EQ(d.box().caption.value_or(""), "Select File");
+    d.answer(rt::button::OK);
+    EXPECT_EQ(tab(w), F::OPENTAB);
+    w.with([&](rt::Window& win) {
+      win.change(F::LDS, scratch.file("a.tlf"));
+      win.change(F::LDT, scratch.file("out"));
+      win.change(F::L_LANGUAGE, "deu");
+      win.change(F::L_DCT, "DICT.LDF");
+    });
+    w.press(F::NEXTBTN);
+    EXPECT_EQ(tab(w), F::SAVETAB);
+    for (int expected : c.afterSave) {
+      w.press(F::NEXTBTN);
+      EXPECT_EQ(tab(w), expected) << "radio " << c.radio;
+    }
+    EXPECT_FALSE(w.enabled(F::NEXTBTN));
+    EXPECT_TRUE(w.enabled(F::FINISHBTN));
+    EXPECT_NE(w.get(F::FINISH1PROMPT, rt::prop::Text), "");  // every conversion names itself
+    w.press(F::BACKBTN);
+    EXPECT_EQ(tab(w), c.backFromFinish) << "radio " << c.radio;
+    w.press(F::CANCELBTN);
+    EXPECT_TRUE(d.finished());
+  }
+}
+
+TEST_F(WizardTest, TheRadioLabelledNineMergesTypedFiles) {
+  rt::TestDriver d;
+  d.start([] { zl::PRO_Convert(); });
+  auto w = d.window("Translation File Wizard");
+  w.chooseRadio(F::CHOICE_FIRST + 8);  // "9 Merge TYPs" carries the value 8
+  EXPECT_EQ(w.text(F::L_CHOICE), "8");
+  w.press(F::NEXTBTN);
+  w.press(F::SOURCEBTN);
+  EXPECT_EQ(selectionTitle(d), "Select a Type File");
+  selectFile(d, "a.tlf");
+  EXPECT_EQ(w.text(F::L_DISPLAYSOURCE), "A.TLF");
+  w.press(F::NEXTBTN);
+  w.press(F::TARGETBTN);
+  selectFile(d, "b.tlf");
+  w.press(F::NEXTBTN);
+  EXPECT_EQ(tab(w), F::FINISHTAB);
+  EXPECT_EQ(w.get(F::FINISH1PROMPT, rt::prop::Text), "Merge Type (TYP) Files.");
+  w.press(F::FINISHBTN);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption.value_or(""), "Remove Duplicates");
+  d.answer(rt::button::No);
+  runToEnd(d);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(typ("b.tlf"), (std::set<std::string>{"Open=Offen", "Close="}));
+  EXPECT_EQ(typ("a.tlf").size(), 2u);
+}
+
+TEST_F(WizardTest, ANewTargetReplacesAnOldOneOnlyAtFinish) {
+  {
+    rt::File f(zl::stringsDecl());
+    f.setName(scratch.file("old.str"));
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
+    f.clear();
+    f.setText("SOURCE", "Stale");
+    ASSERT_TRUE(f.add());
+    f.close();
+  }
+  for (const bool finish : {false, true}) {
+    rt::TestDriver d;
+    d.start([] { zl::PRO_Convert(); });
+    auto w = d.window("Translation File Wizard");
+    w.chooseRadio(F::CHOICE_FIRST + 0);  // TYP to STR
+    w.press(F::NEXTBTN);
+    w.press(F::SOURCEBTN);
+    selectFile(d, "a.tlf");
+    w.press(F::NEXTBTN);
+    w.press(F::TARGETBTN);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Append strings to an existing file?");
+    d.answer(rt::button::No);  // a new file
+    selectFile(d, "old.str");
+    ASSERT_TRUE(d.boxOpen());  // the name exists
+    EXPECT_NE(d.box().text.find("Replace it?"), std::string::npos);
+    d.answer(rt::button::Yes);
+    EXPECT_EQ(str("old.str"), (std::set<std::string>{"Stale="}));  // nothing written yet
+    w.press(F::NEXTBTN);
+    if (!finish) {
+      w.press(F::CANCELBTN);
+      ASSERT_TRUE(d.finished());
+      EXPECT_EQ(str("old.str"), (std::set<std::string>{"Stale="}));
+      continue;
+    }
+    w.press(F::FINISHBTN);
+    runToEnd(d);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(str("old.str"), (std::set<std::string>{"Open=Ouvrir", "Close="}));
+  }
+}
+
+TEST_F(WizardTest, TheFileSelectionChecksTheName) {
+  std::ofstream(scratch.file("text.trn")) << "G GROUP\n";
+  const struct {
+    int kind;
+    std::string name;
+    int create;
+    std::string refusal;  // "" = taken
+  } cases[] = {
+      {1, "a.tlf", 0, ""},
+      {1, "missing.tlf", 0, "does not exist"},
+      {1, "missing.tlf", 1, ""},
+      {1, "text.trn", 0, "is not a language translation (TYP) file"},
+      {2, "a.tlf", 1, "is not a string (STR) file"},
+      {3, "text.trn", 0, ""},
+      {1, "", 0, "Please enter a file name."},
+  };
+  for (const auto& c : cases) {
+    rt::FixedString<255> name("before");
+    std::uint8_t isOpen = 1;
+    long result = -1;
+    rt::TestDriver d;
+    const int kind = c.kind, create = c.create;
+    d.start([&] { result = zl::UT_SELECTFILE(kind, name, create, isOpen); });
+    auto s = d.window(selectionTitle(d));
+    s.type(S::FILENAME, c.name.empty() ? std::string() : scratch.file(c.name));
+    s.press(S::OK);
+    if (c.refusal.empty()) {
+      ASSERT_TRUE(d.finished()) << c.name;
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(name.clip(), scratch.file(c.name));
+      EXPECT_EQ(isOpen, 0);
+      continue;
+    }
+    ASSERT_TRUE(d.boxOpen()) << c.name;
+    EXPECT_NE(d.box().text.find(c.refusal), std::string::npos) << d.box().text;
+    d.answer(rt::button::OK);
+    s.press(S::CANCEL);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(name.clip(), "before");
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("missing.tlf")));
+  }
+}
+
+}  // namespace
