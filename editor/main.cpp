@@ -1,11 +1,8 @@
 // zlta, the translation editor: runs the program on the runtime's first
 // thread, on the screen.
 #include "editor/zlta.h"
-<<<<<<< HEAD
 #include "platform/qt/screen.h"
-=======
 #include "platform/qt/pdfoutput.h"
->>>>>>> main
 #include "platform/ui/dialogs.h"
 #include "platform/ui/thread.h"
 
@@ -25,20 +22,10 @@ int main(int argc, char** argv) {
   if (int status = rt::qt::startDesktopProgram(argc, argv, "zlta", kUsage); status >= 0) return status;
   int rc = 0;
   zlta::ResetGlobals();
-<<<<<<< HEAD
+  rt::qt::usePaperReports();  // prints come out as PDF
   // A HALT (the halt box, a fatal error) still runs the shut-down steps; the
   // program then ends through runProgram's return.
   rt::setTerminator([](long) { zlta::ShutDown(); });
   int halted = rt::runProgram([&rc] { rc = zlta::RunZlta(); });
   return halted != 0 ? halted : rc;
-=======
-  rt::qt::usePaperReports();  // prints come out as PDF
-  // A HALT (the halt box, a fatal error) still runs the shut-down steps.
-  rt::setTerminator([](long code) {
-    zlta::ShutDown();
-    std::exit(static_cast<int>(code));
-  });
-  rt::runProgram([&rc] { rc = zlta::RunZlta(); });
-  return rc;
->>>>>>> main
 }
