@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
@@ -19,15 +20,10 @@ namespace {
 
 using namespace zlevres::ENVB;
 
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Create File: the highlighted record's file, without asking first. A record
 // without a file name has nowhere to go, and a failed write is said.
 void createFile(EnvStore& store, const EnvRecord& row) {
-  const std::string path = clipped(row.ENVIRONMENTFILE);
+  const std::string path = rt::clip(row.ENVIRONMENTFILE);
   if (path.empty()) {
     rt::message("The record has no environment file name.", std::string("Create File"), std::string(rt::icon::Exclamation));
     return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace zlev {
 
@@ -36,11 +37,6 @@ std::string errorField(int e) {
       "SHAREVIOERR",   "CANTROLLERR",    "MEMOMISSING",   "TYPEDESCERR",  "BADINDEXERR",    "INDEXACCESSERR",
       "BADPARMERR",    "NODRIVESUPPORT", "RECORDCHANGED", "INVKEYERROR",  "FILESYSTEMERR",  "NOLOGOUTERR"};
   return names[e];
-}
-
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 }  // namespace
@@ -195,8 +191,7 @@ EnvRecord newEnvRecord() {
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {
-  std::string out(folder);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  std::string out = rt::clip(folder);
   if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
   out += name;
   return out;
@@ -321,7 +316,7 @@ bool EnvStore::putError(const ErrorText& text) {
 EnvWriteResult EnvP(EnvStore& store, std::string_view languageCode, std::string_view path, std::string* error) {
   std::optional<EnvRecord> stored = store.byLanguageCode(languageCode);
   if (!stored) return EnvWriteResult::NoRecord;
-  if (clipped(std::string(path)).empty()) {
+  if (rt::isBlank(path)) {
     if (error) *error = "no environment file name";
     return EnvWriteResult::Failed;
   }

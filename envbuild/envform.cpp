@@ -3,14 +3,13 @@
 
 #include <charconv>
 
+#include "platform/core/text.h"
+
 namespace zlev {
 
 namespace {
 
-std::string clip(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+using rt::clip;
 
 std::string asciiUpper(std::string_view s) {
   std::string out(s);

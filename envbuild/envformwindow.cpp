@@ -5,6 +5,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/os/locale.h"
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
@@ -23,10 +24,7 @@ namespace {
 
 using namespace zlevres::ENVF;
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 std::string lower(std::string s) {
   for (char& c : s)

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace zlev {
 
@@ -21,21 +22,16 @@ std::string_view stored(const std::string& value, std::size_t width) {
   return std::string_view(value).substr(0, width);
 }
 
-std::string_view clip(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 std::string_view trim(std::string_view s) {
-  s = clip(s);
+  s = rt::clipped(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
 
-bool blank(std::string_view s) { return clip(s).empty(); }
+bool blank(std::string_view s) { return rt::clipped(s).empty(); }
 
 bool isWindows(std::string_view s) {
-  s = clip(s);
+  s = rt::clipped(s);
   if (s.size() != 7) return false;
   for (std::size_t i = 0; i < 7; ++i) {
     char c = s[i];
@@ -60,7 +56,7 @@ std::string quoted(std::string_view s) {
 // The text file drops the trailing blanks of a line and never writes a blank one.
 void add(std::vector<std::string>& lines, std::string line) {
   if (line.size() > kEnvLineWidth) line.resize(kEnvLineWidth);
-  line.resize(clip(line).size());
+  line.resize(rt::clipped(line).size());
   if (!line.empty()) lines.push_back(std::move(line));
 }
 
@@ -70,7 +66,7 @@ void addNames(std::vector<std::string>& lines, const char* key, const std::array
   line += '=';
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i) line += ',';
-    line += quoted(clip(stored(names[i], width::MonthName)));
+    line += quoted(rt::clipped(stored(names[i], width::MonthName)));
   }
   add(lines, std::move(line));
 }
@@ -99,7 +95,7 @@ std::vector<std::string> EnvFileLines(const EnvRecord& env, const std::vector<Er
   if (isWindows(seq))
     add(lines, "CLACOLSEQ=WINDOWS");
   else
-    add(lines, "CLACOLSEQ=" + quoted(clip(seq)));
+    add(lines, "CLACOLSEQ=" + quoted(rt::clipped(seq)));
 
   // AM/PM.
   const std::string_view am = stored(env.AM, width::AmPm), pm = stored(env.PM, width::AmPm);
@@ -107,7 +103,7 @@ std::vector<std::string> EnvFileLines(const EnvRecord& env, const std::vector<Er
     if (isWindows(am))
       add(lines, "CLAAMPM=WINDOWS");
     else if (!blank(pm))
-      add(lines, "CLAAMPM=" + std::string(clip(am)) + "," + std::string(pm));
+      add(lines, "CLAAMPM=" + std::string(rt::clipped(am)) + "," + std::string(pm));
   }
 
   addNames(lines, "CLAMONTH", env.FULLMONTHNAME);
@@ -121,14 +117,14 @@ std::vector<std::string> EnvFileLines(const EnvRecord& env, const std::vector<Er
   if (isWindows(upper))
     add(lines, "CLACASE=WINDOWS");
   else if (!blank(upper))
-    add(lines, "CLACASE=" + std::string(clip(upper)) + "," + std::string(stored(env.LOWERCASE, width::CaseSet)));
+    add(lines, "CLACASE=" + std::string(rt::clipped(upper)) + "," + std::string(stored(env.LOWERCASE, width::CaseSet)));
 
   // Button captions: the OK caption decides.
   if (!blank(stored(env.BUTTONGROUP[OKBUTTON], width::Button))) {
     std::string line = "CLABUTTON=";
     for (int b = 0; b < ButtonCount; ++b) {
       if (b) line += ',';
-      line += clip(stored(env.BUTTONGROUP[b], width::Button));
+      line += rt::clipped(stored(env.BUTTONGROUP[b], width::Button));
     }
     add(lines, std::move(line));
   }

@@ -5,15 +5,13 @@
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace zlev {
 
 namespace {
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 constexpr const char* kSetup = "Setup";
 

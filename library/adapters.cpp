@@ -8,6 +8,7 @@
 #include "library/builtin_tables.h"
 #include "platform/classlib/constantclass.h"
 #include "platform/ui/dialogs.h"
+#include "platform/core/text.h"
 
 namespace zl {
 
@@ -167,8 +168,7 @@ void VQErrorClass<Engine>::Kill() {
 template <class Engine>
 std::string VQErrorClass<Engine>::TRANSLATEERROR(std::string_view text) {
   if (ENGINE) return ENGINE->TRANSLATESTRING(text);
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+  return rt::clip(text);
 }
 
 template <class Engine>

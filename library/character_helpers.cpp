@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/text.h"
+
 namespace zl {
 
 const rt::CaseTables& codePageCaseTables() {
@@ -23,10 +25,7 @@ namespace {
 
 std::string_view workArea(std::string_view text) { return text.substr(0, ZLCHRCT::kWorkArea); }
 
-std::string_view clipped(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
+using rt::clipped;
 
 // Maps every byte through a case table; the byte after a lead byte of a
 // double-byte page is part of its character and stays as it is.

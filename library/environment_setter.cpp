@@ -12,15 +12,13 @@
 #include "platform/core/codepage.h"
 #include "platform/core/environment.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace zl {
 
 namespace {
 
-std::string_view clipped(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
+using rt::clipped;
 
 bool sameText(std::string_view a, std::string_view b) { return clipped(a) == clipped(b); }
 

@@ -60,11 +60,7 @@ std::string mapCase(std::string_view s, const CaseTables& t, const MapTable& tab
 
 // ---- Runtime string functions ----
 
-std::string clip(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
+std::string clip(std::string_view s) { return std::string(clipped(s)); }
 
 std::string left(std::string_view s) { return left(s, s.size()); }
 

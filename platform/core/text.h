@@ -21,6 +21,11 @@ namespace rt {
 
 // CLIP: the text without trailing blanks (leading blanks stay).
 std::string clip(std::string_view s);
+// The same as a view into `s`, for callers that only look.
+inline std::string_view clipped(std::string_view s) {
+  const std::size_t last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+}
 // True when the text holds nothing but blanks (or nothing at all).
 inline bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 // LEFT: leading blanks moved to the end; same length. With n: left-justified

@@ -2,11 +2,8 @@
 #include "platform/ui/display.h"
 
 #include <algorithm>
-<<<<<<< HEAD
 #include <cstdlib>
-=======
 #include <atomic>
->>>>>>> main
 
 #include "platform/ui/runtime_detail.h"
 
@@ -31,7 +28,6 @@ void setDisplay(std::shared_ptr<Display> d) {
   g_display = d ? std::move(d) : std::make_shared<HeadlessDisplay>();
 }
 
-<<<<<<< HEAD
 DisplayChoice chooseDisplay(std::vector<std::string>& args) {
   DisplayChoice c;
   std::string wanted;
@@ -68,8 +64,6 @@ DisplayChoice chooseDisplay(std::vector<std::string>& args) {
   return c;
 }
 
-long Display::textWidth(const std::string& text, const std::string&, int fontSize, int fontStyle) const {
-=======
 namespace {
 std::atomic<TextMeasure> g_measure{nullptr};
 }  // namespace
@@ -78,7 +72,6 @@ void setTextMeasure(TextMeasure measure) { g_measure = measure; }
 
 long Display::textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const {
   if (TextMeasure m = g_measure.load()) return m(text, fontName, fontSize, fontStyle);
->>>>>>> main
   if (fontSize <= 0) fontSize = 10;
   // A point is 1000/72 units; half a point-size per character.
   long width = static_cast<long>(text.size()) * fontSize * 1000 / 144;

@@ -16,11 +16,6 @@ namespace rt {
 
 namespace {
 
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 bool isBand(int type) {
   return type == ctl::Header || type == ctl::Detail || type == ctl::Footer || type == ctl::Form;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "platform/core/text.h"
 
 namespace zlsm {
 
@@ -53,8 +54,7 @@ rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
 void JobDisplay::changed(rt::Window& w, int feq, int property, int) {
   if (!terminal_ || feq != cl::Progress::PctText || property != rt::prop::Text) return;
   if (!w.has(cl::Progress::Thermometer)) return;
-  std::string who = w.has(cl::Progress::UserString) ? w.prop(cl::Progress::UserString, rt::prop::Text) : "";
-  while (!who.empty() && who.back() == ' ') who.pop_back();
+  const std::string who = w.has(cl::Progress::UserString) ? rt::clip(w.prop(cl::Progress::UserString, rt::prop::Text)) : "";
   const std::string line = (who.empty() ? label_ : rt::toUtf8(who)) + ": " + rt::toUtf8(w.prop(feq, property));
   if (line == shown_) return;
   std::cerr << "\r" << line << "\033[K" << std::flush;

@@ -32,10 +32,7 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 std::string owner;  // the engines' blank owner of the string file
 

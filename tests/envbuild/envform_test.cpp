@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/text.h"
+
 namespace {
 
 using zlev::EnvRecord;
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 TEST(EnvForm, LocalePickFillsLocaleFieldsButNotTexts) {
   zl::ZLPICCT pictures;

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
+#include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
 
 namespace {
@@ -18,10 +19,7 @@ namespace {
 namespace F = zlevres::ENVF;
 using zlev::EnvRecord;
 
-std::string clip(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using rt::clip;
 
 int cap(int b) { return F::BUTTONGROUP + b; }
 

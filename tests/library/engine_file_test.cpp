@@ -14,15 +14,11 @@
 #include "library/typed_engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "tests/library/scratch.h"
 
 namespace zl {
 namespace {
-
-std::string_view clipText(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 using Row2 = std::pair<std::string, std::string>;
 struct Row5 {
@@ -49,7 +45,7 @@ std::map<std::string, std::string> readStringFile(const std::string& path) {
   std::map<std::string, std::string> out;
   if (!f.open(0x40)) return out;
   f.set();
-  while (f.next()) out[std::string(clipText(f.text("SOURCE")))] = std::string(clipText(f.text("REPLACEMENT")));
+  while (f.next()) out[rt::clip(f.text("SOURCE"))] = rt::clip(f.text("REPLACEMENT"));
   f.close();
   return out;
 }
@@ -78,9 +74,9 @@ std::vector<Row5> readTypedFile(const std::string& path) {
   if (!f.open(0x40)) return out;
   f.set(f.key("KSOURCE"));
   while (f.next())
-    out.push_back({std::string(clipText(f.text("SOURCE"))), std::string(clipText(f.text("LUHOTKEY"))),
-                   std::string(clipText(f.text("REPLACEMENT"))), std::string(clipText(f.text("REPHOTKEY"))),
-                   std::string(clipText(f.text("TYPE")))});
+    out.push_back({rt::clip(f.text("SOURCE")), rt::clip(f.text("LUHOTKEY")),
+                   rt::clip(f.text("REPLACEMENT")), rt::clip(f.text("REPHOTKEY")),
+                   rt::clip(f.text("TYPE"))});
   f.close();
   return out;
 }

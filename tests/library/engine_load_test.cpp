@@ -15,6 +15,7 @@
 #include "library/typed_engine.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
+#include "platform/core/text.h"
 #include "tests/library/scratch.h"
 
 namespace zl {
@@ -62,9 +63,7 @@ std::set<std::string> sourcesIn(const std::string& path, const std::string* owne
   if (!f.open(0x40)) return out;
   f.set();
   while (f.next()) {
-    std::string s(f.text("SOURCE"));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    out.insert(s);
+    out.insert(rt::clip(f.text("SOURCE")));
   }
   f.close();
   return out;

@@ -14,6 +14,7 @@
 #include "files_fixture.h"
 #include "platform/files/expr.h"
 #include "platform/files/view.h"
+#include "platform/core/text.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ std::string lookupOf(int n) {
   char b[16];
   std::snprintf(b, sizeof b, "k%05d", n);
   return b;
-}
-
-std::string clipped(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 class ReadAheadTest : public FilesTest {
@@ -139,13 +135,13 @@ TEST_F(ReadAheadTest, KeyWalksSeeChangesMadeDuringThemByAnyone) {
     std::vector<std::string> seen;
     for (int i = 0; i < 5; ++i) {  // up to k00040, with rows beyond it read ahead
       ASSERT_TRUE(f.next());
-      seen.push_back(clipped(f.text("LTF:LOOKUP")));
+      seen.push_back(rt::clip(f.text("LTF:LOOKUP")));
     }
     c.change(name, f);
     std::string changedReplacement;
     while (f.next()) {
-      seen.push_back(clipped(f.text("LTF:LOOKUP")));
-      if (seen.back() == lookupOf(80)) changedReplacement = clipped(f.text("LTF:REPLACEMENT"));
+      seen.push_back(rt::clip(f.text("LTF:LOOKUP")));
+      if (seen.back() == lookupOf(80)) changedReplacement = rt::clip(f.text("LTF:REPLACEMENT"));
     }
     EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
     model.erase(lookupOf(60));
@@ -165,10 +161,10 @@ TEST_F(ReadAheadTest, BackwardAndPhysicalWalksSeeAnotherProcessesChanges) {
   std::vector<std::string> seen;
   for (int i = 0; i < 190; ++i) {  // down to k00090, with rows below read ahead
     ASSERT_TRUE(f.previous());
-    seen.push_back(clipped(f.text("LTF:LOOKUP")));
+    seen.push_back(rt::clip(f.text("LTF:LOOKUP")));
   }
   changeInChild(name, applyChanges);
-  while (f.previous()) seen.push_back(clipped(f.text("LTF:LOOKUP")));
+  while (f.previous()) seen.push_back(rt::clip(f.text("LTF:LOOKUP")));
   model.erase(lookupOf(60));
   model.insert(lookupOf(75));
   EXPECT_EQ(seen, std::vector<std::string>(model.rbegin(), model.rend()));
@@ -178,7 +174,7 @@ TEST_F(ReadAheadTest, BackwardAndPhysicalWalksSeeAnotherProcessesChanges) {
   std::vector<std::string> physical;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(f.next());
-    physical.push_back(clipped(f.text("LTF:LOOKUP")));
+    physical.push_back(rt::clip(f.text("LTF:LOOKUP")));
   }
   changeThrough(name, [](rt::File& g) {
     ASSERT_TRUE(getByLookup(g, lookupOf(30)));
@@ -188,7 +184,7 @@ TEST_F(ReadAheadTest, BackwardAndPhysicalWalksSeeAnotherProcessesChanges) {
     g.setText("LTF:ENTRYTYPE", "String");
     ASSERT_TRUE(g.add());
   });
-  while (f.next()) physical.push_back(clipped(f.text("LTF:LOOKUP")));
+  while (f.next()) physical.push_back(rt::clip(f.text("LTF:LOOKUP")));
   ASSERT_EQ(physical.size(), 200u);  // 199 before, less k00030 (not yet read), plus zzz
   EXPECT_EQ(std::count(physical.begin(), physical.end(), lookupOf(30)), 0);
   EXPECT_EQ(physical.back(), "zzz");
@@ -201,14 +197,14 @@ TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
   rt::Key& k = f.key("LTF:LOOKUPKEY");
   f.set(k);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.next());
-  ASSERT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(20));
+  ASSERT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(20));
   // The current record moves ahead of the walk: the walk meets it again there.
   f.setText("LTF:LOOKUP", lookupOf(45));
   ASSERT_TRUE(f.put());
   std::vector<std::string> seen;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(f.next());
-    seen.push_back(clipped(f.text("LTF:LOOKUP")));
+    seen.push_back(rt::clip(f.text("LTF:LOOKUP")));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{lookupOf(30), lookupOf(40), lookupOf(45)}));
 
@@ -221,23 +217,23 @@ TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
   ASSERT_TRUE(getByLookup(f, lookupOf(50)));
   ASSERT_TRUE(f.deleteRecord());
   ASSERT_TRUE(f.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(60));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(60));
   ASSERT_TRUE(f.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(70));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(70));
   ASSERT_TRUE(rt::rollback());
   ASSERT_TRUE(f.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(80));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(80));
   // DELETE of the current record, then on and back.
   ASSERT_TRUE(f.deleteRecord());
   ASSERT_TRUE(f.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(90));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(90));
   ASSERT_TRUE(f.previous());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(70));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(70));
   // Added in a STREAM, not yet committed, among the rows read ahead.
   ASSERT_TRUE(f.stream());
   for (int n : {90, 100, 110}) {  // 120 read ahead
     ASSERT_TRUE(f.next());
-    EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(n));
+    EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(n));
   }
   for (int n : {115, 125}) {
     f.clear();
@@ -248,7 +244,7 @@ TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
   std::vector<std::string> streamed;
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(f.next());
-    streamed.push_back(clipped(f.text("LTF:LOOKUP")));
+    streamed.push_back(rt::clip(f.text("LTF:LOOKUP")));
   }
   EXPECT_EQ(streamed, (std::vector<std::string>{lookupOf(115), lookupOf(120), lookupOf(125), lookupOf(130)}));
   ASSERT_TRUE(f.flush());
@@ -270,7 +266,7 @@ TEST_F(ReadAheadTest, EndOfFileIsSeenAgainAfterAnAdd) {
     ASSERT_TRUE(g.add());
   });
   ASSERT_TRUE(f.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), "zzz");
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), "zzz");
   EXPECT_FALSE(f.next());
 }
 
@@ -289,7 +285,7 @@ TEST_F(ReadAheadTest, ViewFiltersSeeEveryRecordAcrossBatches) {
     EXPECT_EQ(v.records(), static_cast<long>(expected.size()));
     v.set();
     std::vector<std::string> seen;
-    while (v.next()) seen.push_back(clipped(f.text("LTF:LOOKUP")));
+    while (v.next()) seen.push_back(rt::clip(f.text("LTF:LOOKUP")));
     EXPECT_EQ(seen, expected);
     v.close();
   }
@@ -303,7 +299,7 @@ TEST_F(ReadAheadTest, ViewFiltersSeeEveryRecordAcrossBatches) {
   v.set();
   ASSERT_TRUE(v.next());
   ASSERT_TRUE(v.next());
-  ASSERT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(70));
+  ASSERT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(70));
   changeThrough(name, [](rt::File& g) {
     ASSERT_TRUE(getByLookup(g, lookupOf(140)));
     g.setText("LTF:REPLACEMENT", "");
@@ -313,9 +309,9 @@ TEST_F(ReadAheadTest, ViewFiltersSeeEveryRecordAcrossBatches) {
     ASSERT_TRUE(g.put());
   });
   ASSERT_TRUE(v.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(150));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(150));
   ASSERT_TRUE(v.next());
-  EXPECT_EQ(clipped(f.text("LTF:LOOKUP")), lookupOf(210));
+  EXPECT_EQ(rt::clip(f.text("LTF:LOOKUP")), lookupOf(210));
 }
 
 }  // namespace
