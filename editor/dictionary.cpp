@@ -85,6 +85,17 @@ bool LookupDictionary(const std::string& language, const std::string& lookup, Di
   return true;
 }
 
+bool LooksEnciphered(const std::string& path) {
+  std::ifstream in(rt::osPath(rt::clip(path)), std::ios::binary);
+  if (!in) return false;
+  char head[16] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() != sizeof head || std::string(head, 15) == "SQLite format 3") return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  return size >= 1024 && size % 1024 == 0;
+}
+
 std::string DictionaryRecordText() {
   rt::File& f = dct();
   return padded(f.text("LANGUAGE"), 3) + padded(f.text("LOOKUP"), 255) + padded(f.text("LUHOTKEY"), 1) +

@@ -38,6 +38,10 @@ bool LookupDictionary(const std::string& language, const std::string& lookup, Di
 // fields at their full widths (the date is searched as shown, @d6).
 std::string DictionaryRecordText();
 
+// True when `path` looks like an enciphered data file (whole pages of what
+// reads as noise), as a dictionary written under another password does.
+bool LooksEnciphered(const std::string& path);
+
 // EditDictFile: the browse of the current language code's records.
 void EditDictFile();
 // UpdateDictFile: the form over one record; the request comes in the thread's

@@ -138,7 +138,8 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   void setTitle();
   void onOpen();
   bool onClose();
-  void menuCommand(int feq);
+  // Runs the command of a menu item; false for the items it leaves to the class library.
+  bool menuCommand(int feq);
   void afterCommand(int feq);
   void closeLangFile();
   void createDictionary();
@@ -249,8 +250,10 @@ int FrameManager::Kill() {
 int FrameManager::TakeEvent() {
   const int e = rt::event(), f = rt::field();
   const bool menu = e == rt::ev::Accepted && f <= F::FILEMENU && f >= F::HELPONHELP;
-  if (menu) menuCommand(f);
-  int rv = VQSTRWINDOWMANAGER::TakeEvent();
+  int rv = cl::Level::Benign;
+  // A command that ran a procedure is done: that procedure's own window loop
+  // has left its last event behind, which is not the frame's to handle.
+  if (!(menu && menuCommand(f))) rv = VQSTRWINDOWMANAGER::TakeEvent();
   if (e == rt::ev::Accepted && f <= F::HELPABOUT && f >= F::SETLANGUAGECODEBTN) afterCommand(f);
   if (Win && Win->isOpen()) {
     ApplyEnablingRules(*Win);
@@ -320,22 +323,22 @@ bool FrameManager::onClose() {
   return true;
 }
 
-void FrameManager::menuCommand(int feq) {
+bool FrameManager::menuCommand(int feq) {
   FrameProcedures& p = Procedures();
   switch (feq) {
-    case F::FILEPREFERENCES: runThread(p.setup); break;
-    case F::SETLANGUAGECODE: run(p.setLanguageCode); break;
-    case F::OPENLANGFILE: run(p.selectLangFile); break;
-    case F::EDITLANGFILE: runThread(p.editLangFile); break;
-    case F::ABANDONLANGFILE: closeLangFile(); break;
-    case F::SAVELANGFILE: run(p.writeLangFile); break;
-    case F::PRINTLANGFILE: run(p.langFileReport); break;
-    case F::GETSTRINGS: run(p.importSourceStrings); break;
-    case F::NEWDICT: createDictionary(); break;
-    case F::ASSIGNDICT: openDictionary(); break;
-    case F::EDITDICT: runThread(p.editDictFile); break;
-    case F::PRINTDICTFILE: run(p.dictionaryReport); break;
-    default: break;
+    case F::FILEPREFERENCES: runThread(p.setup); return true;
+    case F::SETLANGUAGECODE: run(p.setLanguageCode); return true;
+    case F::OPENLANGFILE: run(p.selectLangFile); return true;
+    case F::EDITLANGFILE: runThread(p.editLangFile); return true;
+    case F::ABANDONLANGFILE: closeLangFile(); return true;
+    case F::SAVELANGFILE: run(p.writeLangFile); return true;
+    case F::PRINTLANGFILE: run(p.langFileReport); return true;
+    case F::GETSTRINGS: run(p.importSourceStrings); return true;
+    case F::NEWDICT: createDictionary(); return true;
+    case F::ASSIGNDICT: openDictionary(); return true;
+    case F::EDITDICT: runThread(p.editDictFile); return true;
+    case F::PRINTDICTFILE: run(p.dictionaryReport); return true;
+    default: return false;
   }
 }
 
@@ -380,7 +383,13 @@ bool FrameManager::validateDictionary() {
   // The earlier dictionary was closed before the open: it is no longer assigned.
   G().DICTASSIGNED = 0;
   const int code = rt::errorCode();
-  if (code == 36 || code == 37 || code == 47) {
+  if (code == rt::BadFileErr && LooksEnciphered(G().DICTFILE)) {
+    // A dictionary written under another password reads like a foreign file;
+    // say what the user can do about it.
+    rt::message("The dictionary could not be read with the dictionary password in force.|Check the dictionary "
+                "password setting.",
+                std::string("Dictionary Open Error"), std::string(rt::icon::Hand), rt::button::OK);
+  } else if (code == 36 || code == 37 || code == 47) {
     rt::message("You attempted to open a file that|is not a Dictionary file.", std::string("Dictionary Open Error"),
                 std::string(rt::icon::Hand), rt::button::OK);
   } else {

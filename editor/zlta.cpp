@@ -18,7 +18,6 @@ namespace zlta {
 
 namespace {
 
-std::string g_dictOwner;
 bool g_dragWasOn = false;
 std::atomic<bool> g_running{false};  // between start-up and shut-down
 
@@ -59,7 +58,8 @@ void ResetGlobals() { G() = Globals{}; }
 
 Program::Program() : dictionary(zl::dictFileDecl()) {
   dictionary.setName(&G().DICTFILE);
-  dictionary.setOwner([] { return g_dictOwner; });
+  // The password in force when the file is opened, so a changed setting takes effect at the next open.
+  dictionary.setOwner([] { return rt::dictionaryPassword(); });
 }
 
 Program& program() {
@@ -138,7 +138,6 @@ int RunZlta() {
   // Start-up.
   rt::help("ZLTA.Hlp");
   p.errors.Init();
-  g_dictOwner = rt::dictionaryPassword();
   p.fuzzy.Init();
   p.fuzzy.SetOption(cl::FuzzyClass::NoCase, 1);
   p.fuzzy.SetOption(cl::FuzzyClass::WordOnly, 0);
