@@ -43,4 +43,24 @@ function(zl_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
     DISCOVERY_TIMEOUT 60)
+  # Programs whose tests play the user through the test driver run a second
+  # time on the real screen (Qt offscreen): same tests, prefix "qt:".
+  set(_driver FALSE)
+  foreach(_f ${_src})
+    file(STRINGS ${_f} _hits REGEX "TestDriver")
+    if(_hits)
+      set(_driver TRUE)
+    endif()
+  endforeach()
+  if(_driver AND TARGET zl_qt)
+    target_link_libraries(${name} PRIVATE zl_qt)
+    # Nothing calls into the screen by name: it registers itself when loaded.
+    target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "qt:"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config;ZL_TEST_DISPLAY=qt;QT_QPA_PLATFORM=offscreen"
+                 LABELS qt
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -8,6 +8,7 @@
 #include "installer/cmdline.h"
 #include "installer/console.h"
 #include "platform/core/paths.h"
+#include "platform/qt/screen.h"
 #include "platform/core/text.h"
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
@@ -15,7 +16,15 @@
 int main(int argc, char** argv) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.push_back(rt::osNameToAnsi(argv[i]));
-  rt::setDisplay(std::make_shared<vq::ConsoleDisplay>());
+  // The version log window (no command) goes on the screen when there is one;
+  // the commands stay console commands.
+  bool screen = false;
+  if (words.empty()) {
+    rt::DisplayChoice choice = rt::chooseDisplay(words);
+    std::string why;
+    screen = choice.kind == rt::DisplayKind::Screen && rt::qt::startScreen(argc, argv, "vqcl", &why);
+  }
+  if (!screen) rt::setDisplay(std::make_shared<vq::ConsoleDisplay>());
   int status = 0;
   try {
     status = rt::runProgram([&] { status = vq::InstallMain(words); }) ? 1 : status;

@@ -228,6 +228,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       auto* menu = new QMenu(parent);
       for (const auto& [n, item] : r.buttonList()) {
         QAction* a = menu->addAction(qs(item));
+        a->setProperty("zlItem", n);
         QObject::connect(a, &QAction::triggered, [answer, r, n = n] {
           DialogReply reply = defaultReply(r);
           reply.button = n;
@@ -275,9 +276,11 @@ std::vector<std::pair<int, QDialog*>> Gui::boxes() {
   return out;
 }
 
-QMenu* Gui::popup(int boxId) {
-  auto it = popups_.find(boxId);
-  return it == popups_.end() ? nullptr : it->second.data();
+std::vector<std::pair<int, QMenu*>> Gui::popups() {
+  std::vector<std::pair<int, QMenu*>> out;
+  for (auto& [id, m] : popups_)
+    if (m) out.emplace_back(id, m.data());
+  return out;
 }
 
 const DialogRequest* Gui::boxRequest(int boxId) const {

@@ -61,6 +61,10 @@ class ScreenDisplay : public HeadlessDisplay {
   void flush();
   // Ends the input thread (the program has ended).
   void stopInput();
+  // The screen's number for an open window (0 when it is not shown).
+  int idOf(const Window* w);
+  // The error of the last input the model refused, cleared ("" when none).
+  std::string takeInputError();
 
  protected:
   void presented(int id, const DialogRequest& request) override;
@@ -84,6 +88,7 @@ class ScreenDisplay : public HeadlessDisplay {
   std::deque<Input> inputs_;
   std::condition_variable inputCv_;
   bool stopping_ = false;
+  std::string inputError_;
   std::thread inputThread_;
 };
 
@@ -109,7 +114,7 @@ class Gui : public QObject {
   // The boxes open, oldest first.
   std::vector<std::pair<int, QDialog*>> boxes();
   const DialogRequest* boxRequest(int boxId) const;
-  QMenu* popup(int boxId);
+  std::vector<std::pair<int, QMenu*>> popups();
 
  private:
   ScreenDisplay* display_ = nullptr;

@@ -263,6 +263,22 @@ void GuiWindow::commitEdits() {
   }
 }
 
+void GuiWindow::typed(int feq, const QString& text) {
+  QWidget* w = widget(feq);
+  if (!w) return;
+  {
+    QSignalBlocker block(w);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
+    else if (auto* s = dynamic_cast<SpinEdit*>(w)) s->setText(text);
+    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(text);
+  }
+  std::string now = ansi(text);
+  shownText_[feq] = now;
+  commitEdits();  // other controls' pending typing first, as leaving them would
+  act([feq, now](Window& w) { user::type(w, feq, now); });
+}
+
 void GuiWindow::setUsable(bool on) {
   if (top_ && top_->isEnabled() != on) top_->setEnabled(on);
 }
@@ -420,8 +436,11 @@ bool stretchy(const WindowShot& s, int feq) {
   return false;
 }
 
+// A button that belongs beside the input before it: "..." (a lookup) or one with no caption.
 bool smallButton(const ControlShot& c) {
-  return c.type == ctl::Button && plain(qs(c.prop(prop::Text))).trimmed().size() <= 3;
+  if (c.type != ctl::Button) return false;
+  QString t = plain(qs(c.prop(prop::Text))).trimmed();
+  return t.isEmpty() || t.count('.') == t.size();
 }
 
 bool positioned(const ControlShot& c) { return !c.prop(prop::Xpos).empty() && !c.prop(prop::Ypos).empty(); }
@@ -780,6 +799,8 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     if (c.type != ctl::Menu && a->text() != t) a->setText(t);
     if (c.type == ctl::Menu && a->text() != text) a->setText(text);
     a->setVisible(!hidden);
+    // A menu's own widget too: it sets its action again whenever its window is enabled.
+    if (QMenu* m = menu(c.feq)) m->setEnabled(!disabled);
     a->setEnabled(!disabled);
     a->setStatusTip(qs(c.prop(prop::Msg)));
     a->setToolTip(qs(c.prop(prop::Tip)).isEmpty() ? plain(t) : qs(c.prop(prop::Tip)));
@@ -799,7 +820,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   if (!w) return;
   QSignalBlocker block(w);
   if (w->isHidden() != hidden) w->setVisible(!hidden);
-  if (w->isEnabled() == disabled) w->setEnabled(!disabled);
+  if (w->testAttribute(Qt::WA_ForceDisabled) != disabled) w->setEnabled(!disabled);
   QString tip = qs(c.prop(prop::Tip));
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(qs(c.prop(prop::Msg)));

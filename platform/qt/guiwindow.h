@@ -48,6 +48,8 @@ class GuiWindow {
   QMenu* menu(int feq) const;
   QMdiArea* mdiArea() const { return mdi_; }
   std::vector<QLabel*> statusZones() const { return zones_; }
+  // The user typed `text` into an editable control and committed it.
+  void typed(int feq, const QString& text);
   // Sends typing the user has not yet committed (before another of his actions).
   void commitEdits();
   // Enables or disables the whole window (lower windows of a thread with a modal one).

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -158,6 +159,18 @@ void ScreenDisplay::act(int id, std::function<void(Window&)> f, bool activeOnly)
   inputCv_.notify_all();
 }
 
+int ScreenDisplay::idOf(const Window* w) {
+  std::lock_guard lk(m_);
+  for (const auto& [win, id] : ids_)
+    if (win == w) return id;
+  return 0;
+}
+
+std::string ScreenDisplay::takeInputError() {
+  std::lock_guard lk(m_);
+  return std::exchange(inputError_, std::string());
+}
+
 void ScreenDisplay::inputLoop() {
   while (true) {
     Input in;
@@ -178,9 +191,11 @@ void ScreenDisplay::inputLoop() {
     if (w && (!in.activeOnly || w->active())) {
       try {
         in.f(*w);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
         // The control changed under the user's hand (hidden, disabled, gone):
         // the input is dropped, as the click on a vanished button would be.
+        std::lock_guard lk(m_);
+        inputError_ = e.what();
       }
     }
     user::giveBaton();

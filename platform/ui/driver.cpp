@@ -3,6 +3,7 @@
 #include "platform/ui/driver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/ui/runtime_detail.h"
@@ -39,13 +40,39 @@ ThreadCtx* ownerOf(const Window* w) {
 
 }  // namespace
 
+namespace {
+std::mutex g_factoryMutex;
+DriverScreenFactory g_factory;
+
+bool wantScreen() {
+  const char* v = std::getenv("ZL_TEST_DISPLAY");
+  return v && std::string(v) == "qt";
+}
+}  // namespace
+
+void setDriverScreenFactory(DriverScreenFactory factory) {
+  std::lock_guard lk(g_factoryMutex);
+  g_factory = std::move(factory);
+}
+
 // ---- TestDriver ----
 
 TestDriver::TestDriver() {
   detail::resetThreads();
   clock_ = std::make_shared<FakeClock>();
   setClock(clock_);
-  display_ = std::make_shared<HeadlessDisplay>();
+  if (wantScreen()) {
+    DriverScreenFactory factory;
+    {
+      std::lock_guard lk(g_factoryMutex);
+      factory = g_factory;
+    }
+    if (!factory) throw std::logic_error("ZL_TEST_DISPLAY=qt, but this test program has no screen linked in");
+    screen_ = factory();
+    display_ = screen_->display();
+  } else {
+    display_ = std::make_shared<HeadlessDisplay>();
+  }
   display_->setInteractive(true);
   setDisplay(display_);
   setTerminator([](long code) { throw ProgramHalted{code, std::nullopt}; });
@@ -55,6 +82,7 @@ TestDriver::TestDriver() {
 
 TestDriver::~TestDriver() {
   detail::resetThreads();
+  if (screen_) screen_->finish();
   {
     std::lock_guard lk(detail::scheduler().m);
     --detail::scheduler().drivers;
@@ -107,7 +135,42 @@ void TestDriver::act(const std::function<void()>& f, bool settleAfter) {
     throw;
   }
   give();
-  if (settleAfter) settle();
+  if (settleAfter) {
+    settle();
+    verify();
+  }
+}
+
+void TestDriver::verify() {
+  if (!screen_) return;
+  auto& s = detail::scheduler();
+  std::string differs;
+  {
+    std::unique_lock lk(s.m);
+    settleLocked(lk);
+    s.holder = detail::kDriver;
+  }
+  try {
+    differs = screen_->verify();
+  } catch (...) {
+    std::lock_guard lk(s.m);
+    s.holder = 0;
+    s.cv.notify_all();
+    throw;
+  }
+  {
+    std::lock_guard lk(s.m);
+    s.holder = 0;
+    s.cv.notify_all();
+  }
+  if (!differs.empty()) throw std::runtime_error("the screen does not show the model: " + differs);
+}
+
+bool TestDriver::screenshot(const std::string& path) {
+  if (!screen_) return false;
+  settle();
+  verify();
+  return screen_->screenshot(path);
 }
 
 bool TestDriver::finished() {
@@ -167,8 +230,10 @@ bool TestDriver::boxOpen() {
 
 void TestDriver::reply(const DialogReply& r) {
   settle();
-  if (!display_->answer(r)) throw std::runtime_error("no box or dialog is open to answer");
+  bool answered = screen_ ? screen_->answer(r) : display_->answer(r);
+  if (!answered) throw std::runtime_error("no box or dialog is open to answer");
   settle();
+  verify();
 }
 
 void TestDriver::answer(int button) {
@@ -356,42 +421,56 @@ void asUser(const std::string& label, F&& f) {
 }
 }  // namespace
 
+namespace {
+DriverScreen::Input makeInput(DriverScreen::Op op, int feq = 0, std::string text = {}, int a = 0, int b = 0,
+                              bool on = false) {
+  DriverScreen::Input in;
+  in.op = op;
+  in.feq = feq;
+  in.text = std::move(text);
+  in.a = a;
+  in.b = b;
+  in.on = on;
+  return in;
+}
+}  // namespace
+
 void WindowHandle::type(int feq, const std::string& text) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::type(w, feq, text); }); });
+  userInput(makeInput(DriverScreen::Op::Type, feq, text), [&](Window& w) { user::type(w, feq, text); });
 }
 
 void WindowHandle::press(int feq) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::press(w, feq); }); });
+  userInput(makeInput(DriverScreen::Op::Press, feq), [&](Window& w) { user::press(w, feq); });
 }
 
 void WindowHandle::press(const std::string& caption) { press(feq(caption)); }
 
 void WindowHandle::check(int feq, bool on) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::check(w, feq, on); }); });
+  userInput(makeInput(DriverScreen::Op::Check, feq, {}, 0, 0, on), [&](Window& w) { user::check(w, feq, on); });
 }
 
 void WindowHandle::chooseRadio(int radioFeq) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::chooseRadio(w, radioFeq); }); });
+  userInput(makeInput(DriverScreen::Op::Radio, radioFeq), [&](Window& w) { user::chooseRadio(w, radioFeq); });
 }
 
 void WindowHandle::selectRow(int listFeq, int rowNumber) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::selectRow(w, listFeq, rowNumber); }); });
+  userInput(makeInput(DriverScreen::Op::SelectRow, listFeq, {}, rowNumber), [&](Window& w) { user::selectRow(w, listFeq, rowNumber); });
 }
 
 void WindowHandle::doubleClick(int listFeq, int rowNumber) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::doubleClick(w, listFeq, rowNumber); }); });
+  userInput(makeInput(DriverScreen::Op::DoubleClick, listFeq, {}, rowNumber), [&](Window& w) { user::doubleClick(w, listFeq, rowNumber); });
 }
 
 void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::clickCell(w, listFeq, rowNumber, column); }); });
+  userInput(makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column), [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column); });
 }
 
 void WindowHandle::pressKey(int feq, int keycode) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::pressKey(w, feq, keycode); }); });
+  userInput(makeInput(DriverScreen::Op::Key, feq, {}, keycode), [&](Window& w) { user::pressKey(w, feq, keycode); });
 }
 
 void WindowHandle::selectTab(int sheetFeq, int tabFeq) {
-  run(true, true, [&](Window& w) { asUser(label_, [&] { user::selectTab(w, sheetFeq, tabFeq); }); });
+  userInput(makeInput(DriverScreen::Op::Tab, sheetFeq, {}, tabFeq), [&](Window& w) { user::selectTab(w, sheetFeq, tabFeq); });
 }
 
 void WindowHandle::post(int event, int feq) {
@@ -399,7 +478,25 @@ void WindowHandle::post(int event, int feq) {
 }
 
 void WindowHandle::close() {
-  run(true, true, [&](Window& w) { user::close(w); });
+  userInput(makeInput(DriverScreen::Op::Close), [&](Window& w) { user::close(w); });
+}
+
+void WindowHandle::userInput(const DriverScreen::Input& in, const std::function<void(Window&)>& model) {
+  DriverScreen* screen = d_->screen_.get();
+  if (!screen) {
+    run(true, true, [&](Window& w) { asUser(label_, [&] { model(w); }); });
+    return;
+  }
+  // The window must be the one its thread takes input for, and the control there.
+  run(true, false, [&](Window& w) {
+    asUser(label_, [&] {
+      if (in.feq != 0 && in.op != DriverScreen::Op::Close) user::input(w, in.op == DriverScreen::Op::Tab ? in.a : in.feq);
+    });
+  });
+  asUser(label_, [&] { screen->input(*w_, in); });
+  d_->settle();
+  if (std::string e = screen->inputError(); !e.empty()) throw std::runtime_error("window \"" + label_ + "\": " + e);
+  d_->verify();
 }
 
 void WindowHandle::with(const std::function<void(Window&)>& f) { run(false, true, f); }

@@ -35,6 +35,41 @@ namespace rt {
 
 class TestDriver;
 
+// A real screen the driver plays the user on, instead of changing the model
+// itself: ZL_TEST_DISPLAY=qt uses the one the Qt display registers. After
+// each step the driver has every open window compared with its widgets.
+class DriverScreen {
+ public:
+  enum class Op { Type, Press, Check, Radio, SelectRow, DoubleClick, ClickCell, Key, Tab, Close };
+  struct Input {
+    Op op = Op::Press;
+    int feq = 0;
+    std::string text;
+    int a = 0, b = 0;  // row and column, key code, tab
+    bool on = false;
+  };
+  virtual ~DriverScreen() = default;
+  // The display the driver installs (it keeps the boxes shown, scripted replies and beeps).
+  virtual std::shared_ptr<HeadlessDisplay> display() = 0;
+  // Does the input on the window's widgets and returns once it is on its
+  // way; throws when the widget is not there to take it.
+  virtual void input(Window& w, const Input& in) = 0;
+  // The error of the last input the program's model refused ("" when none); cleared.
+  virtual std::string inputError() = 0;
+  // Answers the oldest box or dialog on the screen (false when none is open).
+  virtual bool answer(const DialogReply& reply) = 0;
+  // With the baton held: "" when every open window's widgets show its model, else what differs.
+  virtual std::string verify() = 0;
+  // A PNG of the screen (false when it could not be written).
+  virtual bool screenshot(const std::string& path) = 0;
+  // Opens a menu of the window's menu bar the way a click on it would (0 closes it).
+  virtual void openMenu(Window& w, int menuFeq) = 0;
+  // The program has ended: every window and box goes.
+  virtual void finish() = 0;
+};
+using DriverScreenFactory = std::function<std::unique_ptr<DriverScreen>()>;
+void setDriverScreenFactory(DriverScreenFactory factory);
+
 // An open window of the program, as the user sees it.
 class WindowHandle {
  public:
@@ -80,6 +115,8 @@ class WindowHandle {
   WindowHandle(TestDriver* d, Window* w, std::string label) : d_(d), w_(w), label_(std::move(label)) {}
   // Runs f on the window: `active` requires it to be the window its thread accepts input for.
   void run(bool active, bool settleAfter, const std::function<void(Window&)>& f) const;
+  // A user's input: on the screen when the driver has one, else on the model through `model`.
+  void userInput(const DriverScreen::Input& in, const std::function<void(Window&)>& model);
   TestDriver* d_;
   Window* w_;
   std::string label_;
@@ -134,13 +171,19 @@ class TestDriver {
   void advanceClock(std::int64_t ms);
   FakeClock& clock() { return *clock_; }
   HeadlessDisplay& headless() { return *display_; }
+  // The screen the driver plays the user on (nullptr on the headless display).
+  DriverScreen* screen() { return screen_.get(); }
+  // A PNG of the screen as the user sees it now; false on the headless display.
+  bool screenshot(const std::string& path);
 
  private:
   friend class WindowHandle;
   void settleLocked(std::unique_lock<std::mutex>& lk);
   void act(const std::function<void()>& f, bool settleAfter = true);
   void reply(const DialogReply& r);
+  void verify();
   std::shared_ptr<FakeClock> clock_;
+  std::unique_ptr<DriverScreen> screen_;
   std::shared_ptr<HeadlessDisplay> display_;
 };
 

@@ -1,0 +1,168 @@
+// The screen under the test driver: several runtime threads opening windows
+// and boxes while the user's input arrives, and what a window looks like on
+// the screen. Runs on the headless display and (as qt:) on Qt widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+using rt::TestDriver;
+using rt::Window;
+namespace ev = rt::ev;
+namespace ctl = rt::ctl;
+namespace prop = rt::prop;
+
+enum { NAME = 1, COUNT = 2, ASK = 3, CHILD = 4, DONE = 5, LIST = 6 };
+
+// A worker's window: what is typed is counted and listed; Ask shows a box;
+// Child opens a modal window over it for a moment; meanwhile it keeps posting
+// to the next worker, so that events cross threads while input arrives.
+void worker(int number, int workers) {
+  Window w(rt::win::Window, "Worker " + std::to_string(number));
+  std::string name;
+  long count = 0;
+  auto rows = std::make_shared<rt::VectorListSource>();
+  w.add(100, ctl::Prompt, "&Name:");
+  w.add(NAME, ctl::Entry, "@s20");
+  w.add(101, ctl::Prompt, "Count:");
+  w.add(COUNT, ctl::SString, "@n5");
+  w.add(LIST, ctl::List);
+  w.setProp(LIST, prop::Format, "80L(2)|M~Typed~@s20@");
+  w.add(ASK, ctl::Button, "&Ask");
+  w.add(CHILD, ctl::Button, "&Child");
+  w.add(DONE, ctl::Button, "&Done");
+  w.open();
+  w.bind(NAME, name);
+  w.bind(COUNT, count);
+  w.setSource(LIST, rows);
+  while (w.accept()) {
+    if (rt::event() == ev::Timer) continue;
+    if (rt::event() == 0x500) {  // from the previous worker
+      ++count;
+      w.display(COUNT);
+      continue;
+    }
+    if (rt::event() != ev::Accepted) continue;
+    switch (rt::field()) {
+      case NAME:
+        rows->data.push_back({name});
+        ++count;
+        w.display(COUNT);
+        rt::post(0x500, 0, number % workers + 2);
+        rt::yield();
+        break;
+      case ASK:
+        if (rt::message("Go on?", "Worker", rt::icon::Question, rt::button::Yes | rt::button::No) == rt::button::No)
+          w.post(ev::CloseWindow);
+        break;
+      case CHILD: {
+        Window c(rt::win::Window, "Child of " + std::to_string(number));
+        c.add(1, ctl::Button, "&Close");
+        c.open();
+        while (c.accept())
+          if (rt::event() == ev::Accepted) c.post(ev::CloseWindow);
+        break;
+      }
+      case DONE: w.post(ev::CloseWindow); break;
+    }
+  }
+}
+
+TEST(Screen, SeveralThreadsOpenWindowsAndBoxesWhileInputArrives) {
+  constexpr int kWorkers = 3, kRounds = 6;
+  TestDriver d;
+  d.start([] {
+    Window main(rt::win::Window, "Main");
+    main.add(1, ctl::Button, "&Quit");
+    main.open();
+    for (int i = 0; i < kWorkers; ++i) rt::start([i] { worker(i + 2, kWorkers); });
+    while (main.accept())
+      if (rt::event() == ev::Accepted) main.post(ev::CloseWindow);
+  });
+  for (int round = 0; round < kRounds; ++round) {
+    for (int t = 2; t < 2 + kWorkers; ++t) {
+      auto w = d.window("Worker " + std::to_string(t));
+      w.type(NAME, "r" + std::to_string(round));
+      w.press(ASK);
+      ASSERT_EQ(d.box().text, "Go on?");
+      d.answer(rt::button::Yes);
+      w.press(CHILD);
+      d.window("Child of " + std::to_string(t)).press(1);
+    }
+  }
+  for (int t = 2; t < 2 + kWorkers; ++t) {
+    auto w = d.window("Worker " + std::to_string(t));
+    // Each worker counted its own typing and one post from its neighbour per round.
+    EXPECT_EQ(w.text(COUNT), std::to_string(2 * kRounds));
+    EXPECT_EQ(w.rows(LIST), kRounds);
+    EXPECT_EQ(w.row(LIST, kRounds), std::vector<std::string>{"r" + std::to_string(kRounds - 1)});
+  }
+  // A box asked while the other workers still hold windows: No closes that worker.
+  d.window("Worker 3").press(ASK);
+  d.answer(rt::button::No);
+  EXPECT_FALSE(d.hasWindow("Worker 3"));
+  d.window("Main").press(1);
+  EXPECT_TRUE(d.finished());
+}
+
+TEST(Screen, HaltFromAChildThreadEndsTheProgramWithItsCode) {
+  TestDriver d;
+  d.start([] {
+    Window main(rt::win::Window, "Main");
+    main.add(1, ctl::Button, "&Start");
+    main.open();
+    while (main.accept())
+      if (rt::event() == ev::Accepted)
+        rt::start([] {
+          Window w(rt::win::Window, "Child");
+          w.add(1, ctl::Button, "&Halt");
+          w.open();
+          while (w.accept())
+            if (rt::event() == ev::Accepted) rt::halt(3);
+        });
+  });
+  d.window("Main").press(1);
+  d.window("Child").press(1);
+  EXPECT_EQ(d.halted(), 3);
+  EXPECT_TRUE(d.finished());
+}
+
+// On the screen only: a window's widgets follow the model, and a picture of
+// the window can be taken (written where ZL_SCREENSHOTS points, when set).
+TEST(Screen, AFormOnTheScreenShowsWhatWasTypedThroughItsPicture) {
+  TestDriver d;
+  if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
+  d.start([] {
+    Window w(rt::win::Window, "Form");
+    long amount = 0;
+    std::string code;
+    w.add(10, ctl::Prompt, "&Amount:");
+    w.add(1, ctl::Entry, "@n9.2");
+    w.add(11, ctl::Prompt, "&Code:");
+    w.add(2, ctl::Entry, "@s3");
+    w.add(3, ctl::Button, "&OK");
+    w.open();
+    w.bind(1, amount);
+    w.bind(2, code);
+    while (w.accept())
+      if (rt::event() == ev::Accepted && rt::field() == 3) w.post(ev::CloseWindow);
+  });
+  auto w = d.window("Form");
+  w.type(1, "1234");
+  EXPECT_EQ(w.text(1), "1,234.00");  // the widget was compared with this after the step
+  w.type(2, "abc");
+  if (const char* dir = std::getenv("ZL_SCREENSHOTS"); dir && *dir) {
+    EXPECT_TRUE(d.screenshot((std::filesystem::path(dir) / "form.png").string()));
+  }
+  w.press(3);
+  EXPECT_TRUE(d.finished());
+}
+
+}  // namespace
