@@ -1,6 +1,11 @@
 // The filter window: a small modal window that asks the user for a browse's
 // filter text. The entry always starts empty; OK hands the text back cut or
 // padded to the caller's width, Cancel leaves the caller's text alone.
+//
+// The string manager's browses use a filter window of their own
+// (strman/util/filterwindow.h, resource module zlsmu): it starts with the
+// caller's text, a cancel blanks it, and it has no window place or entry
+// colour. The two are different windows that happen to share a name.
 #pragma once
 
 #include <cstddef>

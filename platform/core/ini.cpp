@@ -5,6 +5,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -235,8 +236,7 @@ std::string IniFile::text() const {
 // ----------------------------------------------------------------- profiles
 
 fs::path profilePath(std::string_view file) {
-  std::string_view name = file;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string_view name = clipped(file);
   if (name.empty()) name = "WIN.INI";
   const bool bare = name.find_first_of("\\/") == std::string_view::npos &&
                     !(name.size() >= 2 && name[1] == ':');

@@ -23,6 +23,7 @@
 #include "platform/core/text.h"
 #include "resources/zlta010_langprint.h"
 #include "tests/editor/scratch.h"
+#include "tests/support/driver.h"
 
 namespace zlta {
 namespace {
@@ -100,11 +101,7 @@ class LangFile : public ::testing::Test {
     rt::TestDriver d;
     d.start(std::move(proc));
     std::vector<std::string> texts;
-    while (!d.finished()) {
-      if (!d.boxOpen()) continue;
-      texts.push_back(d.box().text);
-      d.answer(rt::button::OK);
-    }
+    EXPECT_TRUE(zltest::runToEndAnswering(d, texts));
     return texts;
   }
   zltatest::Scratch s;

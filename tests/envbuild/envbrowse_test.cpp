@@ -12,6 +12,7 @@
 
 #include "platform/ui/driver.h"
 #include "resources/zlev011_envbrowse.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ using zlev::EnvRecord;
 class EnvBrowse : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
     store_ = std::make_unique<zlev::EnvStore>(dir_.string(), dir_.string());
     ASSERT_TRUE(store_->open());
     for (const char* code : {"fra", "deu", "ita"}) {
@@ -38,8 +38,6 @@ class EnvBrowse : public ::testing::Test {
   }
   void TearDown() override {
     store_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   void run(const zlev::EnvFormProc& form, const std::function<void(rt::TestDriver&, rt::WindowHandle&)>& user) {
     rt::TestDriver d;
@@ -53,6 +51,7 @@ class EnvBrowse : public ::testing::Test {
     w.press(B::CLOSE);
     EXPECT_TRUE(d.finished());
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
   std::unique_ptr<zlev::EnvStore> store_;
 };

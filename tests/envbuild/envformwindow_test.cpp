@@ -13,6 +13,7 @@
 #include "platform/ui/driver.h"
 #include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -34,9 +35,8 @@ void pick(rt::WindowHandle& w, const std::string& option) {
 class EnvFormWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
     store_ = std::make_unique<zlev::EnvStore>(dir_.string(), dir_.string());
     ctx_.dataPath = dir_.string();
     ctx_.pictures = &pictures_;
@@ -49,8 +49,6 @@ class EnvFormWindow : public ::testing::Test {
   }
   void TearDown() override {
     store_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   // Runs the form on the program's thread; `user` plays the user.
   bool run(zlev::FormRequest req, EnvRecord& rec, const std::function<void(rt::TestDriver&)>& user) {
@@ -71,6 +69,7 @@ class EnvFormWindow : public ::testing::Test {
     store_->close();
     return r ? *r : EnvRecord{};
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
   std::unique_ptr<zlev::EnvStore> store_;
   zl::ZLPICCT pictures_;

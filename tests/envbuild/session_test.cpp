@@ -35,6 +35,7 @@
 #include "resources/zlev011_envbrowse.h"
 #include "resources/zlev012_nlsfile.h"
 #include "resources/zlev025_errorform.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -54,16 +55,12 @@ std::string read(const fs::path& p) {
 class Session : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zlev-session-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::create_directory(dir_ / "config");
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
     fs::create_directory(dir_ / "prog");
-    std::ofstream(dir_ / "prog" / "zlev") << "";
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    cwd_ = fs::current_path();
-    fs::current_path(dir_ / "prog");
+    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
+    scratch_.enter("prog");
     prog_ = (dir_ / "prog").string();
     zlev::G() = zlev::Globals{};
     rt::resetLocale();
@@ -71,11 +68,7 @@ class Session : public ::testing::Test {
   void TearDown() override {
     zlev::G() = zlev::Globals{};
     rt::resetLocale();
-    fs::current_path(cwd_);
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
     ::unsetenv(rt::kDictionaryPasswordEnv);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   // A dictionary in the program folder under its default name.
@@ -110,8 +103,9 @@ class Session : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_, cwd_;
-  std::string prog_, oldConfig_;
+  zltest::ScratchFolder scratch_{"zlev-session"};
+  fs::path dir_;
+  std::string prog_;
 };
 
 TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -202,26 +203,17 @@ TEST(PageSetup, PaperMarginsAndPrintingArea) {
 namespace fs = std::filesystem;
 
 struct PrintFiles : ::testing::Test {
-  fs::path dir;
-  std::string config;
+  zltest::ScratchFolder scratch{"zlprint"};
+  fs::path dir = scratch.path();
   void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "zlprintXXXXXX").string();
-    dir = mkdtemp(t.data());
-    // The settings file of this test alone.
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) config = c;
-    setenv("ZL_CONFIG_DIR", dir.c_str(), 1);
-    unsetenv("ZL_PRINT");
-    unsetenv("ZL_PAPER");
+    ASSERT_FALSE(dir.empty());
+    scratch.useAsConfig("");  // the settings file of this test alone
+    scratch.setEnv("ZL_PRINT", nullptr);
+    scratch.setEnv("ZL_PAPER", nullptr);
   }
   void TearDown() override {
-    if (config.empty()) unsetenv("ZL_CONFIG_DIR");
-    else setenv("ZL_CONFIG_DIR", config.c_str(), 1);
-    unsetenv("ZL_PRINT");
-    unsetenv("ZL_PAPER");
     rt::setPrintSettings(std::nullopt);
     rt::registerPaperOutput(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   static void printOne(rt::ReportOutput& out) {
     rt::Window r{rt::win::Report};

@@ -22,6 +22,7 @@
 #include "strman/process/wizard.h"
 #include "strman/util/selectfile.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -91,11 +92,6 @@ class WizardTest : public ::testing::Test {
       if (t.rfind("Select a ", 0) == 0) return t;
     return "Select a ...";
   }
-  // Lets the conversion's processes run to their end.
-  static void runToEnd(rt::TestDriver& d) {
-    for (int i = 0; i < 1000 && !d.finished(); ++i) d.advanceClock(10);
-  }
-
   zltest::Scratch scratch;
   zl::VQTYPPICERRORCLASS errors;
 };
@@ -174,7 +170,7 @@ TEST_F(WizardTest, TheRadioLabelledNineMergesTypedFiles) {
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().caption.value_or(""), "Remove Duplicates");
   d.answer(rt::button::No);
-  runToEnd(d);
+  zltest::tickToEnd(d);  // the conversion's processes run to their end
   ASSERT_TRUE(d.finished());
   EXPECT_EQ(typ("b.tlf"), (std::set<std::string>{"Open=Offen", "Close="}));
   EXPECT_EQ(typ("a.tlf").size(), 2u);
@@ -217,7 +213,7 @@ TEST_F(WizardTest, ANewTargetReplacesAnOldOneOnlyAtFinish) {
       continue;
     }
     w.press(F::FINISHBTN);
-    runToEnd(d);
+    zltest::tickToEnd(d);
     ASSERT_TRUE(d.finished());
     EXPECT_EQ(str("old.str"), (std::set<std::string>{"Open=Ouvrir", "Close="}));
   }
