@@ -20,7 +20,7 @@
 #include "platform/ui/window.h"
 #include "resources/zlev024_errorbrowse.h"
 #include "resources/zlev025_errorform.h"
-#include "strman/util/fielduse.h"
+#include "strman/util/fielduse.h"  // header-only; strman's procedures include it from there
 
 namespace zlev {
 

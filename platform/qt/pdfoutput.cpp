@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -56,6 +57,22 @@ class PrivateGui {
     static PrivateGui* gui = new PrivateGui;  // stopped at exit, never destroyed
     return *gui;
   }
+  // Runs f on the private application's thread and waits for it. Qt keeps
+  // its font caches per thread: kept on this thread, they go with the
+  // application at exit instead of staying behind on the caller's thread.
+  // Without a private application f runs where it is called.
+  void call(const std::function<void()>& f) {
+    QGuiApplication* app = nullptr;
+    {
+      std::lock_guard lk(m_);
+      app = app_;
+    }
+    if (!app || std::this_thread::get_id() == thread_.get_id()) {
+      f();
+      return;
+    }
+    QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
+  }
 
  private:
   void run() {
@@ -83,6 +100,8 @@ class PrivateGui {
 };
 
 PrivateGui& privateGui() { return PrivateGui::privateGui(); }
+
+void onGui(const std::function<void()>& f) { privateGui().call(f); }
 
 void substituteFonts() {
   // Families of the Windows programs the system has no font for: the
@@ -134,14 +153,36 @@ class PaperOutput : public ReportOutput {
  public:
   explicit PaperOutput(std::string title) : title_(std::move(title)) {}
   ~PaperOutput() override {
-    if (painter_.isActive()) painter_.end();
+    onGui([this] {
+      if (painter_.isActive()) painter_.end();
+      device_.reset();
+    });
   }
   void begin(const PageSetup& page) override {
-    setup_ = page;
-    device_ = makeDevice(pageSizeFor(page));
-    if (!device_) failed_ = true;
+    onGui([&] {
+      setup_ = page;
+      device_ = makeDevice(pageSizeFor(page));
+      if (!device_) failed_ = true;
+    });
   }
-  void startPage(int) override {
+  void startPage(int page) override {
+    onGui([&] { newPage(page); });
+  }
+  void band(const PrintedBand& b) override {
+    onGui([&] { paint(b); });
+  }
+  void finish() override {
+    onGui([&] { end(); });
+  }
+  bool failed() const override { return failed_; }
+
+ protected:
+  virtual std::unique_ptr<QPagedPaintDevice> makeDevice(const QPageSize& size) = 0;
+  const std::string title_;
+  bool failed_ = false;
+
+ private:
+  void newPage(int) {
     if (failed_ || !device_) return;
     if (!painter_.isActive()) {
       if (!painter_.begin(device_.get())) {
@@ -158,31 +199,21 @@ class PaperOutput : public ReportOutput {
     painter_.translate(static_cast<double>(setup_.left), static_cast<double>(setup_.top));
     painter_.setRenderHint(QPainter::Antialiasing, true);
   }
-  void band(const PrintedBand& b) override {
+  void paint(const PrintedBand& b) {
     if (failed_ || !painter_.isActive()) return;
     for (const PrintedField& f : b.fields) {
       if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) shape(f);
       else if (!f.text.empty()) text(f);
     }
   }
-  void finish() override {
+  void end() {
     if (!device_) return;
     if (!painter_.isActive() && !failed_) {
       // A report without pages still gives a (blank) document.
       if (!painter_.begin(device_.get())) failed_ = true;
     }
     if (painter_.isActive() && !painter_.end()) failed_ = true;
-    finished();
   }
-  bool failed() const override { return failed_; }
-
- protected:
-  virtual std::unique_ptr<QPagedPaintDevice> makeDevice(const QPageSize& size) = 0;
-  virtual void finished() {}
-  const std::string title_;
-  bool failed_ = false;
-
- private:
   void text(const PrintedField& f) {
     QString s = QString::fromStdString(toUtf8(f.text));
     const QFont font = fontFor(f.fontName, f.fontSize, f.fontStyle);
@@ -281,8 +312,12 @@ bool ensureGuiApplication() {
 
 long measureText(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) {
   if (!ensureGuiApplication()) return 0;
-  const QFontMetricsF fm(fontFor(fontName, fontSize, fontStyle));
-  return static_cast<long>(std::ceil(fm.horizontalAdvance(QString::fromStdString(toUtf8(text)))));
+  long width = 0;
+  onGui([&] {
+    const QFontMetricsF fm(fontFor(fontName, fontSize, fontStyle));
+    width = static_cast<long>(std::ceil(fm.horizontalAdvance(QString::fromStdString(toUtf8(text)))));
+  });
+  return width;
 }
 
 std::unique_ptr<ReportOutput> openPdfOutput(const std::string& path, const std::string& title) {
@@ -292,8 +327,12 @@ std::unique_ptr<ReportOutput> openPdfOutput(const std::string& path, const std::
 
 std::unique_ptr<ReportOutput> openPrinterOutput(const std::string& printer, const std::string& title) {
   if (!ensureGuiApplication()) return nullptr;
-  if (!printer.empty() && QPrinterInfo::printerInfo(QString::fromStdString(toUtf8(printer))).isNull()) return nullptr;
-  if (printer.empty() && QPrinterInfo::defaultPrinter().isNull()) return nullptr;
+  bool found = false;
+  onGui([&] {
+    found = printer.empty() ? !QPrinterInfo::defaultPrinter().isNull()
+                            : !QPrinterInfo::printerInfo(QString::fromStdString(toUtf8(printer))).isNull();
+  });
+  if (!found) return nullptr;
   return std::make_unique<PrinterOutput>(printer, title);
 }
 

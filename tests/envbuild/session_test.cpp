@@ -139,12 +139,17 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 6)), "Abbrechen");
   EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 3)), "");  // no entry for Abort
   form.press(F::TRANSLATEERRORSBUTTON);
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOACCESSERR)), "Zugriff verweigert.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::NOFILEERR})), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::NOACCESSERR})), "Zugriff verweigert.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::INVKEYERROR})), "");
   form.press(F::ERRORDEFAULTSBUTTON);  // the rest in English
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "Invalid Key File");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::NOFILEERR})), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::INVKEYERROR})), "Invalid Key File");
+
+  // Its own collating sequence, with a quote in it.
+  form.selectRow(F::COLLATINGDROP, 4);  // Other
+  ASSERT_TRUE(form.enabled(F::COLLATINGSEQUENCE));
+  form.type(F::COLLATINGSEQUENCE, "AaB\"bC\xC4\xE4");
 
   // Case tables from the code page.
   form.press(F::FILLCASE);
@@ -204,6 +209,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   EXPECT_EQ(rt::monthName(3), "M\xE4rz");
   EXPECT_NE(rt::format(static_cast<long long>(rt::date(3, 15, 2024)), "@d4").find("M\xE4rz"), std::string::npos);
   EXPECT_EQ(rt::upper("\xE4\xF6"), "\xC4\xD6");
+  EXPECT_EQ(rt::localeSetting("CLACOLSEQ").value_or(""), "AaB\"bC\xC4\xE4");
   rt::resetLocale();
 
   // ... and the picture engine the NLS file.

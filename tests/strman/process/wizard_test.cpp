@@ -142,6 +142,7 @@ TEST_F(WizardTest, TheWayThroughTheTabsFollowsTheConversion) {
     EXPECT_FALSE(w.enabled(F::NEXTBTN));
     EXPECT_TRUE(w.enabled(F::FINISHBTN));
     EXPECT_NE(w.get(F::FINISH1PROMPT, rt::prop::Text), "");  // every conversion names itself
+    EXPECT_EQ(w.text(F::L_DISPLAYTARGET), "OUT");              // typed, not chosen
     w.press(F::BACKBTN);
     EXPECT_EQ(tab(w), c.backFromFinish) << "radio " << c.radio;
     w.press(F::CANCELBTN);
