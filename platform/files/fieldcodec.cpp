@@ -1,5 +1,6 @@
 // Helpers over record fields for the file layer, see fieldcodec.h.
 #include "platform/files/fieldcodec.h"
+#include "platform/core/text.h"
 
 namespace rt::files_detail {
 
@@ -21,11 +22,7 @@ std::string displayText(std::span<const std::uint8_t> rec, const FieldDesc& f) {
   return t;
 }
 
-std::string_view clipView(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
+std::string_view clipView(std::string_view s) { return clipped(s); }
 
 namespace {
 constexpr const char* kTypeNames[] = {"BYTE", "SHORT", "USHORT", "LONG", "ULONG", "REAL", "SREAL", "DECIMAL",

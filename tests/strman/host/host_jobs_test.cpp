@@ -65,7 +65,9 @@ class ZlsmJobs : public ::testing::Test {
   void addEntry(const std::string& f, const std::string& text, const std::string& translation, const std::string& type) {
     rt::File file(zl::langFileDecl());
     file.setName(path(f));
-    if (!std::filesystem::exists(path(f))) ASSERT_TRUE(file.create());
+    if (!std::filesystem::exists(path(f))) {
+      ASSERT_TRUE(file.create());
+    }
     ASSERT_TRUE(file.open(rt::ReadWrite | rt::DenyNone));
     file.clear();
     file.setText("LOOKUP", text);
