@@ -20,6 +20,7 @@
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/ui/dialogs.h"
@@ -204,22 +205,21 @@ bool WriteLangFile() {
     return false;
   }
   bound->close();
-  // The new content goes into a file beside the old one, which is replaced
-  // only once the new one is complete: a failed or interrupted save never
-  // leaves the language file emptied or half written.
+  // The new content goes into a file beside the old one (beside the file a
+  // link points at), which is replaced only once the new one is complete: a
+  // failed or interrupted save never leaves the language file emptied or
+  // half written, and the changes stay marked as unsaved.
   const std::string target = rt::osPath(rt::clip(boundName()));
-  const std::string temp = target + ".zlsave." + std::to_string(::getpid());
-  std::error_code ec;
-  if (!writeNewFile(temp, g_layout)) {
-    std::filesystem::remove(temp, ec);
+  bool writerFailed = false;
+  rt::Replaced r = rt::replaceFileWith(target, [&](const std::string& beside, int&, std::string&) {
+    writerFailed = !writeNewFile(beside, g_layout);  // says itself what went wrong
+    return !writerFailed;
+  });
+  if (!r) {
+    if (!writerFailed) fileErrorBox(translate("Error re-creating LangFile:") + " " + r.message);
     return false;
   }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    fileErrorBox(translate("Error re-creating LangFile:") + " " + ec.message());
-    return false;
-  }
+  if (!r.note.empty()) fileErrorBox(r.note);
   G().CHANGED = 0;
   return true;
 }

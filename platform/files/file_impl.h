@@ -188,6 +188,5 @@ bool asciiReadFile(const std::string& path, std::string& out);
 // Reads the record at `pos` into `rec` (blank padded) and moves `pos` on. False at the end.
 bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec);
 bool asciiAdd(File::Impl& impl, State& s);
-bool writeWholeFile(const std::string& path, const std::string& content, int& err);
 
 }  // namespace rt::files_detail

@@ -48,21 +48,6 @@ bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued,
   return true;
 }
 
-bool writeWholeFile(const std::string& path, const std::string& content, int& err) {
-  std::string tmp = path + ".zlnew." + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) { err = errno; return false; }
-  bool good = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && ::fsync(fd) == 0;
-  err = errno;
-  ::close(fd);
-  if (!good || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (good) err = errno;
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool asciiAdd(File::Impl& impl, State& s) {
   std::string line(reinterpret_cast<const char*>(s.buf.data()), s.buf.size());
   line.resize(clipView(line).size());

@@ -13,7 +13,9 @@
 // (paths on the command line are resolved before). Default:
 // $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -161,8 +163,34 @@ int runImport(const std::vector<std::string>& args) {
   std::vector<Source> list;
   for (const std::string& s : sources) list.push_back({s, runtimeName(s)});
 
+  // The sources are looked at first: when none can be read, the target is
+  // not touched (a missing one is not created empty).
   int status = 0;
-  bool targetOpened = false;
+  std::vector<Source> readableList;
+  for (const Source& s : list) {
+    std::error_code ec;
+    const fs::path p = fromStart(s.arg);
+    if (s.name.empty()) {
+      std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
+      status = 2;
+    } else if (!fs::is_regular_file(p, ec)) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
+      status = 2;
+    } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+      std::fclose(f);
+      readableList.push_back(s);
+    } else {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (errno == EACCES ? "permission denied" : std::strerror(errno))
+                << "\n";
+      status = 2;
+    }
+  }
+  if (readableList.empty()) {
+    std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
+    return 2;
+  }
+
+  bool targetOpened = false, writeFailed = false;
   long read = 0, added = 0;
   rt::runProgram([&] {
     if (mode == 1) zl::G_LANGFILE = targetName;
@@ -171,8 +199,8 @@ int runImport(const std::vector<std::string>& args) {
     zl::G_ISBATCH = 1;
     // The data files and the target stay open for the whole run, so that
     // each source's import finds them open instead of opening them again.
-    cl::RelationManager* target = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
-    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, target};
+    cl::RelationManager* targetFile = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
+    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, targetFile};
     std::size_t opened = 0;
     for (cl::RelationManager* r : held) {
       if (r->Open() != cl::Level::Benign) break;
@@ -192,36 +220,22 @@ int runImport(const std::vector<std::string>& args) {
       return;
     }
     targetOpened = true;
-    for (const Source& s : list) {
-      std::error_code ec;
-      const fs::path p = fromStart(s.arg);
-      if (s.name.empty()) {
-        std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
-        status = 2;
-        continue;
-      }
-      if (!fs::is_regular_file(p, ec)) {
-        std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file")
-                  << "\n";
-        status = 2;
-        continue;
-      }
-      if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-        std::fclose(f);
-      } else {
-        std::cerr << "zlsm: cannot read " << s.arg << ": permission denied\n";
-        status = 2;
-        continue;
-      }
+    for (const Source& s : readableList) {
       // The project in this thread's record buffer carries the picture flag.
       zl::PROJECTS.clear();
       zl::PRO.FLAGS = pictures ? 0x20 : 0;
       zl::G_SOU = s.name;
       zl::PRO_ImportSource(mode);
       const zl::ImportReport& r = zl::LastImport();
-      if (!r.opened) {
-        std::cerr << "zlsm: " << s.arg << ": nothing imported (" << target << " or the source could not be opened)\n";
+      if (!r.opened || r.writeFailed()) {
+        // Said of the target, not of the scratch file standing for it.
+        std::string why = !r.message.empty() ? r.message
+                          : r.error           ? rt::clip(rt::errorTextOf(r.error))
+                                              : targetArg + " or the source could not be opened";
+        for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+        std::cerr << "zlsm: " << s.arg << ": nothing imported: " << rt::toUtf8(why) << "\n";
         status = 2;
+        writeFailed = r.writeFailed();
         break;  // the target is unusable for the other sources as well
       }
       std::cout << s.arg << ": " << r.lines << " lines read, " << r.added << " entries added\n";
@@ -230,6 +244,12 @@ int runImport(const std::vector<std::string>& args) {
     }
   });
   if (!targetOpened) return status;
+  if (writeFailed) {
+    // Entries of the sources before are not kept either: the target is
+    // left as it was, and nothing claims to have been added.
+    std::cerr << "zlsm: " << target << " was left as it was\n";
+    return 2;
+  }
   if (!staging.commit(stageError)) {
     std::cerr << "zlsm: " << target << ": " << stageError << "\n";
     return 2;

@@ -4,6 +4,10 @@
 #include "editor/langfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -221,13 +225,40 @@ TEST_F(LangFile, FailedSaveLeavesTheFileAsItWasAndStaysChanged) {
   ASSERT_TRUE(LoadLastLangFile());
   LangFileQueue.pop_back();
   G().LOADED = G().CHANGED = 1;
-  // The new file cannot be made beside the old one.
-  std::filesystem::create_directory(path + ".zlsave." + std::to_string(::getpid()));
+  // The disk is full: the new file cannot be written beside the old one.
+  struct rlimit was {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  struct rlimit full = was;
+  full.rlim_cur = 1024;
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
   const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &was), 0);
+  std::signal(SIGXFSZ, oldSignal);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Error re-creating LangFile: ", 0), 0u) << boxes[0];
   EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(readFile(TypeLayout, path).size(), 2u);
+}
+
+TEST_F(LangFile, SaveWritesThroughALinkAndKeepsThePermissions) {
+  std::filesystem::create_directory(s.file("real"));
+  const std::string real = s.file("real/fr.tps"), link = s.file("fr.tps");
+  writeFile(TypeLayout, real, {{"Open", "", "Ouvrir", "", "Text"}, {"Save", "", "Enregistrer", "", "Text"}});
+  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+  std::filesystem::create_symlink("real/fr.tps", link);
+  G().TYPFILE = link;
+  ASSERT_TRUE(LoadLastLangFile());
+  LangFileQueue.pop_back();
+  G().LOADED = G().CHANGED = 1;
+  const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_EQ(G().CHANGED, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readFile(TypeLayout, real).size(), 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(LangFile, OpenCommandFindsTheLayout) {

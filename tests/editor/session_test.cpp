@@ -6,7 +6,10 @@
 // reopened, printed, and the dictionary edited again. The stored files are
 // dumped after each step. Then what bad input must not do.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -359,10 +362,21 @@ TEST_F(Session, BadInputLosesNothing) {
   d.chooseFile(langFile);
   auto w = d.window(kLangBrowse);
   editInPlace(w, 1, "Annuler");
-  std::filesystem::create_directory(langFile + ".zlsave." + std::to_string(::getpid()));
-  w.press(B::APPLYBUTTON);
-  ASSERT_TRUE(d.boxOpen());
-  d.answer(rt::button::OK);
+  {
+    // The disk is full: nothing more than a kilobyte can be written.
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit full = was;
+    full.rlim_cur = 1024;
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    w.press(B::APPLYBUTTON);
+    const bool told = d.boxOpen();
+    if (told) d.answer(rt::button::OK);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &was), 0);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_TRUE(told);
+  }
   EXPECT_EQ(G().CHANGED, 1);
   EXPECT_TRUE(w.enabled(B::APPLYBUTTON));
   EXPECT_EQ(dumpLangFile(langFile)[0], "Cancel=/:Text");
