@@ -235,9 +235,9 @@ bool File::open(int mode) {
 
   if (impl.decl.driver == Driver::Ascii) {
     if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
-    if (!asciiReadFile(path, s.text)) {
+    if (const int err = asciiReadFile(path, s.text)) {
       s.share.release();
-      return fail(s, impl, AccessDeniedErr);
+      return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : AccessDeniedErr);
     }
     s.textPos = 0;
     s.continued = false;

@@ -184,7 +184,8 @@ std::string ownerHash(const std::string& owner, const std::string& salt);
 
 // ---- The text-line driver (text_lines.cpp) -------------------------------------
 
-bool asciiReadFile(const std::string& path, std::string& out);
+// 0, or the errno that kept the file from being read (ENOMEM: too big).
+int asciiReadFile(const std::string& path, std::string& out);
 // Reads the record at `pos` into `rec` (blank padded) and moves `pos` on. False at the end.
 bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec);
 bool asciiAdd(File::Impl& impl, State& s);
