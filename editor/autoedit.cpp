@@ -26,7 +26,7 @@ class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   int Setup() override {
     FirstField = A::LOOKUP;
     AddItem(toolbar_);
-    window_ = rt::createWindow("zlta015", "P1$WINDOW");
+    window_ = rt::createWindow(zlta015::kModule, zlta015::kWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     LangFileEntry& b = walk_.buffer;

@@ -35,7 +35,7 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
   int Setup() override {
     FirstField = E::LOOKUP;
     AddItem(toolbar_);
-    window_ = rt::createWindow("zlta016", "P1$WINDOW");
+    window_ = rt::createWindow(zlta016::kModule, zlta016::kWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     LangFileEntry& b = form_.buffer;

@@ -7,14 +7,15 @@
 #include "platform/core/text.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
+#include "resources/zlta_progress.h"
 
 namespace zlta {
 
 namespace {
-constexpr int kProgressBar = 1;  // ?PROGRESSVALUE
+constexpr int kProgressBar = zltaprogress::FEQ::PROGRESSVALUE;
 }
 
-ProgressWindow::ProgressWindow(const std::string& title, long total) : w_(rt::createWindow("zlta", "$PROGRESSWINDOW")) {
+ProgressWindow::ProgressWindow(const std::string& title, long total) : w_(rt::createWindow(zltaprogress::kModule, zltaprogress::kWindow)) {
   if (!w_) return;
   w_->open();
   program().engine.TRANSLATE(*w_);
@@ -28,12 +29,16 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::step() {
-  ++count_;
+  moveTo(count_ + 1);
+  if (count_ % 10 == 0) rt::yield();
+}
+
+void ProgressWindow::moveTo(long value) {
+  count_ = value;
   if (w_) {
     w_->setProp(kProgressBar, rt::prop::Progress, count_);
     w_->display(kProgressBar);
   }
-  if (count_ % 10 == 0) rt::yield();
 }
 
 PrintJob::PrintJob(rt::ReportOutput* out, const std::string& name, const std::string& title) : out_(out) {

@@ -23,6 +23,8 @@ class ProgressWindow {
   ProgressWindow& operator=(const ProgressWindow&) = delete;
   // One more done: the bar moves, and every 10th step the other threads get a turn.
   void step();
+  // The bar shows `value` (the caller decides when others get a turn).
+  void moveTo(long value);
 
  private:
   std::unique_ptr<rt::Window> w_;

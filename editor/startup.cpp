@@ -221,7 +221,7 @@ int FrameManager::Init() {
   Errors = &p.errors;
   INIMgr = &p.ini;
   WindowKey = kProcedure;
-  window_ = rt::createWindow("zlta003", "P1$APPFRAME");
+  window_ = rt::createWindow(zlta003::kModule, zlta003::kWindow);
   if (!window_) return cl::Level::Fatal;
   Win = window_.get();
   AddItem(toolbar_);

@@ -12,22 +12,16 @@
 #include <functional>
 #include <string>
 
+#include "resources/zlta003_frame.h"
+
 namespace rt {
 class Window;
 }
 
 namespace zlta {
 
-namespace FrameFEQ {
-constexpr int FILEMENU = -1, PRINTSETUP = -2, FILEPREFERENCES = -3, EXIT = -4, LANGUAGEFILE = -5,
-              SETLANGUAGECODE = -6, OPENLANGFILE = -7, EDITLANGFILE = -8, ABANDONLANGFILE = -9, SAVELANGFILE = -10,
-              PRINTLANGFILE = -11, GETSTRINGS = -12, DICTIONARYFILE = -13, NEWDICT = -14, ASSIGNDICT = -15,
-              EDITDICT = -16, PRINTDICTFILE = -17, EDITMENU = -18, COPY = -19, CUT = -20, PASTE = -21, TILE = -22,
-              CASCADE = -23, ARRANGE = -24, HELPINDEX = -25, HELPSEARCH = -26, HELPONHELP = -27, HELPABOUT = -28,
-              SETUPBUTTON = -29, SELECTLANGFILEBTN = -30, EDITLANGFILEBTN = -31, SAVELANGFILEBTN = -32,
-              PRINTLANGFILEBTN = -33, NEWDICTFILEBTN = -34, SELECTDICTFILEBTN = -35, EDITDICTFILEBTN = -36,
-              PRINTDICTFILEBTN = -37, SETLANGUAGECODEBTN = -40;
-}
+// The frame's command numbers (resource zlta003).
+namespace FrameFEQ = zlta003::FEQ;
 
 // The procedures the frame's commands run (an empty one does nothing).
 struct FrameProcedures {

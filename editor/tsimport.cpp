@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/langfile.h"
+#include "editor/progress.h"
 #include "editor/zlta.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -22,7 +23,6 @@ namespace zlta {
 namespace {
 
 constexpr std::string_view kCall = "TRANSLATESTRING(";
-constexpr int kProgressBar = 1;
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
 
@@ -168,29 +168,20 @@ void ImportSourceStrings() {
   SortLangFileQueue();
   sou.clear();
 
-  std::unique_ptr<rt::Window> w = rt::createWindow("zlta", "$PROGRESSWINDOW");
   std::error_code ec;
   const auto size = std::filesystem::file_size(rt::osPath(G().SOURCEFILE), ec);
-  if (w) {
-    w->open();
-    p.engine.TRANSLATE(*w);
-    w->setTitle(translate("Reading Source File"));
-    w->setProp(kProgressBar, rt::prop::RangeHigh, static_cast<long>(ec ? 0 : size));
-    w->setProp(kProgressBar, rt::prop::Progress, 0L);
-  }
-  long bytes = 0;
-  sou.set();
-  while (sou.next()) {
-    const std::string line = sou.text("Str");
-    bytes += static_cast<long>(rt::clip(line).size());
-    if (w) {
-      w->setProp(kProgressBar, rt::prop::Progress, bytes);
-      w->display(kProgressBar);
+  {
+    ProgressWindow progress("Reading Source File", static_cast<long>(ec ? 0 : size));
+    long bytes = 0;
+    sou.set();
+    while (sou.next()) {
+      const std::string line = sou.text("Str");
+      bytes += static_cast<long>(rt::clip(line).size());
+      progress.moveTo(bytes);
+      if (bytes % 10 == 0) rt::yield();
+      for (const std::string& literal : ScanSourceLine(line)) AddSourceString(literal);
     }
-    if (bytes % 10 == 0) rt::yield();
-    for (const std::string& literal : ScanSourceLine(line)) AddSourceString(literal);
   }
-  if (w) w->close();
   sou.close();
 }
 

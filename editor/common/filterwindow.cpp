@@ -31,7 +31,7 @@ class FilterWindowManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     FirstField = FilterFEQ::FILTER_PROMPT;
     AddItem(toolbar_);
     AddItem(FilterFEQ::CANCELBUTTON, cl::RequestCancelled);
-    window_ = rt::createWindow("zlta028", "P1$WINDOW");
+    window_ = rt::createWindow(zlta028::kModule, zlta028::kWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     Win->bind(FilterFEQ::FILTER, rt::AnyRef(filterText_));

@@ -14,6 +14,7 @@
 #include "library/adapters.h"
 #include "platform/classlib/iniclass.h"
 #include "platform/classlib/procedure.h"
+#include "resources/zlta028_filter.h"
 
 namespace zlta {
 
@@ -23,9 +24,7 @@ namespace zlta {
 using ProgramManagers = cl::ProgramManagers;
 ProgramManagers& Managers();
 
-namespace FilterFEQ {
-constexpr int FILTER_PROMPT = 1, FILTER = 2, OKBUTTON = 3, CANCELBUTTON = 4;
-}
+namespace FilterFEQ = zlta028::FEQ;
 
 // UT:FilterWindow. `filter` is the caller's fixed-width text of `width`
 // characters. Leaves the thread's global response at completed after OK,
