@@ -23,9 +23,9 @@ const rt::WindowResource autoEdit(kModule, kWindow, rt::win::Window, [](rt::Wind
   w.add(FEQ::REPHOTKEY, ctl::Entry, "@s1");
   w.add(FEQ::ICON, ctl::Image, "");
   w.add(FEQ::RECORD_PROMPT, ctl::Prompt, "&Record Number:");
-  w.add(FEQ::QUEUEPOINTER, ctl::Text, "@n06");
+  w.add(FEQ::QUEUEPOINTER, ctl::SString, "@n06");
   w.add(FEQ::OF_PROMPT, ctl::Prompt, "of");
-  w.add(FEQ::RECORDSINQUEUE, ctl::Text, "@n06");
+  w.add(FEQ::RECORDSINQUEUE, ctl::SString, "@n06");
   w.add(FEQ::NEXTBUTTON, ctl::Button, "&Next");
   w.add(FEQ::PREVIOUSBUTTON, ctl::Button, "&Previous");
   w.add(FEQ::CANCELBUTTON, ctl::Button, "&Stop");

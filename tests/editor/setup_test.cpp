@@ -8,6 +8,8 @@
 #include "editor/zlta.h"
 #include "platform/core/ini.h"
 #include "platform/ui/driver.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
 #include "resources/zlta008_about.h"
 #include "resources/zlta012_langcode.h"
 #include "resources/zlta020_setup.h"
@@ -116,6 +118,30 @@ TEST_F(SetupTest, SameLanguageNoRestartAndCancelChangesNothing) {
   EXPECT_EQ(G().RESTART, 0);
   EXPECT_EQ(ini("Setup", "LFExt"), "tps");
   EXPECT_EQ(ini("Font", "RepFont.typeface"), "Arial");  // a cancelled font dialog leaves the section
+}
+
+TEST_F(SetupTest, RefusedWhileAnotherWindowOfTheFrameIsOpen) {
+  auto idle = [](const char* title) {
+    rt::Window w(rt::win::Window, title);
+    w.open();
+    while (w.accept()) {
+    }
+  };
+  rt::TestDriver d;
+  d.start([idle] {
+    rt::start([idle] { idle("Other"); });
+    rt::start([] { UT_Setup(); });
+    idle("Frame");
+  });
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Please close all other active windows before calling this procedure");
+  EXPECT_EQ(d.box().caption, rt::Opt("Other Windows Open"));
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(d.hasWindow("Translation Editor Setup"));
+  d.window("Other").close();
+  d.window("Frame").close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(ini("Setup", "UserLanguage"), "<none>");  // nothing saved
 }
 
 TEST_F(SetupTest, LanguageCodeLowerCaseRequiredAndRestored) {
