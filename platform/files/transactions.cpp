@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/files/file_impl.h"
 
 namespace rt {
