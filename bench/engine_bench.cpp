@@ -18,6 +18,7 @@
 #include "library/translation_files.h"
 #include "library/typed_engine.h"
 #include "platform/ui/display.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -35,11 +36,12 @@ std::uint8_t typeOf(int i) { return static_cast<std::uint8_t>(1 + i % 10); }
 
 int main() {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("zl_engine_bench_" + std::to_string(getpid()));
+  zltest::ScratchFolder scratch("zl_engine_bench");  // removed on every way out
+  const fs::path dir = scratch.path();
+  if (dir.empty()) return 1;
   fs::create_directories(dir / "xx" / "LC_MESSAGES");
   // The engine keeps its file-open log in the current folder: keep it with the rest.
-  fs::path startedIn = fs::current_path();
-  fs::current_path(dir);
+  scratch.enter();
 
   zl::ZLTYPCT names;
   names.INIT();
@@ -163,7 +165,5 @@ int main() {
   std::printf("load ratio engine/gettext-open %.2f   engine/read-.mo %.2f\n", ms(t1 - t0) / ms(g1 - g0),
               ms(t1 - t0) / ms(r1 - r0));
   engine.KILL();
-  fs::current_path(startedIn);
-  fs::remove_all(dir);
   return hits == gtHits ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/files/file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -128,16 +129,15 @@ Times direct(const std::string& path, const std::vector<int>& order) {
 }  // namespace
 
 int main() {
-  char tmpl[] = "/tmp/zl-files-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
+  const zltest::ScratchFolder scratch("zl-files-bench");
+  const std::filesystem::path dir = scratch.path();
+  if (dir.empty()) return 1;
   std::vector<int> order(kRecords);
   for (int i = 0; i < kRecords; ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), std::mt19937(42));
 
   Times base = direct((dir / "direct.db").string(), order);
   Times mine = ours((dir / "ours.tps").string(), order);
-  std::filesystem::remove_all(dir);
 
   std::printf("%d records of 520 bytes, keys added in random order\n", kRecords);
   std::printf("%-34s %10s %10s %8s\n", "", "zl files", "SQLite", "ratio");

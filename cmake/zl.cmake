@@ -1,9 +1,11 @@
 # Small helpers so that each folder owns its own build description and a new
 # source file needs no edit outside its folder.
 
-# zl_library(NAME [STATIC] DEPS ...): a library from every .cpp of the current
-# folder. A folder without sources yet gives an INTERFACE library, so that
-# targets above it can already name it.
+# zl_library(NAME [STATIC] [OBJECTS OBJLIB...] DEPS ...): a library from every
+# .cpp of the current folder, built with the project's flags (zl_build_flags),
+# which it hands on to everything that links it. OBJECTS names object
+# libraries of this folder whose objects become part of it (their sources are
+# then not compiled a second time).
 #
 # Libraries are shared by default: the runtime keeps process-wide state (the
 # thread baton, the dialog hooks, the display, the runtime environment, file
@@ -11,19 +13,23 @@
 # host. Linked statically into each of them, every one would get its own copy
 # of that state.
 function(zl_library name)
-  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS;OBJECTS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(_src)
-    if(ARG_STATIC)
-      add_library(${name} STATIC ${_src})
-    else()
-      add_library(${name} SHARED ${_src})
-    endif()
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(_objects)
+  foreach(_obj IN LISTS ARG_OBJECTS)
+    get_target_property(_obj_src ${_obj} SOURCES)
+    foreach(_s IN LISTS _obj_src)
+      cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      list(REMOVE_ITEM _src ${_s})
+    endforeach()
+    list(APPEND _objects $<TARGET_OBJECTS:${_obj}>)
+  endforeach()
+  if(ARG_STATIC)
+    add_library(${name} STATIC ${_src} ${_objects})
   else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    add_library(${name} SHARED ${_src} ${_objects})
   endif()
+  target_link_libraries(${name} PUBLIC zl_build_flags ${ARG_DEPS})
 endfunction()
 
 # A test that hangs fails after this many seconds instead of eating the CI
@@ -41,7 +47,7 @@ function(zl_tests name)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zl_build_flags GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

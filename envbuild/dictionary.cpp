@@ -7,7 +7,9 @@
 #include "editor/common/pathparts.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
+#include "envbuild/tabcolours.h"
 #include "library/dictionary_file.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
@@ -28,7 +30,6 @@
 #include "platform/ui/window.h"
 #include "resources/zlev001_dictform.h"
 #include "resources/zlev002_dictbrowse.h"
-#include "strman/util/fielduse.h"
 
 namespace zlev {
 
@@ -255,12 +256,12 @@ class UpdateDictFileWindow : public ZlevWindow<cl::WindowManager> {
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     rt::File& f = DictFile();
-    Win->bind(DCT_LANGUAGE, zl::textUse(f, "DCT:LANGUAGE"));
-    Win->bind(DCT_LOOKUP, zl::textUse(f, "DCT:LOOKUP"));
-    Win->bind(DCT_LUHOTKEY, zl::textUse(f, "DCT:LUHOTKEY"));
-    Win->bind(DCT_REPLACEMENT, zl::textUse(f, "DCT:REPLACEMENT"));
-    Win->bind(DCT_REPHOTKEY, zl::textUse(f, "DCT:REPHOTKEY"));
-    Win->bind(DCT_ADDED, zl::numberUse(f, "DCT:ADDED"));
+    Win->bind(DCT_LANGUAGE, cl::textUse(f, "DCT:LANGUAGE"));
+    Win->bind(DCT_LOOKUP, cl::textUse(f, "DCT:LOOKUP"));
+    Win->bind(DCT_LUHOTKEY, cl::textUse(f, "DCT:LUHOTKEY"));
+    Win->bind(DCT_REPLACEMENT, cl::textUse(f, "DCT:REPLACEMENT"));
+    Win->bind(DCT_REPHOTKEY, cl::textUse(f, "DCT:REPHOTKEY"));
+    Win->bind(DCT_ADDED, cl::numberUse(f, "DCT:ADDED"));
     Win->open();
     return cl::Level::Benign;
   }
@@ -285,7 +286,9 @@ class UpdateDictFileWindow : public ZlevWindow<cl::WindowManager> {
 };
 
 // The dictionary browse keeps the language of the row it placed last: the
-// Current Languages tab shows that language's records.
+// Current Languages tab shows that language's records. Its filter button
+// does what the string manager's TextFilter (strman/browse/textfilter) does;
+// that one lives in the zlsmb procedure library, which zlev does not link.
 class DictionaryBrowse : public zl::VQTYPPICBROWSECLASS {
  public:
   std::string currentLanguage;
@@ -344,6 +347,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
     AddItem(resizer_);
     columns_.Init(browse_, kIniFile, "BrowseDictionary", "?Browse:1");
     columns_.Restore();
+    tabs_.Init(*Win, CURRENTTAB, {TAB_ALL, TAB_CURRENT});
     filterOff();
     return cl::Level::Benign;
   }
@@ -359,6 +363,10 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
   void RunProcedure(int number) override {
     if (number == 1) UpdateDictFile();
     lastResponse_ = cl::globalResponse();
+  }
+  int TakeNewSelection() override {
+    if (rt::field() == zlevres::BROWSEDICTIONARY::CURRENTTAB) tabs_.TakeNewSelection();
+    return ZlevWindow::TakeNewSelection();
   }
   int TakeEvent() override {
     using namespace zlevres::BROWSEDICTIONARY;
@@ -417,6 +425,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
   cl::IncrementalLocatorClass languageLocator_, lookupLocator_;
   cl::WindowResizeClass resizer_;
   cl::ColumnListClass columns_;
+  TabColours tabs_;
   std::string filter_, filterString_;
   bool on_ = false;
   int lastResponse_ = 0;

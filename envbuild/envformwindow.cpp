@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/classlib/fielduse.h"
 #include "platform/core/errors.h"
 #include "platform/os/locale.h"
 #include "platform/core/text.h"
@@ -16,6 +17,8 @@
 #include "envbuild/errortexts.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
+#include "envbuild/tabcolours.h"
+#include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
 
 namespace zlev {
@@ -32,29 +35,39 @@ std::string lower(std::string s) {
   return s;
 }
 
-class Form {
+class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
  public:
-  Form(FormRequest request, EnvStore& store, EnvRecord& record, const EnvFormContext& ctx)
-      : request_(request), store_(store), record_(record), ctx_(ctx), rec_(record) {}
+  EnvFormWindow(EnvStore& store, EnvRecord& record, const EnvFormContext& ctx)
+      : ZlevWindow("EnvF"), store_(store), record_(record), ctx_(ctx), rec_(record) {}
 
-  bool run() {
-    if (request_ == FormRequest::Delete) {
+  bool saved() const { return saved_; }
+
+ protected:
+  int Setup() override {
+    if (Request == cl::DeleteRecord) {
       if (rt::message("Are you sure you want to delete the highlighted record?", std::string("Confirm Delete"),
                       std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
-                      rt::button::No) != rt::button::Yes)
-        return false;
-      return store_.remove(record_.ENVID);
+                      rt::button::No) == rt::button::Yes &&
+          store_.remove(record_.ENVID)) {
+        saved_ = true;
+        Response = cl::RequestCompleted;
+      }
+      return cl::Level::Notify;  // no window
     }
-    w_ = rt::createWindow(zlevres::kFormModule, zlevres::kFormWindow);
-    if (!w_ || !ctx_.pictures || !ctx_.chars) return false;
+    if (!ctx_.pictures || !ctx_.chars) return cl::Level::Fatal;
+    AddItem(CANCEL, cl::RequestCancelled);
+    window_ = rt::createWindow(zlevres::kFormModule, zlevres::kFormWindow);
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
     bindAll();
     std::vector<std::vector<std::string>> rows;
     for (const LocaleRow& r : ctx_.locales) rows.push_back({r.name, r.code, r.lcidHex});
-    w_->setSource(COUNTRY, std::make_shared<rt::VectorListSource>(rows));
-    w_->open();
-    if (P().translating) P().translator.TranslateWindow(*w_);
-    ProgramIni().Fetch("EnvF", *w_);
-    if (request_ == FormRequest::Insert) {
+    Win->setSource(COUNTRY, std::make_shared<rt::VectorListSource>(rows));
+    ActionMessage = Request == cl::ViewRecord ? ViewMessage : std::string();
+    Win->bind(ACTIONMESSAGE, rt::AnyRef(ActionMessage));
+    Win->open();
+    tabs_.Init(*Win, SHEET1, {TAB1, MONTHNAMES, BUTTONTEXT, ERRORTEXT, TAB5, TAB6});
+    if (Request == cl::InsertRecord) {
       primeFromDefaultLocale();
       // The number is given now, so that extra error texts entered before
       // the record is saved belong to it.
@@ -64,48 +77,66 @@ class Form {
       buttonCk_ = !clip(rec_.BUTTONGROUP[HELPBUTTON]).empty();
       selectLocaleRow();
     }
-    if (clip(rec_.COLLATINGDROP) != "Other") w_->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
-    w_->display();
-    bool saved = false;
-    while (w_->accept()) {
-      if (rt::event() == rt::ev::Accepted || (rt::event() == rt::ev::NewSelection && rt::field() == COUNTRY))
-        saved = accepted(rt::field()) || saved;
-      if (buttonCk_)
-        w_->enable(BUTTONGROUP, BUTTONGROUP + 27);
-      else
-        w_->disable(BUTTONGROUP, BUTTONGROUP + 27);
-    }
-    ProgramIni().Update("EnvF", *w_);
-    w_->close();
+    if (clip(rec_.COLLATINGDROP) != "Other") Win->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
+    cl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
+    enableCaptions();
+    Win->display();
+    return cl::Level::Benign;
+  }
+  void CloseFiles() override {
     // Extra error texts entered for a record that was never saved would be
     // left without it, and found again by the next record given its number.
-    if (request_ == FormRequest::Insert && !saved && rec_.ENVID > 0) {
+    if (Request == cl::InsertRecord && !saved_ && rec_.ENVID > 0) {
       bool stored = false;
       for (const EnvRecord& r : store_.all()) stored = stored || r.ENVID == rec_.ENVID;
       if (!stored) store_.removeErrors(rec_.ENVID);
     }
-    if (saved) record_ = rec_;
-    return saved;
+    if (saved_) record_ = rec_;
+  }
+  int TakeEvent() override {
+    const int rv = ZlevWindow::TakeEvent();
+    if (Win && Win->isOpen() && !Dead) enableCaptions();
+    return rv;
+  }
+  int TakeNewSelection() override {
+    if (rt::field() == COUNTRY) pickLocale();
+    if (rt::field() == COLLATINGDROP) {
+      cl::takeDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
+      collation();
+    }
+    if (rt::field() == SHEET1) tabs_.TakeNewSelection();
+    return ZlevWindow::TakeNewSelection();
+  }
+  int TakeAccepted() override {
+    accepted(rt::field());
+    return ZlevWindow::TakeAccepted();
   }
 
  private:
+  void enableCaptions() {
+    if (buttonCk_)
+      Win->enable(BUTTONGROUP, BUTTONGROUP + 27);
+    else
+      Win->disable(BUTTONGROUP, BUTTONGROUP + 27);
+  }
+
   void bindAll() {
-    w_->bind(LANGUAGECODE, rt::AnyRef(rec_.LANGUAGECODE));
-    w_->bind(ENVIRONMENTFILE, rt::AnyRef(rec_.ENVIRONMENTFILE));
-    w_->bind(COLLATINGDROP, rt::AnyRef(rec_.COLLATINGDROP));
-    w_->bind(COLLATINGSEQUENCE, rt::AnyRef(rec_.COLLATINGSEQUENCE));
-    w_->bind(AM, rt::AnyRef(rec_.AM));
-    w_->bind(PM, rt::AnyRef(rec_.PM));
-    w_->bind(DIGRAPHS, rt::AnyRef(rec_.DIGRAPHS));
-    w_->bind(UPPERCASE, rt::AnyRef(rec_.UPPERCASE));
-    w_->bind(LOWERCASE, rt::AnyRef(rec_.LOWERCASE));
+    Win->bind(LANGUAGECODE, rt::AnyRef(rec_.LANGUAGECODE));
+    Win->bind(ENVIRONMENTFILE, rt::AnyRef(rec_.ENVIRONMENTFILE));
+    Win->bind(COLLATINGDROP, rt::AnyRef(rec_.COLLATINGDROP));
+    Win->bind(COLLATINGSEQUENCE, rt::AnyRef(rec_.COLLATINGSEQUENCE));
+    Win->bind(AM, rt::AnyRef(rec_.AM));
+    Win->bind(PM, rt::AnyRef(rec_.PM));
+    Win->bind(DIGRAPHS, rt::AnyRef(rec_.DIGRAPHS));
+    Win->bind(UPPERCASE, rt::AnyRef(rec_.UPPERCASE));
+    Win->bind(LOWERCASE, rt::AnyRef(rec_.LOWERCASE));
     for (int i = 0; i < 12; ++i) {
-      w_->bind(FULLMONTHNAME + i, rt::AnyRef(rec_.FULLMONTHNAME[i]));
-      w_->bind(SHORTMONTHNAME + i, rt::AnyRef(rec_.SHORTMONTHNAME[i]));
+      Win->bind(FULLMONTHNAME + i, rt::AnyRef(rec_.FULLMONTHNAME[i]));
+      Win->bind(SHORTMONTHNAME + i, rt::AnyRef(rec_.SHORTMONTHNAME[i]));
     }
-    w_->bind(BUTTONCK, rt::AnyRef(buttonCk_));
-    for (int b = 0; b < ButtonCount; ++b) w_->bind(BUTTONGROUP + b, rt::AnyRef(rec_.BUTTONGROUP[b]));
-    for (int e = 0; e < ErrorFieldCount; ++e) w_->bind(ERRORGROUP + e, rt::AnyRef(rec_.ERRORGROUP[e]));
+    Win->bind(BUTTONCK, rt::AnyRef(buttonCk_));
+    for (int b = 0; b < ButtonCount; ++b) Win->bind(BUTTONGROUP + b, rt::AnyRef(rec_.BUTTONGROUP[b]));
+    for (int e = 0; e < ErrorFieldCount; ++e) Win->bind(ERRORGROUP + e, rt::AnyRef(rec_.ERRORGROUP[e]));
   }
 
   // The row of the record's LCID, when the list has one.
@@ -115,7 +146,7 @@ class Form {
       if (zl::HexToLong(ctx_.locales[i].lcidHex) != lcid) continue;
       rec_.COUNTRY = ctx_.locales[i].name;
       rec_.LANGUAGECODE = lower(clip(ctx_.locales[i].code));
-      w_->setProp(COUNTRY, rt::prop::Selected, static_cast<int>(i + 1));
+      Win->setProp(COUNTRY, rt::prop::Selected, static_cast<int>(i + 1));
       return true;
     }
     return false;
@@ -136,12 +167,22 @@ class Form {
     rec_.ENVIRONMENTFILE = EnvironmentFileName(ctx_.dataPath, rec_.LANGUAGECODE);
   }
 
+  void pickLocale() {
+    const int c = Win->choice(COUNTRY);
+    if (c < 1 || c > static_cast<int>(ctx_.locales.size())) {
+      Win->select(COUNTRY);
+      return;
+    }
+    LocalePick(rec_, ctx_.locales[static_cast<std::size_t>(c - 1)], *ctx_.pictures, ctx_.dataPath);
+    Win->display();
+  }
+
   void createFile(bool ask) {
-    w_->update();
+    Win->update();
     const std::string path = clip(rec_.ENVIRONMENTFILE);
     if (path.empty()) return;
-    if (ask && rt::message("Create Environment File: " + path, std::string("Create File"), std::string(),
-                           rt::button::OK + rt::button::Cancel) != rt::button::OK)
+    if (ask && rt::message(Translate("Create Environment File:") + " " + path, std::string("Create File"),
+                           std::string(), rt::button::OK + rt::button::Cancel) != rt::button::OK)
       return;
     RunEnvP(store_, rec_.LANGUAGECODE, path);
   }
@@ -153,8 +194,12 @@ class Form {
     return [l](std::string_view text) { return (*l)(text); };
   }
 
-  bool save() {
-    w_->update();
+  void save() {
+    Win->update();
+    if (Request == cl::ViewRecord) {
+      Win->post(rt::ev::CloseWindow);
+      return;
+    }
     // The environment file lists the captions and AM/PM separated by commas,
     // without quotes: a comma inside one would shift every later value.
     bool comma = rec_.AM.find(',') != std::string::npos || rec_.PM.find(',') != std::string::npos;
@@ -162,66 +207,70 @@ class Form {
     if (comma) {
       rt::message("Button captions, AM and PM cannot contain a comma.", std::string("Environment Record"),
                   std::string(rt::icon::Exclamation));
-      return false;
+      return;
     }
     EnvRecord r = rec_;
-    const bool ok = request_ == FormRequest::Insert ? store_.insert(r) : store_.update(r);
+    bool ok = Request == cl::InsertRecord ? store_.insert(r) : store_.update(r);
+    if (!ok && Request != cl::InsertRecord && rt::errorCode() == rt::RecordNotFoundErr) {
+      // Deleted in another window meanwhile: what the form shows is not lost,
+      // it can be stored again as a new record.
+      if (rt::message("This record was deleted in another window.  Save it again as a new record?",
+                      std::string("Environment Record"), std::string(rt::icon::Question),
+                      rt::button::Yes + rt::button::No, rt::button::Yes) != rt::button::Yes)
+        return;
+      ok = store_.insert(r);
+    }
     if (!ok) {
       const int code = rt::errorCode();
       const std::string text =
           code == rt::DupKeyErr ? "Another record already has the language code " + clip(rec_.LANGUAGECODE) + "."
-          : code == 35 ? "This record was deleted in another window.  Use Cancel, then insert it again."
-                       : "The record could not be saved: " + rt::errorText();
+                                : "The record could not be saved: " + rt::errorText();
       rt::message(text, std::string("Environment Record"), std::string(rt::icon::Exclamation));
-      return false;
+      return;
     }
     rec_ = r;
-    w_->post(rt::ev::CloseWindow);
-    return true;
+    saved_ = true;
+    SetResponse(cl::RequestCompleted);
   }
 
-  // Returns true when the record was saved.
-  bool accepted(int feq) {
+  // A new collating option (picked in the drop list, or typed).
+  void collation() {
+    const bool enable = Collation(
+        rec_, clip(rec_.COLLATINGDROP), ctx_.systemLanguage ? ctx_.systemLanguage() : std::string("None"),
+        [&] { return ctx_.currentSequence ? ctx_.currentSequence() : std::string(); },
+        [](const std::string& text, const std::string& caption) {
+          return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
+                             rt::button::Cancel) == rt::button::OK;
+        });
+    cl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);  // Cancel on a mismatch makes it Other
+    if (enable)
+      Win->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
+    else
+      Win->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
+    Win->display();
+  }
+
+  void accepted(int feq) {
     switch (feq) {
-      case COUNTRY: {
-        const int c = w_->choice(COUNTRY);
-        if (c < 1 || c > static_cast<int>(ctx_.locales.size())) {
-          w_->select(COUNTRY);
-          break;
-        }
-        LocalePick(rec_, ctx_.locales[static_cast<std::size_t>(c - 1)], *ctx_.pictures, ctx_.dataPath);
-        w_->display();
+      case COUNTRY:
+        pickLocale();
         break;
-      }
-      case COLLATINGDROP: {
-        w_->update(COLLATINGDROP);
-        const bool enable = Collation(
-            rec_, clip(rec_.COLLATINGDROP), ctx_.systemLanguage ? ctx_.systemLanguage() : std::string("None"),
-            [&] { return ctx_.currentSequence ? ctx_.currentSequence() : std::string(); },
-            [](const std::string& text, const std::string& caption) {
-              return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
-                                 rt::button::Cancel) == rt::button::OK;
-            });
-        w_->change(COLLATINGDROP, clip(rec_.COLLATINGDROP));  // Cancel on a mismatch makes it Other
-        if (enable)
-          w_->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
-        else
-          w_->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
-        w_->display();
+      case COLLATINGDROP:
+        Win->update(COLLATINGDROP);
+        collation();
         break;
-      }
       case LOOKUPFILE: {
-        w_->update();
+        Win->update();
         std::string file = rec_.ENVIRONMENTFILE;
-        if (rt::fileDialog(std::string("Choose a File"), rt::AnyRef(file),
-                           std::string("All Files|*.*|Environment File (*.env)|*.env"))) {
+        if (rt::fileDialog(Translate("Choose a File"), rt::AnyRef(file),
+                           Translate("All Files") + "|*.*|" + Translate("Environment File (*.env)") + "|*.env")) {
           if (clip(file).size() > width::EnvironmentFile)
             rt::message("The file name is longer than 64 characters.", std::string("Choose a File"),
                         std::string(rt::icon::Exclamation));
           else
             rec_.ENVIRONMENTFILE = file;
         }
-        w_->display(ENVIRONMENTFILE);
+        Win->display(ENVIRONMENTFILE);
         break;
       }
       case FILLCASE:
@@ -236,41 +285,41 @@ class Form {
               },
               chars);
           if (!overflow.empty()) rt::message(overflow, std::string("Subscript Error"));
-          w_->display();
+          Win->display();
         }
         break;
       case MONTHUPPER:
       case MONTHPROPER:
       case MONUPPER:
       case MONPROPER:
-        w_->update();
+        Win->update();
         MonthCase(rec_, feq == MONUPPER || feq == MONPROPER, feq == MONTHPROPER || feq == MONPROPER, *ctx_.chars);
-        w_->display();
+        Win->display();
         break;
       case BUTTON11: {
-        w_->update();
+        Win->update();
         std::unique_ptr<DictionaryLookup> lookup;
         DefaultButtonTexts(rec_, lookupFor(lookup));
-        w_->display();
+        Win->display();
         break;
       }
       case TRANSLATEERRORSBUTTON: {
-        w_->update();
+        Win->update();
         std::unique_ptr<DictionaryLookup> lookup;
         TranslateErrorTexts(rec_, lookupFor(lookup));
-        w_->display();
+        Win->display();
         break;
       }
       case ERRORDEFAULTSBUTTON:
-        w_->update();
+        Win->update();
         DefaultErrorTexts(rec_);
-        w_->display();
+        Win->display();
         break;
       case BUTTON13:
-        w_->update();
+        Win->update();
         if (rec_.ENVID <= 0) rec_.ENVID = store_.nextEnvId();
         BrowseErrors(rec_.ENVID, rt::clip(rec_.LANGUAGECODE));
-        w_->display();
+        Win->display();
         break;
       case ENVFORMBUTTON:
         createFile(true);
@@ -279,35 +328,37 @@ class Form {
         createFile(false);
         break;
       case OK:
-        return save();
-      case CANCEL:
-        w_->post(rt::ev::CloseWindow);
+        save();
         break;
       default:
         break;
     }
-    return false;
   }
 
-  FormRequest request_;
   EnvStore& store_;
   EnvRecord& record_;
   const EnvFormContext& ctx_;
   EnvRecord rec_;  // what the form shows and saves
   bool buttonCk_ = false;
-  std::unique_ptr<rt::Window> w_;
+  bool saved_ = false;
+  TabColours tabs_;
+  std::unique_ptr<rt::Window> window_;
 };
 
 }  // namespace
 
 bool EnvF(FormRequest request, EnvStore& store, EnvRecord& record, const EnvFormContext& context) {
-  Form form(request, store, record, context);
-  return form.run();
+  cl::globalRequest() = request == FormRequest::Insert   ? cl::InsertRecord
+                        : request == FormRequest::Delete ? cl::DeleteRecord
+                                                         : cl::ChangeRecord;
+  EnvFormWindow form(store, record, context);
+  form.Run();
+  return form.saved();
 }
 
 EnvFormProc EnvFormProcedure(EnvFormContext context) {
   return [ctx = std::move(context)](FormRequest request, EnvStore& store, EnvRecord& record) {
-    EnvF(request, store, record, ctx);
+    return EnvF(request, store, record, ctx);
   };
 }
 

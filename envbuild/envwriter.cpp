@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/core/paths.h"
+#include "platform/core/replace.h"
 #include "platform/core/text.h"
 
 namespace zlev {
@@ -157,27 +158,9 @@ bool WriteEnvFile(std::string_view path, const std::vector<std::string>& lines, 
   };
   const std::filesystem::path target = rt::osPath(path);
   if (target.empty() || target.filename().empty()) return fail("no file name");
-  std::filesystem::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail(std::string("cannot create ") + temp.string() + ": " + std::strerror(errno));
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return fail("cannot write " + temp.string());
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return fail("cannot replace " + target.string() + ": " + ec.message());
-  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  if (rt::Replaced r = rt::replaceFile(target.string(), text); !r) return fail(r.message);
   return true;
 }
 

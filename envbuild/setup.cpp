@@ -20,7 +20,9 @@ namespace zlev {
 
 namespace {
 
-using namespace zlevres::SETUP;
+// Qualified on purpose: the record's button fields (OKBUTTON, CANCELBUTTON)
+// are names of this namespace too and would hide the window's controls.
+namespace S = zlevres::SETUP;
 
 class SetupWindow : public ZlevWindow<cl::WindowManager> {
  public:
@@ -39,24 +41,24 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
                   std::string("Other Windows Open"), std::string(rt::icon::Asterisk));
       return cl::Level::Fatal;
     }
-    AddItem(CANCELBUTTON, cl::RequestCancelled);
+    AddItem(S::CANCELBUTTON, cl::RequestCancelled);
     window_ = rt::createWindow(zlevres::kSetupModule, zlevres::kSetupWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     Win->setTitle(std::string(kProgramTitle) + " Setup");
-    Win->setProp(PROMPT12, rt::prop::Text, kProgramTitle);
+    Win->setProp(S::PROMPT12, rt::prop::Text, kProgramTitle);
     language_ = rt::clip(G().USERLANGUAGE);
-    Win->bind(G_USERLANGUAGE, rt::AnyRef(language_));
-    Win->bind(G_ZLSMLF, rt::AnyRef(G().ZLSMLF));
-    Win->bind(G_RESTART, rt::AnyRef(restart_));
-    Win->bind(G_LTFEXT, rt::AnyRef(G().LTFEXT));
-    Win->bind(G_DICTFILE, rt::AnyRef(G().DICTFILE));
-    Win->setSource(LIST, std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{
+    Win->bind(S::G_USERLANGUAGE, rt::AnyRef(language_));
+    Win->bind(S::G_ZLSMLF, rt::AnyRef(G().ZLSMLF));
+    Win->bind(S::G_RESTART, rt::AnyRef(restart_));
+    Win->bind(S::G_LTFEXT, rt::AnyRef(G().LTFEXT));
+    Win->bind(S::G_DICTFILE, rt::AnyRef(G().DICTFILE));
+    Win->setSource(S::LIST, std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{
                              {"Setup", "1"}, {"Language", "2"}, {"Processing Options", "2"}, {"Dictionary File", "2"}}));
-    Win->setProp(WEBREGION, rt::prop::Cursor, "~hand.cur");
-    Win->setProp(EMAILREGION, rt::prop::Cursor, "~hand.cur");
+    Win->setProp(S::WEBREGION, rt::prop::Cursor, "~hand.cur");
+    Win->setProp(S::EMAILREGION, rt::prop::Cursor, "~hand.cur");
     Win->open();
-    Win->setProp(LIST, rt::prop::Selected, 1);
+    Win->setProp(S::LIST, rt::prop::Selected, 1);
     showPage(1);
     enableFileGroup();
     return cl::Level::Benign;
@@ -67,20 +69,20 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
     return rv;
   }
   int TakeNewSelection() override {
-    if (rt::field() == LIST) showPage(Win->choice(LIST));
+    if (rt::field() == S::LIST) showPage(Win->choice(S::LIST));
     return ZlevWindow::TakeNewSelection();
   }
   int TakeFieldEvent() override {
-    if (rt::event() == rt::ev::MouseUp && rt::field() == WEBREGION) OpenDocument(zlevres::kWebLink);
-    if (rt::event() == rt::ev::MouseUp && rt::field() == EMAILREGION) OpenDocument(zlevres::kMailLink);
+    if (rt::event() == rt::ev::MouseUp && rt::field() == S::WEBREGION) OpenDocument(zlevres::kWebLink);
+    if (rt::event() == rt::ev::MouseUp && rt::field() == S::EMAILREGION) OpenDocument(zlevres::kMailLink);
     return ZlevWindow::TakeFieldEvent();
   }
   int TakeAccepted() override {
     switch (rt::field()) {
-      case G_USERLANGUAGE:
-        Win->update(G_USERLANGUAGE);
+      case S::G_USERLANGUAGE:
+        Win->update(S::G_USERLANGUAGE);
         break;
-      case LOOKUPFILE: {
+      case S::LOOKUPFILE: {
         Win->update();
         std::string name = "*." + rt::clip(G().LTFEXT);
         const std::string masks = Translate("Language Files") + "|*." + rt::clip(G().LTFEXT) + "|" +
@@ -93,15 +95,15 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
         Win->display();
         break;
       }
-      case SELECTDCTBTN: {
+      case S::SELECTDCTBTN: {
         Win->update();
         const bool create = rt::message("Create a new dictioary file?", std::string("Create File"),
                                         std::string(rt::icon::Asterisk), rt::button::Yes + rt::button::No) ==
                             rt::button::Yes;
-        if (CreateOrOpenDictFile(1, G().DICTFILE, create ? 1 : 0)) Win->display(G_DICTFILE);
+        if (CreateOrOpenDictFile(1, G().DICTFILE, create ? 1 : 0)) Win->display(S::G_DICTFILE);
         break;
       }
-      case OKBUTTON: {
+      case S::OKBUTTON: {
         Win->update();
         G().USERLANGUAGE = language_;
         SaveSetup();
@@ -113,7 +115,7 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
         Win->post(rt::ev::CloseWindow);
         break;
       }
-      case CANCELBUTTON: {
+      case S::CANCELBUTTON: {
         // Nothing typed here takes effect.
         const bool loaded = G().SETUPLOADED;
         G() = kept_;
@@ -129,16 +131,16 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
 
  private:
   void showPage(int topic) {
-    static const int tabs[] = {TITLETAB, LANGTAB, PROCESSTAB, DCTTAB};
+    static const int tabs[] = {S::TITLETAB, S::LANGTAB, S::PROCESSTAB, S::DCTTAB};
     if (topic < 1 || topic > 4) return;
-    Win->setProp(SHEET, rt::prop::ChoiceFEQ, tabs[topic - 1]);
+    Win->setProp(S::SHEET, rt::prop::ChoiceFEQ, tabs[topic - 1]);
     Win->display();
   }
   void enableFileGroup() {
     if (rt::clip(language_) == "OTH")
-      Win->enable(FILEGRP);
+      Win->enable(S::FILEGRP);
     else
-      Win->disable(FILEGRP);
+      Win->disable(S::FILEGRP);
   }
 
   Globals kept_;

@@ -16,6 +16,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/picture.h"
+#include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/resources.h"
@@ -187,34 +188,8 @@ std::string VersionFile::withLine(std::string_view newLine) const {
 }
 
 bool VersionFile::save(std::string_view name, std::string_view text) {
-  std::filesystem::path target = rt::osPath(name);
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target, ec)) target = std::filesystem::weakly_canonical(target, ec);
-  std::filesystem::path dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    rt::setError(errorOf(errno), std::string(name));
-    return false;
-  }
-  bool ok = true;
-  std::string_view rest = text;
-  while (ok && !rest.empty()) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  int err = ok ? 0 : errno;
-  if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    rt::setError(errorOf(err), std::string(name));
+  if (rt::Replaced r = rt::replaceFile(rt::osPath(name), text); !r) {
+    rt::setError(errorOf(r.error), std::string(name));
     return false;
   }
   rt::clearError();

@@ -7,91 +7,21 @@
 
 #include "library/builtin_tables.h"
 #include "platform/classlib/constantclass.h"
+#include "platform/classlib/toolbar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/core/text.h"
 
 namespace zl {
 
 // ---- tip tables -------------------------------------------------------------------
-
-namespace {
-
-struct TipDef {
-  std::uint16_t control;
-  std::string_view tip;
-};
-
-template <std::size_t Rows>
-constexpr std::size_t tableSize(const std::array<TipDef, Rows>& rows) {
-  std::size_t n = 1;
-  for (const TipDef& r : rows) n += 3 + r.tip.size();
-  return n;
-}
-
-// The byte table of the rows, built when the program is compiled.
-template <const auto& Rows>
-constexpr auto tipTable() {
-  std::array<char, tableSize(Rows)> out{};
-  std::size_t at = 0;
-  out[at++] = static_cast<char>(Rows.size());
-  for (const TipDef& r : Rows) {
-    out[at++] = static_cast<char>(r.control & 0xFF);
-    out[at++] = static_cast<char>(r.control >> 8);
-    out[at++] = static_cast<char>(r.tip.size());
-    for (char c : r.tip) out[at++] = c;
-  }
-  return out;
-}
-
-constexpr std::array<TipDef, 2> kFormInsertRows{{
-    {3001, "Save record and add another"},
-    {3009, "Save record and add another"},
-}};
-constexpr std::array<TipDef, 7> kFormChangeRows{{
-    {3005, "Save changes and go to last record"},
-    {3006, "Save changes and go to first record"},
-    {3007, "Save changes and page down to record"},
-    {3008, "Save changes and page up to record"},
-    {3009, "Save changes and go to next record"},
-    {3010, "Save changes and go to previous record"},
-    {3001, "Save this record and add a new one"},
-}};
-constexpr std::array<TipDef, 6> kRelTreeRows{{
-    {3005, "Go to next parent record"},
-    {3006, "Go to parent record"},
-    {3007, "Go to next similar record"},
-    {3008, "Go to previous similar record"},
-    {3009, "Go to next record"},
-    {3010, "Go to previous record"},
-}};
-constexpr std::array<TipDef, 8> kListBoxRows{{
-    {3009, "Go to the Next Record"},
-    {3005, "Go to the Last Page"},
-    {3006, "Go to the First Page"},
-    {3007, "Go to the Next Page"},
-    {3008, "Go to the Prior Page"},
-    {3009, "Go to the Next Record"},
-    {3010, "Go to the Prior Record"},
-    {3001, "Insert a new Record"},
-}};
-
-constexpr auto kFormInsert = tipTable<kFormInsertRows>();
-constexpr auto kFormChange = tipTable<kFormChangeRows>();
-constexpr auto kRelTree = tipTable<kRelTreeRows>();
-constexpr auto kListBox = tipTable<kListBoxRows>();
-
-template <std::size_t N>
-std::string_view view(const std::array<char, N>& a) {
-  return std::string_view(a.data(), a.size());
-}
-
-}  // namespace
+// The class library's own four tables: the translated variants show the same
+// texts, translated as they are set.
 
 namespace tips {
-std::string_view formInsert() { return view(kFormInsert); }
-std::string_view formChange() { return view(kFormChange); }
-std::string_view relTree() { return view(kRelTree); }
-std::string_view listBox() { return view(kListBox); }
+std::string_view formInsert() { return cl::FormInsertTips(); }
+std::string_view formChange() { return cl::FormChangeTips(); }
+std::string_view relTree() { return cl::RelTreeTips(); }
+std::string_view listBox() { return cl::ListBoxTips(); }
 }  // namespace tips
 
 // ---- translator -----------------------------------------------------------------

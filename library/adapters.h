@@ -37,7 +37,8 @@ concept PictureAwareEngine = requires(Engine& e, ZLPICCT& p) { e.SETPICTURECLASS
 
 // ---- tip tables --------------------------------------------------------------
 // Count byte, then per row the control (USHORT, little-endian) and the tip
-// (length byte and characters): the same texts as the class library's own.
+// (length byte and characters): the class library's own tables
+// (platform/classlib/toolbar.h), kept in one place.
 namespace tips {
 std::string_view formInsert();  // 3001, 3009
 std::string_view formChange();  // 3005..3010, 3001

@@ -13,25 +13,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/props.h"
+
 namespace zl {
 
-// Runtime control types, window types and property numbers the engines use.
+// The runtime's control types, window types and property numbers
+// (platform/ui/props.h), under the upper-case control names the engines'
+// tables are written with. The numbers are the runtime's own, never copies.
 namespace ctl {
-inline constexpr int STRINGUSE = 1, STRING = 2, REGION = 4, ENTRY = 8, BUTTON = 9, PROMPT = 10, OPTION = 11,
-                     CHECK = 12, GROUP = 13, LIST = 14, COMBO = 15, SPIN = 16, TEXT = 17, MENU = 19, ITEM = 20,
-                     RADIO = 21, APPLICATION = 24, WINDOW = 25, REPORT = 26, DROPCOMBO = 34, TAB = 38;
+inline constexpr int STRINGUSE = rt::ctl::SString, STRING = rt::ctl::String, REGION = rt::ctl::Region,
+                     ENTRY = rt::ctl::Entry, BUTTON = rt::ctl::Button, PROMPT = rt::ctl::Prompt,
+                     OPTION = rt::ctl::Option, CHECK = rt::ctl::Check, GROUP = rt::ctl::Group, LIST = rt::ctl::List,
+                     COMBO = rt::ctl::Combo, SPIN = rt::ctl::Spin, TEXT = rt::ctl::Text, MENU = rt::ctl::Menu,
+                     ITEM = rt::ctl::Item, RADIO = rt::ctl::Radio, APPLICATION = rt::win::Application,
+                     WINDOW = rt::win::Window, REPORT = rt::win::Report, DROPCOMBO = rt::ctl::DropCombo,
+                     TAB = rt::ctl::Tab;
 }
-namespace prop {
-inline constexpr int Text = 0x7C00, Type = 0x7C01, Xpos = 0x7C02, Ypos = 0x7C03, Width = 0x7C04, Height = 0x7C05,
-                     Center = 0x7C06, Left = 0x7C08, Right = 0x7C0C, FontName = 0x7C10, FontSize = 0x7C11,
-                     FontColor = 0x7C12, FontStyle = 0x7C13, Ins = 0x7C57, Ovr = 0x7C58, Cap = 0x7C5A,
-                     Cursor = 0x7C5D, From = 0x7C62, Hide = 0x7C65, Hlp = 0x7C66, Key = 0x7C6B, Msg = 0x7C73,
-                     ReadOnly = 0x7C7B, Req = 0x7C7C, Skip = 0x7C81, Format = 0x7C85, Trn = 0x7C88, Upr = 0x7C89,
-                     Follows = 0x7C99, Tip = 0x7CA0, Filter = 0x7CB8, Create = 0x7CC6, Color = 0x7CFA,
-                     SelectedColor = 0x7CFB, SelectedFillColor = 0x7CFC, DropID = 0x7D03, Alrt = 0x7D06,
-                     NextField = 0x7D0B, Single = 0x7A06, Parent = 0x7A07, Use = 0x7A10, CharSet = 0x7A39,
-                     FontCharSet = 0x7A3A;
-}
+namespace prop = rt::prop;
 
 // ---- built-in tables ------------------------------------------------------
 

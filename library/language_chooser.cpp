@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
+#include "resources/zlinit_langchooser.h"
 
 namespace zl {
 
@@ -96,13 +97,13 @@ std::uint8_t ZLINITPICCT::RUN() {
   if (!STRQ) return 2;
   // The window with the list over the languages and the check box over
   // DEFAULTCK; it opens only when it is needed.
-  std::unique_ptr<rt::Window> w = rt::createWindow("zlinit", "P4$WINDOW");
+  std::unique_ptr<rt::Window> w = rt::createWindow(zlinit::kModule, zlinit::kWindow);
   if (w) {
     const ZLINITQUEUE& q = *STRQ;
-    w->setSource(zlinit_feq::LIST, rt::queueSource(q, [](const ZLINITLANGUAGE& row, int field) {
+    w->setSource(zlinit::FEQ::LIST, rt::queueSource(q, [](const ZLINITLANGUAGE& row, int field) {
                    return field == 1 ? row.LANGUAGE : field == 2 ? std::to_string(row.ICONNO) : std::string();
                  }));
-    w->bind(zlinit_feq::DEFAULTCK, DEFAULTCK);
+    w->bind(zlinit::FEQ::DEFAULTCK, DEFAULTCK);
   }
   if (STRQ->empty()) return 2;
 
@@ -121,10 +122,10 @@ std::uint8_t ZLINITPICCT::RUN() {
 
   w->open();
   w->display();  // the check box shows what LOADDEFAULT read
-  if (util::isBlank(INIFILE)) w->hide(zlinit_feq::DEFAULTCK);
-  LISTFEQ = zlinit_feq::LIST;
-  DEFAULTFEQ = zlinit_feq::DEFAULTCK;
-  SELECTFEQ = zlinit_feq::SELECT;
+  if (util::isBlank(INIFILE)) w->hide(zlinit::FEQ::DEFAULTCK);
+  LISTFEQ = zlinit::FEQ::LIST;
+  DEFAULTFEQ = zlinit::FEQ::DEFAULTCK;
+  SELECTFEQ = zlinit::FEQ::SELECT;
   for (std::size_t i = 1; i <= STRQ->records(); ++i) {
     ZLINITLANGUAGE& row = STRQ->at(i);
     row.ICONNO = static_cast<std::int32_t>(i);

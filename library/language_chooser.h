@@ -41,11 +41,6 @@ class ZLINITQUEUE : public rt::Queue<ZLINITLANGUAGE> {
   ZLINITLANGUAGE buffer;
 };
 
-// The chooser window's controls.
-namespace zlinit_feq {
-inline constexpr int LIST = 1, DEFAULTCK = 2, SELECT = 3;
-}
-
 class ZLINITPICCT {
  public:
   static constexpr std::size_t LanguageWidth = 120, IniFileWidth = 255;

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
+#include "resources/vqmerge_tokenpick.h"
 
 namespace zl {
 
@@ -68,11 +69,11 @@ void VQMERGECT::MERGE(std::string& text) {
 }
 
 void VQMERGECT::SELECTTOKEN(rt::Window& window, int feq, std::string& text) {
-  std::unique_ptr<rt::Window> w = rt::createWindow("vqmerge", "P7$TOKENWINDOW");
+  std::unique_ptr<rt::Window> w = rt::createWindow(vqmerge::kModule, vqmerge::kWindow);
   if (!w) return;
   const rt::Queue<VQMERGEEXPRESSION> none;
   const rt::Queue<VQMERGEEXPRESSION>& q = EXPRESSIONQ ? *EXPRESSIONQ : none;
-  w->setSource(vqmerge_feq::LIST, rt::queueSource(q, [](const VQMERGEEXPRESSION& row, int field) {
+  w->setSource(vqmerge::FEQ::LIST, rt::queueSource(q, [](const VQMERGEEXPRESSION& row, int field) {
                  return field == 1 ? row.TOKEN : field == 2 ? row.EXPRESSION : std::string();
                }));
   if (q.empty())
@@ -80,16 +81,16 @@ void VQMERGECT::SELECTTOKEN(rt::Window& window, int feq, std::string& text) {
 
   bool inserted = false;
   w->open();
-  if (!q.empty()) w->setProp(vqmerge_feq::LIST, rt::prop::Selected, 1);
-  w->select(vqmerge_feq::LIST);
+  if (!q.empty()) w->setProp(vqmerge::FEQ::LIST, rt::prop::Selected, 1);
+  w->select(vqmerge::FEQ::LIST);
   while (w->accept()) {
     const int event = rt::event();
     const int field = rt::field();
-    const bool pick = (event == rt::ev::AlertKey && field == vqmerge_feq::LIST) ||
-                      (event == rt::ev::Accepted && field == vqmerge_feq::SELECT);
+    const bool pick = (event == rt::ev::AlertKey && field == vqmerge::FEQ::LIST) ||
+                      (event == rt::ev::Accepted && field == vqmerge::FEQ::SELECT);
     if (!pick) continue;
     // With no token highlighted there is nothing to insert.
-    const int row = w->choice(vqmerge_feq::LIST);
+    const int row = w->choice(vqmerge::FEQ::LIST);
     if (row >= 1 && static_cast<std::size_t>(row) <= q.records()) {
       // The caret stands after PROP:Selected - 1 characters of the text.
       const long caret = static_cast<long>(window.propNumber(feq, rt::prop::Selected));

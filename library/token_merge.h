@@ -31,11 +31,6 @@ struct VQMERGEEXPRESSION {
   std::string EXPRESSION;  // STRING(1000)
 };
 
-// The token window's controls.
-namespace vqmerge_feq {
-inline constexpr int LIST = 1, SELECT = 2, CLOSE = 3;
-}
-
 class VQMERGECT : public PARSERCT {
  public:
   static constexpr std::size_t TokenWidth = 255, ExpressionWidth = 1000;

@@ -7,17 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/text.h"
+
 namespace zl::util {
 
-// The text without its trailing blanks.
-inline std::string_view clip(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
+// The text without its trailing blanks (the runtime's, as a view).
+inline std::string_view clip(std::string_view s) { return rt::clipped(s); }
 
 // A text is blank when it holds nothing but blanks.
-inline bool isBlank(std::string_view s) { return clip(s).empty(); }
+using rt::isBlank;
 
 // The first n characters (a fixed-width field's view of a longer text).
 inline std::string_view cut(std::string_view s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }

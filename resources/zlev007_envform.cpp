@@ -22,6 +22,8 @@ void entry(rt::Window& w, int feq, const char* prompt, const char* picture, int 
 const rt::WindowResource envF(kFormModule, kFormWindow, rt::win::Window, [](rt::Window& w) {
   using namespace ENVF;
   w.setTitle("Environment Record");
+  w.setProp(0, rt::prop::Width, 400);  // dialog units: the six tabs side by side
+  w.setProp(0, rt::prop::Height, 330);
   w.setProp(0, rt::prop::Hlp, "~CREATING_ENVIRONMENT_FILES");
   w.add(MENUBAR, rt::ctl::MenuBar);
   w.add(ACTIONS, rt::ctl::Menu, "&Actions", MENUBAR);
@@ -37,7 +39,7 @@ const rt::WindowResource envF(kFormModule, kFormWindow, rt::win::Window, [](rt::
   entry(w, LANGUAGECODE, "Language Code:", "@s3", TAB1);
   w.add(kPrompt + COUNTRY, rt::ctl::Prompt, "Locale:", TAB1);
   w.add(COUNTRY, rt::ctl::List, "", TAB1);
-  w.setProp(COUNTRY, rt::prop::Format, "100L(2)|M~LocaleName~@s25@20L(2)|M~Code~@s3@40L(2)|M~LocaleID~@s8@");
+  w.setProp(COUNTRY, rt::prop::Format, "100L(2)|M~LocaleName~@s25@28L(2)|M~Code~@s3@40L(2)|M~LocaleID~@s8@");
   entry(w, ENVIRONMENTFILE, "Environment File:", "@s64", TAB1);
   w.add(LOOKUPFILE, rt::ctl::Button, "...", TAB1);
   w.add(kPrompt + COLLATINGDROP, rt::ctl::Prompt, "Collating Options:", TAB1);

@@ -14,6 +14,8 @@ constexpr const char* kLocaleFormat = "110L(2)|M~Locale~@s25@24L(2)|M~Code~@s3@4
 const rt::WindowResource createNls(kNlsModule, kNlsWindow, rt::win::Window, [](rt::Window& w) {
   using namespace CREATENLSFILE;
   w.setTitle("Create NLS File");
+  w.setProp(0, rt::prop::Width, 260);  // dialog units: the lists' columns fit
+  w.setProp(0, rt::prop::Height, 230);
   w.setProp(0, rt::prop::Hlp, "~CREATING_NLS_FILES");
   w.add(PROMPT1, rt::ctl::Prompt, "&Locale:");
   w.add(LOCALELIST, rt::ctl::List);

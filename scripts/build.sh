@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# ZL_WERROR=ON in the environment (as CI sets it) makes warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
@@ -8,6 +9,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
   args=(-DCMAKE_BUILD_TYPE=Debug -DZL_SANITIZE=ON -DZL_BENCH=OFF)
 fi
-cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja "${args[@]}" -DZL_WERROR="${ZL_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 echo "$dir"

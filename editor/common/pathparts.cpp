@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace zlta {
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string_view clipped(std::string_view s) { return s.substr(0, static_cast<std::size_t>(ClipLength(s))); }
+using rt::clipped;
+using rt::isSeparator;
 
 std::string cut(std::string s) {
   if (s.size() > kPathWidth) s.resize(kPathWidth);
@@ -31,11 +31,7 @@ std::string_view bounded(const char* text, std::size_t size) {
 
 }  // namespace
 
-long ClipLength(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return static_cast<long>(n);
-}
+long ClipLength(std::string_view text) { return static_cast<long>(clipped(text).size()); }
 
 long ClipLengthRef(const char* text, std::size_t size) { return ClipLength(bounded(text, size)); }
 

@@ -2,6 +2,13 @@
 // and measure texts without their trailing blanks. Stored paths may carry
 // Windows backslashes; both '\' and '/' count as folder separators. Results
 // are cut at 255 characters, the width of the fields that hold them.
+//
+// The string manager has its own pair (EXTRACTPATH and EXTRACTNAME in
+// strman/util/util.h) on purpose: its folder part drops the last separator
+// and treats a drive colon as one, and a bare name has no folder, while the
+// editor's folder part keeps the separator and places a bare name in the
+// current folder. Callers of each rely on their form; both share
+// rt::isSeparator and rt::clipped.
 #pragma once
 
 #include <cstddef>

@@ -71,7 +71,9 @@ int FileManager::TryOpen() {
     }
     bool created = false;
     if (Create && (code == rt::FileNotFoundErr || code == rt::PathNotFoundErr)) {
-      if (!File->create()) return Level::Notify;
+      // Another program may be creating it at the same moment: its file is
+      // then opened rather than replaced.
+      if (!File->createIfAbsent()) return Level::Notify;
       created = File->open(OpenMode);
     }
     if (!created) return Level::Notify;

@@ -2,6 +2,7 @@
 #include "platform/core/codepage.h"
 
 #include "platform/core/environment.h"
+#include "platform/core/text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -431,8 +432,7 @@ CaseTables buildCaseTables(int cp) {
 }
 
 CaseTables applyClacase(CaseTables t, std::string_view clacase) {
-  std::string_view trimmed = clacase;
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  const std::string_view trimmed = clipped(clacase);
   std::string upperName;
   for (char c : trimmed) upperName += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (trimmed.empty() || upperName == "WINDOWS") return t;

@@ -1,4 +1,5 @@
 #include "platform/core/environment.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,16 +53,13 @@ void notify(const std::string& name) {
 }
 
 bool isWindows(const std::string& value) {
-  std::string v = value;
-  while (!v.empty() && v.back() == ' ') v.pop_back();
-  return upperAscii(v) == "WINDOWS";
+  return upperAscii(clip(value)) == "WINDOWS";
 }
 
 }  // namespace
 
 bool locale(std::string_view setting, std::string_view value) {
-  std::string name = upperAscii(setting);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name = upperAscii(clipped(setting));
   if (!isKnownSetting(name)) return false;
   {
     std::lock_guard lock(state().mutex);

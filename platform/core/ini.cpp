@@ -5,13 +5,14 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/replace.h"
+#include "platform/core/text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -235,8 +236,7 @@ std::string IniFile::text() const {
 // ----------------------------------------------------------------- profiles
 
 fs::path profilePath(std::string_view file) {
-  std::string_view name = file;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string_view name = clipped(file);
   if (name.empty()) name = "WIN.INI";
   const bool bare = name.find_first_of("\\/") == std::string_view::npos &&
                     !(name.size() >= 2 && name[1] == ':');
@@ -274,30 +274,17 @@ class FdCloser {
   int fd_;
 };
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 // Reads the profile under its lock, lets `edit` change it and, when `edit`
 // reports a change, replaces the file atomically.
 bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
-  fs::path path = profilePath(file);
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    // Write through the link, so that the link itself stays.
-    fs::path target = fs::canonical(path, ec);
-    if (!ec) path = target;
+  // Through any link to the file it names, so that the lock is the one
+  // every writer of that file takes; the link itself stays.
+  const fs::path path = resolveLinks(profilePath(file).string());
+  if (path.empty()) {
+    setError(errorOf(ELOOP), std::string(file));
+    return false;
   }
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
@@ -320,28 +307,10 @@ bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
   IniFile ini = IniFile::load(path);
   if (!edit(ini)) return false;
 
-  static std::atomic<unsigned> counter{0};
-  const fs::path temp =
-      dir / ("." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp");
-  int err = 0;
-  {
-    FdCloser out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (out.get() < 0) {
-      setError(errorOf(errno), shown);
-      return false;
-    }
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(out.get(), old.st_mode & 07777);
-    if (!writeAll(out.get(), ini.text()) || ::fsync(out.get()) != 0) err = errno;
-  }
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    setError(errorOf(err), shown);
+  if (Replaced r = replaceFile(path.string(), ini.text()); !r) {
+    setError(errorOf(r.error), shown);
     return false;
   }
-  FdCloser dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) ::fsync(dirFd.get());
   clearError();
   return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 #include <unicode/unistr.h>
 
@@ -43,11 +44,8 @@ std::u32string foldedUtf8(std::string_view utf8) {
 // name (fixed-width fields may carry one), and trailing blanks are dropped.
 std::string_view clipBlanks(std::string_view s) {
   if (const std::size_t nul = s.find('\0'); nul != std::string_view::npos) s = s.substr(0, nul);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  return clipped(s);
 }
-
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool hasDrive(std::string_view s) {
   return s.size() >= 2 && s[1] == ':' &&

@@ -29,6 +29,9 @@
 
 namespace rt {
 
+// A folder separator of a stored name: '\' or '/'.
+inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
 // The per-user folder that stands for "the Windows directory" (WIN.INI and
 // the programs' INI files): $ZL_CONFIG_DIR when set and not empty, else
 // $XDG_CONFIG_HOME/zl, else $HOME/.config/zl. Created when missing.

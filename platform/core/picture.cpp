@@ -601,7 +601,7 @@ std::string deformatKeyIn(std::string_view text, const PictureInfo& p) {
     else if (isKeyPosition(c)) out += text[k];
     ++k;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out.resize(clipped(out).size());
   return out;
 }
 

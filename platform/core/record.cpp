@@ -135,7 +135,7 @@ std::string bcdText(const Bcd& v, int places) {
 // is not in plain notation.
 bool plainToBcd(std::string_view text, int places, Bcd& out) {
   text = std::string_view(text).substr(std::min(text.find_first_not_of(' '), text.size()));
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = clipped(text);
   if (text.empty()) {
     out = Bcd{false, "0"};
     return true;

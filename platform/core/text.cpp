@@ -127,7 +127,7 @@ long instring(std::string_view needle, std::string_view text, long step, long st
 
 bool numeric(std::string_view s) {
   s = skipBlanks(s);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  s = clipped(s);
   if (s.empty()) return false;
   return numberPrefix(s) == s.size();
 }

@@ -1,5 +1,6 @@
 // Helpers over record fields for the file layer, see fieldcodec.h.
 #include "platform/files/fieldcodec.h"
+#include "platform/core/text.h"
 
 namespace rt::files_detail {
 
@@ -17,14 +18,8 @@ ValueKind kindOf(FieldType t) {
 
 std::string displayText(std::span<const std::uint8_t> rec, const FieldDesc& f) {
   std::string t = rt::getText(rec, f);
-  if (kindOf(f.type) == ValueKind::Text) t.resize(clipView(t).size());
+  if (kindOf(f.type) == ValueKind::Text) t.resize(rt::clipped(t).size());
   return t;
-}
-
-std::string_view clipView(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/replace.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
@@ -29,17 +30,24 @@ using namespace files_detail;
 
 namespace {
 
-void loadImage(State& s, sqlite3_stmt* st, int col) {
+// The stored record of column `col` into the buffer; false when it is damaged.
+bool loadImage(State& s, sqlite3_stmt* st, int col) {
   const void* p = sqlite3_column_blob(st, col);
-  std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
-  std::fill(s.buf.begin(), s.buf.end(), 0);
-  if (p) std::memcpy(s.buf.data(), p, std::min(n, s.buf.size()));
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+  return storedToImage(s.form, p, n, s.buf);
 }
 
-// Binds the image and every key's column values, starting at parameter 1.
-int bindRecord(const File::Impl& impl, sqlite3_stmt* st, std::span<const std::uint8_t> rec) {
+// Binds the buffer's record in the file's form and every key's column
+// values, starting at parameter 1.
+int bindRecord(const File::Impl& impl, State& s, sqlite3_stmt* st) {
+  const std::span<const std::uint8_t> rec = s.buf;
   int at = 1;
-  sqlite3_bind_blob(st, at++, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
+  if (s.form == RecordForm::Runs) {
+    encodeRecord(rec, s.packed);
+    sqlite3_bind_blob(st, at++, s.packed.data(), static_cast<int>(s.packed.size()), SQLITE_STATIC);
+  } else {
+    sqlite3_bind_blob(st, at++, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
+  }
   for (std::size_t k = 0; k < impl.decl.keys.size(); ++k)
     for (const Val& v : impl.keyValues(k, rec)) bindVal(st, at++, v);
   return at;
@@ -85,116 +93,143 @@ int rebuildKeys(File::Impl&, State& s) {
 
 // ---- CREATE, OPEN, CLOSE ---------------------------------------------------------------
 
-bool File::create() {
-  Impl& impl = *impl_;
-  State& s = impl.state();
+namespace {
+
+// CREATE: the new file is written beside the old one and takes its place
+// only when complete (rt::replaceFileWith). While it is made, the old file
+// is held against every other open, so that nobody opens a file that is
+// about to be replaced. With CreateOnly an existing file (also one another
+// creator has just put there) is left as it is and `existed` is set.
+bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
+  existed = false;
   if (s.open) return fail(s, impl, IsOpenErr);
   if (!impl.decl.create) return fail(s, impl, NoCreateErr);
-  std::string name = clipped(impl.nameSource ? impl.nameSource() : std::string());
+  std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
-  std::string path = rt::osPath(name);
+  const std::string path = rt::osPath(name);
+  const std::string real = resolveLinks(path);
 
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && ShareLock::anyOpen(path)) return fail(s, impl, AccessDeniedErr);
-
-  if (impl.decl.driver == Driver::Ascii) {
-    int err = 0;
-    const auto replaced = ShareLock::identity(path);
-    if (!writeWholeFile(path, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
-    syncFolderOf(path);
-    ShareLock::discard(replaced);
-    return ok();
-  }
-
-  // The new file is written next to the old one and takes its place only when complete.
-  std::string tmp = path + ".zlnew." + std::to_string(::getpid());
-  ::unlink(tmp.c_str());
-  ::unlink((tmp + "-journal").c_str());
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto abandon = [&](int code) {
-    if (db) sqlite3_close_v2(db);
-    ::unlink(tmp.c_str());
-    ::unlink((tmp + "-journal").c_str());
-    return fail(s, impl, code);
-  };
-  if (rc != SQLITE_OK) {
-    int e = errno;
-    return abandon(e == ENOENT ? PathNotFoundErr : errnoToRuntime(e));
-  }
-  std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
-  if (impl.decl.encrypt) sqlite3_key(db, owner.data(), static_cast<int>(owner.size()));
-  const CaseTable nocase = CaseTable::active();
-  registerCollations(db, &nocase);
-
-  std::string schema = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                       "; BEGIN; CREATE TABLE zl_meta(k TEXT PRIMARY KEY, v BLOB);"
-                       " CREATE TABLE zl_rec(id INTEGER PRIMARY KEY, img BLOB NOT NULL";
-  std::string indexes;
-  for (std::size_t k = 0; k < impl.decl.keys.size(); ++k) {
-    const KeyDecl& kd = impl.decl.keys[k];
-    for (std::size_t c = 0; c < impl.keyFields[k].size(); ++c) {
-      const FieldDesc& f = impl.decl.fields[impl.keyFields[k][c]];
-      schema += ", k" + std::to_string(k) + "_" + std::to_string(c);
-      switch (kindOf(f.type)) {
-        case ValueKind::Integer: schema += " INTEGER"; break;
-        case ValueKind::Real: schema += " REAL"; break;
-        case ValueKind::Text: schema += kd.nocase ? " TEXT COLLATE ZLNOCASE" : " TEXT COLLATE ZLEXACT"; break;
-      }
+  ShareLock hold;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (how == ReplaceMode::CreateOnly) {
+      existed = true;
+      return ok();
     }
-    indexes += std::string(" CREATE ") + (kd.dup ? "" : "UNIQUE ") + "INDEX zl_key" + std::to_string(k) +
-               " ON zl_rec(" + impl.keyCols[k] + ");";
+    if (S_ISDIR(st.st_mode)) return fail(s, impl, AccessDeniedErr);
+    if (hold.acquire(path, ReadWrite | DenyAll) != 0) return fail(s, impl, AccessDeniedErr);
   }
-  schema += ");" + indexes;
-  if (!exec(db, schema.c_str())) return abandon(NoCreateErr);
-
-  auto putMeta = [&](const char* k, const std::string& v) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO zl_meta(k, v) VALUES(?, ?)", -1, &st, nullptr) != SQLITE_OK) return false;
-    sqlite3_bind_text(st, 1, k, -1, SQLITE_STATIC);
-    sqlite3_bind_blob(st, 2, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    bool good = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
-    return good;
-  };
-  bool good = putMeta("decl", serializeDecl(impl.decl, impl.keyFields)) && putMeta("casetable", nocase.serialize());
-  if (good && impl.decl.owner && !impl.decl.encrypt) {
-    std::string salt(16, '\0');
-    RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size()));
-    good = putMeta("ownerhash", salt + ownerHash(owner, salt));
-  }
-  if (!good || !exec(db, "COMMIT")) return abandon(NoCreateErr);
-  sqlite3_close_v2(db);
-  db = nullptr;
   const auto replaced = ShareLock::identity(path);
-  // A journal left by a process killed in a batch belongs to the old file;
-  // played back onto the new one it would bring old pages back. Reading the
-  // old file first lets SQLite roll it back properly; what is left then
-  // (a journal SQLite could not apply) goes.
-  if (::access((path + "-journal").c_str(), F_OK) == 0) {
-    sqlite3* old = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      if (impl.decl.encrypt) sqlite3_key(old, owner.data(), static_cast<int>(owner.size()));
-      exec(old, "SELECT count(*) FROM sqlite_master");
+
+  int code = 0;  // the runtime error of a failed write, when it has one
+  const std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
+  auto writeDatabase = [&](const std::string& beside, int& err, std::string&) {
+    sqlite3* db = nullptr;
+    auto abandon = [&](int c) {
+      if (db) sqlite3_close_v2(db);
+      code = c;
+      return false;
+    };
+    if (sqlite3_open_v2(beside.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      err = errno;
+      return abandon(errnoToRuntime(errno));
     }
-    sqlite3_close_v2(old);
+    if (impl.decl.encrypt) sqlite3_key(db, owner.data(), static_cast<int>(owner.size()));
+    const CaseTable nocase = CaseTable::active();
+    registerCollations(db, &nocase);
+
+    std::string schema = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; BEGIN; CREATE TABLE zl_meta(k TEXT PRIMARY KEY, v BLOB);"
+                         " CREATE TABLE zl_rec(id INTEGER PRIMARY KEY, img BLOB NOT NULL";
+    std::string indexes;
+    for (std::size_t k = 0; k < impl.decl.keys.size(); ++k) {
+      const KeyDecl& kd = impl.decl.keys[k];
+      for (std::size_t c = 0; c < impl.keyFields[k].size(); ++c) {
+        const FieldDesc& f = impl.decl.fields[impl.keyFields[k][c]];
+        schema += ", k" + std::to_string(k) + "_" + std::to_string(c);
+        switch (kindOf(f.type)) {
+          case ValueKind::Integer: schema += " INTEGER"; break;
+          case ValueKind::Real: schema += " REAL"; break;
+          case ValueKind::Text: schema += kd.nocase ? " TEXT COLLATE ZLNOCASE" : " TEXT COLLATE ZLEXACT"; break;
+        }
+      }
+      indexes += std::string(" CREATE ") + (kd.dup ? "" : "UNIQUE ") + "INDEX zl_key" + std::to_string(k) +
+                 " ON zl_rec(" + impl.keyCols[k] + ");";
+    }
+    schema += ");" + indexes;
+    if (!exec(db, schema.c_str())) return abandon(sqlite3_errcode(db) == SQLITE_FULL ? FileSystemErr : NoCreateErr);
+
+    auto putMeta = [&](const char* k, const std::string& v) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "INSERT INTO zl_meta(k, v) VALUES(?, ?)", -1, &st, nullptr) != SQLITE_OK) return false;
+      sqlite3_bind_text(st, 1, k, -1, SQLITE_STATIC);
+      sqlite3_bind_blob(st, 2, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      bool good = sqlite3_step(st) == SQLITE_DONE;
+      sqlite3_finalize(st);
+      return good;
+    };
+    bool good = putMeta("decl", serializeDecl(impl.decl, impl.keyFields)) && putMeta("casetable", nocase.serialize());
+    if (good && impl.decl.owner && !impl.decl.encrypt) {
+      std::string salt(16, '\0');
+      RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size()));
+      good = putMeta("ownerhash", salt + ownerHash(owner, salt));
+    }
+    if (!good || !exec(db, "COMMIT")) return abandon(NoCreateErr);
+    if (sqlite3_close_v2(db) != SQLITE_OK) return abandon(NoCreateErr);
+    db = nullptr;
+    // A journal left by a process killed in a batch belongs to the old file;
+    // played back onto the new one it would bring old pages back. Reading the
+    // old file first lets SQLite roll it back properly; what is left then
+    // (a journal SQLite could not apply) goes. A creator of a file that did
+    // not exist leaves journals alone: one there may be the live journal of
+    // another creator that was first.
+    if (how == ReplaceMode::CreateOnly) return true;
+    if (::access((real + "-journal").c_str(), F_OK) == 0) {
+      sqlite3* old = nullptr;
+      if (sqlite3_open_v2(real.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        if (impl.decl.encrypt) sqlite3_key(old, owner.data(), static_cast<int>(owner.size()));
+        exec(old, "SELECT count(*) FROM sqlite_master");
+      }
+      sqlite3_close_v2(old);
+    }
+    for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((real + side).c_str());
+    return true;
+  };
+  auto writeText = [](const std::string&, int&, std::string&) { return true; };  // an empty text file
+
+  Replaced r = impl.decl.driver == Driver::Ascii ? replaceFileWith(path, writeText, how)
+                                                 : replaceFileWith(path, writeDatabase, how);
+  hold.release();
+  if (!r) {
+    if (how == ReplaceMode::CreateOnly && r.error == EEXIST) {
+      existed = true;  // another creator was first: its file stays
+      return ok();
+    }
+    return fail(s, impl, code ? code : r.error == ENOENT ? PathNotFoundErr : errnoToRuntime(r.error));
   }
-  for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((path + side).c_str());
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    return fail(s, impl, errnoToRuntime(e));
-  }
-  syncFolderOf(path);
   ShareLock::discard(replaced);
   return ok();
+}
+
+}  // namespace
+
+bool File::create() {
+  bool existed = false;
+  return createFile(*impl_, impl_->state(), ReplaceMode::Replace, existed);
+}
+
+bool File::createIfAbsent(bool* existed) {
+  bool was = false;
+  const bool done = createFile(*impl_, impl_->state(), ReplaceMode::CreateOnly, was);
+  if (existed) *existed = was;
+  return done;
 }
 
 bool File::open(int mode) {
   Impl& impl = *impl_;
   State& s = impl.state();
   if (s.open) return fail(s, impl, IsOpenErr);
-  std::string name = clipped(impl.nameSource ? impl.nameSource() : std::string());
+  std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
   std::string path = rt::osPath(name);
   struct stat st {};
@@ -202,12 +237,14 @@ bool File::open(int mode) {
     int code = (errno == ENOENT || S_ISDIR(st.st_mode)) ? FileNotFoundErr : errnoToRuntime(errno);
     return fail(s, impl, code);
   }
+  // What a writer killed while it made this file left beside it goes now.
+  if ((mode & 0x0F) == ReadWrite || (mode & 0x0F) == WriteOnly) removeStaleBeside(resolveLinks(path));
 
   if (impl.decl.driver == Driver::Ascii) {
     if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
-    if (!asciiReadFile(path, s.text)) {
+    if (const int err = asciiReadFile(path, s.text)) {
       s.share.release();
-      return fail(s, impl, AccessDeniedErr);
+      return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : AccessDeniedErr);
     }
     s.textPos = 0;
     s.continued = false;
@@ -227,8 +264,11 @@ bool File::open(int mode) {
       return false;
     };
     if (rc != SQLITE_OK) return refuse(AccessDeniedErr);
+    // SQLite opens a file it may not write read-only without a word; every
+    // write would then fail. An open for writing fails at once instead.
+    if ((mode & 0x0F) != ReadOnly && sqlite3_db_readonly(conn->db, "main") == 1) return refuse(AccessDeniedErr);
     if (impl.decl.encrypt) {
-      std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
+      std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
       sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
     }
     registerCollations(conn->db, &conn->nocase);
@@ -254,10 +294,10 @@ bool File::open(int mode) {
     conn->nocase.parse(table);  // the keys' own table
     FileDecl storedDecl;
     std::vector<std::vector<std::size_t>> storedKeys;
-    if (!parseDecl(stored, storedDecl, storedKeys)) return refuse(BadFileErr);
+    if (!parseDecl(stored, storedDecl, storedKeys, &s.form)) return refuse(BadFileErr);
     if (layoutOf(storedDecl, storedKeys) != impl.layout) return refuse(BadRecErr);
     if (impl.decl.owner && !impl.decl.encrypt) {
-      std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
+      std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
       if (hash.size() != 48) return refuse(BadFileErr);
       std::string computed = ownerHash(owner, hash.substr(0, 16));
       if (CRYPTO_memcmp(computed.data(), hash.data() + 16, 32) != 0) return refuse(BadFileErr);
@@ -524,11 +564,11 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
       a.vals.resize((n + 1) * comps);
     }
     a.ids[n] = sqlite3_column_int64(st, 0);
-    std::uint8_t* img = a.imgs.data() + n * size;
     const void* p = sqlite3_column_blob(st, 1);
-    const std::size_t bytes = std::min(size, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
-    if (p) std::memcpy(img, p, bytes);
-    std::memset(img + (p ? bytes : 0), 0, size - (p ? bytes : 0));
+    if (!storedToImage(s.form, p, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)), {a.imgs.data() + n * size, size})) {
+      rc = SQLITE_CORRUPT;
+      break;
+    }
     for (std::size_t i = 0; i < comps; ++i) assignColumnVal(a.vals[n * comps + i], st, 2 + static_cast<int>(i));
     ++n;
   }
@@ -576,9 +616,9 @@ bool File::get(Key& key) {
     return fail(s, impl, rc == SQLITE_DONE ? RecordNotFoundErr : mapSqlite(rc));
   }
   s.current = sqlite3_column_int64(st, 0);
-  loadImage(s, st, 1);
+  const bool whole = loadImage(s, st, 1);
   sqlite3_reset(st);
-  return ok();
+  return whole ? ok() : fail(s, impl, BadFileErr);
 }
 
 bool File::get(std::string_view position) {
@@ -602,8 +642,9 @@ bool File::get(std::string_view position) {
     sqlite3_reset(st);
     return fail(s, impl, rc == SQLITE_DONE ? RecordNotFoundErr : mapSqlite(rc));
   }
-  loadImage(s, st, 0);
+  const bool whole = loadImage(s, st, 0);
   sqlite3_reset(st);
+  if (!whole) return fail(s, impl, BadFileErr);
   s.current = id;
   return ok();
 }
@@ -629,7 +670,7 @@ bool File::add() {
   if (impl.decl.driver == Driver::Ascii) return asciiAdd(impl, s);
   sqlite3_stmt* st = s.prepare(impl.insertSql);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
-  bindRecord(impl, st, s.buf);
+  bindRecord(impl, s, st);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
   s.current = sqlite3_last_insert_rowid(s.db().db);
@@ -644,7 +685,7 @@ bool File::put() {
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
   sqlite3_stmt* st = s.prepare(impl.updateSql);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
-  int at = bindRecord(impl, st, s.buf);
+  int at = bindRecord(impl, s, st);
   sqlite3_bind_int64(st, at, s.current);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
@@ -743,8 +784,7 @@ bool File::emptyFile() {
   State& s = impl.state();
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) {
-    int err = 0;
-    if (!writeWholeFile(s.osPath, std::string(), err)) return fail(s, impl, errnoToRuntime(err));
+    if (Replaced r = replaceFile(s.osPath, ""); !r) return fail(s, impl, errnoToRuntime(r.error));
     s.text.clear();
     s.textPos = 0;
     return ok();
@@ -771,7 +811,7 @@ bool File::build() {
 std::string File::send(std::string_view option) {
   Impl& impl = *impl_;
   State& s = impl.state();
-  std::string o = upperAscii(clipView(option));
+  std::string o = upperAscii(rt::clipped(option));
   o.erase(std::remove(o.begin(), o.end(), ' '), o.end());
   static const char* known[] = {"FULLBUILD=ON", "FULLBUILD=OFF", "QUICKSCAN=ON", "QUICKSCAN=OFF"};
   for (const char* k : known)

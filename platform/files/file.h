@@ -187,6 +187,11 @@ class File {
 
   // ---- Opening -------------------------------------------------------------
   bool create();                // replaces an existing file (it must be closed everywhere)
+  // CREATE only when no file of the name exists, atomically with respect to
+  // every other creator: of two processes creating the same file at once,
+  // one creates it and the other finds it made (`existed`, also true when it
+  // was there before). Either way the file is left for OPEN.
+  bool createIfAbsent(bool* existed = nullptr);
   bool open(int mode = ReadWrite | DenyWrite);
   void close();                 // closing a closed file does nothing
   bool isOpen();

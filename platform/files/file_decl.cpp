@@ -25,14 +25,19 @@ namespace {
 
 // A name without its prefix, upper-cased; empty when it has another prefix.
 std::string bareName(std::string_view name, std::string_view prefix) {
-  std::string n = upperAscii(std::string(clipView(name)));
+  std::string n = upperAscii(std::string(rt::clipped(name)));
   auto colon = n.find(':');
   if (colon == std::string::npos) return n;
   if (n.substr(0, colon) != upperAscii(prefix)) return {};
   return n.substr(colon + 1);
 }
 
-constexpr const char* kFormat = "ZLDATA 1";
+// The first line of a stored declaration, the file's format: version 1
+// keeps whole record images, version 2 the Runs form. A program that knows
+// only version 1 refuses a version 2 file as not one of its own, rather
+// than misreading its records.
+constexpr const char* kFormatWhole = "ZLDATA 1";
+constexpr const char* kFormat = "ZLDATA 2";
 constexpr int kOwnerIterations = 20000;
 
 }  // namespace
@@ -70,10 +75,12 @@ std::string layoutOf(const FileDecl& d, const std::vector<std::vector<std::size_
   return o.str();
 }
 
-bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields) {
+bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields,
+               RecordForm* form) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kFormat) return false;
+  if (!std::getline(in, line) || (line != kFormat && line != kFormatWhole)) return false;
+  if (form) *form = line == kFormat ? RecordForm::Runs : RecordForm::Whole;
   d = FileDecl{};
   keyFields.clear();
   while (std::getline(in, line)) {
@@ -204,7 +211,7 @@ void File::setOwner(std::function<std::string()> source) { impl_->ownerSource = 
 std::string File::name() const {
   State& s = impl_->state();
   if (s.open) return s.openName;
-  return clipped(impl_->nameSource ? impl_->nameSource() : std::string());
+  return rt::clip(impl_->nameSource ? impl_->nameSource() : std::string());
 }
 
 std::span<std::uint8_t> File::buffer() { return impl_->state().buf; }
@@ -266,7 +273,7 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
     setError(AccessDeniedErr, runtimeName);
     return false;
   }
-  std::string ownerText = clipped(owner);
+  std::string ownerText = rt::clip(owner);
   auto readMeta = [&](std::string& decl, std::string& hash) {
     sqlite3_stmt* q = conn.prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash')");
     if (!q) return false;

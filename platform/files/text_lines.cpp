@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <new>
+#include <stdexcept>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -17,55 +17,67 @@
 
 namespace rt::files_detail {
 
-bool asciiReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+int asciiReadFile(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+  // Read straight into the one string that holds the text: no second copy.
+  // A file too big for the memory there is refuses to open rather than
+  // ending the program.
+  try {
+    out.clear();
+    if (!err) out.resize(static_cast<std::size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    err = ENOMEM;
+  } catch (const std::length_error&) {
+    err = ENOMEM;
+  }
+  std::size_t got = 0;
+  while (!err && got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (err) {
+    std::string().swap(out);
+    return err;
+  }
+  out.resize(got);  // the file shrank meanwhile
   while (!out.empty() && out.back() == '\x1A') out.pop_back();
-  return true;
+  return 0;
 }
 
-// Reads the next record at s.textPos into `rec` (blank padded). False at the end.
+// Reads the next record at `pos` into `rec` (blank padded). False at the end.
+// A line ends at LF, CR/LF or a CR alone. Only the next record's width is
+// searched for the line's end, so a long line costs no more than its length.
 bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec) {
   if (pos >= text.size()) return false;
-  continued = pos > 0 && text[pos - 1] != '\n';
-  std::size_t eol = text.find('\n', pos);
-  std::size_t end = eol == std::string::npos ? text.size() : eol;
-  std::size_t contentEnd = end;
-  if (contentEnd > pos && text[contentEnd - 1] == '\r') --contentEnd;
-  std::size_t width = rec.size();
-  std::size_t n = contentEnd - pos;
+  continued = pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r';
+  const std::size_t width = rec.size();
+  const std::size_t limit = std::min(text.size(), pos + width + 1);
+  std::size_t eol = pos;
+  while (eol < limit && text[eol] != '\n' && text[eol] != '\r') ++eol;
   std::fill(rec.begin(), rec.end(), ' ');
-  if (n > width) {
+  const std::size_t n = eol - pos;
+  if (n > width) {  // the line goes on in the next record
     std::memcpy(rec.data(), text.data() + pos, width);
     pos += width;
-  } else {
-    std::memcpy(rec.data(), text.data() + pos, n);
-    pos = eol == std::string::npos ? text.size() : eol + 1;
+    return true;
   }
-  return true;
-}
-
-bool writeWholeFile(const std::string& path, const std::string& content, int& err) {
-  std::string tmp = path + ".zlnew." + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) { err = errno; return false; }
-  bool good = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && ::fsync(fd) == 0;
-  err = errno;
-  ::close(fd);
-  if (!good || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (good) err = errno;
-    ::unlink(tmp.c_str());
-    return false;
-  }
+  std::memcpy(rec.data(), text.data() + pos, n);
+  pos = eol;
+  if (pos < text.size() && text[pos] == '\r') ++pos;
+  if (pos < text.size() && text[pos] == '\n') ++pos;
   return true;
 }
 
 bool asciiAdd(File::Impl& impl, State& s) {
   std::string line(reinterpret_cast<const char*>(s.buf.data()), s.buf.size());
-  line.resize(clipView(line).size());
+  line.resize(rt::clipped(line).size());
   int fd = ::open(s.osPath.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return fail(s, impl, errnoToRuntime(errno));
   struct stat st {};

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace rt {
 
@@ -133,7 +134,7 @@ std::filesystem::path ddeRuntimeDir() {
 }
 
 std::filesystem::path ddeSocketPath(std::string_view service) {
-  while (!service.empty() && service.back() == ' ') service.remove_suffix(1);
+  service = clipped(service);
   if (service.empty()) return {};
   std::filesystem::path dir = ddeRuntimeDir();
   if (dir.empty()) return {};

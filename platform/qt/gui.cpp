@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "platform/qt/guiwindow.h"
+#include "platform/qt/pdfdialog.h"
 
 namespace rt::qt {
 
@@ -208,20 +209,15 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       break;
     }
     case DialogRequest::Printer: {
-      auto* box = new QMessageBox(parent);
-      box->setWindowTitle(qs(r.title));
-      box->setIcon(QMessageBox::Question);
-      box->setText(QObject::tr("Reports are written as PDF files."));
-      auto* ok = box->addButton(QMessageBox::Ok);
-      box->addButton(QMessageBox::Cancel);
-      box->setDefaultButton(ok);
-      QObject::connect(box, &QDialog::finished, [box, ok, answer, r] {
+      // Where the print jobs go; OK sets the process's print settings.
+      QDialog* pd = makePrintDestinationDialog(parent, qs(r.title));
+      QObject::connect(pd, &QDialog::finished, [answer, r](int result) {
         DialogReply reply = defaultReply(r);
-        reply.completed = box->clickedButton() == ok;
+        reply.completed = result == QDialog::Accepted;
         reply.button = reply.completed ? button::OK : button::Cancel;
         answer(reply);
       });
-      dlg = box;
+      dlg = pd;
       break;
     }
     case DialogRequest::Popup: {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "platform/core/codepage.h"
@@ -29,13 +30,13 @@ namespace rt::qt {
 
 namespace {
 
-// Painting and measuring run on the GUI thread when Qt runs on a thread of
-// ours (a headless program, a test): Qt keeps font caches and other data per
-// thread and frees them when a thread ends, and the process's main thread,
-// where such a program prints, ends only with the process.
-template <class F>
-void inQt(F&& f) {
-  if (GuiThread* t = GuiThread::running()) t->run(std::forward<F>(f));
+// Qt's font and paint work runs on the GUI thread when Qt runs on a thread
+// of ours (a headless program, a test): Qt keeps font caches and other data
+// per thread and frees them when a thread ends, and the process's main
+// thread, where such a program prints, ends only with the process.
+// Elsewhere (a program on the screen) it runs where it is called.
+void onGui(const std::function<void()>& f) {
+  if (GuiThread* t = GuiThread::running()) t->run(f);
   else f();
 }
 
@@ -89,51 +90,39 @@ class PaperOutput : public ReportOutput {
  public:
   explicit PaperOutput(std::string title) : title_(std::move(title)) {}
   ~PaperOutput() override {
-    inQt([&] {
+    onGui([this] {
       if (painter_.isActive()) painter_.end();
       device_.reset();
     });
   }
   void begin(const PageSetup& page) override {
-    setup_ = page;
-    inQt([&] { device_ = makeDevice(pageSizeFor(page)); });
-    if (!device_) failed_ = true;
+    onGui([&] {
+      setup_ = page;
+      device_ = makeDevice(pageSizeFor(page));
+      if (!device_) failed_ = true;
+    });
   }
-  void startPage(int) override {
-    if (failed_ || !device_) return;
-    inQt([&] { newPage(); });
+  void startPage(int page) override {
+    onGui([&] { newPage(page); });
   }
   void band(const PrintedBand& b) override {
-    if (failed_ || !painter_.isActive()) return;
-    inQt([&] {
-      for (const PrintedField& f : b.fields) {
-        if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) shape(f);
-        else if (!f.text.empty()) text(f);
-      }
-    });
+    onGui([&] { paint(b); });
   }
   void finish() override {
-    if (!device_) return;
-    inQt([&] {
-      if (!painter_.isActive() && !failed_) {
-        // A report without pages still gives a (blank) document.
-        if (!painter_.begin(device_.get())) failed_ = true;
-      }
-      if (painter_.isActive() && !painter_.end()) failed_ = true;
-      finished();
-    });
+    onGui([&] { end(); });
+    // The Qt globals the printing made go after the GUI thread at exit.
     if (GuiThread* t = GuiThread::running()) t->endFirstAtExit();
   }
   bool failed() const override { return failed_; }
 
  protected:
   virtual std::unique_ptr<QPagedPaintDevice> makeDevice(const QPageSize& size) = 0;
-  virtual void finished() {}
   const std::string title_;
   bool failed_ = false;
 
  private:
-  void newPage() {
+  void newPage(int) {
+    if (failed_ || !device_) return;
     if (!painter_.isActive()) {
       if (!painter_.begin(device_.get())) {
         failed_ = true;
@@ -148,6 +137,21 @@ class PaperOutput : public ReportOutput {
     painter_.scale(scale, scale);
     painter_.translate(static_cast<double>(setup_.left), static_cast<double>(setup_.top));
     painter_.setRenderHint(QPainter::Antialiasing, true);
+  }
+  void paint(const PrintedBand& b) {
+    if (failed_ || !painter_.isActive()) return;
+    for (const PrintedField& f : b.fields) {
+      if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) shape(f);
+      else if (!f.text.empty()) text(f);
+    }
+  }
+  void end() {
+    if (!device_) return;
+    if (!painter_.isActive() && !failed_) {
+      // A report without pages still gives a (blank) document.
+      if (!painter_.begin(device_.get())) failed_ = true;
+    }
+    if (painter_.isActive() && !painter_.end()) failed_ = true;
   }
   void text(const PrintedField& f) {
     QString s = QString::fromStdString(toUtf8(f.text));
@@ -244,23 +248,23 @@ bool ensureGuiApplication() {
   // ours, offscreen: printing needs no display.
   bool ok = GuiThread::start("offscreen") != nullptr ||
             qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-  if (ok) std::call_once(fonts, [] { inQt(substituteFonts); });
+  if (ok) std::call_once(fonts, [] { onGui(substituteFonts); });
   return ok;
 }
 
 long measureText(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) {
   if (!ensureGuiApplication()) return 0;
-  double width = 0;
-  inQt([&] {
+  long width = 0;
+  onGui([&] {
     const QFontMetricsF fm(fontFor(fontName, fontSize, fontStyle));
-    width = fm.horizontalAdvance(QString::fromStdString(toUtf8(text)));
+    width = static_cast<long>(std::ceil(fm.horizontalAdvance(QString::fromStdString(toUtf8(text)))));
   });
   // The font machinery the first measure set up goes after the GUI thread.
   static std::once_flag once;
   std::call_once(once, [] {
     if (GuiThread* t = GuiThread::running()) t->endFirstAtExit();
   });
-  return static_cast<long>(std::ceil(width));
+  return width;
 }
 
 std::unique_ptr<ReportOutput> openPdfOutput(const std::string& path, const std::string& title) {
@@ -270,12 +274,12 @@ std::unique_ptr<ReportOutput> openPdfOutput(const std::string& path, const std::
 
 std::unique_ptr<ReportOutput> openPrinterOutput(const std::string& printer, const std::string& title) {
   if (!ensureGuiApplication()) return nullptr;
-  bool known = false;
-  inQt([&] {
-    known = printer.empty() ? !QPrinterInfo::defaultPrinter().isNull()
+  bool found = false;
+  onGui([&] {
+    found = printer.empty() ? !QPrinterInfo::defaultPrinter().isNull()
                             : !QPrinterInfo::printerInfo(QString::fromStdString(toUtf8(printer))).isNull();
   });
-  if (!known) return nullptr;
+  if (!found) return nullptr;
   return std::make_unique<PrinterOutput>(printer, title);
 }
 

@@ -215,9 +215,20 @@ long ReportRun::heightOf(int bandFeq) const {
   if (!bandFeq) return 0;
   long h = std::atol(report_.prop(bandFeq, prop::Height).c_str());
   if (h > 0) return h;
-  int size = std::atoi(report_.fontOf(bandFeq, prop::FontSize).c_str());
-  if (size <= 0) size = 10;
-  return size * 1000 * 6 / (72 * 5);  // one line: the font's height and a fifth
+  // One line: the font's height and a fifth.
+  auto line = [this](int feq) {
+    int size = std::atoi(report_.fontOf(feq, prop::FontSize).c_str());
+    if (size <= 0) size = 10;
+    return static_cast<long>(size) * 1000 * 6 / (72 * 5);
+  };
+  // A band of no given height is as tall as what it holds, and at least one line.
+  h = line(bandFeq);
+  for (int feq : report_.children(bandFeq)) {
+    const long top = std::atol(report_.prop(feq, prop::Ypos).c_str());
+    const long height = std::atol(report_.prop(feq, prop::Height).c_str());
+    h = std::max(h, top + (height > 0 ? height : line(feq)));
+  }
+  return h;
 }
 
 void ReportRun::startPage() {
@@ -226,12 +237,12 @@ void ReportRun::startPage() {
   y_ = 0;
   out_.startPage(page_);
   if (int header = bandOf(ctl::Header)) {
-    emit(header, y_);
+    printBand(header, y_);
     y_ += heightOf(header);
   }
 }
 
-void ReportRun::emit(int bandFeq, long y) {
+void ReportRun::printBand(int bandFeq, long y) {
   PrintedBand b;
   b.feq = bandFeq;
   b.kind = report_.control(bandFeq)->type();
@@ -293,7 +304,7 @@ void ReportRun::print(int bandFeq) {
     endPage();
     startPage();
   }
-  emit(bandFeq, y_);
+  printBand(bandFeq, y_);
   y_ += h;
 }
 
@@ -301,7 +312,7 @@ void ReportRun::endPage() {
   if (!pageOpen_) return;
   if (int footer = bandOf(ctl::Footer)) {
     long pageHeight = std::atol(report_.get(prop::Height).c_str());
-    emit(footer, pageHeight > 0 ? pageHeight - heightOf(footer) : y_);
+    printBand(footer, pageHeight > 0 ? pageHeight - heightOf(footer) : y_);
   }
   out_.endPage(page_);
   pageOpen_ = false;

@@ -4,9 +4,10 @@
 //
 // Positions and heights are report units (thousandths of an inch). The
 // report's PROP:Height is the page height (0: one endless page). A band's
-// PROP:Height is its height (0: one line of its font). Each page starts with
-// the header band and ends with the footer band; a detail that would run into
-// the footer goes to the next page. A field flagged PROP:PageNo shows the page
+// PROP:Height is its height; without one it is as tall as the fields it holds
+// and at least one line of its font. Each page starts with the header band
+// and ends with the footer band; a detail that would run into the footer goes
+// to the next page. A field flagged PROP:PageNo shows the page
 // number through its picture; a STRING with a USE variable shows the variable
 // through its picture, other fields their text. Hidden fields do not print.
 //
@@ -185,7 +186,7 @@ class ReportRun {
   long heightOf(int bandFeq) const;
   int bandOf(int kind) const;
   void startPage();
-  void emit(int bandFeq, long y);
+  void printBand(int bandFeq, long y);
   Window& report_;
   ReportOutput& out_;
   bool open_ = false;

@@ -12,6 +12,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/listformat.h"
 #include "platform/ui/runtime_detail.h"
+#include "platform/core/text.h"
 
 namespace rt {
 
@@ -105,7 +106,7 @@ std::string pictureText(const std::string& text) {
 bool isStringPicture(const std::string& pic) { return pic.size() > 1 && (pic[1] == 's' || pic[1] == 'S'); }
 
 std::string trimmed(std::string s, bool leading) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+  s = clip(s);
   if (leading) s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
   return s;
 }

@@ -32,7 +32,9 @@
 #include "strman/process/filelist.h"
 #include "strman/process/pictures.h"
 #include "strman/util/forms.h"
+#include "platform/qt/screen.h"
 #include "strman/host/jobdisplay.h"
+#include "strman/host/procedures.h"
 #include "strman/host/staging.h"
 #include "strman/process/convert.h"
 
@@ -49,7 +51,10 @@ const char* const JobsUsage =
     "  zlsm [--data DIR] import-tlf --into TARGET FILE...\n"
     "  zlsm [--data DIR] copy SOURCE TARGET\n"
     "  zlsm [--data DIR] pictures --locale LOCALE [--currency-locale LOCALE]\n"
-    "                             [--currency-symbol SYMBOL] [--flags N] LANGFILE\n";
+    "                             [--currency-symbol SYMBOL] [--flags N] LANGFILE\n"
+    "  zlsm [--data DIR] run [--display=screen|headless] [--project NAME] [--language-file FILE]\n"
+    "                        [--dictionary FILE] PROCEDURE [ARGUMENT...]\n"
+    "  zlsm procedures\n";
 
 const char* const JobsHelp =
     "convert  converts between the three kinds of translation file: TYP (a language translation\n"
@@ -79,7 +84,13 @@ const char* const JobsHelp =
     "pictures translates every picture entry (type Picture) of LANGFILE into the picture of a\n"
     "         locale: LOCALE is a Windows locale number (1031, 0x0407), a locale name (de_DE)\n"
     "         or a language code (deu); the currency locale is LOCALE unless given; SYMBOL is\n"
-    "         the currency symbol of the source pictures; N the picture flags (0x prefix for hex).\n";
+    "         the currency symbol of the source pictures; N the picture flags (0x prefix for hex).\n"
+    "run      runs one of the procedures the string manager's libraries export (`procedures`\n"
+    "         lists them), such as PRO:Convert (the Translation File Wizard) or ProB (the\n"
+    "         projects browse), on the screen. --project makes a project of the data folder the\n"
+    "         current one (its language file too); --language-file and --dictionary name the\n"
+    "         language file and dictionary the procedure works on.\n"
+    "procedures  lists the exported procedures: library, name, arguments, what it does.\n";
 
 namespace {
 
@@ -874,14 +885,89 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
             << rt::localeNameOfLcid(choice.lcid) << " (" << choice.lcid << ")\n";
   return 0;
 }
+
+// ---- run and procedures ------------------------------------------------------------
+
+int listProcedures(const std::vector<std::string>& args) {
+  if (!args.empty()) return usage("procedures takes no arguments");
+  for (const ExportedProcedure& p : ExportedProcedures())
+    std::cout << p.library << "\t" << p.name << "\t" << p.arguments << "\t" << p.what << "\n";
+  return 0;
+}
+
+int runProcedure(const std::vector<std::string>& given, const fs::path& start) {
+  std::vector<std::string> args = given;
+  const rt::DisplayChoice display = rt::chooseDisplay(args);
+  if (!display.error.empty()) return usage(display.error);
+  std::optional<std::string> project, langFile, dictionary;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::optional<std::string>* into = a == "--project"         ? &project
+                                       : a == "--language-file" ? &langFile
+                                       : a == "--dictionary"    ? &dictionary
+                                                                : nullptr;
+    if (!into) break;
+    if (i + 1 >= args.size()) return usage(a + " needs a value");
+    *into = args[++i];
+  }
+  if (i >= args.size()) return usage("run needs a PROCEDURE (zlsm procedures lists them)");
+  const ExportedProcedure* procedure = FindProcedure(args[i]);
+  if (!procedure) return usage("no procedure " + args[i] + " (zlsm procedures lists them)");
+  const std::vector<std::string> procedureArgs(args.begin() + static_cast<long>(i) + 1, args.end());
+  Arg lang, dict;
+  if (langFile && !resolve(*langFile, start, lang)) return 1;
+  if (dictionary && !resolve(*dictionary, start, dict)) return 1;
+  if (display.kind != rt::DisplayKind::Screen) {
+    std::cerr << "zlsm: run shows windows and needs a screen (no DISPLAY; --display=screen with "
+                 "QT_QPA_PLATFORM=offscreen draws them off screen)\n";
+    return 1;
+  }
+  static char program[] = "zlsm";
+  static char* argv[] = {program, nullptr};
+  int argc = 1;
+  std::string why;
+  if (!rt::qt::startScreen(argc, argv, "zlsm", &why)) {
+    std::cerr << "zlsm: no screen: " << why << "\n";
+    return 1;
+  }
+  int status = 0;
+  rt::runProgram([&] {
+    if (langFile) zl::G_LANGFILE = lang.name;
+    if (dictionary) zl::G_DCT = dict.name;
+    if (project) {
+      bool found = false;
+      if (zl::RELATE_PROJECTS->Open() == cl::Level::Benign) {
+        zl::PROJECTS.clear();
+        zl::PRO.PROJECT = rt::fromUtf8(*project);
+        found = zl::PROJECTS.get(zl::PRO.KPROJECT);
+        zl::RELATE_PROJECTS->Close();
+      }
+      if (!found) {
+        std::cerr << "zlsm: no project " << *project << " in the data folder (zlsm projects lists them)\n";
+        status = 2;
+        return;
+      }
+      if (!langFile) zl::G_LANGFILE = zl::PRO.RESOURCEFILENAME.str();
+    }
+    std::string error;
+    if (!CallProcedure(*procedure, procedureArgs, error)) {
+      std::cerr << "zlsm: " << error << "\n";
+      status = 1;
+    }
+  });
+  return status;
+}
 }  // namespace
 
 bool IsJob(const std::string& command) {
-  return command == "convert" || command == "build" || command == "projects" || command == "import-tlf" ||
+  return command == "run" || command == "procedures" || command == "convert" || command == "build" || command == "projects" || command == "import-tlf" ||
          command == "copy" || command == "pictures";
 }
 
 int RunJob(const std::string& command, const std::vector<std::string>& args, const fs::path& start) {
+  if (command == "run") return runProcedure(args, start);
+  if (command == "procedures") return listProcedures(args);
   if (command == "convert") return runConvert(args, start);
   if (command == "build") return runBuild(args, start);
   if (command == "projects") return runProjects(args);

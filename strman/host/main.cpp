@@ -5,13 +5,17 @@
 //
 //   zlsm [--data DIR] import [--strings] [--hot-keys] [--pictures] --into TARGET SOURCE...
 //   zlsm [--data DIR] labels add KEYWORD TYPE | labels remove KEYWORD | labels list
+//   zlsm [--data DIR] [--display=screen|headless] browse   (also `zlsm` alone on a screen)
 //   zlsm --help
 //
 // The data folder holds the string manager's CTL, CODES and LABELS files and
 // the import's trace files; it is the current folder while a command runs
 // (paths on the command line are resolved before). Default:
 // $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -25,10 +29,16 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/classlib/procedure.h"
+#include "platform/qt/pdfoutput.h"
+#include "platform/qt/screen.h"
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/host/frame.h"
+#include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
+#include "strman/host/staging.h"
 #include "strman/process/importsource.h"
 #include "strman/process/zlsmp.h"
 
@@ -43,6 +53,7 @@ constexpr const char* kUsage =
     "  zlsm [--data DIR] labels remove KEYWORD\n"
     "  zlsm [--data DIR] labels list\n"
     "%JOBS%"
+    "  zlsm [--data DIR] [--display=screen|headless] browse\n"
     "  zlsm --help\n"
     "\n"
     "import   collects the translatable texts of each SOURCE (a source file of the 4GL) into\n"
@@ -54,6 +65,11 @@ constexpr const char* kUsage =
     "         TYPE of its texts (String, Text, Message, ToolTip, Menu, MenuItem, WinTitle,\n"
     "         HelpItem, LBoxFmt, Picture), remove a keyword (built-in ones too), list them.\n"
     "%JOBSHELP%"
+    "browse   opens the string manager's window on the screen: projects, language files,\n"
+    "         labels, the dictionary, language codes, setup and the translation file wizard.\n"
+    "         Also what zlsm alone does when a screen is present. --display chooses the\n"
+    "         display (default: the screen when DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM is\n"
+    "         set; also the setting ZL_DISPLAY).\n"
     "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
     "\n"
     "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written,\n"
@@ -66,21 +82,6 @@ std::string usageText() {
   u.replace(u.find("%JOBSHELP%"), 10, zlsm::JobsHelp);
   return u;
 }
-
-// Message boxes of the libraries (file errors) go to the terminal; the
-// headless display then gives the default answer.
-class TerminalDisplay : public rt::HeadlessDisplay {
- public:
-  rt::DialogReply show(const rt::DialogRequest& request) override {
-    if (request.kind == rt::DialogRequest::Message || request.kind == rt::DialogRequest::Stop) {
-      std::string text;
-      for (const std::string& line : request.lines()) text += (text.empty() ? "" : " ") + line;
-      std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
-                << rt::toUtf8(text) << "\n";
-    }
-    return HeadlessDisplay::show(request);
-  }
-};
 
 // The folder zlsm was started in: paths on the command line are relative to it.
 fs::path startDir;
@@ -141,10 +142,19 @@ int runImport(const std::vector<std::string>& args) {
     std::cerr << "zlsm: import needs --into TARGET and at least one SOURCE\n" << usageText();
     return 1;
   }
-  const std::string targetName = runtimeName(target);
   const std::string& targetArg = target;
-  if (targetName.empty()) {
+  if (runtimeName(target).empty()) {
     std::cerr << "zlsm: " << target << ": path longer than 255 characters\n";
+    return 2;
+  }
+  // The import writes into a copy of the target, put in place at the end:
+  // interrupted, it leaves the target as it was (staging.h).
+  zlsm::Staging staging;
+  std::string stageError;
+  const fs::path scratch = staging.stage(fromStart(target), true, stageError);
+  const std::string targetName = scratch.empty() ? std::string() : rt::fromUtf8(scratch.string());
+  if (targetName.empty() || targetName.size() > 255) {
+    std::cerr << "zlsm: " << target << ": " << (stageError.empty() ? "path too long" : stageError) << "\n";
     return 2;
   }
   struct Source {
@@ -153,7 +163,35 @@ int runImport(const std::vector<std::string>& args) {
   std::vector<Source> list;
   for (const std::string& s : sources) list.push_back({s, runtimeName(s)});
 
+  // The sources are looked at first: when none can be read, the target is
+  // not touched (a missing one is not created empty).
   int status = 0;
+  std::vector<Source> readableList;
+  for (const Source& s : list) {
+    std::error_code ec;
+    const fs::path p = fromStart(s.arg);
+    if (s.name.empty()) {
+      std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
+      status = 2;
+    } else if (!fs::is_regular_file(p, ec)) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
+      status = 2;
+    } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+      std::fclose(f);
+      readableList.push_back(s);
+    } else {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (errno == EACCES ? "permission denied" : std::strerror(errno))
+                << "\n";
+      status = 2;
+    }
+  }
+  if (readableList.empty()) {
+    std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
+    return 2;
+  }
+
+  bool targetOpened = false, writeFailed = false;
+  long read = 0, added = 0;
   rt::runProgram([&] {
     if (mode == 1) zl::G_LANGFILE = targetName;
     else zl::G_STRINGS = targetName;
@@ -161,8 +199,8 @@ int runImport(const std::vector<std::string>& args) {
     zl::G_ISBATCH = 1;
     // The data files and the target stay open for the whole run, so that
     // each source's import finds them open instead of opening them again.
-    cl::RelationManager* target = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
-    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, target};
+    cl::RelationManager* targetFile = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
+    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, targetFile};
     std::size_t opened = 0;
     for (cl::RelationManager* r : held) {
       if (r->Open() != cl::Level::Benign) break;
@@ -181,41 +219,43 @@ int runImport(const std::vector<std::string>& args) {
       status = 2;
       return;
     }
-    for (const Source& s : list) {
-      std::error_code ec;
-      const fs::path p = fromStart(s.arg);
-      if (s.name.empty()) {
-        std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
-        status = 2;
-        continue;
-      }
-      if (!fs::is_regular_file(p, ec)) {
-        std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file")
-                  << "\n";
-        status = 2;
-        continue;
-      }
-      if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-        std::fclose(f);
-      } else {
-        std::cerr << "zlsm: cannot read " << s.arg << ": permission denied\n";
-        status = 2;
-        continue;
-      }
+    targetOpened = true;
+    for (const Source& s : readableList) {
       // The project in this thread's record buffer carries the picture flag.
       zl::PROJECTS.clear();
       zl::PRO.FLAGS = pictures ? 0x20 : 0;
       zl::G_SOU = s.name;
       zl::PRO_ImportSource(mode);
       const zl::ImportReport& r = zl::LastImport();
-      if (!r.opened) {
-        std::cerr << "zlsm: " << s.arg << ": nothing imported (" << target << " or the source could not be opened)\n";
+      if (!r.opened || r.writeFailed()) {
+        // Said of the target, not of the scratch file standing for it.
+        std::string why = !r.message.empty() ? r.message
+                          : r.error           ? rt::clip(rt::errorTextOf(r.error))
+                                              : targetArg + " or the source could not be opened";
+        for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+        std::cerr << "zlsm: " << s.arg << ": nothing imported: " << rt::toUtf8(why) << "\n";
         status = 2;
+        writeFailed = r.writeFailed();
         break;  // the target is unusable for the other sources as well
       }
       std::cout << s.arg << ": " << r.lines << " lines read, " << r.added << " entries added\n";
+      ++read;
+      added += r.added;
     }
   });
+  if (!targetOpened) return status;
+  if (writeFailed) {
+    // Entries of the sources before are not kept either: the target is
+    // left as it was, and nothing claims to have been added.
+    std::cerr << "zlsm: " << target << " was left as it was\n";
+    return 2;
+  }
+  if (!staging.commit(stageError)) {
+    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    return 2;
+  }
+  std::cout << "import: " << read << " of " << list.size() << " sources read, " << added << " entries added to "
+            << target << "\n";
   return status;
 }
 
@@ -228,6 +268,14 @@ int runLabels(const std::vector<std::string>& args) {
   std::string keyword, type;
   if (what == "add" && args.size() == 3) {
     keyword = args[1];
+    // A keyword is one word of the source: blank or with a line break it
+    // could never match, and would only clutter the list.
+    bool bad = rt::isBlank(keyword);
+    for (unsigned char c : keyword) bad = bad || c < 0x20 || c == 0x7F;
+    if (bad) {
+      std::cerr << "zlsm: a keyword must be one word without control characters\n";
+      return 1;
+    }
     for (const zl::EntryTypeRow& row : zl::parseTypeTable(std::string_view(
              reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
       if (rt::upper(rt::clip(row.name)) == rt::upper(args[2])) type = rt::clip(row.name);
@@ -295,15 +343,35 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
+  // The display option may stand anywhere; `run` reads it again itself.
+  std::vector<std::string> jobArgs = args;
+  const rt::DisplayChoice display = rt::chooseDisplay(args);
+  if (!display.error.empty()) {
+    std::cerr << "zlsm: " << display.error << "\n";
+    return 1;
+  }
+  if (args.empty() && display.kind == rt::DisplayKind::Screen) args.push_back("browse");
   if (args.empty()) {
     std::cerr << usageText();
     return 1;
   }
   const std::string command = args[0];
   args.erase(args.begin());
-  if (command != "import" && command != "labels" && !zlsm::IsJob(command)) {
+  if (auto at = std::find(jobArgs.begin(), jobArgs.end(), command); at != jobArgs.end()) jobArgs.erase(at);
+  if (command != "import" && command != "labels" && command != "browse" && !zlsm::IsJob(command)) {
     std::cerr << "zlsm: unknown command " << command << "\n" << usageText();
     return 1;
+  }
+  if (command == "browse") {
+    if (!args.empty()) {
+      std::cerr << "zlsm: browse takes no arguments\n" << usageText();
+      return 1;
+    }
+    if (display.kind != rt::DisplayKind::Screen) {
+      std::cerr << "zlsm: browse needs a screen, and there is none (set DISPLAY or WAYLAND_DISPLAY, or run it "
+                   "with --display=screen on a desktop)\n";
+      return 1;
+    }
   }
 
   // Paths on the command line are taken relative to the folder zlsm was
@@ -317,9 +385,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  rt::setDisplay(std::make_shared<TerminalDisplay>());
+  if (command == "browse") {
+    std::string why;
+    if (!rt::qt::startScreen(argc, argv, "zlsm", &why)) {
+      std::cerr << "zlsm: cannot use the screen: " << why << "\n";
+      return 1;
+    }
+    rt::qt::usePaperReports();
+    Libraries libraries;
+    setDataFileNames();
+    cl::ProgramManagers host;
+    const std::string folder = dataDir.string();
+    return rt::runProgram([&] { zlsm::StringManagerFrame(host, rt::fromUtf8(folder)); });
+  }
+
+  // Boxes go to the terminal, with the progress of long processes (jobdisplay.h).
+  rt::setDisplay(std::make_shared<zlsm::JobDisplay>(command));
   Libraries libraries;
   setDataFileNames();
-  if (zlsm::IsJob(command)) return zlsm::RunJob(command, args, startDir);
+  if (zlsm::IsJob(command)) return zlsm::RunJob(command, jobArgs, startDir);
   return command == "import" ? runImport(args) : runLabels(args);
 }

@@ -2,23 +2,31 @@
 #include "strman/host/staging.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <system_error>
+
+#include "platform/core/replace.h"
 
 namespace zlsm {
 
 namespace {
 
-// What the handler removes: each scratch file and its data-file journal.
+// What the handler removes: each scratch file, its data-file journal and its lock file.
 // Plain arrays, filled before the handler can need them: a signal handler
 // may not allocate.
 constexpr int kMaxStaged = 8;
+// How long a job waits for another job writing the same target.
+constexpr int kLockWaitSeconds = 120;
 constexpr std::size_t kPathMax = 4096;
-char stagedPaths[kMaxStaged][2][kPathMax];
+char stagedPaths[kMaxStaged][3][kPathMax];  // scratch, its journal, the lock file
 volatile std::sig_atomic_t stagedCount = 0;
 
 struct sigaction oldInt, oldTerm;
@@ -27,20 +35,12 @@ extern "C" void onInterrupt(int sig) {
   for (int i = 0; i < stagedCount; ++i) {
     ::unlink(stagedPaths[i][0]);
     ::unlink(stagedPaths[i][1]);
+    ::unlink(stagedPaths[i][2]);
   }
   const char msg[] = "\nzlsm: interrupted; nothing was changed\n";
   [[maybe_unused]] const ssize_t n = ::write(2, msg, sizeof msg - 1);
   ::_exit(128 + sig);
 }
-
-bool syncPath(const std::filesystem::path& p, bool folder) {
-  const int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 Staging::Staging() {
@@ -63,24 +63,66 @@ Staging::~Staging() {
   }
 }
 
-std::filesystem::path Staging::stage(const std::filesystem::path& target, bool copy, std::string& error) {
+std::filesystem::path Staging::stage(const std::filesystem::path& given, bool copy, std::string& error) {
   namespace fs = std::filesystem;
   if (stagedCount >= kMaxStaged) {
     error = "too many files";
     return {};
   }
+  // Through links to the file itself: the scratch file lies beside it, on
+  // the same file system, and the link stays a link when it is replaced.
+  const fs::path target = rt::resolveLinks(given.string());
+  if (target.empty()) {
+    error = std::strerror(ELOOP);
+    return {};
+  }
+  // One job at a time writes a target: a second one waits until the first
+  // has put its file in place (and then starts from that file), so that
+  // neither job's entries are lost.
+  // The lock file goes when the job ends; a waiter that got the lock of a
+  // file already gone tries again with the new one.
+  const fs::path lockPath = target.parent_path() / ("." + target.filename().string() + ".zlsm-lock");
+  Lock lock;
+  for (int waited = 0;;) {
+    lock = Lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666), lockPath.string());
+    if (lock.fd < 0) {
+      error = std::strerror(errno);
+      return {};
+    }
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
+      struct stat held {}, named {};
+      if (::fstat(lock.fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+          held.st_dev == named.st_dev)
+        break;
+      lock.path.clear();  // not ours to remove
+      continue;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      error = std::strerror(errno);
+      return {};
+    }
+    lock.path.clear();
+    if (waited == 0) std::cerr << "zlsm: " << given.string() << ": waiting for another job writing it\n";
+    if (++waited > kLockWaitSeconds * 10) {
+      error = "another job has been writing it for " + std::to_string(kLockWaitSeconds) + " seconds; nothing was changed";
+      return {};
+    }
+    ::usleep(100000);
+  }
   const fs::path scratch =
       target.parent_path() / ("." + target.filename().string() + ".zlsm-" + std::to_string(::getpid()) + "-" +
                               std::to_string(entries_.size()));
   const std::string journal = scratch.string() + "-journal";
-  if (journal.size() >= kPathMax) {
+  if (journal.size() >= kPathMax || lockPath.string().size() >= kPathMax) {
     error = "path too long";
     return {};
   }
   std::strcpy(stagedPaths[stagedCount][0], scratch.c_str());
   std::strcpy(stagedPaths[stagedCount][1], journal.c_str());
+  std::strcpy(stagedPaths[stagedCount][2], lockPath.c_str());
   stagedCount = stagedCount + 1;
   entries_.push_back({target, scratch});
+  locks_.push_back(std::move(lock));
   std::error_code ec;
   fs::remove(scratch, ec);
   if (copy && fs::exists(target, ec)) {
@@ -104,23 +146,42 @@ bool Staging::commit(std::string& error) {
   for (const Entry& e : entries_) {
     std::error_code ec;
     if (!fs::exists(e.scratch, ec)) continue;  // the job wrote nothing there
-    if (!syncPath(e.scratch, false)) {
-      error = e.target.string() + ": " + std::strerror(errno);
+    // The scratch file becomes the new file beside the target; the target
+    // keeps its mode, owner and links (rt::replaceFileWith).
+    const rt::Replaced r = rt::replaceFileWith(e.target.string(), [&](const std::string& beside, int& err, std::string&) {
+      if (::rename(e.scratch.c_str(), beside.c_str()) == 0) return true;
+      err = errno;
+      return false;
+    });
+    if (!r) {
+      error = r.message;
       ok = false;
       break;
     }
-    fs::rename(e.scratch, e.target, ec);
-    if (ec) {
-      error = e.target.string() + ": " + ec.message();
-      ok = false;
-      break;
-    }
-    syncPath(e.target.parent_path().empty() ? fs::path(".") : e.target.parent_path(), true);
+    if (!r.note.empty()) std::cerr << "zlsm: " << r.note << "\n";
   }
   stagedCount = 0;
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGTERM, &oldTerm, nullptr);
   return ok;
+}
+
+Staging::Lock& Staging::Lock::operator=(Lock&& o) noexcept {
+  if (this != &o) {
+    release();
+    fd = o.fd;
+    path = std::move(o.path);
+    o.fd = -1;
+    o.path.clear();
+  }
+  return *this;
+}
+
+void Staging::Lock::release() {
+  if (fd < 0) return;
+  if (!path.empty()) ::unlink(path.c_str());  // while still held
+  ::close(fd);
+  fd = -1;
 }
 
 }  // namespace zlsm

@@ -4,6 +4,11 @@
 // its target after it is on disk. Ctrl-C (or SIGTERM) while the job runs
 // removes the scratch files and ends the program with 130 (143): the
 // targets are left exactly as they were, never half written.
+//
+// A target is written by one job at a time: stage() waits (up to two
+// minutes, saying so) while another job holds it, so that two jobs started
+// together both land. A linked target is written through its link, and the
+// new file keeps the old one's mode and owner (rt::replaceFileWith).
 #pragma once
 
 #include <filesystem>
@@ -31,6 +36,18 @@ class Staging {
     std::filesystem::path target, scratch;
   };
   std::vector<Entry> entries_;
+  // The lock on each target, held until the job has ended.
+  struct Lock {
+    int fd = -1;
+    std::string path;  // removed on release when set
+    Lock() = default;
+    Lock(int f, std::string p) : fd(f), path(std::move(p)) {}
+    Lock(Lock&& o) noexcept : fd(o.fd), path(std::move(o.path)) { o.fd = -1; o.path.clear(); }
+    Lock& operator=(Lock&& o) noexcept;
+    ~Lock() { release(); }
+    void release();
+  };
+  std::vector<Lock> locks_;
 };
 
 }  // namespace zlsm

@@ -3,7 +3,7 @@
 #include "strman/process/importsource.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,53 +34,58 @@ namespace {
 // One for the process: runtime threads run one at a time.
 ImportReport lastReport;
 
+// How long an import waits for another program that is writing the target.
+constexpr int kTargetWaitSeconds = 30;
+
 // ".\VQSM.LOG" holds the number of lines read so far, rewritten at every
-// line. A profile write per line (a locked, flushed and renamed copy) would
-// cost more than the import itself, and even a write call per line is felt:
-// the file is mapped into memory and the new text copied into it, growing
-// the file only when the number gains a digit. Readers see the INI form the
+// line, so that after a crash it tells which line was being read. A profile
+// write per line (a locked, synced and renamed copy) would cost more than the
+// import itself: the small text is written in place at the start of the file
+// by one call. It is never mapped into memory: another program shortening
+// the file must not be able to kill the import. Readers see the INI form the
 // runtime writes.
+//
+// Imports sharing a data folder share the trace: the first one holds it
+// under a lock for its whole run; another one running meanwhile leaves both
+// trace files to it, so that they always describe one import.
 class LineTrace {
  public:
   LineTrace() = default;
   ~LineTrace() {
-    unmap();
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);  // drops the lock
   }
   LineTrace(const LineTrace&) = delete;
   LineTrace& operator=(const LineTrace&) = delete;
-  // Opens the trace file in the current folder.
-  void open() {
-    if (fd_ >= 0) return;
+  // Opens the trace file in the current folder; false when another import
+  // holds it (or it cannot be written), and then nothing is traced.
+  bool open() {
+    if (fd_ >= 0) return true;
     const std::string path = rt::profilePath(".\\VQSM.LOG").string();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return false;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd_, 0) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
   }
   void write(long line) {
     if (fd_ < 0) return;
     char text[64];
     const int n = std::snprintf(text, sizeof text, "[VQSM]\r\nLine=%ld\r\n", line);
-    if (n <= 0) return;
-    const std::size_t size = static_cast<std::size_t>(n);
-    if (size != size_) {
-      unmap();
-      if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return;
-      void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-      if (p == MAP_FAILED) return;
-      map_ = static_cast<char*>(p);
-      size_ = size;
+    // The text only grows (the number gains digits), so it always covers
+    // the one before.
+    // A trace that cannot be written any more (a full disk) stops; the
+    // import goes on and reports its own write failures.
+    if (n <= 0 || ::pwrite(fd_, text, static_cast<std::size_t>(n), 0) != n) {
+      ::close(fd_);
+      fd_ = -1;
     }
-    std::memcpy(map_, text, size);
   }
 
  private:
-  void unmap() {
-    if (map_) ::munmap(map_, size_);
-    map_ = nullptr;
-    size_ = 0;
-  }
   int fd_ = -1;
-  char* map_ = nullptr;
-  std::size_t size_ = 0;
 };
 
 // The walk over SOURCEFILE: one call of TakeRecord per source line. A line
@@ -91,6 +96,7 @@ class SourceWalk : public cl::ProcessClass {
   SourceImporter* importer = nullptr;
   LineTrace* trace = nullptr;
   long* lines = nullptr;
+  const bool* writeFailed = nullptr;
 
   int Open() override {
     pending_ = false;
@@ -113,7 +119,8 @@ class SourceWalk : public cl::ProcessClass {
       count();
       return true;
     });
-    return cl::Level::Benign;
+    // A write that failed ends the walk: nothing after it is stored.
+    return *writeFailed ? cl::Level::Cancel : cl::Level::Benign;
   }
 
  private:
@@ -193,19 +200,15 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     });
 
     lines_ = 0;
-    trace_.open();
-    rt::putIni("VQSM", "File", o.fileName, ".\\ZLSM.LOG");
+    if (trace_.open()) rt::putIni("VQSM", "File", o.fileName, ".\\ZLSM.LOG");
 
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow();
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
     window_->setProp(0, rt::prop::Ypos, window_->propNumber(0, rt::prop::Ypos) + 62);
     walk_.importer = &importer_;
     walk_.trace = &trace_;
     walk_.lines = &lines_;
+    walk_.writeFailed = &writeFailed_;
     walk_.Init(view_, RELATE_SOURCEFILE, *window_);
     AddItem(walk_);
     AddItem(cl::Progress::Cancel, cl::RequestCancelled);
@@ -226,8 +229,18 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
 
   void CloseFiles() override {
     if (opened_) {
-      if (mode_ == 1) LANGFILE.flush();
-      if (mode_ == 2) STRINGS.flush();
+      // The entries are stored by one transaction: kept whole when the walk
+      // ended (or was cancelled), dropped whole after a failed write, so
+      // that the target is as it was before this source.
+      if (inTransaction_) {
+        if (writeFailed_) {
+          rt::rollback();
+        } else if (!rt::commit()) {
+          noteWriteFailure();
+          report_.added = 0;
+        }
+        inTransaction_ = false;
+      }
       RELATE_CTL->Close();
       RELATE_CODES->Close();
       RELATE_LABELS->Close();
@@ -238,7 +251,8 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     }
     restoreSourceSettings();
     report_.lines = lines_;
-    report_.cancelled = report_.opened && Response == cl::RequestCancelled;
+    report_.cancelled = report_.opened && !writeFailed_ && Response == cl::RequestCancelled;
+    if (writeFailed_) report_.added = 0;
     lastReport = report_;
   }
 
@@ -302,9 +316,31 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       }
       ++opened;
     }
-    if (mode_ == 1) LANGFILE.stream();
     opened_ = true;
+    // One transaction for the whole source. Another program writing the
+    // target is waited for, but not for ever: storing entry by entry
+    // instead would sync the disk for each one.
+    rt::File& target = mode_ == 1 ? static_cast<rt::File&>(LANGFILE) : static_cast<rt::File&>(STRINGS);
+    if (mode_ == 1 || mode_ == 2) {
+      if (!rt::logout(kTargetWaitSeconds, {&target})) {
+        noteWriteFailure();
+        if (report_.error == rt::IsLockedErr)
+          report_.message = rt::clip(target.name()) + " is being written by another program";
+        Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(target.name()));
+        CloseFiles();
+        return false;
+      }
+      inTransaction_ = true;
+    }
     return true;
+  }
+
+  // The first failure to store: its error and text for the report.
+  void noteWriteFailure() {
+    writeFailed_ = true;
+    if (report_.error) return;
+    report_.error = rt::errorCode() ? rt::errorCode() : rt::FileSystemErr;
+    report_.message = rt::clip(rt::errorText());
   }
 
   void restoreSourceSettings() {
@@ -314,19 +350,26 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     sourceSettingsChanged_ = false;
   }
 
-  // A duplicate or a record that cannot be written is skipped silently.
+  // A duplicate is skipped silently; any other failure to write ends the
+  // import (see CloseFiles).
   void store(const ImportEntry& e) {
+    if (writeFailed_) return;
+    int rv = cl::Level::Benign;
     if (mode_ == 1) {
       LANGFILE.clear();
       LTF.ENTRYTYPE = e.type;
       LTF.LOOKUP = e.text;
       LTF.LUHOTKEY = std::string(1, e.hotKey);
-      if (ACCESS_LANGFILE->TryInsert() == cl::Level::Benign) ++report_.added;
+      rv = ACCESS_LANGFILE->TryInsert();
     } else if (mode_ == 2) {
       STRINGS.clear();
       STR.SOURCE = e.text;
-      if (ACCESS_STRINGS->TryInsert() == cl::Level::Benign) ++report_.added;
+      rv = ACCESS_STRINGS->TryInsert();
+    } else {
+      return;
     }
+    if (rv == cl::Level::Benign) ++report_.added;
+    else if (rt::errorCode() != rt::DupKeyErr) noteWriteFailure();
   }
 
   std::uint8_t mode_;
@@ -338,6 +381,8 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
   ImportReport report_;
   long lines_ = 0;
   bool opened_ = false;
+  bool inTransaction_ = false;
+  bool writeFailed_ = false;
   int savedMode_ = 0;
   bool savedCreate_ = false;
   bool sourceSettingsChanged_ = false;

@@ -10,13 +10,18 @@
 // The source file is only read: it is opened read-only and a missing one is
 // reported (error 2, "File Not Found") instead of being created empty. A
 // target that cannot be opened (not a language file, ...) is reported by the
-// data library's file managers and nothing is read.
+// data library's file managers and nothing is read. The entries of one source
+// are stored by one transaction: a duplicate is skipped, any other failure to
+// write (a full disk, a read-only target) ends the import with the target as
+// it was before the source, and the report says why. A target another program
+// keeps writing is waited for up to 30 seconds, then the import fails.
 //
 // Runs on a runtime thread; its window procedure follows the procedure
 // libraries' protocol (procdll.h).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zl {
 
@@ -28,7 +33,9 @@ struct ImportReport {
   bool cancelled = false;  // the user cancelled the walk
   long lines = 0;          // source lines read
   long added = 0;          // entries written (duplicates not counted)
-  int error = 0;           // the runtime error that kept the files from opening
+  int error = 0;           // the runtime error that kept the files from opening or from being written
+  std::string message;     // what went wrong writing the target (empty when nothing did)
+  bool writeFailed() const { return opened && error != 0; }
 };
 const ImportReport& LastImport();
 

@@ -232,6 +232,9 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
         if (choice_ == 7) text(F::DCT1PROMPT, "Translate a TRN file.");
         break;
       case F::FINISHTAB:
+        // The names as they stand now, typed or chosen.
+        displaySource_ = upperName(rt::clip(filePath_), 20);
+        displayTarget_ = upperName(rt::clip(targetPath_), 20);
         text(F::FINISH2PROMPT, "Press the Finish Button to export strings to the Target File.");
         text(F::FINISHGRP, "");
         // Every conversion names itself here, so the last look never shows
@@ -285,7 +288,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
   void chooseDictionary() {
     Win->update();
     std::uint8_t isOpen = 0;
-    if (UT_SELECTFILE(4, G_DCT, 0, isOpen)) dct_ = upperName(G_DCT.clip(), 255);
+    if (UT_SELECTFILE(4, G_DCT, 0, isOpen)) dct_ = chosenDct_ = upperName(G_DCT.clip(), 255);
     Win->display();
   }
 
@@ -315,6 +318,8 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
         }
       }
     }
+    // A dictionary typed into the field rather than chosen is the one used.
+    if (choice_ == 7 && rt::clip(dct_) != chosenDct_) G_DCT = rt::clip(dct_);
     RunConversion(choice_, source, target, rt::clip(groupName_).substr(0, 40), static_cast<std::uint8_t>(trnType_),
                   rt::clip(language_));
     SetResponse(cl::RequestCompleted);
@@ -322,6 +327,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
 
   int choice_ = 1, trnType_ = 1, create_ = 0;
   std::string groupName_, language_, dct_, filePath_, targetPath_, displaySource_, displayTarget_;
+  std::string chosenDct_;  // the dictionary field as the last choice filled it
   rt::View codesView_;
   CodeLookup lookup_;
   cl::ToolbarClass toolbar_;

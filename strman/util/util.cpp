@@ -2,20 +2,14 @@
 #include "strman/util/util.h"
 
 #include "library/builtin_tables.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 
 namespace zl {
 
-namespace {
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-}  // namespace
-
-long CLEN(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? 0 : static_cast<long>(last + 1);
-}
+long CLEN(std::string_view text) { return static_cast<long>(rt::clipped(text).size()); }
 
 std::string EXTRACTPATH(std::string_view path) {
   path = path.substr(0, static_cast<std::size_t>(CLEN(path)));
@@ -31,7 +25,7 @@ std::string EXTRACTNAME(std::string_view path) {
   path = path.substr(0, static_cast<std::size_t>(CLEN(path)));
   for (std::size_t i = path.size(); i > 0; --i) {
     const char c = path[i - 1];
-    if (isSeparator(c) || (c == ':' && i == 2)) return std::string(path.substr(i));
+    if (rt::isSeparator(c) || (c == ':' && i == 2)) return std::string(path.substr(i));
   }
   return std::string(path);
 }

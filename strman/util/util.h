@@ -5,6 +5,10 @@
 //
 // Names follow the runtime mapping (':' becomes '_'): UT:EXTRACTHOTKEY is
 // UT_EXTRACTHOTKEY.
+//
+// EXTRACTPATH and EXTRACTNAME differ from the editor's DirectoryPart and
+// FileNamePart (editor/common/pathparts.h) in what the callers expect: the
+// folder here has no trailing separator and a drive colon counts as one.
 #pragma once
 
 #include <string>

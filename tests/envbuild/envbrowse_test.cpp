@@ -10,8 +10,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "envbuild/settings.h"
+#include "platform/classlib/columnlist.h"
+#include "platform/core/ini.h"
 #include "platform/ui/driver.h"
+#include "platform/ui/props.h"
 #include "resources/zlev011_envbrowse.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -21,15 +26,16 @@ using zlev::EnvRecord;
 class EnvBrowse : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig();
     store_ = std::make_unique<zlev::EnvStore>(dir_.string(), dir_.string());
     ASSERT_TRUE(store_->open());
     for (const char* code : {"fra", "deu", "ita"}) {
       EnvRecord r = zlev::newEnvRecord();
       r.LANGUAGECODE = code;
       r.COLLATINGSEQUENCE = "WINDOWS";
+      r.LANGUAGE = code == std::string("fra") ? "French" : code == std::string("deu") ? "German" : "Italian";
       if (std::string(code) != "ita") r.ENVIRONMENTFILE = (dir_ / (std::string(code) + ".env")).string();
       ASSERT_TRUE(store_->insert(r));
     }
@@ -38,8 +44,6 @@ class EnvBrowse : public ::testing::Test {
   }
   void TearDown() override {
     store_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   void run(const zlev::EnvFormProc& form, const std::function<void(rt::TestDriver&, rt::WindowHandle&)>& user) {
     rt::TestDriver d;
@@ -53,9 +57,25 @@ class EnvBrowse : public ::testing::Test {
     w.press(B::CLOSE);
     EXPECT_TRUE(d.finished());
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
   std::unique_ptr<zlev::EnvStore> store_;
 };
+
+void clickHeader(rt::WindowHandle& w, int column) {
+  w.with([&](rt::Window& win) {
+    win.setProp(B::LIST, rt::prop::Column, column);
+    win.post(cl::EventHeaderPressed, B::LIST, rt::key::MouseLeft);
+  });
+}
+
+std::vector<std::string> codes(rt::WindowHandle& w) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= w.rows(B::LIST); ++r) out.push_back(w.row(B::LIST, r).at(0));
+  return out;
+}
+
+using Codes = std::vector<std::string>;
 
 TEST_F(EnvBrowse, CreateFileWritesTheHighlightedRecord) {
   run(nullptr, [&](rt::TestDriver& d, rt::WindowHandle& w) {
@@ -100,10 +120,9 @@ TEST_F(EnvBrowse, InsertAndChangeGoThroughTheForm) {
   std::vector<std::pair<zlev::FormRequest, std::string>> calls;
   auto form = [&](zlev::FormRequest req, zlev::EnvStore& store, EnvRecord& r) {
     calls.emplace_back(req, r.LANGUAGECODE);
-    if (req == zlev::FormRequest::Insert) {
-      r.LANGUAGECODE = "aaa";
-      store.insert(r);
-    }
+    if (req != zlev::FormRequest::Insert) return false;
+    r.LANGUAGECODE = "aaa";
+    return store.insert(r);
   };
   run(form, [&](rt::TestDriver&, rt::WindowHandle& w) {
     w.selectRow(B::LIST, 3);
@@ -116,6 +135,43 @@ TEST_F(EnvBrowse, InsertAndChangeGoThroughTheForm) {
   EXPECT_EQ(calls[0].first, zlev::FormRequest::Change);
   EXPECT_EQ(calls[0].second, "ita");
   EXPECT_EQ(calls[1].first, zlev::FormRequest::Insert);
+}
+
+TEST_F(EnvBrowse, HeaderClicksSortAndTheLayoutIsKept) {
+  run(nullptr, [&](rt::TestDriver&, rt::WindowHandle& w) {
+    EXPECT_EQ(codes(w), (Codes{"deu", "fra", "ita"}));  // language-code order
+    clickHeader(w, 2);                                   // Language
+    EXPECT_EQ(codes(w), (Codes{"fra", "deu", "ita"}));
+    clickHeader(w, 2);  // again: the other way round
+    EXPECT_EQ(codes(w), (Codes{"ita", "deu", "fra"}));
+    clickHeader(w, 3);  // Environment File: the record without one first
+    EXPECT_EQ(codes(w).front(), "ita");
+    clickHeader(w, 1);  // Language Code: back to the key
+    EXPECT_EQ(codes(w), (Codes{"deu", "fra", "ita"}));
+    clickHeader(w, 2);
+    clickHeader(w, 2);
+  });
+  EXPECT_NE(rt::getIni("EnvB", "?List>Header", "", zlev::kIniFile).find("sort=2D"), std::string::npos);
+  // Opened again, the browse sorts as it was left.
+  run(nullptr, [&](rt::TestDriver&, rt::WindowHandle& w) { EXPECT_EQ(codes(w), (Codes{"ita", "deu", "fra"})); });
+}
+
+TEST_F(EnvBrowse, TheWindowKeepsItsMinimumSizeAndItsPlace) {
+  run(nullptr, [&](rt::TestDriver&, rt::WindowHandle& w) {
+    EXPECT_EQ(w.get(0, rt::prop::MinWidth), "417");
+    EXPECT_EQ(w.get(0, rt::prop::MinHeight), "204");
+    w.set(0, rt::prop::Width, "200");
+    w.set(0, rt::prop::Height, "100");
+    w.post(rt::ev::Sized);
+    EXPECT_EQ(w.get(0, rt::prop::Width), "417");
+    EXPECT_EQ(w.get(0, rt::prop::Height), "204");
+    w.set(0, rt::prop::Width, "500");
+    w.set(0, rt::prop::Height, "300");
+    w.post(rt::ev::Sized);
+    EXPECT_EQ(w.get(0, rt::prop::Width), "500");
+  });
+  EXPECT_EQ(rt::getIni("EnvB", "Width", "", zlev::kIniFile), "500");
+  EXPECT_EQ(rt::getIni("EnvB", "Height", "", zlev::kIniFile), "300");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/record.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -47,17 +48,14 @@ TEST(EnvFileLayouts, FieldsFillTheRecordsWithoutGapsOrOverlap) {
 class EnvStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
     std::filesystem::create_directory(dir_ / "data");
     store_ = std::make_unique<zlev::EnvStore>((dir_ / "data").string(), dir_.string());
     ASSERT_TRUE(store_->open()) << rt::errorCode();
   }
   void TearDown() override {
     store_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   EnvRecord add(const std::string& code) {
     EnvRecord r = zlev::newEnvRecord();
@@ -70,6 +68,7 @@ class EnvStoreTest : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
   std::unique_ptr<zlev::EnvStore> store_;
 };

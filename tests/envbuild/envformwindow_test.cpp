@@ -11,8 +11,10 @@
 #include <iterator>
 
 #include "platform/ui/driver.h"
+#include "platform/ui/props.h"
 #include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -23,20 +25,18 @@ using rt::clip;
 
 int cap(int b) { return F::BUTTONGROUP + b; }
 
-// Chooses an item of the collating options drop list.
+// Chooses an item of the collating options drop list, as the screen does.
 void pick(rt::WindowHandle& w, const std::string& option) {
-  w.with([&](rt::Window& win) {
-    win.change(F::COLLATINGDROP, option);
-    win.post(rt::ev::Accepted, F::COLLATINGDROP);
-  });
+  for (int r = 1; r <= w.rows(F::COLLATINGDROP); ++r)
+    if (w.row(F::COLLATINGDROP, r).at(0) == option) return w.selectRow(F::COLLATINGDROP, r);
+  FAIL() << "no option " << option;
 }
 
 class EnvFormWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
     store_ = std::make_unique<zlev::EnvStore>(dir_.string(), dir_.string());
     ctx_.dataPath = dir_.string();
     ctx_.pictures = &pictures_;
@@ -49,8 +49,6 @@ class EnvFormWindow : public ::testing::Test {
   }
   void TearDown() override {
     store_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   // Runs the form on the program's thread; `user` plays the user.
   bool run(zlev::FormRequest req, EnvRecord& rec, const std::function<void(rt::TestDriver&)>& user) {
@@ -71,6 +69,7 @@ class EnvFormWindow : public ::testing::Test {
     store_->close();
     return r ? *r : EnvRecord{};
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
   std::unique_ptr<zlev::EnvStore> store_;
   zl::ZLPICCT pictures_;
@@ -87,6 +86,7 @@ TEST_F(EnvFormWindow, InsertPrimesFromTheDefaultLocaleAndAPickOverwritesIt) {
     EXPECT_EQ(clip(w.text(F::FULLMONTHNAME)), "January");
     EXPECT_TRUE(w.enabled(F::BUTTONGROUP));  // captions on for a new record
     EXPECT_FALSE(w.enabled(F::COLLATINGSEQUENCE));
+    EXPECT_EQ(w.get(F::COLLATINGDROP, rt::prop::Selected), "1");  // None
 
     w.type(cap(zlev::OKBUTTON), "Gut");
     w.selectRow(F::COUNTRY, 2);
@@ -132,6 +132,7 @@ TEST_F(EnvFormWindow, CollatingOptionsAndCreateFileWithConfirmation) {
     d.answer(rt::button::Cancel);
     EXPECT_EQ(clip(w.text(F::COLLATINGSEQUENCE)), "AaBb");
     EXPECT_EQ(clip(w.text(F::COLLATINGDROP)), "Other");
+    EXPECT_EQ(w.get(F::COLLATINGDROP, rt::prop::Selected), "4");
 
     // The writer writes the stored record: the sequence is not saved yet.
     w.press(F::ENVFORMBUTTON);
@@ -180,6 +181,60 @@ TEST_F(EnvFormWindow, DuplicateCodeIsRefusedAndDeleteAsks) {
   }));
   ASSERT_TRUE(store_->open());
   EXPECT_FALSE(store_->byLanguageCode("enu"));
+}
+
+TEST_F(EnvFormWindow, TheChosenTabStandsOutAndGivesBackItsColoursWhenLeft) {
+  EnvRecord rec = zlev::newEnvRecord();
+  run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    auto colour = [&](int tab) { return std::stoll(w.get(tab, rt::prop::Color)); };
+    auto weight = [&](int tab) { return w.get(tab, rt::prop::FontStyle); };
+    EXPECT_EQ(colour(F::TAB1), -1);  // chosen: no colour, black bold
+    EXPECT_EQ(weight(F::TAB1), "700");
+    EXPECT_EQ(colour(F::MONTHNAMES), 0xFFFF00);
+    EXPECT_EQ(colour(F::BUTTONTEXT), 0x808000);
+    EXPECT_EQ(colour(F::TAB6), 0xFFFF00);
+    w.selectTab(F::SHEET1, F::BUTTONTEXT);
+    EXPECT_EQ(colour(F::TAB1), 0x808000);
+    EXPECT_EQ(weight(F::TAB1), "100");
+    EXPECT_EQ(colour(F::BUTTONTEXT), -1);
+    EXPECT_EQ(weight(F::BUTTONTEXT), "700");
+    w.selectTab(F::SHEET1, F::TAB1);
+    EXPECT_EQ(colour(F::BUTTONTEXT), 0x808000);
+    EXPECT_EQ(colour(F::TAB1), -1);
+    w.press(F::CANCEL);
+  });
+}
+
+TEST_F(EnvFormWindow, ARecordDeletedElsewhereWhileItsFormIsOpenIsNotLost) {
+  ASSERT_TRUE(store_->open());
+  EnvRecord rec = zlev::newEnvRecord();
+  rec.LANGUAGECODE = "enu";
+  rec.LCID = "1033";
+  ASSERT_TRUE(store_->insert(rec));
+  store_->close();
+
+  EXPECT_TRUE(run(zlev::FormRequest::Change, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    w.type(F::DIGRAPHS, "AE\xC6");
+    // Another window (here: another thread with its own files) deletes it.
+    zlev::EnvStore other(dir_.string(), dir_.string());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.remove(rec.ENVID));
+    other.close();
+
+    w.press(F::OK);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "This record was deleted in another window.  Save it again as a new record?");
+    d.answer(rt::button::No);  // the form stays, with what it showed
+    EXPECT_EQ(clip(w.text(F::DIGRAPHS)), "AE\xC6");
+    w.press(F::OK);
+    d.answer(rt::button::Yes);
+    EXPECT_FALSE(d.hasWindow("Environment Record"));
+  }));
+  const EnvRecord s = stored("enu");
+  EXPECT_EQ(clip(s.DIGRAPHS), "AE\xC6");
+  EXPECT_EQ(s.ENVID, rec.ENVID);  // its number was free again
 }
 
 }  // namespace

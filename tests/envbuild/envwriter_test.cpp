@@ -13,6 +13,7 @@
 #include "platform/core/environment.h"
 #include "platform/core/errors.h"
 #include "platform/core/picture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -162,20 +163,18 @@ TEST(EnvWriter, ExtraMessagesOfThisEnvironmentOnly) {
 class EnvFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
     rt::resetLocale();
   }
   void TearDown() override {
     rt::resetLocale();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   static std::string read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
 };
 

@@ -15,33 +15,26 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlev012_nlsfile.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "config");
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
     std::filesystem::create_directory(dir_ / "prog");
-    std::ofstream(dir_ / "prog" / "zlev") << "";
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_ / "prog");
+    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
+    scratch_.enter("prog");
     zlev::G() = zlev::Globals{};
   }
   void TearDown() override {
     zlev::G() = zlev::Globals{};
-    std::filesystem::current_path(cwd_);
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
-  std::filesystem::path dir_, cwd_;
-  std::string oldConfig_;
+  zltest::ScratchFolder scratch_{"zlev"};
+  std::filesystem::path dir_;
 };
 
 TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {

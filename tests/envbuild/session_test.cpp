@@ -35,6 +35,7 @@
 #include "resources/zlev011_envbrowse.h"
 #include "resources/zlev012_nlsfile.h"
 #include "resources/zlev025_errorform.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -54,16 +55,12 @@ std::string read(const fs::path& p) {
 class Session : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zlev-session-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::create_directory(dir_ / "config");
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
     fs::create_directory(dir_ / "prog");
-    std::ofstream(dir_ / "prog" / "zlev") << "";
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    cwd_ = fs::current_path();
-    fs::current_path(dir_ / "prog");
+    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
+    scratch_.enter("prog");
     prog_ = (dir_ / "prog").string();
     zlev::G() = zlev::Globals{};
     rt::resetLocale();
@@ -71,11 +68,7 @@ class Session : public ::testing::Test {
   void TearDown() override {
     zlev::G() = zlev::Globals{};
     rt::resetLocale();
-    fs::current_path(cwd_);
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
     ::unsetenv(rt::kDictionaryPasswordEnv);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   // A dictionary in the program folder under its default name.
@@ -110,8 +103,9 @@ class Session : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_, cwd_;
-  std::string prog_, oldConfig_;
+  zltest::ScratchFolder scratch_{"zlev-session"};
+  fs::path dir_;
+  std::string prog_;
 };
 
 TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
@@ -145,12 +139,17 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 6)), "Abbrechen");
   EXPECT_EQ(rt::clip(form.text(F::BUTTONGROUP + 3)), "");  // no entry for Abort
   form.press(F::TRANSLATEERRORSBUTTON);
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOACCESSERR)), "Zugriff verweigert.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::NOFILEERR})), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::NOACCESSERR})), "Zugriff verweigert.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::INVKEYERROR})), "");
   form.press(F::ERRORDEFAULTSBUTTON);  // the rest in English
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::NOFILEERR)), "Datei nicht gefunden.");
-  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + zlev::INVKEYERROR)), "Invalid Key File");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::NOFILEERR})), "Datei nicht gefunden.");
+  EXPECT_EQ(rt::clip(form.text(F::ERRORGROUP + int{zlev::INVKEYERROR})), "Invalid Key File");
+
+  // Its own collating sequence, with a quote in it.
+  form.selectRow(F::COLLATINGDROP, 4);  // Other
+  ASSERT_TRUE(form.enabled(F::COLLATINGSEQUENCE));
+  form.type(F::COLLATINGSEQUENCE, "AaB\"bC\xC4\xE4");
 
   // Case tables from the code page.
   form.press(F::FILLCASE);
@@ -210,6 +209,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   EXPECT_EQ(rt::monthName(3), "M\xE4rz");
   EXPECT_NE(rt::format(static_cast<long long>(rt::date(3, 15, 2024)), "@d4").find("M\xE4rz"), std::string::npos);
   EXPECT_EQ(rt::upper("\xE4\xF6"), "\xC4\xD6");
+  EXPECT_EQ(rt::localeSetting("CLACOLSEQ").value_or(""), "AaB\"bC\xC4\xE4");
   rt::resetLocale();
 
   // ... and the picture engine the NLS file.

@@ -11,29 +11,24 @@
 
 #include "envbuild/envfiles.h"
 #include "platform/core/ini.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zlev-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "config");
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
     zlev::G() = zlev::Globals{};
     zlev::G().WORKDIR = dir_.string();
   }
   void TearDown() override {
     zlev::G() = zlev::Globals{};
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
+  zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
-  std::string oldConfig_;
 };
 
 TEST_F(Settings, DefaultsAndDerivedValues) {

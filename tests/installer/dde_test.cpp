@@ -21,20 +21,12 @@ class Dde : public ::testing::Test {
  protected:
   vqtest::TempDir tmp;
   fs::path run = tmp / "run";
-  fs::path oldCwd = fs::current_path();
-  std::string oldRuntime;
 
   void SetUp() override {
-    if (const char* r = std::getenv("ZL_RUNTIME_DIR")) oldRuntime = r;
-    ::setenv("ZL_RUNTIME_DIR", run.c_str(), 1);
-    fs::current_path(tmp.path);
+    tmp.setEnv("ZL_RUNTIME_DIR", run.c_str());  // both put back by tmp
+    tmp.enter();
   }
   void TearDown() override {
-    fs::current_path(oldCwd);
-    if (oldRuntime.empty())
-      ::unsetenv("ZL_RUNTIME_DIR");
-    else
-      ::setenv("ZL_RUNTIME_DIR", oldRuntime.c_str(), 1);
     vq::setConnectPause(nullptr);
     rt::setClock(nullptr);
   }

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch.h"
+
 extern "C" char** environ;
 
 namespace vqtest {
@@ -40,17 +42,8 @@ inline void spit(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "vqcl-test-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path / name; }
+struct TempDir : zltest::ScratchFolder {
+  TempDir() : ScratchFolder("vqcl-test") {}
 };
 
 // Plays a DDE service: accepts conversations while `answering` says so and

@@ -58,11 +58,9 @@ TEST(VersionLines, WrittenCommentedAndRead) {
 class MakeVer : public ::testing::Test {
  public:
   vqtest::TempDir tmp;
-  fs::path oldCwd = fs::current_path();
   rt::TestDriver d;
 
-  void SetUp() override { fs::current_path(tmp.path); }
-  void TearDown() override { fs::current_path(oldCwd); }
+  void SetUp() override { tmp.enter(); }  // the folder before is back when tmp goes
   void settings(const std::string& text) { spit(tmp / "VQCL55.ini", text); }
   std::string settings() { return slurp(tmp / "VQCL55.ini"); }
   rt::WindowHandle open() {
@@ -75,7 +73,7 @@ TEST_F(MakeVer, ANewFileGetsTheFirstLine) {
   auto w = open();
   EXPECT_EQ(w.text(VER_VER), "1.00");
   EXPECT_EQ(w.text(VER_BUILD), "0001");
-  EXPECT_EQ(w.get(PATHSTR, rt::prop::Text), tmp.path.string());
+  EXPECT_EQ(w.get(PATHSTR, rt::prop::Text), tmp.path().string());
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 1), "1.00 0001");
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), "Version.vqi");
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "Auto");

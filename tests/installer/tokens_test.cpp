@@ -72,7 +72,7 @@ TEST(Spawn, StartsOnlyAnExistingExecutableFile) {
   const std::vector<Case> cases = {
       {"", rt::FileNotFoundErr},
       {(tmp / "missing").string(), rt::FileNotFoundErr},
-      {tmp.path.string(), rt::FileNotFoundErr},  // a folder
+      {tmp.path().string(), rt::FileNotFoundErr},  // a folder
       {(tmp / "plain.txt").string(), rt::AccessDeniedErr},
       {"no-such-program-anywhere-on-path", rt::FileNotFoundErr},
   };

@@ -13,6 +13,7 @@
 #include "library/translation_files.h"
 #include "platform/core/ini.h"
 #include "platform/ui/driver.h"
+#include "resources/zlinit_langchooser.h"
 #include "tests/library/scratch.h"
 
 namespace zl {
@@ -102,7 +103,7 @@ struct Chooser : ::testing::Test {
   int runWithoutWindow() {
     return run([](rt::TestDriver& d) {
       d.settle();
-      EXPECT_FALSE(d.hasWindow("P4$WINDOW"));
+      EXPECT_FALSE(d.hasWindow(zlinit::kWindow));
     });
   }
   std::string iniValue(const std::string& key) { return rt::getIni("ZLInit", key, "<none>", ini); }
@@ -111,13 +112,13 @@ struct Chooser : ::testing::Test {
 TEST_F(Chooser, OkPicksTheHighlightedLanguageAndAppliesIt) {
   start(ini);
   int result = run([](rt::TestDriver& d) {
-    auto w = d.window("P4$WINDOW");
+    auto w = d.window(zlinit::kWindow);
     EXPECT_EQ(w.title(), "");
-    ASSERT_EQ(w.rows(zlinit_feq::LIST), 2);
-    EXPECT_EQ(w.row(zlinit_feq::LIST, 1)[0], "Deutsch");
-    EXPECT_EQ(w.get(zlinit_feq::LIST, rt::prop::IconList, 2), "fr.ico");
-    EXPECT_TRUE(w.visible(zlinit_feq::DEFAULTCK));
-    EXPECT_EQ(w.text(zlinit_feq::DEFAULTCK), "0");
+    ASSERT_EQ(w.rows(zlinit::FEQ::LIST), 2);
+    EXPECT_EQ(w.row(zlinit::FEQ::LIST, 1)[0], "Deutsch");
+    EXPECT_EQ(w.get(zlinit::FEQ::LIST, rt::prop::IconList, 2), "fr.ico");
+    EXPECT_TRUE(w.visible(zlinit::FEQ::DEFAULTCK));
+    EXPECT_EQ(w.text(zlinit::FEQ::DEFAULTCK), "0");
     w.press("OK");  // the first row is highlighted from the start
   });
   EXPECT_EQ(result, 0);
@@ -140,9 +141,9 @@ TEST_F(Chooser, OkPicksTheHighlightedLanguageAndAppliesIt) {
 TEST_F(Chooser, DoubleClickWithTheBoxTickedKeepsTheDefaultForTheNextStart) {
   start(ini);
   int result = run([](rt::TestDriver& d) {
-    auto w = d.window("P4$WINDOW");
-    w.check(zlinit_feq::DEFAULTCK, true);
-    w.doubleClick(zlinit_feq::LIST, 2);
+    auto w = d.window(zlinit::kWindow);
+    w.check(zlinit::FEQ::DEFAULTCK, true);
+    w.doubleClick(zlinit::FEQ::LIST, 2);
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Enregistrer");
@@ -165,9 +166,9 @@ TEST_F(Chooser, DoubleClickWithTheBoxTickedKeepsTheDefaultForTheNextStart) {
 TEST_F(Chooser, ClosingTheWindowAppliesNothing) {
   start(ini);
   int result = run([](rt::TestDriver& d) {
-    auto w = d.window("P4$WINDOW");
-    w.check(zlinit_feq::DEFAULTCK, true);
-    w.selectRow(zlinit_feq::LIST, 2);
+    auto w = d.window(zlinit::kWindow);
+    w.check(zlinit::FEQ::DEFAULTCK, true);
+    w.selectRow(zlinit::FEQ::LIST, 2);
     w.close();
   });
   EXPECT_EQ(result, 2);
@@ -182,8 +183,8 @@ TEST_F(Chooser, ASavedDefaultThatIsNoLongerListedShowsTheWindow) {
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "1", ini));
   start(ini);
   int result = run([](rt::TestDriver& d) {
-    auto w = d.window("P4$WINDOW");
-    EXPECT_EQ(w.text(zlinit_feq::DEFAULTCK), "1");  // what the INI file says
+    auto w = d.window(zlinit::kWindow);
+    EXPECT_EQ(w.text(zlinit::FEQ::DEFAULTCK), "1");  // what the INI file says
     w.press("OK");
   });
   EXPECT_EQ(result, 0);
@@ -196,8 +197,8 @@ TEST_F(Chooser, AnUntickedBoxLeavesAnEarlierDefaultUntilItIsReset) {
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "0", ini));  // kept but not in force
   start(ini);
   int result = run([](rt::TestDriver& d) {
-    auto w = d.window("P4$WINDOW");
-    w.doubleClick(zlinit_feq::LIST, 2);
+    auto w = d.window(zlinit::kWindow);
+    w.doubleClick(zlinit::FEQ::LIST, 2);
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(iniValue("Language"), "Deutsch");
@@ -219,8 +220,8 @@ TEST_F(Chooser, WithoutAnIniFileTheBoxIsHiddenAndNoProfileIsUsed) {
 
   start(std::nullopt);
   int result = run([](rt::TestDriver& d) {
-    auto w = d.window("P4$WINDOW");
-    EXPECT_FALSE(w.visible(zlinit_feq::DEFAULTCK));
+    auto w = d.window(zlinit::kWindow);
+    EXPECT_FALSE(w.visible(zlinit::FEQ::DEFAULTCK));
     w.press("OK");
   });
   EXPECT_EQ(result, 0);

@@ -1,6 +1,7 @@
 // Statement assembly on real source lines: comments, continuation lines,
 // literals joined across lines, the end of the file and the buffer width.
 #include "library/statement.h"
+#include "platform/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ struct AssemblyCase {
   std::size_t width = 3000;
 };
 
-std::string clipped(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using rt::clip;
 
 TEST(StatementAssembly, SourceLines) {
   const std::vector<AssemblyCase> cases = {
@@ -55,7 +53,7 @@ TEST(StatementAssembly, SourceLines) {
       line = c.lines[next++];
       return true;
     });
-    EXPECT_EQ(clipped(statement), c.expected);
+    EXPECT_EQ(clip(statement), c.expected);
     EXPECT_EQ(next - 1, c.linesRead);
     EXPECT_LE(statement.size(), c.width);
   }

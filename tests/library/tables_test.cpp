@@ -3,21 +3,23 @@
 
 #include "library/builtin_tables.h"
 #include "library/typed_engine.h"
+#include "platform/ui/window.h"
 
 namespace zl {
 namespace {
 
-TEST(BuiltInTables, ControlTableHoldsFortyFiveEntriesGroupedByType) {
-  auto rows = parseControlTable(bytes(kControlTable));
-  ASSERT_EQ(rows.size(), 45u);
-  // The first entries are the button's Text, Msg and Tip, little-endian.
-  EXPECT_EQ(kControlTable[0], 9);
-  EXPECT_EQ(kControlTable[1], 0);
-  EXPECT_EQ(kControlTable[2], 0x00);
-  EXPECT_EQ(kControlTable[3], 0x7C);
-  EXPECT_EQ(rows[1].property, prop::Msg);
-  EXPECT_EQ(rows[44].type, ctl::REGION);
-  EXPECT_EQ(rows[44].property, prop::Tip);
+TEST(BuiltInTables, AnEngineTakesATableOfItsOwnInTheSameLayout) {
+  // (control type, property) as little-endian USHORTs: type 3 (no control of
+  // the built-in table) with PROP:Tip and PROP:Msg; a trailing odd byte.
+  const std::string own("\x03\x00\xA0\x7C\x03\x00\x73\x7C\x03", 9);
+  ZLSTRCT e;
+  e.INIT();
+  ASSERT_EQ(e.controlProperties(3), nullptr);
+  e.LOADCONTROLSQ(own);
+  ASSERT_NE(e.controlProperties(3), nullptr);
+  EXPECT_EQ(*e.controlProperties(3), (std::vector<int>{prop::Msg, prop::Tip}));
+  // The built-in entries stay as they were.
+  EXPECT_EQ(*e.controlProperties(ctl::BUTTON), (std::vector<int>{prop::Text, prop::Msg, prop::Tip}));
 }
 
 TEST(BuiltInTables, EngineControlQueueSortsPropertiesPerType) {
@@ -56,15 +58,32 @@ TEST(BuiltInTables, LoadersIgnoreATrailingPartialEntry) {
   EXPECT_EQ(parseLongTable(std::string(bytes(kTextPropTable)).substr(0, 6)).size(), 1u);
 }
 
-TEST(BuiltInTables, TextPropertyListHasThirtyLongsWithRepeats) {
-  auto longs = parseLongTable(bytes(kTextPropTable));
-  ASSERT_EQ(longs.size(), 30u);
-  EXPECT_EQ(longs.front(), prop::Xpos);
-  EXPECT_EQ(longs[8], prop::Color);
-  EXPECT_EQ(longs[9], prop::Color);
-  EXPECT_EQ(longs.back(), prop::Center);
-  EXPECT_EQ(std::count(longs.begin(), longs.end(), prop::Tip), 2);
-  EXPECT_EQ(std::count(longs.begin(), longs.end(), prop::Skip), 2);
+TEST(BuiltInTables, TheTextThatReplacesAStringEntryKeepsTheListedProperties) {
+  // CREATETEXT copies the properties of the built-in list to the TEXT that
+  // takes the entry's place, and nothing else.
+  const int kept[] = {prop::Xpos,          prop::Ypos,          prop::Width, prop::Height, prop::Color,
+                      prop::SelectedColor, prop::SelectedFillColor, prop::Key};
+  const int keptFlags[] = {prop::Req, prop::Skip, prop::ReadOnly, prop::Trn, prop::Upr, prop::Cap, prop::Ins, prop::Ovr};
+  const int keptTexts[] = {prop::Tip, prop::Msg, prop::Hlp, prop::Cursor};
+  rt::Window w(rt::win::Window, "w");
+  w.add(5, ctl::ENTRY, "@s20");
+  long value = 11;
+  for (int p : kept) w.setProp(5, p, static_cast<long long>(value++));
+  for (int p : keptFlags) w.setProp(5, p, 1LL);
+  for (int p : keptTexts) w.setProp(5, p, "text " + std::to_string(p));
+  w.setProp(5, prop::FontName, "Arial");
+  rt::setTarget(&w);
+  ZLSTRCT e;
+  e.INIT();
+  std::string var = "v";
+  e.CREATETEXT(5, var);
+  rt::setTarget(nullptr);
+  ASSERT_EQ(w.propNumber(5, prop::Type), ctl::TEXT);
+  value = 11;
+  for (int p : kept) EXPECT_EQ(w.propNumber(5, p), value++) << std::hex << p;
+  for (int p : keptFlags) EXPECT_EQ(w.propNumber(5, p), 1) << std::hex << p;
+  for (int p : keptTexts) EXPECT_EQ(w.prop(5, p), "text " + std::to_string(p)) << std::hex << p;
+  EXPECT_EQ(w.prop(5, prop::FontName), "");  // not on the list
 }
 
 TEST(BuiltInTables, TypeTablesAndEntryTypes) {

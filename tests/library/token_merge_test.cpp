@@ -9,6 +9,7 @@
 
 #include "platform/files/expr.h"
 #include "platform/ui/driver.h"
+#include "resources/vqmerge_tokenpick.h"
 
 namespace zl {
 namespace {
@@ -127,18 +128,18 @@ TEST_F(Merge, TheWindowListsTheTokensAndInsertsThePickedOneAtTheCaret) {
   // Select button on the second row, the caret after "Dear ".
   Picked p = pick(m, letter, 6, [](rt::TestDriver& d) {
     auto w = d.window(kTitle);
-    ASSERT_EQ(w.rows(vqmerge_feq::LIST), 4);
-    EXPECT_EQ(w.row(vqmerge_feq::LIST, 1), (std::vector<std::string>{"BLANK", ""}));
-    EXPECT_EQ(w.row(vqmerge_feq::LIST, 3)[0], "SURNAME");
-    EXPECT_EQ(w.row(vqmerge_feq::LIST, 3)[1], "CLIP(CUS:Surname)");
-    w.selectRow(vqmerge_feq::LIST, 2);
+    ASSERT_EQ(w.rows(vqmerge::FEQ::LIST), 4);
+    EXPECT_EQ(w.row(vqmerge::FEQ::LIST, 1), (std::vector<std::string>{"BLANK", ""}));
+    EXPECT_EQ(w.row(vqmerge::FEQ::LIST, 3)[0], "SURNAME");
+    EXPECT_EQ(w.row(vqmerge::FEQ::LIST, 3)[1], "CLIP(CUS:Surname)");
+    w.selectRow(vqmerge::FEQ::LIST, 2);
     w.press("&Select");
   });
   EXPECT_EQ(p.text, "Dear {NAME}, tha");
   EXPECT_EQ(p.shown, "Dear {NAME}, tha");
 
   // A double-click picks the row under it.
-  p = pick(m, letter, 6, [](rt::TestDriver& d) { d.window(kTitle).doubleClick(vqmerge_feq::LIST, 4); });
+  p = pick(m, letter, 6, [](rt::TestDriver& d) { d.window(kTitle).doubleClick(vqmerge::FEQ::LIST, 4); });
   EXPECT_EQ(p.text, "Dear {TOTAL}, th");
 
   // The caret at the start of an empty entry: the braced token alone.
@@ -166,7 +167,7 @@ TEST(MergeWindow, WithoutTokensTheUserIsToldAndNothingIsInserted) {
     EXPECT_EQ(box.buttons, std::to_string(rt::button::OK));
     d.answer(rt::button::OK);
     auto w = d.window(kTitle);  // the window opens all the same
-    EXPECT_EQ(w.rows(vqmerge_feq::LIST), 0);
+    EXPECT_EQ(w.rows(vqmerge::FEQ::LIST), 0);
     w.press("&Select");
   });
   EXPECT_EQ(p.text, "Dear ");

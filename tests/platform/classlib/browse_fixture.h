@@ -25,6 +25,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "tests/support/scratch.h"
 
 namespace zlbrowse {
 
@@ -96,10 +97,8 @@ struct Options {
 class BrowseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zlbrowse-XXXXXX";
-    char* made = mkdtemp(tmpl);
-    ASSERT_NE(made, nullptr);
-    dir = made;
+    dir = scratch.path();
+    ASSERT_FALSE(dir.empty());
     items = std::make_unique<rt::File>(itemsDecl());
     items->setName((dir / "items.tps").string());
     ASSERT_TRUE(items->create());
@@ -112,7 +111,6 @@ class BrowseTest : public ::testing::Test {
   void TearDown() override {
     driver.reset();
     items.reset();
-    std::filesystem::remove_all(dir);
   }
 
   void addItem(int id, int parent, const std::string& name, const std::string& note) {
@@ -305,6 +303,7 @@ public:
     }
   }
 
+  zltest::ScratchFolder scratch{"zlbrowse"};  // first: removed after everything else
   std::filesystem::path dir;
   std::unique_ptr<rt::File> items;
   std::unique_ptr<rt::TestDriver> driver;

@@ -13,14 +13,9 @@
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/relationmanager.h"
 #include "platform/files/file.h"
+#include "tests/support/scratch.h"
 
 namespace cltest {
-
-inline std::filesystem::path makeScratch() {
-  char tmpl[] = "/tmp/zlclasslib-XXXXXX";
-  char* made = mkdtemp(tmpl);
-  return made ? std::filesystem::path(made) : std::filesystem::path();
-}
 
 // An error manager that records what it would show and answers with `reply`.
 class RecordingErrors : public cl::ErrorClass {
@@ -130,10 +125,10 @@ struct Data {
 class ClasslibTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = makeScratch();
+    dir = scratch.path();
     ASSERT_FALSE(dir.empty());
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  zltest::ScratchFolder scratch{"zlclasslib"};
   std::filesystem::path dir;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/core/ini.h"
 
 #include "platform/core/errors.h"
-#include "temp_folder.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class IniTest : public ::testing::Test {
   }
   void TearDown() override { rt::clearError(); }
 
-  testutil::TempFolder tmp;
+  zltest::ScratchFolder tmp{"zl-core"};
   std::string file;
 };
 

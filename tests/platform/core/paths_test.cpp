@@ -2,7 +2,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
-#include "temp_folder.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class PathsTest : public ::testing::Test {
     touch(tmp / "M\xC3\xBCller.txt");  // "Müller.txt" on disk (UTF-8)
   }
   void TearDown() override { rt::clearError(); }
-  testutil::TempFolder tmp;
+  zltest::ScratchFolder tmp{"zl-core"};
 };
 
 TEST_F(PathsTest, ResolvesBackslashesAndCaseWithinEachFolder) {
@@ -186,7 +186,7 @@ class DirectoryTest : public ::testing::Test {
     for (const rt::DirEntry& e : rt::directory(pathPattern, attrib)) out.push_back(e.name);
     return out;
   }
-  testutil::TempFolder tmp;
+  zltest::ScratchFolder tmp{"zl-core"};
 };
 
 TEST_F(DirectoryTest, MasksAndAttributeFilter) {

@@ -10,6 +10,7 @@
 
 #include "files_fixture.h"
 #include "platform/core/thread.h"
+#include "tests/support/child.h"
 
 using zltest::FilesTest;
 
@@ -20,16 +21,6 @@ void addLookup(rt::File& f, const std::string& lookup) {
   f.setText("LOOKUP", lookup);
   f.setText("ENTRYTYPE", "String");
   f.add();
-}
-
-// Runs `body` in a child process; returns its exit status (0 = all checks held).
-template <class Body>
-int inChild(Body body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body() ? 0 : 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -172,7 +163,7 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   f.setName(path("procs.tlf"));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x22));  // read/write, deny write
-  int inChildOpen = inChild([&] {
+  int inChildOpen = zltest::runInChild([&] {
     rt::File g(zltest::langDecl());
     g.setName(path("procs.tlf"));
     bool denied = !g.open(0x42) && rt::errorCode() == rt::AccessDeniedErr;
@@ -184,7 +175,7 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
 
   ASSERT_TRUE(f.open(0x42));
   ASSERT_TRUE(f.lock(0));
-  int inChildLock = inChild([&] {
+  int inChildLock = zltest::runInChild([&] {
     rt::File g(zltest::langDecl());
     g.setName(path("procs.tlf"));
     if (!g.open(0x42)) return false;
@@ -197,7 +188,7 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   addLookup(f, "mine");  // the holder of the lock writes
   EXPECT_EQ(rt::errorCode(), 0);
   f.unlock();
-  int afterUnlock = inChild([&] {
+  int afterUnlock = zltest::runInChild([&] {
     rt::File g(zltest::langDecl());
     g.setName(path("procs.tlf"));
     return g.open(0x42) && g.lock(0);
@@ -269,33 +260,20 @@ TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
     f.setName(path("kill.tlf"));
     ASSERT_TRUE(f.create());
   }
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
     f.setName(path("kill.tlf"));
-    if (!f.open(0x42)) _exit(1);
+    if (!f.open(0x42)) return false;
     f.stream();
     for (int i = 0; i < 200; ++i) addLookup(f, "flushed " + std::to_string(i));
     f.flush();
     f.stream();
     for (int i = 0; i < 5000; ++i) {
       addLookup(f, "lost " + std::to_string(i));
-      if (i == 100) (void)!write(ready[1], "x", 1);  // the parent kills us from here on
+      if (i == 100) kill.arm();  // the parent kills us from here on
     }
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+    kill.waitForKill();
+  }));
 
   rt::File f(zltest::langDecl());
   f.setName(path("kill.tlf"));
@@ -348,15 +326,11 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
     ASSERT_TRUE(f.open());
     addLookup(f, "before");
   }
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File x(zltest::langDecl()), y(zltest::langDecl());
     x.setName(path("x.tlf"));
     y.setName(path("y.tlf"));
-    if (!x.open(0x42) || !y.open(0x42) || !rt::logout(1, {&x, &y})) _exit(1);
+    if (!x.open(0x42) || !y.open(0x42) || !rt::logout(1, {&x, &y})) return false;
     for (int i = 0; i < 300; ++i) {
       addLookup(x, "inside " + std::to_string(i));
       addLookup(y, "inside " + std::to_string(i));
@@ -364,17 +338,8 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
     x.set();
     x.next();
     x.deleteRecord();
-    (void)!write(ready[1], "x", 1);
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+    kill.waitForKill();  // killed inside the transaction
+  }));
   for (const char* leaf : {"x.tlf", "y.tlf"}) {
     rt::File f(zltest::langDecl());
     f.setName(path(leaf));
@@ -394,28 +359,16 @@ TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
     ASSERT_TRUE(f.open());
     for (int i = 0; i < 50; ++i) addLookup(f, "old content " + std::to_string(i));
   }
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
     f.setName(path("j.tlf"));
-    if (!f.open(0x42)) _exit(1);
+    if (!f.open(0x42)) return false;
     f.stream();
     for (int i = 0; i < 20000; ++i) addLookup(f, "never flushed " + std::to_string(i));
     f.set();  // reading does not end the batch
     f.next();
-    (void)!write(ready[1], "x", 1);
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+    kill.waitForKill();  // killed with the batch open
+  }));
   ASSERT_TRUE(std::filesystem::exists(path("j.tlf-journal")));  // a hot journal was left
 
   rt::File f(zltest::langDecl());

@@ -10,24 +10,22 @@
 
 #include "platform/core/errors.h"
 #include "platform/files/file.h"
+#include "tests/support/scratch.h"
 
 namespace zltest {
 
-inline std::filesystem::path makeScratch() {
-  char tmpl[] = "/tmp/zlfiles-XXXXXX";
-  char* made = mkdtemp(tmpl);
-  return made ? std::filesystem::path(made) : std::filesystem::path();
-}
-
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir = makeScratch(); ASSERT_FALSE(dir.empty()); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override {
+    dir = scratch.path();
+    ASSERT_FALSE(dir.empty());
+  }
   std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
   static std::string slurp(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  ScratchFolder scratch{"zlfiles"};
   std::filesystem::path dir;
 };
 

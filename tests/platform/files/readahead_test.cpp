@@ -15,6 +15,7 @@
 #include "platform/files/expr.h"
 #include "platform/files/view.h"
 #include "platform/core/text.h"
+#include "tests/support/child.h"
 
 namespace {
 
@@ -64,20 +65,14 @@ class ReadAheadTest : public FilesTest {
 
   // Another process's change.
   static void changeInChild(const std::string& file, const std::function<void(rt::File&)>& change) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    ASSERT_EQ(zltest::runInChild([&] {
       rt::File other(zltest::langDecl());
       other.setName(file);
-      if (!other.open(0x42)) _exit(3);
+      if (!other.open(0x42)) return false;
       change(other);
       other.close();
-      _exit(rt::errorCode() == 0 ? 0 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+      return rt::errorCode() == 0;
+    }), 0);
   }
 
   static bool getByLookup(rt::File& f, const std::string& lookup) {

@@ -1,10 +1,13 @@
 // The text-line driver: one record per line, blank padded.
+#include <sys/resource.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "files_fixture.h"
 #include "platform/core/text.h"
+#include "tests/support/child.h"
 
 using zltest::FilesTest;
 
@@ -124,4 +127,50 @@ TEST_F(FilesTest, TextFileCreateAndErrors) {
   EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
   EXPECT_FALSE(g.create());
   EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
+}
+
+// Old Macintosh files end their lines with a CR alone: read as lines, not as
+// one long line cut into pieces.
+TEST_F(FilesTest, LinesEndedByACarriageReturnAloneAreLines) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"one\rtwo\r\rthree", {"one       ", "two       ", "          ", "three     "}},
+      {"a\r\nb\rc\n", {"a         ", "b         ", "c         "}},
+      {"0123456789\r0123456789AB\r", {"0123456789", "0123456789", "AB        "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::ofstream(path("mac.clw"), std::ios::binary) << c.bytes;
+    rt::File f(sourceDecl());
+    f.setName(path("mac.clw"));
+    ASSERT_TRUE(f.open());
+    std::vector<std::string> texts;
+    for (const Line& l : readAll(f)) texts.push_back(l.text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(f.records(), static_cast<long>(c.texts.size()));
+    f.close();
+  }
+}
+
+// A file bigger than the memory the program may have is refused with the
+// runtime's error 8, never ends the program.
+TEST_F(FilesTest, ATextFileTooBigForMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+  {
+    std::ofstream out(path("huge.txt"), std::ios::binary);
+    out.seekp((64 << 20) - 1);
+    out << '\n';
+  }
+  const int status = zltest::runInChild([&] {
+    struct rlimit rl {32 << 20, 32 << 20};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) return false;
+    rt::File f(sourceDecl());
+    f.setName(path("huge.txt"));
+    return !f.open(rt::ReadOnly | rt::DenyNone) && rt::errorCode() == rt::InsufficientMemoryErr;
+  });
+  EXPECT_EQ(status, 0);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -169,6 +170,34 @@ TEST_F(LangFileReport, FieldsCarryTypeBoxAlignmentAndColours) {
   EXPECT_EQ(out.text(), "--- page 1 ---\nLanguage File Print   9/01/2020\nEntries\nOne  Un\nPage    1\n");
 }
 
+// A band of no height holds its fields: the next band starts below the
+// lowest of them, not one line down over them.
+TEST_F(LangFileReport, ABandWithoutHeightIsAsTallAsItsFields) {
+  enum { NOTE = 30 };
+  r.setProp(HEADER, prop::Height, 0);
+  r.add(NOTE, ctl::String, "Entries", HEADER);
+  r.setProp(NOTE, prop::Ypos, 400);
+  rt::TextReport out;
+  {
+    rt::ReportRun run(r, out);
+    run.open();
+    lookup = "One";
+    run.print(DETAIL);
+  }
+  ASSERT_EQ(out.pages().size(), 1u);
+  EXPECT_EQ(out.pages()[0].bands[0].height, 400 + 166);  // the note's top and its line (10 points)
+  EXPECT_EQ(out.pages()[0].bands[1].y, 566);
+  r.setProp(NOTE, prop::Height, 300);
+  r.setProp(HEADER, prop::FontSize, 20);
+  rt::TextReport tall;
+  {
+    rt::ReportRun run(r, tall);
+    run.open();
+    run.print(DETAIL);
+  }
+  EXPECT_EQ(tall.pages()[0].bands[0].height, 700);
+}
+
 TEST(PageSetup, PaperMarginsAndPrintingArea) {
   rt::Window r{rt::win::Report};
   struct Case {
@@ -202,26 +231,17 @@ TEST(PageSetup, PaperMarginsAndPrintingArea) {
 namespace fs = std::filesystem;
 
 struct PrintFiles : ::testing::Test {
-  fs::path dir;
-  std::string config;
+  zltest::ScratchFolder scratch{"zlprint"};
+  fs::path dir = scratch.path();
   void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "zlprintXXXXXX").string();
-    dir = mkdtemp(t.data());
-    // The settings file of this test alone.
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) config = c;
-    setenv("ZL_CONFIG_DIR", dir.c_str(), 1);
-    unsetenv("ZL_PRINT");
-    unsetenv("ZL_PAPER");
+    ASSERT_FALSE(dir.empty());
+    scratch.useAsConfig("");  // the settings file of this test alone
+    scratch.setEnv("ZL_PRINT", nullptr);
+    scratch.setEnv("ZL_PAPER", nullptr);
   }
   void TearDown() override {
-    if (config.empty()) unsetenv("ZL_CONFIG_DIR");
-    else setenv("ZL_CONFIG_DIR", config.c_str(), 1);
-    unsetenv("ZL_PRINT");
-    unsetenv("ZL_PAPER");
     rt::setPrintSettings(std::nullopt);
     rt::registerPaperOutput(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   static void printOne(rt::ReportOutput& out) {
     rt::Window r{rt::win::Report};
@@ -293,7 +313,9 @@ TEST_F(PrintFiles, TheSettingsChooseTheDestination) {
     ASSERT_TRUE(rt::putIni("Print", "Destination", c.ini, rt::kSettingsFile));
     const rt::PrintSettings s = rt::printSettings();
     EXPECT_EQ(s.format, c.format);
-    if (s.format == rt::PrintSettings::Printer) EXPECT_EQ(s.printer, c.printer);
+    if (s.format == rt::PrintSettings::Printer) {
+      EXPECT_EQ(s.printer, c.printer);
+    }
   }
   setenv("ZL_PAPER", "A4", 1);
   EXPECT_EQ(rt::printSettings().paper, "A4");

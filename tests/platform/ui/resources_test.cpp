@@ -1,4 +1,5 @@
 #include "platform/ui/resources.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,11 @@ TEST(Resources, LinkedIconsAndMissingIcons) {
   EXPECT_TRUE(rt::iconAvailable("~books01.ico"));
   EXPECT_EQ(rt::iconData("~BOOKS01.ICO"), "icon-bytes");
   EXPECT_FALSE(rt::iconAvailable("~Filter.ico"));
-  auto dir = std::filesystem::temp_directory_path() / ("zl_ui_icons_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream((dir / "Lion.ico").string()) << "x";
-  EXPECT_TRUE(rt::iconAvailable((dir / "Lion.ico").string()));
-  std::filesystem::remove_all(dir);
+  {
+    zltest::ScratchFolder dir("zl_ui_icons");
+    ASSERT_TRUE(dir.write("Lion.ico", "x"));
+    EXPECT_TRUE(rt::iconAvailable(dir.file("Lion.ico")));
+  }
   // A missing icon is only not shown: setting it fails nothing.
   rt::Window w;
   w.add(1, ctl::Button, "Filter");

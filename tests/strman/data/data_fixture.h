@@ -19,6 +19,7 @@
 #include "strman/data/globals.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/core/settings.h"
+#include "tests/support/scratch.h"
 
 namespace datatest {
 
@@ -64,14 +65,11 @@ inline std::string readBytes(const std::filesystem::path& p) {
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zldata-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    std::filesystem::create_directories(dir / "config");
-    config.emplace("ZL_CONFIG_DIR", (dir / "config").c_str());
-    password.emplace("ZL_DICT_PASSWORD", nullptr);
-    cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);  // CTL lies in the current folder
+    dir = scratch.path();
+    ASSERT_FALSE(dir.empty());
+    scratch.useAsConfig("config");
+    scratch.setEnv("ZL_DICT_PASSWORD", nullptr);
+    scratch.enter();  // CTL lies in the current folder
     zl::G_STRINGS = path("strings.tps");
     zl::G_PROJECTS = path("projects.tps");
     zl::G_FILELIST = path("filelist.tps");
@@ -91,13 +89,11 @@ class DataTest : public ::testing::Test {
         while (rm->Me->Opened()) rm->Me->Close();
     zl::KillFileManagers();
     zl::ClearGlobals();
-    std::filesystem::current_path(cwd);
-    std::filesystem::remove_all(dir);
   }
   std::string path(const std::string& name) const { return (dir / name).string(); }
 
-  std::filesystem::path dir, cwd;
-  std::optional<EnvVar> config, password;
+  zltest::ScratchFolder scratch{"zldata"};
+  std::filesystem::path dir;
   RecordingErrors errors;
 };
 

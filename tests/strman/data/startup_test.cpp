@@ -8,6 +8,7 @@
 #include "data_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/ui/thread.h"
+#include "tests/support/scratch.h"
 
 using namespace zl;
 
@@ -39,10 +40,9 @@ std::vector<cl::RelationManager*> relateRefs() {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zlsmf-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    config.emplace("ZL_CONFIG_DIR", dir.c_str());
+    dir = scratch.path();
+    ASSERT_FALSE(dir.empty());
+    scratch.useAsConfig("");
     ZLSMF_Shutdown();  // whatever an earlier test left
   }
   void TearDown() override {
@@ -50,10 +50,9 @@ class StartupTest : public ::testing::Test {
       if (fm)
         while (fm->Opened()) fm->Close();
     ZLSMF_Shutdown();
-    std::filesystem::remove_all(dir);
   }
+  zltest::ScratchFolder scratch{"zlsmf"};
   std::filesystem::path dir;
-  std::optional<datatest::EnvVar> config;
 };
 
 }  // namespace

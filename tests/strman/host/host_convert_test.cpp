@@ -23,6 +23,7 @@
 #include "platform/core/text.h"
 #include "strman/host/staging.h"
 #include "tests/library/scratch.h"
+#include "tests/support/child.h"
 
 namespace {
 
@@ -236,21 +237,16 @@ TEST(Staging, AnInterruptLeavesTheTargetAsItWas) {
   zltest::Scratch scratch;
   const std::filesystem::path target = scratch.path() / "target.str";
   std::ofstream(target) << "old contents";
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  // The staging's interrupt handler ends the process with 128 + SIGINT.
+  EXPECT_EQ(zltest::runInChild([&] {
     zlsm::Staging staging;
     std::string error;
     const auto s = staging.stage(target, true, error);
     std::ofstream(s, std::ios::app) << " and half of the new";
     std::ofstream(s.string() + "-journal") << "journal";
     ::raise(SIGINT);
-    ::_exit(0);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    return true;  // not reached
+  }), 128 + SIGINT);
   EXPECT_EQ(zltest::Scratch::read(target), "old contents");
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(scratch.path())) left.push_back(e.path().filename().string());

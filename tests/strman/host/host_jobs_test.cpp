@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,9 @@ struct Result {
   std::string out;
 };
 
-Result zlsm(const std::string& args) {
+Result zlsm(const std::string& args, const std::string& environment = std::string()) {
   Result r;
-  const std::string cmd = std::string(ZLSM_BIN) + " " + args + " 2>&1";
+  const std::string cmd = environment + " " + std::string(ZLSM_BIN) + " " + args + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -64,7 +65,9 @@ class ZlsmJobs : public ::testing::Test {
   void addEntry(const std::string& f, const std::string& text, const std::string& translation, const std::string& type) {
     rt::File file(zl::langFileDecl());
     file.setName(path(f));
-    if (!std::filesystem::exists(path(f))) ASSERT_TRUE(file.create());
+    if (!std::filesystem::exists(path(f))) {
+      ASSERT_TRUE(file.create());
+    }
     ASSERT_TRUE(file.open(rt::ReadWrite | rt::DenyNone));
     file.clear();
     file.setText("LOOKUP", text);
@@ -216,6 +219,38 @@ TEST_F(ZlsmJobs, TranslatesPicturesForALocale) {
     const Result b = run(c.args);
     EXPECT_EQ(b.status, c.status) << c.args << "\n" << b.out;
     EXPECT_NE(b.out.find(c.message), std::string::npos) << c.args << "\n" << b.out;
+  }
+}
+
+TEST_F(ZlsmJobs, RunsTheExportedProceduresOnTheScreen) {
+  const Result list = run("procedures");
+  ASSERT_EQ(list.status, 0) << list.out;
+  for (const char* name : {"\tProB\t", "\tBrowseDictFile\t", "\tPRO:Convert\t", "\tPRO:GrpTo\t", "\tPRO:SelectCodes\t"})
+    EXPECT_NE(list.out.find(name), std::string::npos) << name;
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 16);
+
+  // The wizard on a screen drawn off screen, pictured and closed by the
+  // screen. (Qt's font configuration keeps caches to the end of the process,
+  // which a leak check of the sanitizer build would count.)
+  const Result shown =
+      zlsm("--data " + path("data") + " run --display=screen PRO:Convert",
+           "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen ZL_SCREENSHOT=" + path("wizard.png") +
+               " ZL_SCREENSHOT_AFTER=300");
+  EXPECT_EQ(shown.status, 0) << shown.out;
+  EXPECT_GT(std::filesystem::file_size(path("wizard.png")), 1000u);
+
+  const struct {
+    std::string args;
+    std::string message;
+  } bad[] = {
+      {"run --display=headless PRO:Convert", "needs a screen"},
+      {"run --display=screen NoSuchThing", "no procedure NoSuchThing"},
+      {"run", "run needs a PROCEDURE"},
+  };
+  for (const auto& c : bad) {
+    const Result r = run(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
   }
 }
 

@@ -139,10 +139,42 @@ TEST_F(ZlsmHost, HelpAndBadUsage) {
   const Result help = zlsm("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("zlsm [--data DIR] import"), std::string::npos);
-  EXPECT_EQ(zlsm("").status, 1);
+  EXPECT_EQ(zlsm("--display=headless").status, 1);  // no command and no screen: the usage
   EXPECT_EQ(zlsm(data() + " frobnicate").status, 1);
   EXPECT_EQ(zlsm(data() + " import a.clw").status, 1);  // no --into
   EXPECT_EQ(zlsm(data() + " import --bogus --into t.tlf a.clw").status, 1);
+}
+
+// The frame needs a screen: without one zlsm says so at once instead of
+// waiting for a user nobody can see; the batch commands need none.
+TEST_F(ZlsmHost, BrowseWithoutAScreenSaysSoAndBatchCommandsStillRun) {
+  const Result r = zlsm(data() + " --display=headless browse");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("zlsm: browse needs a screen"), std::string::npos) << r.out;
+  EXPECT_EQ(zlsm(data() + " --display=paper browse").status, 1);
+  EXPECT_EQ(zlsm(data() + " --display=screen browse extra").status, 1);
+  EXPECT_EQ(zlsm(data() + " --display=headless labels list").status, 0);
+}
+
+// On a screen (the offscreen one here) `zlsm` alone opens the frame; the
+// screenshot mode closes it again after a moment and leaves a picture.
+TEST_F(ZlsmHost, AloneOnAScreenItOpensTheFrame) {
+  const std::string png = scratch.file("frame.png");
+  // fontconfig keeps a cache for the life of the screen's application, which
+  // lives as long as the process: not a leak of ours to report here.
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
+                          "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen " +
+                          std::string(ZLSM_BIN) + " --data '" + scratch.file("data") + "' --display=screen 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int st = ::pclose(p);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+  EXPECT_TRUE(std::filesystem::exists(png)) << out;
+  EXPECT_GT(std::filesystem::file_size(png), 1000u) << out;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "strman/process/converters.h"
 #include "strman/process/procdll.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -200,15 +201,7 @@ class ConvertersTest : public ::testing::Test {
   void run(const std::function<void()>& procedure, int answer = rt::button::OK) {
     rt::TestDriver d;
     d.start(procedure);
-    for (int i = 0; i < 1000 && !d.finished(); ++i) {
-      if (d.boxOpen()) {
-        boxes.push_back(d.box().caption.value_or("") + ": " + d.box().text);
-        d.answer(answer);
-      } else {
-        d.advanceClock(10);
-      }
-    }
-    ASSERT_TRUE(d.finished());
+    ASSERT_TRUE(zltest::runToEndAnswering(d, boxes, answer, /*withCaption=*/true));
   }
 
   zltest::Scratch scratch;

@@ -16,6 +16,7 @@
 #include "strman/process/copylangfile.h"
 #include "strman/process/procdll.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ class CopyLangFileTest : public ::testing::Test {
       langFileAfter = rt::clip(zl::G_LANGFILE.view());
     });
     drive(d);
-    for (int i = 0; i < 200 && !d.finished(); ++i) d.advanceClock(10);
-    ASSERT_TRUE(d.finished());
+    ASSERT_TRUE(zltest::tickToEnd(d, 200));
   }
 
   zltest::Scratch scratch;

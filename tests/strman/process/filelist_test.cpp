@@ -23,6 +23,7 @@
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -114,15 +115,7 @@ class FileListTest : public ::testing::Test {
     auto form = d.window("Changing a Projects Record");
     EXPECT_EQ(form.text(zlsmures::PROF::PROJECT), "Demo");
     form.press(confirm ? zlsmures::PROF::OK : zlsmures::PROF::CANCEL);
-    for (int i = 0; i < 1000 && !d.finished(); ++i) {
-      if (d.boxOpen()) {
-        boxes.push_back(d.box().text);
-        d.answer(rt::button::OK);
-      } else {
-        d.advanceClock(10);
-      }
-    }
-    ASSERT_TRUE(d.finished());
+    ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
   }
 
   std::set<Entry> langEntries() {
@@ -244,8 +237,7 @@ TEST_F(FileListTest, CancelKeepsWhatWasImported) {
   auto w = d.window("Processing Records");
   ASSERT_EQ(w.get(cl::Progress::UserString, rt::prop::Text), "Demo");
   w.press("Cancel");
-  for (int i = 0; i < 100 && !d.finished(); ++i) d.advanceClock(10);
-  ASSERT_TRUE(d.finished());
+  ASSERT_TRUE(zltest::tickToEnd(d, 100));
   const std::size_t kept = langEntries().size();
   EXPECT_GE(kept, 1u);
   EXPECT_LT(kept, 5u);

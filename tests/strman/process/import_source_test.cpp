@@ -22,6 +22,7 @@
 #include "strman/process/importsource.h"
 #include "strman/process/procdll.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -57,15 +58,7 @@ class ImportSourceTest : public ::testing::Test {
       if (onThread) onThread();  // the caller's record buffers are this thread's
       zl::PRO_ImportSource(mode);
     });
-    for (int i = 0; i < 1000 && !d.finished(); ++i) {
-      if (d.boxOpen()) {
-        boxes.push_back(d.box().text);
-        d.answer(rt::button::OK);
-      } else {
-        d.advanceClock(10);
-      }
-    }
-    ASSERT_TRUE(d.finished());
+    ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
   }
 
   std::set<Entry> langEntries() {
@@ -250,8 +243,7 @@ TEST_F(ImportSourceTest, SourceFileDialogAsksForTheFile) {
     EXPECT_EQ(err.text.rfind("An error occured opening this file||2 ", 0), 0u) << err.text;
     d.answer(rt::button::Retry);
     d.chooseFile(fixture("ABTOOLBA.TRN"));
-    for (int i = 0; i < 100 && !d.finished(); ++i) d.advanceClock(10);
-    ASSERT_TRUE(d.finished());
+    ASSERT_TRUE(zltest::tickToEnd(d, 100));
   }
   EXPECT_EQ(zl::G_TXTISUSED, 1);
   EXPECT_EQ(langEntries().size(), 2u);

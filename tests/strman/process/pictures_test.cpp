@@ -19,6 +19,7 @@
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ class PicturesTest : public ::testing::Test {
       w.type(zlsmures::OPENPICFILE::CURRENCYLOCALE, std::to_string(lcid));
       w.press(zlsmures::OPENPICFILE::OK);
     }
-    for (int i = 0; i < 200 && !d.finished(); ++i) {
-      if (d.boxOpen()) d.answer(rt::button::OK);
-      else d.advanceClock(10);
-    }
-    EXPECT_TRUE(d.finished());
+    EXPECT_TRUE(zltest::runToEnd(d, {}, 200));
     return response;
   }
 

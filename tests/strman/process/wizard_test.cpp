@@ -22,6 +22,7 @@
 #include "strman/process/wizard.h"
 #include "strman/util/selectfile.h"
 #include "tests/library/scratch.h"
+#include "tests/support/driver.h"
 
 namespace {
 
@@ -91,11 +92,6 @@ class WizardTest : public ::testing::Test {
       if (t.rfind("Select a ", 0) == 0) return t;
     return "Select a ...";
   }
-  // Lets the conversion's processes run to their end.
-  static void runToEnd(rt::TestDriver& d) {
-    for (int i = 0; i < 1000 && !d.finished(); ++i) d.advanceClock(10);
-  }
-
   zltest::Scratch scratch;
   zl::VQTYPPICERRORCLASS errors;
 };
@@ -146,6 +142,7 @@ TEST_F(WizardTest, TheWayThroughTheTabsFollowsTheConversion) {
     EXPECT_FALSE(w.enabled(F::NEXTBTN));
     EXPECT_TRUE(w.enabled(F::FINISHBTN));
     EXPECT_NE(w.get(F::FINISH1PROMPT, rt::prop::Text), "");  // every conversion names itself
+    EXPECT_EQ(w.text(F::L_DISPLAYTARGET), "OUT");              // typed, not chosen
     w.press(F::BACKBTN);
     EXPECT_EQ(tab(w), c.backFromFinish) << "radio " << c.radio;
     w.press(F::CANCELBTN);
@@ -174,7 +171,7 @@ TEST_F(WizardTest, TheRadioLabelledNineMergesTypedFiles) {
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().caption.value_or(""), "Remove Duplicates");
   d.answer(rt::button::No);
-  runToEnd(d);
+  zltest::tickToEnd(d);  // the conversion's processes run to their end
   ASSERT_TRUE(d.finished());
   EXPECT_EQ(typ("b.tlf"), (std::set<std::string>{"Open=Offen", "Close="}));
   EXPECT_EQ(typ("a.tlf").size(), 2u);
@@ -217,7 +214,7 @@ TEST_F(WizardTest, ANewTargetReplacesAnOldOneOnlyAtFinish) {
       continue;
     }
     w.press(F::FINISHBTN);
-    runToEnd(d);
+    zltest::tickToEnd(d);
     ASSERT_TRUE(d.finished());
     EXPECT_EQ(str("old.str"), (std::set<std::string>{"Open=Ouvrir", "Close="}));
   }

@@ -1,0 +1,74 @@
+// Replacing a file whole and atomically: the one way every program saves a
+// file it rewrites (language files, environment files, INI profiles, version
+// files, new data files).
+//
+// The new content is written into a file beside the one it replaces, synced,
+// given the old file's mode and owner, renamed over the old name, and the
+// folder is synced: a crash or a full disk at any moment leaves either the
+// old file or the new one, never a half-written one.
+//
+// Links:
+//  - A symbolic link stays a link: the file written is the one it points at
+//    (through any chain of links), beside that file. A link whose target does
+//    not exist yet gets its target created; the link itself is never
+//    replaced by a plain file.
+//  - A file with more than one hard link would be split by the rename (the
+//    other names would keep the old data). Such a file is instead written in
+//    place once the new content is complete and synced beside it; that write
+//    is not atomic, so the copy beside it is kept until the in-place write
+//    has been synced: after a crash it holds the whole new content.
+//
+// Mode and owner: the new file gets the old one's permission bits, owner and
+// group. When the owner or group cannot be kept (only the super-user may give
+// a file away), the file is still saved and Replaced::note says what changed.
+// A new file gets 0666 less the umask, as any created file does.
+//
+// Files left beside by a process that died in the middle are named
+// "<name>.zlnew.<pid>[-<n>]"; removeStaleBeside() removes those of processes
+// that no longer run.
+//
+// Example:
+//
+//   rt::Replaced r = rt::replaceFile("VQCL55.ini", text);
+//   if (!r) show("cannot save: " + r.message);        // the old file is as it was
+//   else if (!r.note.empty()) show(r.note);            // saved; the owner could not be kept
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+struct Replaced {
+  bool ok = false;
+  int error = 0;         // errno of the first failure
+  std::string message;   // "cannot write <file>: No space left on device"
+  std::string note;      // after a success: what could not be kept (owner, group, mode)
+  explicit operator bool() const { return ok; }
+};
+
+enum class ReplaceMode {
+  Replace,      // replace the file, or create it
+  CreateOnly,   // create the file only if no file of that name exists: fails with EEXIST
+};
+
+// Replaces (or creates) `path` with `content`.
+Replaced replaceFile(const std::string& path, std::string_view content, ReplaceMode how = ReplaceMode::Replace);
+
+// The same with content a writer puts into the file beside, whose name it is
+// given (an empty file of that name exists already); it may also replace
+// that file by one of its own. The writer returns false and sets `err` (an
+// errno) or `why` (a message) on failure; nothing is replaced then.
+using BesideWriter = std::function<bool(const std::string& beside, int& err, std::string& why)>;
+Replaced replaceFileWith(const std::string& path, const BesideWriter& write, ReplaceMode how = ReplaceMode::Replace);
+
+// The name a path's file really has: symbolic links followed (a dangling
+// link gives the name of its missing target). The path itself when it is no
+// link; empty when the links loop.
+std::string resolveLinks(const std::string& path);
+
+// Removes the files beside `path` left by processes that no longer run.
+void removeStaleBeside(const std::string& path);
+
+}  // namespace rt

@@ -1,0 +1,187 @@
+// The setup window played through the test driver: OK writes the settings,
+// Cancel leaves them (and the globals) as they were, a changed interface
+// language with "Apply Language Change" rebuilds the frame, and the window
+// refuses to open while another window of the program is open.
+#include "envbuild/setup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "envbuild/frame.h"
+#include "envbuild/settings.h"
+#include "library/translation_files.h"
+#include "platform/files/file.h"
+#include "platform/core/ini.h"
+#include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "resources/zlev011_envbrowse.h"
+#include "resources/zlev018_setup.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+namespace S = zlevres::SETUP;
+namespace fs = std::filesystem;
+
+class Setup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
+    fs::create_directory(dir_ / "prog");
+    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
+    scratch_.enter("prog");
+    prog_ = (dir_ / "prog").string();
+    zlev::G() = zlev::Globals{};
+  }
+  void TearDown() override {
+    zlev::G() = zlev::Globals{};
+  }
+  static std::string ini(const char* key) { return rt::getIni("Setup", key, "", zlev::kIniFile); }
+  static std::string setupTitle() { return std::string(zlev::kProgramTitle) + " Setup"; }
+
+  zltest::ScratchFolder scratch_{"zlev-setup"};
+  fs::path dir_;
+  std::string prog_;
+};
+
+TEST_F(Setup, OkSavesTheSettings) {
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::PREFERENCES);
+  auto setup = d.window(setupTitle());
+  setup.chooseRadio(S::RADIO_DEU);
+  setup.type(S::G_LTFEXT, "ltf");
+  setup.type(S::G_DICTFILE, prog_ + "\\Other.ldf");
+  setup.press(S::OKBUTTON);
+  EXPECT_FALSE(d.hasWindow(setupTitle()));
+  EXPECT_EQ(ini("UserLanguage"), "deu");
+  EXPECT_EQ(ini("Locale"), "1031");
+  EXPECT_EQ(ini("ZlsmLF"), prog_ + "\\de_ZLSM.LTF");
+  EXPECT_EQ(ini("LtfExt"), "ltf");
+  EXPECT_EQ(ini("DictFile"), prog_ + "\\Other.ldf");
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Setup, CancelWritesNothingAndPutsTheSettingsBack) {
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  const zlev::Globals before = zlev::G();
+  frame.press(zlev::FrameFEQ::PREFERENCES);
+  auto setup = d.window(setupTitle());
+  setup.chooseRadio(S::RADIO_OTH);
+  EXPECT_TRUE(setup.enabled(S::FILEGRP));  // the file is typed only for "Other"
+  setup.type(S::G_ZLSMLF, prog_ + "\\xx_ZLSM.LTF");
+  setup.check(S::G_RESTART, true);
+  setup.type(S::G_LTFEXT, "ltf");
+  setup.type(S::G_DICTFILE, prog_ + "\\Other.ldf");
+  setup.press(S::CANCELBUTTON);
+  EXPECT_FALSE(d.hasWindow(setupTitle()));
+  EXPECT_EQ(ini("UserLanguage"), "");
+  EXPECT_EQ(ini("DictFile"), "");
+  EXPECT_EQ(zlev::G().USERLANGUAGE, before.USERLANGUAGE);
+  EXPECT_EQ(zlev::G().ZLSMLF, before.ZLSMLF);
+  EXPECT_EQ(zlev::G().LTFEXT, before.LTFEXT);
+  EXPECT_EQ(zlev::G().DICTFILE, before.DICTFILE);
+  EXPECT_FALSE(zlev::G().RESTART);
+  EXPECT_TRUE(d.window(zlev::kProgramTitle).isOpen());  // no restart
+  EXPECT_FALSE(d.hasWindow("P1$WINDOW"));
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
+// A small typed translation file for the French interface.
+void writeFrench(const std::string& path) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  f.clear();
+  f.setText("SOURCE", "Browse Records");
+  f.setText("REPLACEMENT", "Parcourir les enregistrements");
+  f.setText("TYPE", "WinTitle");
+  ASSERT_TRUE(f.add());
+  f.close();
+}
+
+TEST_F(Setup, AChangedLanguageWithApplyRebuildsTheFrameInThatLanguage) {
+  writeFrench(prog_ + "/fr_ZLSM.LTF");
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  EXPECT_FALSE(d.hasWindow("P1$WINDOW"));
+
+  // French without "Apply Language Change": saved, the frame stays.
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::PREFERENCES);
+  auto setup = d.window(setupTitle());
+  setup.chooseRadio(S::RADIO_FRA);
+  setup.press(S::OKBUTTON);
+  EXPECT_EQ(ini("UserLanguage"), "fra");
+  EXPECT_EQ(ini("Locale"), "1036");
+  EXPECT_FALSE(d.hasWindow("P1$WINDOW"));  // no new splash: the same frame
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  d.window("Browse Records").press("Close");
+
+  // German and back to French, with the check: the frame is built again
+  // (its splash shows anew) and speaks French.
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::PREFERENCES);
+  setup = d.window(setupTitle());
+  EXPECT_EQ(setup.text(S::G_USERLANGUAGE), "fra");
+  setup.chooseRadio(S::RADIO_DEU);
+  setup.chooseRadio(S::RADIO_FRA);
+  setup.check(S::G_RESTART, true);
+  setup.press(S::OKBUTTON);  // the language at opening: nothing to apply
+  EXPECT_FALSE(d.hasWindow("P1$WINDOW"));
+
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::PREFERENCES);
+  setup = d.window(setupTitle());
+  setup.chooseRadio(S::RADIO_ENU);
+  setup.press(S::OKBUTTON);
+  EXPECT_EQ(ini("UserLanguage"), "enu");
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::PREFERENCES);
+  setup = d.window(setupTitle());
+  setup.chooseRadio(S::RADIO_FRA);
+  setup.check(S::G_RESTART, true);
+  setup.press(S::OKBUTTON);
+  EXPECT_EQ(ini("UserLanguage"), "fra");
+  EXPECT_EQ(ini("ZlsmLF"), prog_ + "\\fr_ZLSM.LTF");
+  EXPECT_TRUE(d.hasWindow("P1$WINDOW"));  // the rebuilt frame's splash
+  d.advanceClock(8000);
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Parcourir les enregistrements");
+  browse.press(zlevres::ENVB::CLOSE);
+  d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(Setup, OpensOnlyWhileNoOtherWindowIsOpen) {
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Browse Records");
+  frame.press(zlev::FrameFEQ::PREFERENCES);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Please close all other active windows before calling this procedure");
+  EXPECT_EQ(d.box().caption.value_or(""), "Other Windows Open");
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(d.hasWindow(setupTitle()));
+  browse.press(zlevres::ENVB::CLOSE);
+  frame.press(zlev::FrameFEQ::PREFERENCES);  // now it opens
+  d.window(setupTitle()).press(S::CANCELBUTTON);
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
+}  // namespace

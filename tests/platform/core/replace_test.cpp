@@ -1,0 +1,238 @@
+// Atomic replacement of a file: content, links, mode, owner and every failure.
+#include "platform/core/replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "tests/support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const fs::path& p, const std::string& text, mode_t mode = 0644) {
+  { std::ofstream(p, std::ios::binary) << text; }
+  ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+}
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+// Names in the folder other than the ones given: files left beside.
+std::vector<std::string> leftovers(const fs::path& dir, std::initializer_list<std::string> known) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), n) == known.end()) out.push_back(n);
+  }
+  return out;
+}
+
+// Runs `body` in a child process as an ordinary user (nobody), so that
+// permissions count even when the tests run as the super-user; its exit
+// status is the number of failed checks.
+int asNobody(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST(ReplaceFile, CreatesAndReplacesWholeLeavingNothingBeside) {
+  zltest::ScratchFolder t("replace");
+  const fs::path f = t / "a.ini";
+  rt::Replaced r = rt::replaceFile(f.string(), "one\n");
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(slurp(f), "one\n");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(modeOf(f), 0666 & ~mask);
+  r = rt::replaceFile(f.string(), "two, longer\n");
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(slurp(f), "two, longer\n");
+  EXPECT_TRUE(r.note.empty()) << r.note;
+  EXPECT_TRUE(leftovers(t.path(), {"a.ini"}).empty());
+}
+
+TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
+  zltest::ScratchFolder t("replace");
+  for (mode_t mode : {0600, 0640, 0755, 0604}) {
+    SCOPED_TRACE(mode);
+    const fs::path f = t / "m";
+    put(f, "old", mode);
+    ASSERT_TRUE(rt::replaceFile(f.string(), "new"));
+    EXPECT_EQ(modeOf(f), mode);
+    EXPECT_EQ(slurp(f), "new");
+  }
+}
+
+TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThemLinks) {
+  zltest::ScratchFolder t("replace");
+  fs::create_directory(t / "real");
+  put(t / "real" / "fr.tlf", "old", 0600);
+  fs::create_symlink("real/fr.tlf", t / "hop");    // relative, through a chain
+  fs::create_symlink(t / "hop", t / "fr.tlf");     // absolute
+  ASSERT_TRUE(rt::replaceFile((t / "fr.tlf").string(), "new"));
+  EXPECT_TRUE(fs::is_symlink(t / "fr.tlf"));
+  EXPECT_TRUE(fs::is_symlink(t / "hop"));
+  EXPECT_EQ(slurp(t / "real" / "fr.tlf"), "new");
+  EXPECT_EQ(modeOf(t / "real" / "fr.tlf"), 0600u);
+  EXPECT_TRUE(leftovers(t / "real", {"fr.tlf"}).empty());
+
+  // A dangling link gets its target; it stays a link.
+  fs::create_symlink("missing.ini", t / "dangling");
+  ASSERT_TRUE(rt::replaceFile((t / "dangling").string(), "made"));
+  EXPECT_TRUE(fs::is_symlink(t / "dangling"));
+  EXPECT_EQ(slurp(t / "missing.ini"), "made");
+
+  // Links that loop are refused.
+  fs::create_symlink("loop2", t / "loop1");
+  fs::create_symlink("loop1", t / "loop2");
+  rt::Replaced r = rt::replaceFile((t / "loop1").string(), "x");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, ELOOP);
+}
+
+TEST(ReplaceFile, EveryHardLinkSeesTheNewData) {
+  zltest::ScratchFolder t("replace");
+  put(t / "a", "old", 0640);
+  fs::create_hard_link(t / "a", t / "b");
+  ASSERT_TRUE(rt::replaceFile((t / "a").string(), "new and longer"));
+  EXPECT_EQ(slurp(t / "a"), "new and longer");
+  EXPECT_EQ(slurp(t / "b"), "new and longer");
+  EXPECT_EQ(fs::hard_link_count(t / "a"), 2u);
+  ASSERT_TRUE(rt::replaceFile((t / "b").string(), "short"));
+  EXPECT_EQ(slurp(t / "a"), "short");
+  EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
+}
+
+TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {
+  zltest::ScratchFolder t("replace");
+  const fs::path f = t / "target";
+  ASSERT_TRUE(rt::replaceFile(f.string(), "first", rt::ReplaceMode::CreateOnly));
+  rt::Replaced r = rt::replaceFile(f.string(), "second", rt::ReplaceMode::CreateOnly);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, EEXIST);
+  EXPECT_EQ(slurp(f), "first");
+  // Another creator that gets there while this one writes wins, too.
+  r = rt::replaceFileWith(
+      (t / "raced").string(),
+      [&](const std::string&, int&, std::string&) {
+        put(t / "raced", "theirs");
+        return true;
+      },
+      rt::ReplaceMode::CreateOnly);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, EEXIST);
+  EXPECT_EQ(slurp(t / "raced"), "theirs");
+  EXPECT_TRUE(leftovers(t.path(), {"target", "raced"}).empty());
+}
+
+TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
+  zltest::ScratchFolder t("replace");
+  const fs::path f = t / "env.ini";
+  put(f, "old");
+  rt::Replaced r = rt::replaceFileWith(f.string(), [](const std::string&, int& err, std::string&) {
+    err = ENOSPC;
+    return false;
+  });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_NE(r.message.find("No space left on device"), std::string::npos) << r.message;
+  EXPECT_EQ(slurp(f), "old");
+  EXPECT_TRUE(leftovers(t.path(), {"env.ini"}).empty());
+
+  r = rt::replaceFile((t / "no" / "such" / "folder.ini").string(), "x");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, ENOENT);
+  fs::create_directory(t / "dir");
+  r = rt::replaceFile((t / "dir").string(), "x");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, EISDIR);
+}
+
+TEST(ReplaceFile, PermissionsRefuseAndSayWhatCouldNotBeKept) {
+  zltest::ScratchFolder t("replace");
+  ASSERT_EQ(::chmod(t.path().c_str(), 0777), 0);
+  put(t / "readonly", "old", 0444);
+  fs::create_directory(t / "closed");
+  put(t / "closed" / "f", "old", 0666);
+  ASSERT_EQ(::chmod((t / "closed").c_str(), 0555), 0);
+  put(t / "theirs", "old", 0666);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown((t / "theirs").c_str(), 12345, 12345), 0);
+  }
+  int failures = asNobody([&] {
+    int bad = 0;
+    rt::Replaced r = rt::replaceFile((t / "readonly").string(), "new");
+    bad += r.ok || r.error != EACCES;
+    r = rt::replaceFile((t / "closed" / "f").string(), "new");
+    bad += r.ok || r.error != EACCES;
+    r = rt::replaceFile((t / "theirs").string(), "new");
+    bad += !r.ok || r.note.find("owner") == std::string::npos;
+    return bad;
+  });
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(slurp(t / "readonly"), "old");
+  EXPECT_EQ(slurp(t / "closed" / "f"), "old");
+  EXPECT_EQ(slurp(t / "theirs"), "new");
+  EXPECT_TRUE(leftovers(t / "closed", {"f"}).empty());
+}
+
+TEST(ReplaceFile, KeepsTheOwnerWhereItMay) {
+  if (::getuid() != 0) GTEST_SKIP() << "giving a file away needs the super-user";
+  zltest::ScratchFolder t("replace");
+  put(t / "f", "old", 0640);
+  ASSERT_EQ(::chown((t / "f").c_str(), 12345, 23456), 0);
+  rt::Replaced r = rt::replaceFile((t / "f").string(), "new");
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_TRUE(r.note.empty()) << r.note;
+  struct stat st {};
+  ASSERT_EQ(::stat((t / "f").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ReplaceFile, FilesLeftByDeadProcessesAreRemoved) {
+  zltest::ScratchFolder t("replace");
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead);
+  const std::string me = std::to_string(::getpid());
+  for (const std::string& n : std::vector<std::string>{"x.db.zlnew." + d, "x.db.zlnew." + d + "-journal", "x.db.zlnew." + d + "-3",
+                               "x.db.zlnew." + me, "x.db.zlnew.1", "x.db.zlnew.abc", "y.db.zlnew." + d, "x.db"})
+    put(t / n, "");
+  rt::removeStaleBeside((t / "x.db").string());
+  std::vector<std::string> left = leftovers(t.path(), {});
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = {"x.db", "x.db.zlnew." + me, "x.db.zlnew.1", "x.db.zlnew.abc", "y.db.zlnew." + d};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
+}
+
+}  // namespace

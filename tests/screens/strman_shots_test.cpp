@@ -1,0 +1,72 @@
+// Pictures of the string manager's conversion wizard and file selection as a
+// user sees them: every tab of the wizard on the way through a group-file
+// translation, and the file selection it opens. Taken only on the screen
+// with ZL_SCREENSHOTS set (see shots_test.cpp); elsewhere skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/ui/driver.h"
+#include "resources/zlsmp_windows.h"
+#include "resources/zlsmu_windows.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/process/procdll.h"
+#include "strman/process/wizard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace F = zlsmpres::CONVERT;
+
+TEST(StrmanShots, ConversionWizard) {
+  const char* dir = std::getenv("ZL_SCREENSHOTS");
+  if (!dir || !*dir) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
+  const fs::path out = dir;
+  fs::create_directories(out);
+  static zl::ZLTYPPICCT engine;
+  static zl::ZLPICCT pictures;
+  zl::zlsmpModule().Startup(engine, pictures);
+  zl::VQTYPPICERRORCLASS errors;
+  zl::InitFileManagers(&errors);
+  std::string tmpl = (fs::temp_directory_path() / "zlsmshots-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  zl::G_COD = (fs::path(tmpl) / "CODES.tps").string();
+  {
+    rt::TestDriver d;
+    if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
+    d.start([] { zl::PRO_Convert(); });
+    auto w = d.window("Translation File Wizard");
+    w.chooseRadio(F::CHOICE_FIRST + 6);  // 7 TRN to TRN: every tab
+    EXPECT_TRUE(d.screenshot((out / "zlsm-wizard-intro.png").string()));
+    w.press(F::NEXTBTN);
+    w.press(F::SOURCEBTN);
+    EXPECT_TRUE(d.screenshot((out / "zlsm-selectfile.png").string()));
+    d.window("Select a Group File").press(zlsmures::SELECTFILE::CANCEL);
+    w.with([&](rt::Window& win) {
+      win.change(F::LDS, tmpl + "/app.trn");
+      win.change(F::LDT, tmpl + "/de.trn");
+    });
+    EXPECT_TRUE(d.screenshot((out / "zlsm-wizard-open.png").string()));
+    const char* names[] = {"save", "trn", "dct"};
+    for (const char* name : names) {
+      w.press(F::NEXTBTN);
+      EXPECT_TRUE(d.screenshot((out / ("zlsm-wizard-" + std::string(name) + ".png")).string()));
+    }
+    w.with([&](rt::Window& win) {
+      win.change(F::L_LANGUAGE, "deu");
+      win.change(F::L_DCT, "DE.LDF");
+    });
+    w.press(F::NEXTBTN);
+    EXPECT_EQ(w.get(F::WIZARD, rt::prop::ChoiceFEQ), std::to_string(F::FINISHTAB));
+    EXPECT_TRUE(d.screenshot((out / "zlsm-wizard-finish.png").string()));
+    w.press(F::CANCELBTN);
+  }
+  zl::KillFileManagers();
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
+}
+
+}  // namespace

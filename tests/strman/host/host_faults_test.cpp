@@ -1,0 +1,224 @@
+// zlsm under faults: imports sharing a data folder and a target, a full
+// disk, a target it may not write, sources none of which can be read.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/text.h"
+#include "strman/data/files.h"
+#include "tests/library/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Started {
+  pid_t pid = -1;
+  std::string log;  // where its stdout and stderr go
+};
+
+struct Limits {
+  rlim_t fileSize = RLIM_INFINITY;
+  uid_t uid = 0;  // 0: as the tests run
+};
+
+// Starts zlsm with `args` (split at blanks) in the background.
+Started start(const std::vector<std::string>& args, const std::string& log, Limits limits = {}) {
+  Started r;
+  r.log = log;
+  r.pid = ::fork();
+  if (r.pid == 0) {
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(120);
+    if (limits.fileSize != RLIM_INFINITY) {
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as on a full disk
+      struct rlimit rl {limits.fileSize, limits.fileSize};
+      if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(121);
+    }
+    if (limits.uid != 0 && (::setgid(limits.uid) != 0 || ::setuid(limits.uid) != 0)) ::_exit(122);
+    std::vector<char*> argv{const_cast<char*>(ZLSM_BIN)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(ZLSM_BIN, argv.data());
+    ::_exit(123);
+  }
+  return r;
+}
+
+struct Ended {
+  int status = -1;   // the exit status, -1 after a signal
+  int signal = 0;
+  std::string out;
+};
+
+Ended wait(const Started& r) {
+  int st = 0;
+  ::waitpid(r.pid, &st, 0);
+  Ended e;
+  if (WIFEXITED(st)) e.status = WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) e.signal = WTERMSIG(st);
+  e.out = zltest::Scratch::read(r.log);
+  return e;
+}
+
+using Entry = std::tuple<std::string, std::string>;
+
+std::set<Entry> entries(const std::string& path) {
+  std::set<Entry> out;
+  rt::File f(zl::langFileDecl());
+  f.setName(path);
+  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
+  f.set();
+  while (f.next()) out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("ENTRYTYPE"))});
+  f.close();
+  return out;
+}
+
+class ZlsmFaults : public ::testing::Test {
+ protected:
+  std::string data() const { return scratch.file("data"); }
+  std::string examples(const std::string& f) const { return std::string(ZL_EXAMPLES) + "/orders/" + f; }
+  // A source of `n` lines, each with a text of its own.
+  std::string bigSource(const std::string& name, int n) const {
+    std::ofstream out(scratch.file(name));
+    for (int i = 0; i < n; ++i) out << "  STRING('Text number " << i << "')\n";
+    return scratch.file(name);
+  }
+  Ended zlsm(const std::vector<std::string>& args, Limits limits = {}) {
+    return wait(start(args, scratch.file("zlsm" + std::to_string(runs++) + ".log"), limits));
+  }
+  zltest::Scratch scratch;
+  int runs = 0;
+};
+
+// Another program shortening the trace file under a running import (as
+// every import starting in the same data folder used to) must not kill it.
+TEST_F(ZlsmFaults, ATruncatedTraceFileDoesNotKillTheImport) {
+  const std::string source = bigSource("big.clw", 60000);
+  ASSERT_EQ(zlsm({"--data", data(), "labels", "list"}).status, 0);  // makes the data folder
+  const Started r = start({"--data", data(), "import", "--into", scratch.file("t.tlf"), source}, scratch.file("run.log"));
+  const std::string trace = data() + "/VQSM.LOG";
+  int status = 0;
+  while (::waitpid(r.pid, &status, WNOHANG) == 0) {
+    int fd = ::open(trace.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << zltest::Scratch::read(r.log);
+  EXPECT_EQ(entries(scratch.file("t.tlf")).size(), 60000u);
+}
+
+// Two imports at the same moment into a target that does not exist yet:
+// one creates it, the other adds to it; nothing is lost.
+TEST_F(ZlsmFaults, TwoImportsIntoANewTargetKeepBoth) {
+  ASSERT_EQ(zlsm({"--data", data(), "labels", "list"}).status, 0);
+  const std::string a = bigSource("a.clw", 3000);
+  std::ofstream(scratch.file("b.clw")) << "  STRING('Only in b')\n  STRING('Also in b')\n";
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const std::string target = scratch.file("new" + std::to_string(round) + ".tlf");
+    const Started one = start({"--data", data(), "import", "--into", target, a}, scratch.file("one.log"));
+    const Started two = start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
+    const Ended e1 = wait(one), e2 = wait(two);
+    EXPECT_EQ(e1.status, 0) << e1.out;
+    EXPECT_EQ(e2.status, 0) << e2.out;
+    const auto got = entries(target);
+    EXPECT_EQ(got.size(), 3002u);
+    EXPECT_TRUE(got.count({"Only in b", "String"}));
+  }
+}
+
+// A full disk: the import says so, exits 2, and the target keeps exactly
+// what it held before.
+TEST_F(ZlsmFaults, AFullDiskIsReportedAndTheTargetKeptAsItWas) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.clw")}).status, 0);
+  const auto before = entries(target);
+  ASSERT_FALSE(before.empty());
+  const std::string big = bigSource("big.clw", 20000);
+  Limits full;
+  full.fileSize = fs::file_size(target) + 8192;
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, big}, full);
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("nothing imported"), std::string::npos) << e.out;
+  EXPECT_EQ(entries(target), before);
+}
+
+// A target the user may not write: refused with exit 2, never "added".
+TEST_F(ZlsmFaults, AReadOnlyTargetIsReported) {
+  ASSERT_EQ(::chmod(scratch.path().c_str(), 0777), 0);
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  const auto before = entries(target);
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  std::error_code ec;
+  fs::permissions(data(), fs::perms::all, ec);
+  for (const auto& f : fs::directory_iterator(data())) fs::permissions(f.path(), fs::perms::all, ec);
+  Limits nobody;
+  nobody.uid = 65534;
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.clw")}, nobody);
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
+  EXPECT_EQ(entries(target), before);
+}
+
+// No source can be read: the target is not created, and the message names
+// the target (not a pointer).
+TEST_F(ZlsmFaults, NothingToReadCreatesNothing) {
+  const Ended e = zlsm({"--data", data(), "import", "--into", scratch.file("new.tlf"), scratch.file("missing.clw")});
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("cannot read"), std::string::npos) << e.out;
+  EXPECT_FALSE(fs::exists(scratch.file("new.tlf")));
+
+  std::ofstream(scratch.file("s.str")) << "not a language file";
+  const Ended bad = zlsm({"--data", data(), "import", "--into", scratch.file("s.str"), examples("ORDERS.EQU")});
+  EXPECT_EQ(bad.status, 2) << bad.out;
+  EXPECT_EQ(bad.out.find("0x"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("s.str"), std::string::npos) << bad.out;
+}
+
+// Two imports at once into a target that exists: the second waits for the
+// first and starts from its file.
+TEST_F(ZlsmFaults, TwoImportsIntoOneTargetBothLand) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  const std::size_t before = entries(target).size();
+  const std::string a = bigSource("a.clw", 5000);
+  std::ofstream(scratch.file("b.clw")) << "  STRING('Only in b')\n";
+  const Started one = start({"--data", data(), "import", "--into", target, a}, scratch.file("one.log"));
+  const Started two = start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
+  const Ended e1 = wait(one), e2 = wait(two);
+  EXPECT_EQ(e1.status, 0) << e1.out;
+  EXPECT_EQ(e2.status, 0) << e2.out;
+  EXPECT_EQ(entries(target).size(), before + 5001);
+}
+
+TEST_F(ZlsmFaults, BlankAndBrokenKeywordsAreRefused) {
+  for (const std::string& keyword : {std::string(""), std::string("  "), std::string("TWO\nLINES"), std::string("TAB\tX")}) {
+    SCOPED_TRACE(keyword);
+    const Ended e = zlsm({"--data", data(), "labels", "add", keyword, "String"});
+    EXPECT_EQ(e.status, 1) << e.out;
+  }
+  const Ended list = zlsm({"--data", data(), "labels", "list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "");
+}
+
+}  // namespace
