@@ -119,6 +119,8 @@ class Gui : public QObject {
   std::vector<std::pair<int, QMenu*>> popups();
 
  private:
+  QWidget* boxParent();
+
   ScreenDisplay* display_ = nullptr;
   std::map<int, std::unique_ptr<GuiWindow>> windows_;
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
