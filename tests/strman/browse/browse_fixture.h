@@ -16,7 +16,7 @@
 #include "platform/ui/props.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zlbtest {
 
@@ -73,7 +73,7 @@ class BrowseFixture : public ::testing::Test {
     return out;
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();
 };

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(MainJob, ImportOfTheSampleSourcesGivesTheExpectedDump) {
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   const std::string examples = std::string(ZL_EXAMPLES) + "/orders/";
   std::string sources;
   for (const char* f : {"CUSTOMER.clw", "INVOICE.clw", "ORDERS.EQU", "ORDERS.clw"}) sources += " " + examples + f;
@@ -50,7 +50,7 @@ TEST(MainJob, ImportOfTheSampleSourcesGivesTheExpectedDump) {
   ASSERT_EQ(status, 0) << imported;
   const std::string dump = output(std::string(ZLFILE_BIN) + " dump " + scratch.file("orders.tlf") + " 2>&1", status);
   ASSERT_EQ(status, 0) << dump;
-  const std::string expected = zltest::Scratch::read(std::string(ZL_FIXTURES) + "/strman/orders.dump");
+  const std::string expected = zltest::ScratchFolder::read(std::string(ZL_FIXTURES) + "/strman/orders.dump");
   ASSERT_FALSE(expected.empty());
   // Line by line first, so that a difference names its line.
   const std::vector<std::string> got = lines(dump), want = lines(expected);

@@ -22,7 +22,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "strman/host/staging.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/child.h"
 
 namespace {
@@ -59,7 +59,7 @@ class ZlsmConvert : public ::testing::Test {
   Result run(const std::string& args) { return zlsm("--data " + scratch.file("data") + " convert " + args); }
   std::string path(const std::string& f) const { return scratch.file(f); }
   void write(const std::string& f, const std::string& text) { std::ofstream(path(f), std::ios::binary) << text; }
-  std::string read(const std::string& f) const { return zltest::Scratch::read(path(f)); }
+  std::string read(const std::string& f) const { return zltest::ScratchFolder::read(path(f)); }
 
   void makeTyp(const std::string& f, const std::vector<Typ>& rows) {
     rt::File file(zl::langFileDecl());
@@ -121,7 +121,7 @@ class ZlsmConvert : public ::testing::Test {
     return out;
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
 };
 
 TEST_F(ZlsmConvert, EveryConversionWritesItsTarget) {
@@ -234,7 +234,7 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
 }
 
 TEST(Staging, AnInterruptLeavesTheTargetAsItWas) {
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   const std::filesystem::path target = scratch.path() / "target.str";
   std::ofstream(target) << "old contents";
   // The staging's interrupt handler ends the process with 128 + SIGINT.
@@ -247,14 +247,14 @@ TEST(Staging, AnInterruptLeavesTheTargetAsItWas) {
     ::raise(SIGINT);
     return true;  // not reached
   }), 128 + SIGINT);
-  EXPECT_EQ(zltest::Scratch::read(target), "old contents");
+  EXPECT_EQ(zltest::ScratchFolder::read(target), "old contents");
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(scratch.path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"target.str"});
 }
 
 TEST(Staging, ACommitPutsTheNewFileInPlace) {
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   const std::filesystem::path target = scratch.path() / "target.str";
   std::ofstream(target) << "old";
   {
@@ -262,17 +262,17 @@ TEST(Staging, ACommitPutsTheNewFileInPlace) {
     std::string error;
     const auto s = staging.stage(target, true, error);
     std::ofstream(s, std::ios::app) << "+new";
-    EXPECT_EQ(zltest::Scratch::read(target), "old");
+    EXPECT_EQ(zltest::ScratchFolder::read(target), "old");
     ASSERT_TRUE(staging.commit(error)) << error;
   }
-  EXPECT_EQ(zltest::Scratch::read(target), "old+new");
+  EXPECT_EQ(zltest::ScratchFolder::read(target), "old+new");
   {
     // Not committed: the scratch file goes, the target stays.
     zlsm::Staging staging;
     std::string error;
     std::ofstream(staging.stage(target, false, error)) << "discarded";
   }
-  EXPECT_EQ(zltest::Scratch::read(target), "old+new");
+  EXPECT_EQ(zltest::ScratchFolder::read(target), "old+new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()), 1);
 }
 

@@ -17,7 +17,7 @@
 
 #include "strman/data/files.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ class ZlsmJobs : public ::testing::Test {
     l.close();
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
 };
 
 TEST_F(ZlsmJobs, BuildsAProjectGivenOnTheCommandLine) {
@@ -119,7 +119,7 @@ TEST_F(ZlsmJobs, BuildsAProjectGivenOnTheCommandLine) {
   for (const char* e : {"Kept||Behalten|String", "Main|||WinTitle", "OK|O||Text", "Press OK|||Message", "Open|O||Text",
                         "Save|||text", "x|||MenuItem", "@n10.2|||Picture", "@d6|||Picture"})
     EXPECT_TRUE(got.count(e)) << e;
-  EXPECT_NE(zltest::Scratch::read(path("data/VQSMLog.txt")).find("texts.tlf="), std::string::npos);
+  EXPECT_NE(zltest::ScratchFolder::read(path("data/VQSMLog.txt")).find("texts.tlf="), std::string::npos);
 
   // --clear starts from an empty file.
   r = run("build --into app.tlf --clear texts.tlf");

@@ -15,7 +15,7 @@
 
 #include "strman/data/files.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class ZlsmHost : public ::testing::Test {
  protected:
   std::string data() const { return "--data " + scratch.file("data"); }
   std::string examples(const std::string& f) const { return std::string(ZL_EXAMPLES) + "/orders/" + f; }
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
 };
 
 TEST_F(ZlsmHost, ImportsTheSampleSources) {
@@ -97,11 +97,11 @@ TEST_F(ZlsmHost, SourceThatCannotBeReadIsReported) {
 
 TEST_F(ZlsmHost, TargetThatIsNotALanguageFileIsLeftAsItWas) {
   ASSERT_EQ(zlsm(data() + " import --strings --into s.str " + examples("ORDERS.EQU")).status, 0);
-  const std::string before = zltest::Scratch::read(scratch.file("s.str"));
+  const std::string before = zltest::ScratchFolder::read(scratch.file("s.str"));
   const Result r = zlsm(data() + " import --into s.str " + examples("ORDERS.clw"));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("nothing imported"), std::string::npos) << r.out;
-  EXPECT_TRUE(zltest::Scratch::read(scratch.file("s.str")) == before);
+  EXPECT_TRUE(zltest::ScratchFolder::read(scratch.file("s.str")) == before);
 }
 
 TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {

@@ -22,7 +22,7 @@
 #include "platform/ui/props.h"
 #include "strman/process/converters.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -190,7 +190,7 @@ class ConvertersTest : public ::testing::Test {
   }
   std::vector<std::string> lines(const std::string& path) {
     std::vector<std::string> out;
-    std::istringstream in(zltest::Scratch::read(path));
+    std::istringstream in(zltest::ScratchFolder::read(path));
     for (std::string l; std::getline(in, l);) {
       if (!l.empty() && l.back() == '\r') l.pop_back();
       out.push_back(l);
@@ -204,7 +204,7 @@ class ConvertersTest : public ::testing::Test {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes, answer, /*withCaption=*/true));
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
 };
@@ -295,7 +295,7 @@ TEST_F(ConvertersTest, GroupFileIntoStringsAndThroughTheDictionary) {
   makeStr(scratch.file("src.str"), {});
   run([] { zl::PRO_GrpTo(2, 2); });
   EXPECT_EQ(readStr(scratch.file("src.str")), (std::map<std::string, std::string>{{"Open", "Ouvrir"}, {"Hello world", ""}}));
-  EXPECT_EQ(zltest::Scratch::read(scratch.file("in.trn")).substr(0, 13), "MyGroup GROUP");  // only read
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("in.trn")).substr(0, 13), "MyGroup GROUP");  // only read
 
   ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);
   zl::DICTFILE.clear();

@@ -15,7 +15,7 @@
 #include "platform/ui/props.h"
 #include "strman/process/copylangfile.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -78,7 +78,7 @@ class CopyLangFileTest : public ::testing::Test {
     ASSERT_TRUE(zltest::tickToEnd(d, 200));
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   std::string source, langFileAfter;
 };

@@ -22,7 +22,7 @@
 #include "strman/process/filelist.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -133,7 +133,7 @@ class FileListTest : public ::testing::Test {
     return rt::getIni("Files Processed", name, "", ".\\VQSMLog.txt");
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
   int response = 0;
@@ -162,7 +162,7 @@ TEST_F(FileListTest, BuildsTheLanguageFileFromEveryListedFile) {
   EXPECT_NE(logLine("win.clw"), "");
   EXPECT_EQ(logLine("more.tlf"), "");
   // The source file was only read.
-  EXPECT_EQ(zltest::Scratch::read(scratch.file("texts.tlf")).substr(0, 10), "Text=&Open");
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("texts.tlf")).substr(0, 10), "Text=&Open");
 }
 
 TEST_F(FileListTest, TaggedOnlyAndClearingTheFile) {

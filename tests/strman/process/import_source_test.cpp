@@ -21,7 +21,7 @@
 #include "platform/ui/props.h"
 #include "strman/process/importsource.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -74,7 +74,7 @@ class ImportSourceTest : public ::testing::Test {
   }
 
   std::function<void()> onThread;
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
 };

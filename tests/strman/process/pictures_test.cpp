@@ -18,7 +18,7 @@
 #include "strman/process/pictures.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -91,7 +91,7 @@ class PicturesTest : public ::testing::Test {
     return pc.TRANSLATEPICTURE(picture);
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
 };
 

@@ -21,7 +21,7 @@
 #include "strman/process/procdll.h"
 #include "strman/process/wizard.h"
 #include "strman/util/selectfile.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -92,7 +92,7 @@ class WizardTest : public ::testing::Test {
       if (t.rfind("Select a ", 0) == 0) return t;
     return "Select a ...";
   }
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
 };
 
