@@ -33,6 +33,7 @@ TEST(StrmanShots, ConversionWizard) {
   zl::InitFileManagers(&errors);
   zltest::ScratchFolder scratch("zlsmshots");
   ASSERT_TRUE(scratch.ok());
+  scratch.enter();  // the string manager's own files (CTL) go there too
   const std::string tmpl = scratch.path().string();
   zl::G_COD = (fs::path(tmpl) / "CODES.tps").string();
   {

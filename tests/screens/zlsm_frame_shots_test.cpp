@@ -36,6 +36,7 @@ TEST(ZlsmFrameShots, FrameAndLanguageFileBrowse) {
   zl::InitFileManagers(&errors);
   zltest::ScratchFolder scratch("zlsmframe");
   ASSERT_TRUE(scratch.ok());
+  scratch.enter();  // the string manager's own files (CTL) go there too
   const fs::path data = scratch.path();
   zl::G_COD = (data / "CODES.tps").string();
   zl::G_LABELS = (data / "LABELS.tps").string();

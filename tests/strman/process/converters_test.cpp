@@ -22,7 +22,7 @@
 #include "platform/ui/props.h"
 #include "strman/process/converters.h"
 #include "strman/process/procdll.h"
-#include "tests/support/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -122,47 +122,22 @@ TEST(GroupReader, TranslationThroughTheDictionary) {
 
 // ---- the procedures over files ----------------------------------------------
 
-class ConvertersTest : public ::testing::Test {
+class ConvertersTest : public zlsmptest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_LANGFILE = scratch.file("src.tlf");
     zl::G_STRINGS = scratch.file("src.str");
     zl::G_SOU = scratch.file("out.trn");
     zl::G_DCT = scratch.file("dict.ldf");
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
-  using Typ = std::tuple<std::string, std::string, std::string, std::string, std::string>;
-  void makeTyp(const std::string& path, const std::vector<Typ>& rows) {
-    rt::File f(zl::langFileDecl());
-    f.setName(path);
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-    for (const Typ& r : rows) {
-      f.clear();
-      f.setText("LOOKUP", std::get<0>(r));
-      f.setText("LUHOTKEY", std::get<1>(r));
-      f.setText("REPLACEMENT", std::get<2>(r));
-      f.setText("REPHOTKEY", std::get<3>(r));
-      f.setText("ENTRYTYPE", std::get<4>(r));
-      ASSERT_TRUE(f.add());
-    }
-    f.close();
+  void makeTyp(const std::string& path, const std::vector<zlsmptest::LangRow>& rows) {
+    ASSERT_TRUE(writeLangFile(path, rows));
   }
   std::set<std::pair<std::string, std::string>> readTyp(const std::string& path) {
     std::set<std::pair<std::string, std::string>> out;
-    rt::File f(zl::langFileDecl());
-    f.setName(path);
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next()) out.emplace(rt::clip(f.text("LOOKUP")), rt::clip(f.text("ENTRYTYPE")));
-    f.close();
+    for (const auto& r : records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.emplace(r[0], r[1]);
     return out;
   }
   void makeStr(const std::string& path, const Pairs& rows) {
@@ -204,8 +179,6 @@ class ConvertersTest : public ::testing::Test {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes, answer, /*withCaption=*/true));
   }
 
-  zltest::WorkFolder scratch;
-  zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
 };
 
