@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/display.h"
 #include "platform/ui/report.h"
+#include "tests/support/command.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -35,15 +35,7 @@ class Tee : public rt::ReportOutput {
   rt::ReportOutput& b_;
 };
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-  }
-  return out;
-}
+std::string run(const std::string& command) { return zltest::runCommand(command).out; }
 
 std::string shellArg(const fs::path& p) { return "'" + p.string() + "'"; }
 

@@ -21,6 +21,7 @@
 
 #include "platform/core/text.h"
 #include "strman/data/files.h"
+#include "tests/strman/records.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -80,12 +81,7 @@ using Entry = std::tuple<std::string, std::string>;
 
 std::set<Entry> entries(const std::string& path) {
   std::set<Entry> out;
-  rt::File f(zl::langFileDecl());
-  f.setName(path);
-  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-  f.set();
-  while (f.next()) out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("ENTRYTYPE"))});
-  f.close();
+  for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.insert({r[0], r[1]});
   return out;
 }
 

@@ -17,26 +17,15 @@
 
 #include "strman/data/files.h"
 #include "platform/core/text.h"
+#include "tests/support/command.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = zltest::CommandResult;
 
 Result zlsm(const std::string& args, const std::string& environment = std::string()) {
-  Result r;
-  const std::string cmd = environment + " " + std::string(ZLSM_BIN) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return zltest::runCommand(environment + " " + std::string(ZLSM_BIN) + " " + args + " 2>&1");
 }
 
 class ZlsmJobs : public ::testing::Test {

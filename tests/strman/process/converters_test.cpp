@@ -122,7 +122,7 @@ TEST(GroupReader, TranslationThroughTheDictionary) {
 
 // ---- the procedures over files ----------------------------------------------
 
-class ConvertersTest : public zlsmptest::ProcessFixture {
+class ConvertersTest : public zlsmtest::ProcessFixture {
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
@@ -132,12 +132,12 @@ class ConvertersTest : public zlsmptest::ProcessFixture {
     zl::G_DCT = scratch.file("dict.ldf");
   }
 
-  void makeTyp(const std::string& path, const std::vector<zlsmptest::LangRow>& rows) {
-    ASSERT_TRUE(writeLangFile(path, rows));
+  void makeTyp(const std::string& path, const std::vector<zlsmtest::LangRow>& rows) {
+    ASSERT_TRUE(zlsmtest::writeLangFile(path, rows));
   }
   std::set<std::pair<std::string, std::string>> readTyp(const std::string& path) {
     std::set<std::pair<std::string, std::string>> out;
-    for (const auto& r : records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.emplace(r[0], r[1]);
+    for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.emplace(r[0], r[1]);
     return out;
   }
   void makeStr(const std::string& path, const Pairs& rows) {

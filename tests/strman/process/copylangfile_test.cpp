@@ -20,20 +20,20 @@
 
 namespace {
 
-using Row = zlsmptest::LangRow;
+using Row = zlsmtest::LangRow;
 
-class CopyLangFileTest : public zlsmptest::ProcessFixture {
+class CopyLangFileTest : public zlsmtest::ProcessFixture {
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
     zl::G_LTFEXT = "tlf";
     source = scratch.file("project.tlf");
-    ASSERT_TRUE(writeLangFile(source, {{"Open", "O", "Ouvrir", "O", "Text"},
+    ASSERT_TRUE(zlsmtest::writeLangFile(source, {{"Open", "O", "Ouvrir", "O", "Text"},
                                        {"Save", " ", "Enregistrer", " ", "Message"},
                                        {"@n10.2", " ", "@n-10.2", " ", "Picture"}}));
   }
 
-  static std::set<Row> read(const std::string& path) { return langRows(path); }
+  static std::set<Row> read(const std::string& path) { return zlsmtest::langRows(path); }
 
   // Starts the copy; `drive` answers the dialogs.
   void run(const std::function<void(rt::TestDriver&)>& drive) {

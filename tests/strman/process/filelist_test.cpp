@@ -27,7 +27,7 @@
 
 namespace {
 
-using zlsmptest::Entry;
+using zlsmtest::Entry;
 
 TEST(TlfLine, Rules) {
   struct Case {
@@ -64,7 +64,7 @@ TEST(TlfLine, Rules) {
   EXPECT_EQ(e.text.size(), 255u);
 }
 
-class FileListTest : public zlsmptest::ProcessFixture {
+class FileListTest : public zlsmtest::ProcessFixture {
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
@@ -111,7 +111,7 @@ class FileListTest : public zlsmptest::ProcessFixture {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
   }
 
-  std::set<Entry> langEntries() { return ProcessFixture::langEntries(scratch.file("demo.tlf")); }
+  std::set<Entry> langEntries() { return zlsmtest::langEntries(scratch.file("demo.tlf")); }
   std::string logLine(const std::string& name) {
     return rt::getIni("Files Processed", name, "", ".\\VQSMLog.txt");
   }

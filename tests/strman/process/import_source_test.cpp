@@ -26,11 +26,11 @@
 
 namespace {
 
-using zlsmptest::Entry;
+using zlsmtest::Entry;
 
 std::string fixture(const std::string& name) { return std::string(ZL_FIXTURES) + "/strman/" + name; }
 
-class ImportSourceTest : public zlsmptest::ProcessFixture {
+class ImportSourceTest : public zlsmtest::ProcessFixture {
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
@@ -54,7 +54,7 @@ class ImportSourceTest : public zlsmptest::ProcessFixture {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
   }
 
-  std::set<Entry> langEntries() { return ProcessFixture::langEntries(scratch.file("target.tlf")); }
+  std::set<Entry> langEntries() { return zlsmtest::langEntries(scratch.file("target.tlf")); }
 
   std::function<void()> onThread;
   std::vector<std::string> boxes;

@@ -23,13 +23,13 @@
 
 namespace {
 
-class PicturesTest : public zlsmptest::ProcessFixture {
+class PicturesTest : public zlsmtest::ProcessFixture {
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
     zl::G_LANGFILE = scratch.file("lang.tlf");
     zl::G_COD = scratch.file("CODES.tps");
-    ASSERT_TRUE(writeRecords(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE"},
+    ASSERT_TRUE(zlsmtest::writeRecords(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE"},
                              {{"@n10.2", "Picture"},
                               {"@d6", "PICTURE"},
                               {"@t7", "picture"},
@@ -39,7 +39,7 @@ class PicturesTest : public zlsmptest::ProcessFixture {
 
   std::map<std::string, std::string> replacements() {
     std::map<std::string, std::string> out;
-    for (const auto& r : records(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE", "REPLACEMENT"}))
+    for (const auto& r : zlsmtest::records(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE", "REPLACEMENT"}))
       out[r[0] + "/" + r[1]] = r[2];
     return out;
   }

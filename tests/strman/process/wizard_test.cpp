@@ -29,7 +29,7 @@ namespace {
 namespace F = zlsmpres::CONVERT;
 namespace S = zlsmures::SELECTFILE;
 
-class WizardTest : public zlsmptest::ProcessFixture {
+class WizardTest : public zlsmtest::ProcessFixture {
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
@@ -39,9 +39,9 @@ class WizardTest : public zlsmptest::ProcessFixture {
   }
 
   void makeTyp(const std::string& f, const std::vector<std::pair<std::string, std::string>>& rows) {
-    zlsmptest::Rows r;
+    zlsmtest::Rows r;
     for (const auto& [text, translation] : rows) r.push_back({text, translation, "String"});
-    ASSERT_TRUE(writeRecords(zl::langFileDecl(), scratch.file(f), {"LOOKUP", "REPLACEMENT", "ENTRYTYPE"}, r));
+    ASSERT_TRUE(zlsmtest::writeRecords(zl::langFileDecl(), scratch.file(f), {"LOOKUP", "REPLACEMENT", "ENTRYTYPE"}, r));
   }
   std::set<std::string> typ(const std::string& f) {
     std::set<std::string> out;
