@@ -72,7 +72,7 @@ class PaperPrint : public ::testing::Test {
     EXPECT_TRUE(fs::exists(txt));
     EXPECT_TRUE(fs::exists(pdf));
     const zltest::PageLines expected = zltest::pagesOfText(rt::toUtf8(readAll(txt)));
-    const std::string info = zltest::runCommand("pdfinfo " + zltest::shellArg(pdf) + " 2>&1");
+    const std::string info = zltest::runCommand("pdfinfo " + zltest::shellArg(pdf) + " 2>&1").out;
     EXPECT_EQ(zltest::infoField(info, "Pages"), std::to_string(expected.size())) << info;
     EXPECT_EQ(zltest::infoField(info, "Title"), title) << info;
     const zltest::PageLines printed = zltest::pagesOfPdf(pdf);

@@ -3,24 +3,14 @@
 // columns' spacing differs between text and paper).
 #pragma once
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace zltest {
+#include "tests/support/command.h"
 
-inline std::string runCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-  }
-  return out;
-}
+namespace zltest {
 
 inline std::string shellArg(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
@@ -81,7 +71,7 @@ inline PageLines pagesOfPdfText(const std::string& text) {
 
 // A PDF's pages as pdftotext -layout reads them.
 inline PageLines pagesOfPdf(const std::filesystem::path& pdf) {
-  return pagesOfPdfText(runCommand("pdftotext -layout " + shellArg(pdf) + " - 2>&1"));
+  return pagesOfPdfText(runCommand("pdftotext -layout " + shellArg(pdf) + " - 2>&1").out);
 }
 
 }  // namespace zltest

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +11,9 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/display.h"
 #include "platform/ui/report.h"
+#include "tests/support/command.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -35,23 +36,12 @@ class Tee : public rt::ReportOutput {
   rt::ReportOutput& b_;
 };
 
+std::string run(const std::string& command) { return zltest::runCommand(command).out; }
+
 using zltest::infoField;
 using zltest::pagesOfPdfText;
 using zltest::pagesOfText;
 using zltest::shellArg;
-std::string run(const std::string& command) { return zltest::runCommand(command); }
-
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "zlpdfXXXXXX").string();
-    dir = mkdtemp(t.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
 
 // A language-file print on pages of 1.5 inches: header with a rule under the
 // column titles, details in three columns (one right-aligned, one coloured),
@@ -62,7 +52,7 @@ struct PaperReport : ::testing::Test {
   rt::Window r{rt::win::Report};
   std::string lookup, replacement;
   long count = 0, printed = 80000;
-  Scratch scratch;
+  zltest::ScratchFolder scratch{"zlpdf"};
   void SetUp() override {
     r.set(prop::Xpos, "750");
     r.set(prop::Ypos, "500");
@@ -130,7 +120,7 @@ struct PaperReport : ::testing::Test {
 };
 
 TEST_F(PaperReport, PdfHasThePagesAndLinesOfTheTextOutput) {
-  const fs::path pdf = scratch.dir / "print.pdf";
+  const fs::path pdf = scratch.path() / "print.pdf";
   rt::TextReport text;
   auto paper = rt::qt::openPdfOutput(pdf.string(), "Language File Print");
   ASSERT_TRUE(paper);
@@ -152,7 +142,7 @@ TEST_F(PaperReport, PdfHasThePagesAndLinesOfTheTextOutput) {
 }
 
 TEST_F(PaperReport, LongTextsAreCutAtTheirFieldsEdge) {
-  const fs::path pdf = scratch.dir / "cut.pdf";
+  const fs::path pdf = scratch.path() / "cut.pdf";
   auto paper = rt::qt::openPdfOutput(pdf.string(), "Cut");
   ASSERT_TRUE(paper);
   {
@@ -211,8 +201,8 @@ TEST(PdfOutput, PaperReportsBecomeTheDefaultAndNaturalWidthsUseTheFont) {
   EXPECT_TRUE(rt::paperOutputAvailable());
   EXPECT_EQ(rt::printSettings().format, rt::PrintSettings::Pdf);
 
-  Scratch scratch;
-  const std::string base = (scratch.dir / "Language File Print").string();
+  zltest::ScratchFolder scratch{"zlpdf"};
+  const std::string base = (scratch.path() / "Language File Print").string();
   {
     rt::ReportFile file(base, "Language File Print");
     EXPECT_EQ(file.format(), rt::PrintSettings::Pdf);
