@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -27,6 +26,8 @@
 #include "resources/zlta013_syncdiff.h"
 #include "resources/zlta014_langbrowse.h"
 #include "resources/zlta020_setup.h"
+#include "tests/screens/shots.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -38,20 +39,14 @@ namespace DF = zlta004::FEQ;
 namespace S = zlta020::FEQ;
 
 TEST(ZltaShots, EveryWindow) {
-  const char* dir = std::getenv("ZL_SCREENSHOTS");
-  if (!dir || !*dir) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
-  const fs::path out = dir;
-  fs::create_directories(out);
-  std::string tmpl = (fs::temp_directory_path() / "zltashots-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path work = tmpl;
-  fs::create_directory(work / "config");
-  const std::string oldConfig = std::getenv("ZL_CONFIG_DIR") ? std::getenv("ZL_CONFIG_DIR") : "";
-  ::setenv("ZL_CONFIG_DIR", (work / "config").c_str(), 1);
-  const fs::path cwd = fs::current_path();
-  fs::current_path(work);
-  std::ofstream("ZLTA.EXE") << "";
-  const std::string langFile = (work / "orders.tps").string(), dictFile = (work / "words.ldf").string();
+  const fs::path out = zltest::shotsFolder();
+  if (out.empty()) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
+  zltest::ScratchFolder work("zltashots");
+  ASSERT_TRUE(work.ok());
+  work.useAsConfig();
+  work.enter();
+  ASSERT_TRUE(work.write("ZLTA.EXE", ""));
+  const std::string langFile = work.file("orders.tps"), dictFile = work.file("words.ldf");
   std::string cmd = std::string("'") + ZLSM_PROGRAM + "' import --hot-keys --into '" + langFile + "'";
   for (const char* source : {"ORDERS.clw", "CUSTOMER.clw", "INVOICE.clw"})
     cmd += std::string(" '") + ZL_EXAMPLES + "/orders/" + source + "'";
@@ -190,10 +185,6 @@ TEST(ZltaShots, EveryWindow) {
     frame.close();
     EXPECT_TRUE(d.finished());
   }
-  fs::current_path(cwd);
-  ::setenv("ZL_CONFIG_DIR", oldConfig.c_str(), 1);
-  std::error_code ec;
-  fs::remove_all(work, ec);
 }
 
 }  // namespace
