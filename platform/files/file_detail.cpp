@@ -373,7 +373,15 @@ std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8
     switch (kindOf(f.type)) {
       case ValueKind::Integer: v.kind = Val::Int; v.i = rt::getInt(rec, f); break;
       case ValueKind::Real: v.kind = Val::Real; v.d = rt::getReal(rec, f); break;
-      case ValueKind::Text: v.kind = Val::Text; v.s = clipped(rt::getText(rec, f)); break;
+      case ValueKind::Text:
+        v.kind = Val::Text;
+        if ((f.type == FieldType::String || f.type == FieldType::Group) && f.size && f.offset + f.size <= rec.size()) {
+          // The bytes as they stand, without copying the padding first.
+          v.s.assign(clipView({reinterpret_cast<const char*>(rec.data()) + f.offset, f.size}));
+        } else {
+          v.s = clipped(rt::getText(rec, f));
+        }
+        break;
     }
   }
   return vals;
