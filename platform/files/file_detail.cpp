@@ -197,6 +197,11 @@ void encodeRecord(std::span<const std::uint8_t> img, std::string& out) {
       continue;
     }
     std::size_t j = i + 1;
+    const std::uint64_t fill = c == 0 ? 0 : 0x2020202020202020ull;
+    for (std::uint64_t w; j + 8 <= n; j += 8) {  // eight at a time over long runs
+      std::memcpy(&w, b + j, 8);
+      if (w != fill) break;
+    }
     while (j < n && b[j] == c) ++j;
     if (j - i >= kShortestRun || j == n) {
       putVarint(out, i - lit);

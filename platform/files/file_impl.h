@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #define SQLITE_HAS_CODEC 1
@@ -45,7 +46,7 @@ struct CaseTable {
 struct Conn {
   sqlite3* db = nullptr;
   CaseTable nocase = CaseTable::active();
-  std::map<std::string, sqlite3_stmt*> cache;
+  std::unordered_map<std::string, sqlite3_stmt*> cache;
   ~Conn();
   sqlite3_stmt* prepare(const std::string& sql);
 };
