@@ -25,11 +25,6 @@ std::string upperAscii(std::string_view s) {
   return r;
 }
 
-std::string clipped(std::string s) {
-  s.resize(clipView(s).size());
-  return s;
-}
-
 namespace {
 
 int collateExact(void*, int na, const void* a, int nb, const void* b) {
@@ -124,7 +119,7 @@ void syncFolderOf(const std::string& path) {
 }
 
 bool fail(const State& s, const File::Impl& impl, int code) {
-  std::string name = s.open ? s.openName : clipped(impl.nameSource ? impl.nameSource() : std::string());
+  std::string name = s.open ? s.openName : rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   setError(code, name);
   return false;
 }
@@ -382,9 +377,9 @@ std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8
         v.kind = Val::Text;
         if ((f.type == FieldType::String || f.type == FieldType::Group) && f.size && f.offset + f.size <= rec.size()) {
           // The bytes as they stand, without copying the padding first.
-          v.s.assign(clipView({reinterpret_cast<const char*>(rec.data()) + f.offset, f.size}));
+          v.s.assign(rt::clipped({reinterpret_cast<const char*>(rec.data()) + f.offset, f.size}));
         } else {
-          v.s = clipped(rt::getText(rec, f));
+          v.s = rt::clip(rt::getText(rec, f));
         }
         break;
     }

@@ -210,4 +210,15 @@ TEST_F(ZlsmFaults, TwoImportsIntoOneTargetBothLand) {
   EXPECT_EQ(entries(target).size(), before + 5001);
 }
 
+TEST_F(ZlsmFaults, BlankAndBrokenKeywordsAreRefused) {
+  for (const std::string& keyword : {std::string(""), std::string("  "), std::string("TWO\nLINES"), std::string("TAB\tX")}) {
+    SCOPED_TRACE(keyword);
+    const Ended e = zlsm({"--data", data(), "labels", "add", keyword, "String"});
+    EXPECT_EQ(e.status, 1) << e.out;
+  }
+  const Ended list = zlsm({"--data", data(), "labels", "list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "");
+}
+
 }  // namespace
