@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,8 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/display.h"
 #include "platform/ui/report.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ class Tee : public rt::ReportOutput {
   rt::ReportOutput& b_;
 };
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-  }
-  return out;
-}
+std::string run(const std::string& command) { return zltest::runCommand(command).out; }
 
 std::string shellArg(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -99,18 +92,6 @@ std::vector<std::vector<std::string>> pagesOfPdfText(const std::string& text) {
   return pages;
 }
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "zlpdfXXXXXX").string();
-    dir = mkdtemp(t.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 // A language-file print on pages of 1.5 inches: header with a rule under the
 // column titles, details in three columns (one right-aligned, one coloured),
 // a boxed footer with the page number.
@@ -120,7 +101,7 @@ struct PaperReport : ::testing::Test {
   rt::Window r{rt::win::Report};
   std::string lookup, replacement;
   long count = 0, printed = 80000;
-  Scratch scratch;
+  zltest::ScratchFolder scratch{"zlpdf"};
   void SetUp() override {
     r.set(prop::Xpos, "750");
     r.set(prop::Ypos, "500");
@@ -188,7 +169,7 @@ struct PaperReport : ::testing::Test {
 };
 
 TEST_F(PaperReport, PdfHasThePagesAndLinesOfTheTextOutput) {
-  const fs::path pdf = scratch.dir / "print.pdf";
+  const fs::path pdf = scratch.path() / "print.pdf";
   rt::TextReport text;
   auto paper = rt::qt::openPdfOutput(pdf.string(), "Language File Print");
   ASSERT_TRUE(paper);
@@ -210,7 +191,7 @@ TEST_F(PaperReport, PdfHasThePagesAndLinesOfTheTextOutput) {
 }
 
 TEST_F(PaperReport, LongTextsAreCutAtTheirFieldsEdge) {
-  const fs::path pdf = scratch.dir / "cut.pdf";
+  const fs::path pdf = scratch.path() / "cut.pdf";
   auto paper = rt::qt::openPdfOutput(pdf.string(), "Cut");
   ASSERT_TRUE(paper);
   {
@@ -269,8 +250,8 @@ TEST(PdfOutput, PaperReportsBecomeTheDefaultAndNaturalWidthsUseTheFont) {
   EXPECT_TRUE(rt::paperOutputAvailable());
   EXPECT_EQ(rt::printSettings().format, rt::PrintSettings::Pdf);
 
-  Scratch scratch;
-  const std::string base = (scratch.dir / "Language File Print").string();
+  zltest::ScratchFolder scratch{"zlpdf"};
+  const std::string base = (scratch.path() / "Language File Print").string();
   {
     rt::ReportFile file(base, "Language File Print");
     EXPECT_EQ(file.format(), rt::PrintSettings::Pdf);
