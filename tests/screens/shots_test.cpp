@@ -14,6 +14,7 @@
 #include "envbuild/settings.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
+#include "resources/zlta008_about.h"
 #include "tests/screens/shots.h"
 #include "tests/support/scratch.h"
 
@@ -41,6 +42,7 @@ TEST_F(Shots, Zlta) {
   rt::TestDriver d;
   if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
   d.start([] { zlta::RunZlta(); });
+  d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);  // the splash
   auto frame = d.window("P1$APPFRAME");
   rt::Window* win = nullptr;
   frame.with([&](rt::Window& w) { win = &w; });

@@ -12,6 +12,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/report.h"
 #include "tests/support/command.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -37,60 +38,10 @@ class Tee : public rt::ReportOutput {
 
 std::string run(const std::string& command) { return zltest::runCommand(command).out; }
 
-std::string shellArg(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// A line as its words: the columns' spacing differs between text and PDF.
-std::string words(const std::string& line) {
-  std::istringstream in(line);
-  std::string w, out;
-  while (in >> w) out += (out.empty() ? "" : " ") + w;
-  return out;
-}
-
-// A field of pdfinfo's listing ("Pages:   3" gives "3").
-std::string infoField(const std::string& info, const std::string& name) {
-  std::istringstream in(info);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(name + ":", 0) == 0) return words(line.substr(name.size() + 1));
-  return {};
-}
-
-// The non-blank lines of each page: the text output's "--- page N ---"
-// blocks, or pdftotext's form-feed separated pages.
-std::vector<std::vector<std::string>> pagesOfText(const std::string& text) {
-  std::vector<std::vector<std::string>> pages;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("--- page ", 0) == 0) {
-      pages.emplace_back();
-      continue;
-    }
-    if (!words(line).empty() && !pages.empty()) pages.back().push_back(words(line));
-  }
-  return pages;
-}
-
-std::vector<std::vector<std::string>> pagesOfPdfText(const std::string& text) {
-  std::vector<std::vector<std::string>> pages(1);
-  std::string line;
-  for (char ch : text) {
-    if (ch == '\f') {
-      if (!line.empty() && !words(line).empty()) pages.back().push_back(words(line));
-      line.clear();
-      pages.emplace_back();
-    } else if (ch == '\n') {
-      if (!words(line).empty()) pages.back().push_back(words(line));
-      line.clear();
-    } else {
-      line += ch;
-    }
-  }
-  if (!words(line).empty()) pages.back().push_back(words(line));
-  if (pages.back().empty()) pages.pop_back();  // after the last form feed
-  return pages;
-}
+using zltest::infoField;
+using zltest::pagesOfPdfText;
+using zltest::pagesOfText;
+using zltest::shellArg;
 
 // A language-file print on pages of 1.5 inches: header with a rule under the
 // column titles, details in three columns (one right-aligned, one coloured),
