@@ -92,20 +92,22 @@ class GuiThread {
       }
       cv.notify_all();
       QApplication::exec();
-      delete gui_;
-      gui_ = nullptr;
-      delete app;
+      // The application and its windows are left to the process's end: by
+      // now Qt's own globals made after it (icon and pixmap caches) may be
+      // gone, and tearing it down would reach into them.
+      app_ = app;
     });
     std::unique_lock lk(m);
     cv.wait(lk, [&] { return ready; });
     std::atexit([] {
       GuiThread& t = get();
-      QMetaObject::invokeMethod(t.gui_, [] { QApplication::quit(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(t.gui_, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
       if (t.thread_.joinable()) t.thread_.join();
     });
   }
   std::thread thread_;
   Gui* gui_ = nullptr;
+  QApplication* app_ = nullptr;
 };
 
 // Shown as far as the model can tell: hidden by nothing but a sheet's other tab.
