@@ -18,19 +18,15 @@ namespace {
 constexpr const char* kProcedure = "AutoEdit";
 namespace A = AutoEditFEQ;
 
-class AutoEditManager : public zl::VQSTRWINDOWMANAGER {
+class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  int Init() override {
-    errors().SetProcedureName(kProcedure);
-    Request = cl::globalRequest();
-    if (int rv = cl::WindowManager::Init(); rv != cl::Level::Benign) return rv;
+  AutoEditManager() : ProcedureWindow(Managers(), kProcedure) {}
+
+ protected:
+  int Setup() override {
     FirstField = A::LOOKUP;
-    Errors = Managers().errors;
     AddItem(toolbar_);
-    cl::globalRequest() = 0;
-    cl::globalResponse() = 0;
-    if (Managers().translator) AddItem(*Managers().translator);
-    window_ = rt::createWindow("zlta015", "P1$WINDOW");
+    window_ = rt::createWindow(zlta015::kModule, zlta015::kWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     LangFileEntry& b = walk_.buffer;
@@ -68,14 +64,12 @@ class AutoEditManager : public zl::VQSTRWINDOWMANAGER {
         break;
       default: break;
     }
-    return VQSTRWINDOWMANAGER::TakeAccepted();
+    return ProcedureWindow::TakeAccepted();
   }
 
   int Kill() override {
     if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
-    if (int rv = cl::WindowManager::Kill(); rv != cl::Level::Benign) return rv;
-    errors().SetProcedureName();
-    return cl::Level::Benign;
+    return ProcedureWindow::Kill();
   }
 
  private:

@@ -62,13 +62,13 @@ bool UpdateSavedEntry(const LangFileEntry& e) {
 LangFileBrowse* OpenLangFileBrowse() { return g_open.load(); }
 
 void LangFileBrowse::open() {
-  if (G_LOADED) {
+  if (G().LOADED) {
     itemToShow = kShowAll;
     SavLangFileQueue = LangFileQueue;
     std::stable_sort(SavLangFileQueue.begin(), SavLangFileQueue.end(), lessByLookup);
     filtered = false;
   }
-  G_EDITLANGOPEN = 1;
+  G().EDITLANGOPEN = 1;
   g_open.store(this);
 }
 
@@ -131,7 +131,7 @@ void LangFileBrowse::acceptEdit(const std::string& value) {
   else
     e.REPHOTKEY = rt::clip(value.substr(0, 1));
   if (!sameEdit(e, savedRep_, savedHotKey_)) {
-    G_CHANGED = 1;
+    G().CHANGED = 1;
     UpdateSavedEntry(e);
   }
   editColumn_ = 0;
@@ -146,7 +146,7 @@ void LangFileBrowse::remove(std::size_t row) {
   });
   if (it != SavLangFileQueue.end()) SavLangFileQueue.erase(it);
   editColumn_ = 0;
-  G_CHANGED = 1;
+  G().CHANGED = 1;
 }
 
 void LangFileBrowse::takeFromDictionary(std::size_t row, const std::string& replacement, const std::string& hotKey) {
@@ -154,7 +154,7 @@ void LangFileBrowse::takeFromDictionary(std::size_t row, const std::string& repl
   LangFileEntry& e = LangFileQueue[row];
   e.REPLACEMENT = rt::clip(replacement);
   e.REPHOTKEY = rt::clip(hotKey);
-  G_CHANGED = 1;
+  G().CHANGED = 1;
   UpdateSavedEntry(e);
 }
 
@@ -167,7 +167,7 @@ void LangFileBrowse::restoreAll() {
 bool LangFileBrowse::apply(const std::function<bool()>& write) {
   restoreAll();
   bool ok = write ? write() : false;
-  if (ok) G_CHANGED = 0;
+  if (ok) G().CHANGED = 0;
   return ok;
 }
 
@@ -180,7 +180,7 @@ void LangFileBrowse::close() {
   }
   SavLangFileQueue.clear();
   editColumn_ = 0;
-  G_EDITLANGOPEN = 0;
+  G().EDITLANGOPEN = 0;
   LangFileBrowse* self = this;
   g_open.compare_exchange_strong(self, nullptr);
 }
@@ -208,7 +208,7 @@ void LangEntryForm::ok() {
   if (!changed || row_ >= LangFileQueue.size()) return;
   LangFileQueue[row_] = buffer;
   UpdateSavedEntry(buffer);
-  G_CHANGED = 1;
+  G().CHANGED = 1;
 }
 
 void LangEntryForm::cancel() {
@@ -237,7 +237,7 @@ void AutoEditWalk::store() {
   if (sameEdit(buffer, savedRep_, savedHotKey_)) return;
   LangFileQueue[pos_ - 1] = buffer;
   UpdateSavedEntry(buffer);
-  G_CHANGED = 1;
+  G().CHANGED = 1;
 }
 
 void AutoEditWalk::next() {
@@ -266,6 +266,7 @@ void AutoEditWalk::stop() {
 }
 
 void RegisterLangBrowseProcedures(FrameProcedures& p) {
+  p.editLangFile = [] { EditLangFile(); };
   std::function<void()> write = p.writeLangFile;
   if (!write) return;
   p.writeLangFile = [write] {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "editor/langfile.h"
+#include "resources/zlta015_autoedit.h"
+#include "resources/zlta016_entryform.h"
 
 namespace zlta {
 
@@ -110,10 +112,7 @@ class LangEntryForm {
 // The list's icon for an entry-type code ("" for an unknown code).
 std::string EntryIcon(long code);
 
-namespace EntryFormFEQ {
-constexpr int LOOKUP = 1, LUHOTKEY = 2, REPLACEMENT = 3, REPHOTKEY = 4, UNDOBUTTON = 5, ICON = 6, OKBUTTON = 7,
-              HELPBUTTON = 8, CANCELBUTTON = 9;
-}
+namespace EntryFormFEQ = zlta016::FEQ;
 // ChangeLangEntry: the form over the entry at `row` of LangFileQueue.
 void ChangeLangEntry(std::size_t row);
 
@@ -140,14 +139,14 @@ class AutoEditWalk {
   std::string savedRep_, savedHotKey_;
 };
 
-namespace AutoEditFEQ {
-constexpr int LOOKUP = 1, LUHOTKEY = 2, REPLACEMENT = 3, REPHOTKEY = 4, ICON = 6, HELPBUTTON = 8, CANCELBUTTON = 9,
-              NEXTBUTTON = 12, PREVIOUSBUTTON = 13, QUEUEPOINTER = 14, RECORDSINQUEUE = 15;
-}
+namespace AutoEditFEQ = zlta015::FEQ;
 // AutoEdit: the walk over LangFileQueue from its first entry.
 void AutoEdit();
 
-// Makes the frame's language-file write save every entry even while the
+// EditLangFile: the "Browse Language File" window, on a thread of its own.
+void EditLangFile();
+
+// Registers EditLangFile, and makes the frame's language-file write save every entry even while the
 // browse shows a filtered list.
 void RegisterLangBrowseProcedures(FrameProcedures& p);
 

@@ -26,21 +26,16 @@ namespace {
 constexpr const char* kProcedure = "ChangeLangEntry";
 namespace E = EntryFormFEQ;
 
-class ChangeLangEntryManager : public zl::VQSTRWINDOWMANAGER {
+class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  explicit ChangeLangEntryManager(std::size_t row) : form_(row) {}
+  explicit ChangeLangEntryManager(std::size_t row) : ProcedureWindow(Managers(), kProcedure), form_(row) {}
 
-  int Init() override {
-    errors().SetProcedureName(kProcedure);
-    Request = cl::globalRequest();
-    if (int rv = cl::WindowManager::Init(); rv != cl::Level::Benign) return rv;
+ protected:
+
+  int Setup() override {
     FirstField = E::LOOKUP;
-    Errors = Managers().errors;
     AddItem(toolbar_);
-    cl::globalRequest() = 0;
-    cl::globalResponse() = 0;
-    if (Managers().translator) AddItem(*Managers().translator);
-    window_ = rt::createWindow("zlta016", "P1$WINDOW");
+    window_ = rt::createWindow(zlta016::kModule, zlta016::kWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     LangFileEntry& b = form_.buffer;
@@ -55,12 +50,12 @@ class ChangeLangEntryManager : public zl::VQSTRWINDOWMANAGER {
       Win->disable(E::REPHOTKEY);
     }
     Win->setProp(E::ICON, rt::prop::Text, EntryIcon(b.ICON));
-    if (RepFont.Flag) {
+    if (G().RepFont.Flag) {
       for (int feq : {E::REPLACEMENT, E::REPHOTKEY}) {
-        Win->setProp(feq, rt::prop::FontName, RepFont.typeface);
-        Win->setProp(feq, rt::prop::FontSize, static_cast<long long>(RepFont.size));
-        Win->setProp(feq, rt::prop::FontColor, static_cast<long long>(RepFont.color));
-        Win->setProp(feq, rt::prop::FontStyle, static_cast<long long>(RepFont.style));
+        Win->setProp(feq, rt::prop::FontName, G().RepFont.typeface);
+        Win->setProp(feq, rt::prop::FontSize, static_cast<long long>(G().RepFont.size));
+        Win->setProp(feq, rt::prop::FontColor, static_cast<long long>(G().RepFont.color));
+        Win->setProp(feq, rt::prop::FontStyle, static_cast<long long>(G().RepFont.style));
       }
     }
     if (Managers().ini) Managers().ini->Fetch(kProcedure, *Win);
@@ -71,7 +66,7 @@ class ChangeLangEntryManager : public zl::VQSTRWINDOWMANAGER {
   }
 
   int TakeEvent() override {
-    int rv = VQSTRWINDOWMANAGER::TakeEvent();
+    int rv = ProcedureWindow::TakeEvent();
     bool cancelling = rt::field() == E::CANCELBUTTON && rt::event() == rt::ev::Accepted;
     if (!cancelling && Win && Win->isOpen()) {
       Win->update();
@@ -101,14 +96,12 @@ class ChangeLangEntryManager : public zl::VQSTRWINDOWMANAGER {
         break;
       default: break;
     }
-    return VQSTRWINDOWMANAGER::TakeAccepted();
+    return ProcedureWindow::TakeAccepted();
   }
 
   int Kill() override {
     if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
-    if (int rv = cl::WindowManager::Kill(); rv != cl::Level::Benign) return rv;
-    errors().SetProcedureName();
-    return cl::Level::Benign;
+    return ProcedureWindow::Kill();
   }
 
  private:

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "editor/common/pathparts.h"
+#include "editor/progress.h"
 #include "editor/startup.h"
 #include "editor/tsimport.h"
 #include "editor/zlta.h"
@@ -33,7 +34,6 @@ namespace zlta {
 
 namespace {
 
-constexpr int kProgressBar = 1;  // ?PROGRESSVALUE of the progress window
 constexpr const char* kFileError = "File Error";
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
@@ -46,35 +46,6 @@ rt::ReportOutput* g_reportOutput = nullptr;
 
 std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name)); }
 
-// The progress window shared by read, write and print; absent when the
-// resource is not linked in, which only costs the display.
-class Progress {
- public:
-  Progress(const std::string& title, long total) : w_(rt::createWindow("zlta", "$PROGRESSWINDOW")) {
-    if (!w_) return;
-    w_->open();
-    program().engine.TRANSLATE(*w_);
-    w_->setTitle(translate(title));
-    w_->setProp(kProgressBar, rt::prop::RangeHigh, total);
-    w_->setProp(kProgressBar, rt::prop::Progress, 0L);
-  }
-  ~Progress() {
-    if (w_) w_->close();
-  }
-  void step() {
-    ++count_;
-    if (w_) {
-      w_->setProp(kProgressBar, rt::prop::Progress, count_);
-      w_->display(kProgressBar);
-    }
-    if (count_ % 10 == 0) rt::yield();
-  }
-
- private:
-  std::unique_ptr<rt::Window> w_;
-  long count_ = 0;
-};
-
 void fileErrorBox(const std::string& text) {
   program().engine.MESSAGE(text, std::string(kFileError), std::string(rt::icon::Exclamation), "1");
 }
@@ -86,7 +57,7 @@ bool openLangFile(rt::File& f) {
   return f.open(0x42);
 }
 
-std::string& boundName() { return g_layout == TypeLayout ? G_TYPFILE : G_STRFILE; }
+std::string& boundName() { return g_layout == TypeLayout ? G().TYPFILE : G().STRFILE; }
 
 rt::File* boundFile() {
   if (g_layout == TypeLayout) return &TypFile();
@@ -97,14 +68,14 @@ rt::File* boundFile() {
 // After a successful open: read, close, remember the file and start the browse.
 void loadOpened(rt::File& f, LangLayout layout) {
   BindLangFile(layout);
-  G_LOADED = 1;
+  G().LOADED = 1;
   LoadLangFile();
   f.close();
-  G_LASTFILE = rt::clip(boundName());
-  G_LASTTYPE = static_cast<std::uint8_t>(layout);
-  program().ini.Update("Setup", "LastFile", G_LASTFILE);
+  G().LASTFILE = rt::clip(boundName());
+  G().LASTTYPE = static_cast<std::uint8_t>(layout);
+  program().ini.Update("Setup", "LastFile", G().LASTFILE);
   program().ini.Update("Setup", "LastType", std::to_string(layout));
-  if (G_EDITLANGFILEFEQ) rt::post(rt::ev::Accepted, G_EDITLANGFILEFEQ, 1);
+  if (G().EDITLANGFILEFEQ) rt::post(rt::ev::Accepted, G().EDITLANGFILEFEQ, 1);
 }
 
 // Writes the queue into a new file of the bound layout at `path`; false
@@ -121,7 +92,7 @@ bool writeNewFile(const std::string& path, LangLayout layout) {
     fileErrorBox(translate("Error opening LangFile:") + " " + std::to_string(rt::errorCode()) + " " + rt::errorText());
     return false;
   }
-  Progress progress("Writing Language Translation file", static_cast<long>(LangFileQueue.size()));
+  ProgressWindow progress("Writing Language Translation file", static_cast<long>(LangFileQueue.size()));
   out.send("QUICKSCAN=on");
   out.stream();
   for (const LangFileEntry& e : LangFileQueue) {
@@ -171,7 +142,7 @@ rt::File& TypFile() {
     d.prefix = "Typ";
     return d;
   }());
-  static bool named = (f.setName(&G_TYPFILE), true);
+  static bool named = (f.setName(&G().TYPFILE), true);
   (void)named;
   return f;
 }
@@ -183,7 +154,7 @@ rt::File& StrFile() {
     d.prefix = "STR";
     return d;
   }());
-  static bool named = (f.setName(&G_STRFILE), f.setOwner(&g_strOwner), true);
+  static bool named = (f.setName(&G().STRFILE), f.setOwner(&g_strOwner), true);
   (void)named;
   return f;
 }
@@ -197,7 +168,7 @@ void FreeLangFileQueue() { LangFileQueue.clear(); }
 void LoadLangFile() {
   rt::File* f = boundFile();
   if (!f) return;
-  Progress progress("Reading Language Translation File", f->records());
+  ProgressWindow progress("Reading Language Translation File", f->records());
   f->set();
   while (f->next()) {
     progress.step();
@@ -216,7 +187,7 @@ void LoadLangFile() {
 }
 
 bool LoadLastLangFile() {
-  LangLayout layout = rt::clip(G_TYPFILE).empty() ? StringLayout : TypeLayout;
+  LangLayout layout = rt::clip(G().TYPFILE).empty() ? StringLayout : TypeLayout;
   rt::File& f = layout == TypeLayout ? TypFile() : StrFile();
   if (layout == TypeLayout) f.send("QUICKSCAN=on");
   if (!openLangFile(f)) return false;
@@ -227,7 +198,7 @@ bool LoadLastLangFile() {
 }
 
 bool WriteLangFile() {
-  if (!G_LOADED || !G_CHANGED) return true;
+  if (!G().LOADED || !G().CHANGED) return true;
   rt::File* bound = boundFile();
   if (!bound || rt::clip(boundName()).empty()) {
     rt::message("File is not assigned.", std::string(kFileError), std::string(rt::icon::Exclamation), rt::button::OK);
@@ -249,20 +220,20 @@ bool WriteLangFile() {
     return false;
   }
   if (!r.note.empty()) fileErrorBox(r.note);
-  G_CHANGED = 0;
+  G().CHANGED = 0;
   return true;
 }
 
 void SetLangFileReportOutput(rt::ReportOutput* out) { g_reportOutput = out; }
 
 void LangFileReport() {
-  if (!G_LOADED) return;
+  if (!G().LOADED) return;
   std::unique_ptr<rt::Window> report = rt::createWindow(zlta010::kModule, zlta010::kReport);
   if (!report) return;
   // The detail band prints from copies, so that the queue stays as it is.
   long printDate = rt::today();
   long entries = static_cast<long>(LangFileQueue.size());
-  std::string fileName = rt::clip(G_TYPFILE).empty() ? G_STRFILE : G_TYPFILE;
+  std::string fileName = rt::clip(G().TYPFILE).empty() ? G().STRFILE : G().TYPFILE;
   std::string lookup, replacement, entryType;
   report->setProp(zlta010::TITLE, rt::prop::Text,
                   std::string(kProgramTitle) + ": " + translate("Language File Print"));
@@ -273,19 +244,11 @@ void LangFileReport() {
   report->bind(zlta010::REPLACEMENT, rt::AnyRef(replacement));
   report->bind(zlta010::ENTRYTYPE, rt::AnyRef(entryType));
 
-  // The print goes to "Language File Print" in the work folder: a PDF, or a
-  // text file where the program cannot print on paper or the settings ask
-  // for text (see rt::printSettings).
-  const std::string dir = rt::clip(G_WORKDIR).empty() ? rt::currentPath() : rt::clip(G_WORKDIR);
-  std::unique_ptr<rt::ReportFile> toFile;
-  if (!g_reportOutput)
-    toFile = std::make_unique<rt::ReportFile>(rt::osPathIn(rt::osPath(dir), "Language File Print"),
-                                              std::string(kProgramTitle) + ": " + translate("Language File Print"));
-  rt::ReportOutput& out = g_reportOutput ? *g_reportOutput : static_cast<rt::ReportOutput&>(*toFile);
+  PrintJob job(g_reportOutput, "Language File Print", translate("Language File Print"));
   {
-    rt::ReportRun run(*report, out);
+    rt::ReportRun run(*report, job.output());
     run.open();
-    Progress progress("Printing Language File", entries);
+    ProgressWindow progress("Printing Language File", entries);
     rt::setCursor("wait");
     const std::vector<LangFileEntry> entriesNow = LangFileQueue;
     for (const LangFileEntry& e : entriesNow) {
@@ -298,17 +261,17 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  if (toFile && !toFile->ok()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(toFile->file()));
+  if (!job.finish()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file()));
 }
 
 void SelectLangFile() {
   Program& p = program();
-  if (G_LOADED) {
+  if (G().LOADED) {
     if (rt::File* f = boundFile()) f->close();
-    G_TYPFILE.clear();
-    G_STRFILE.clear();
+    G().TYPFILE.clear();
+    G().STRFILE.clear();
     UnbindLangFile();
-    G_LOADED = G_EDITLANGOPEN = 0;
+    G().LOADED = G().EDITLANGOPEN = 0;
   }
   TypFile().clear();
   const std::string startDir = rt::currentPath();
@@ -317,24 +280,24 @@ void SelectLangFile() {
     ~RestoreDir() { rt::setPath(dir); }
   } restore{startDir};
 
-  G_TYPFILE = "*." + G_LFEXT;
-  G_TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G_TYPFILE));
-  if (rt::exists(G_TYPFILE)) {
-    const std::string dir = DirectoryPart(G_TYPFILE);
+  G().TYPFILE = "*." + G().LFEXT;
+  G().TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G().TYPFILE));
+  if (rt::exists(G().TYPFILE)) {
+    const std::string dir = DirectoryPart(G().TYPFILE);
     if (!dir.empty()) rt::setPath(dir);
   }
-  G_TYPFILE = "*." + G_LFEXT;
+  G().TYPFILE = "*." + G().LFEXT;
   FreeLangFileQueue();
 
   const std::string masks = translate("Type Files") + "|*.Typ|" + translate("String Files") + "|*.Str|" +
                             translate("LTF Files") + "|*.Ltf|" + translate("TopSpeed Files") + "|*.Tps|" +
                             translate("All Files") + "|*.*";
-  std::string chosen = G_TYPFILE;
+  std::string chosen = G().TYPFILE;
   if (!rt::fileDialog(translate("Select Language File"), chosen, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
-    G_TYPFILE.clear();
+    G().TYPFILE.clear();
     return;
   }
-  G_TYPFILE = rt::clip(chosen);
+  G().TYPFILE = rt::clip(chosen);
 
   rt::File& typ = TypFile();
   typ.send("QUICKSCAN=on");
@@ -343,15 +306,15 @@ void SelectLangFile() {
     return;
   }
   const std::string typError = rt::errorText();
-  G_STRFILE = G_TYPFILE;
-  G_TYPFILE.clear();
+  G().STRFILE = G().TYPFILE;
+  G().TYPFILE.clear();
   rt::File& str = StrFile();
   if (openLangFile(str)) {
     loadOpened(str, StringLayout);
     return;
   }
   const int code = rt::errorCode();
-  G_STRFILE.clear();
+  G().STRFILE.clear();
   if (code == 36 || code == 37 || code == 47) {
     rt::message("You Attempted to open a file that|is not a Language file", std::string("Language File Open Error"),
                 std::string(rt::icon::Hand), rt::button::OK);

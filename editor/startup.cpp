@@ -3,7 +3,9 @@
 // status bar current, enables the commands from the program's flags and
 // dispatches them.
 #include "editor/startup.h"
+#include "editor/dictionary.h"
 #include "editor/langbrowse.h"
+#include "editor/setup.h"
 
 #include <filesystem>
 #include <memory>
@@ -30,11 +32,17 @@ namespace zlta {
 
 namespace F = FrameFEQ;
 
+void RegisterEditorProcedures(FrameProcedures& p) {
+  RegisterLangFileProcedures(p);
+  RegisterLangBrowseProcedures(p);
+  RegisterDictionaryProcedures(p);
+  RegisterSetupProcedures(p);
+}
+
 FrameProcedures& Procedures() {
   static FrameProcedures p = [] {
     FrameProcedures f;
-    RegisterLangFileProcedures(f);
-    RegisterLangBrowseProcedures(f);
+    RegisterEditorProcedures(f);
     return f;
   }();
   return p;
@@ -53,23 +61,17 @@ constexpr const char* kProcedure = "StartUp";
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
 
-void notAvailable() {
-  rt::message(kNotAvailable, std::string(kProgramTitle), std::string(rt::icon::Exclamation));
-}
-
-// Runs a procedure on the frame's thread, or says it is not there.
+// Runs a procedure on the frame's thread.
 void run(const std::function<void()>& proc) {
   if (proc) proc();
-  else notAvailable();
 }
 
 // Runs a procedure on a thread of its own.
 void runThread(const std::function<void()>& proc) {
   if (proc) rt::start(proc, kThreadStack);
-  else notAvailable();
 }
 
-std::string boundLangFile() { return rt::clip(G_TYPFILE).empty() ? G_STRFILE : G_TYPFILE; }
+std::string boundLangFile() { return rt::clip(G().TYPFILE).empty() ? G().STRFILE : G().TYPFILE; }
 
 std::string longDate() { return program().pictures.GETLONGDATE(rt::today()); }
 
@@ -84,15 +86,15 @@ void setState(rt::Window& w, int feq, bool on) {
 
 void ApplyEnablingRules(rt::Window& w) {
   for (int feq : {F::COPY, F::CUT, F::PASTE}) w.enable(feq, feq);
-  if (G_LOADED) {
-    if (G_EDITLANGOPEN) {
+  if (G().LOADED) {
+    if (G().EDITLANGOPEN) {
       for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::SAVELANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN,
                       F::SAVELANGFILEBTN})
         w.disable(feq, feq);
     } else {
       for (int feq : {F::EDITLANGFILE, F::ABANDONLANGFILE, F::GETSTRINGS, F::EDITLANGFILEBTN}) w.enable(feq, feq);
-      setState(w, F::SAVELANGFILE, G_CHANGED != 0);
-      setState(w, F::SAVELANGFILEBTN, G_CHANGED != 0);
+      setState(w, F::SAVELANGFILE, G().CHANGED != 0);
+      setState(w, F::SAVELANGFILEBTN, G().CHANGED != 0);
     }
     w.disable(F::OPENLANGFILE, F::OPENLANGFILE);
     w.disable(F::SELECTLANGFILEBTN, F::SELECTLANGFILEBTN);
@@ -108,13 +110,13 @@ void ApplyEnablingRules(rt::Window& w) {
     setZone(w, 2, translate("No Language File Loaded"));
   }
   setZone(w, 4, longDate());
-  if (G_DICTASSIGNED) {
+  if (G().DICTASSIGNED) {
     for (int feq : {F::EDITDICT, F::ASSIGNDICT, F::NEWDICT, F::SETLANGUAGECODE, F::EDITDICTFILEBTN,
                     F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN})
-      setState(w, feq, G_EDITDICTOPEN == 0);
+      setState(w, feq, G().EDITDICTOPEN == 0);
     w.enable(F::PRINTDICTFILE, F::PRINTDICTFILE);
     w.enable(F::PRINTDICTFILEBTN, F::PRINTDICTFILEBTN);
-    setZone(w, 3, rt::upper(FileNamePartRef(G_DICTFILE.c_str(), G_DICTFILE.size() + 1)));
+    setZone(w, 3, rt::upper(FileNamePartRef(G().DICTFILE.c_str(), G().DICTFILE.size() + 1)));
   } else {
     for (int feq : {F::EDITDICT, F::PRINTDICTFILE, F::EDITDICTFILEBTN, F::PRINTDICTFILEBTN}) w.disable(feq, feq);
     for (int feq : {F::ASSIGNDICT, F::NEWDICT, F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN}) w.enable(feq, feq);
@@ -136,7 +138,8 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   void setTitle();
   void onOpen();
   bool onClose();
-  void menuCommand(int feq);
+  // Runs the command of a menu item; false for the items it leaves to the class library.
+  bool menuCommand(int feq);
   void afterCommand(int feq);
   void closeLangFile();
   void createDictionary();
@@ -152,24 +155,24 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
 };
 
 void FrameManager::settleWorkDir() {
-  G_WORKDIR = rt::currentPath();
-  const std::filesystem::path here = std::filesystem::path(rt::osPath(G_WORKDIR));
+  G().WORKDIR = rt::currentPath();
+  const std::filesystem::path here = std::filesystem::path(rt::osPath(G().WORKDIR));
   std::error_code ec;
   const bool ownFolder = rt::exists("ZLTA.EXE") || std::filesystem::is_regular_file(here / "zlta", ec) ||
                          std::filesystem::equivalent(here, rt::programDir(), ec);
   if (ownFolder) {
-    rt::putIni(kWinIniSection, kWinIniKey, G_WORKDIR, "WIN.INI");
+    rt::putIni(kWinIniSection, kWinIniKey, G().WORKDIR, "WIN.INI");
   } else {
-    G_WORKDIR = rt::clip(rt::getIni(kWinIniSection, kWinIniKey, "", "WIN.INI"));
-    if (G_WORKDIR.empty()) {
+    G().WORKDIR = rt::clip(rt::getIni(kWinIniSection, kWinIniKey, "", "WIN.INI"));
+    if (G().WORKDIR.empty()) {
       rt::message(
           "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
           "before using it.",
           std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
-      G_WORKDIR = rt::currentPath();
+      G().WORKDIR = rt::currentPath();
     }
   }
-  if (!rt::setPath(G_WORKDIR)) G_WORKDIR = rt::currentPath();
+  if (!rt::setPath(G().WORKDIR)) G().WORKDIR = rt::currentPath();
 }
 
 int FrameManager::Init() {
@@ -178,7 +181,7 @@ int FrameManager::Init() {
   startDir_ = rt::currentPath();
   settleWorkDir();
 
-  p.pictures.INIT(G_LOCALE, 0, 0);
+  p.pictures.INIT(G().LOCALE, 0, 0);
   p.pictures.SETENTRYFLAGS(2);
   p.pictures.SETDISPLAYFLAGS(42);
   p.pictures.SETSOURCECURR("$");
@@ -191,48 +194,48 @@ int FrameManager::Init() {
   p.environment.INIT(p.engine, 4607, p.pictures);
   p.environment.SETENV();
 
-  G_WORKDIR = rt::currentPath();
+  G().WORKDIR = rt::currentPath();
   LoadSettings();
 
-  G_DICTFILE = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
-  if (!G_DICTFILE.empty()) {
+  G().DICTFILE = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
+  if (!G().DICTFILE.empty()) {
     p.dictionary.close();
-    G_DICTASSIGNED = p.dictionary.open(0x42) ? 1 : 0;
+    G().DICTASSIGNED = p.dictionary.open(0x42) ? 1 : 0;
   }
 
-  if (!rt::clip(p.ini.Fetch("Setup", "LastFile", "")).empty() && G_LASTTYPE != 0) {
-    if (G_LASTTYPE == 2) {
-      G_TYPFILE = G_LASTFILE;
-      G_STRFILE.clear();
-    } else if (G_LASTTYPE == 1) {
-      G_STRFILE = G_LASTFILE;
-      G_TYPFILE.clear();
+  if (!rt::clip(p.ini.Fetch("Setup", "LastFile", "")).empty() && G().LASTTYPE != 0) {
+    if (G().LASTTYPE == 2) {
+      G().TYPFILE = G().LASTFILE;
+      G().STRFILE.clear();
+    } else if (G().LASTTYPE == 1) {
+      G().STRFILE = G().LASTFILE;
+      G().TYPFILE.clear();
     }
     openOption_ = OpenAtStartOption(p.ini.Fetch("Setup", "Load Last Translation", "ASK"));
   } else {
     openOption_ = "NEVER";  // no last file to offer
   }
-  if (G_LASTTYPE != 1 && G_LASTTYPE != 2) openOption_ = "NEVER";
+  if (G().LASTTYPE != 1 && G().LASTTYPE != 2) openOption_ = "NEVER";
 
   if (int rv = cl::WindowManager::Init(); rv != cl::Level::Benign) return rv;
   Errors = &p.errors;
   INIMgr = &p.ini;
   WindowKey = kProcedure;
-  window_ = rt::createWindow("zlta003", "P1$APPFRAME");
+  window_ = rt::createWindow(zlta003::kModule, zlta003::kWindow);
   if (!window_) return cl::Level::Fatal;
   Win = window_.get();
   AddItem(toolbar_);
   AddItem(p.translator);
   Win->open();
   setTitle();
-  G_EDITLANGFILEFEQ = F::EDITLANGFILE;
+  G().EDITLANGFILEFEQ = F::EDITLANGFILE;
   resizer_.Init(*Win, cl::Resize::Centre, cl::Resize::Centre, false);
   AddItem(resizer_);
   return cl::Level::Benign;
 }
 
 void FrameManager::setTitle() {
-  if (Win) Win->setTitle(std::string(kProgramTitle) + " -- " + translate("Language Code:") + " " + rt::clip(G_SLANGUAGE));
+  if (Win) Win->setTitle(std::string(kProgramTitle) + " -- " + translate("Language Code:") + " " + rt::clip(G().SLANGUAGE));
 }
 
 int FrameManager::Kill() {
@@ -247,8 +250,10 @@ int FrameManager::Kill() {
 int FrameManager::TakeEvent() {
   const int e = rt::event(), f = rt::field();
   const bool menu = e == rt::ev::Accepted && f <= F::FILEMENU && f >= F::HELPONHELP;
-  if (menu) menuCommand(f);
-  int rv = VQSTRWINDOWMANAGER::TakeEvent();
+  int rv = cl::Level::Benign;
+  // A command that ran a procedure is done: that procedure's own window loop
+  // has left its last event behind, which is not the frame's to handle.
+  if (!(menu && menuCommand(f))) rv = VQSTRWINDOWMANAGER::TakeEvent();
   if (e == rt::ev::Accepted && f <= F::HELPABOUT && f >= F::SETLANGUAGECODEBTN) afterCommand(f);
   if (Win && Win->isOpen()) {
     ApplyEnablingRules(*Win);
@@ -278,65 +283,62 @@ int FrameManager::TakeWindowEvent() {
 
 void FrameManager::onOpen() {
   if (Procedures().about) Procedures().about();  // the splash
-  G_SLANGUAGE = "enu";
-  G_SLANGUAGE = rt::clip(program().ini.Fetch("Setup", "sLanguage", "enu"));
-  if (G_SLANGUAGE.empty()) G_SLANGUAGE = "enu";
+  G().SLANGUAGE = "enu";
+  G().SLANGUAGE = rt::clip(program().ini.Fetch("Setup", "sLanguage", "enu"));
+  if (G().SLANGUAGE.empty()) G().SLANGUAGE = "enu";
   bool load = false;
-  if (openOption_ != "NEVER" && rt::exists(rt::clip(G_LASTFILE))) {
+  if (openOption_ != "NEVER" && rt::exists(rt::clip(G().LASTFILE))) {
     if (openOption_ == "ALWAYS") {
       load = true;
     } else {
-      load = rt::message("Would you like to load the last file you were editing?||Last File: " + rt::clip(G_LASTFILE),
+      load = rt::message("Would you like to load the last file you were editing?||Last File: " + rt::clip(G().LASTFILE),
                          std::string("Last File"), std::string(rt::icon::Asterisk), rt::button::Yes + rt::button::No,
                          rt::button::Yes) == rt::button::Yes;
     }
   }
   if (!load) return;
-  if (!Procedures().loadLastFile) {
-    notAvailable();
-    return;
-  }
+  if (!Procedures().loadLastFile) return;
   if (Procedures().freeLangFileQueue) Procedures().freeLangFileQueue();
   if (!Procedures().loadLastFile()) return;  // an open error is silent
-  G_LOADED = 1;
+  G().LOADED = 1;
   Win->post(rt::ev::Accepted, F::EDITLANGFILE);
 }
 
 bool FrameManager::onClose() {
-  if (G_LOADED && G_CHANGED) {
+  if (G().LOADED && G().CHANGED) {
     if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
                     rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
       run(Procedures().writeLangFile);
       // A save that failed has said so and left the changes marked: keep the
       // frame open rather than end the program and lose them.
-      if (Procedures().writeLangFile && G_CHANGED) return false;
-      G_CHANGED = 0;
+      if (Procedures().writeLangFile && G().CHANGED) return false;
+      G().CHANGED = 0;
     }
-    G_LOADED = 0;
+    G().LOADED = 0;
   }
-  if (G_DICTASSIGNED) {
+  if (G().DICTASSIGNED) {
     program().dictionary.close();
-    G_DICTASSIGNED = 0;
+    G().DICTASSIGNED = 0;
   }
   return true;
 }
 
-void FrameManager::menuCommand(int feq) {
+bool FrameManager::menuCommand(int feq) {
   FrameProcedures& p = Procedures();
   switch (feq) {
-    case F::FILEPREFERENCES: runThread(p.setup); break;
-    case F::SETLANGUAGECODE: run(p.setLanguageCode); break;
-    case F::OPENLANGFILE: run(p.selectLangFile); break;
-    case F::EDITLANGFILE: runThread(p.editLangFile); break;
-    case F::ABANDONLANGFILE: closeLangFile(); break;
-    case F::SAVELANGFILE: run(p.writeLangFile); break;
-    case F::PRINTLANGFILE: run(p.langFileReport); break;
-    case F::GETSTRINGS: run(p.importSourceStrings); break;
-    case F::NEWDICT: createDictionary(); break;
-    case F::ASSIGNDICT: openDictionary(); break;
-    case F::EDITDICT: runThread(p.editDictFile); break;
-    case F::PRINTDICTFILE: run(p.dictionaryReport); break;
-    default: break;
+    case F::FILEPREFERENCES: runThread(p.setup); return true;
+    case F::SETLANGUAGECODE: run(p.setLanguageCode); return true;
+    case F::OPENLANGFILE: run(p.selectLangFile); return true;
+    case F::EDITLANGFILE: runThread(p.editLangFile); return true;
+    case F::ABANDONLANGFILE: closeLangFile(); return true;
+    case F::SAVELANGFILE: run(p.writeLangFile); return true;
+    case F::PRINTLANGFILE: run(p.langFileReport); return true;
+    case F::GETSTRINGS: run(p.importSourceStrings); return true;
+    case F::NEWDICT: createDictionary(); return true;
+    case F::ASSIGNDICT: openDictionary(); return true;
+    case F::EDITDICT: runThread(p.editDictFile); return true;
+    case F::PRINTDICTFILE: run(p.dictionaryReport); return true;
+    default: return false;
   }
 }
 
@@ -359,29 +361,35 @@ void FrameManager::afterCommand(int feq) {
 }
 
 void FrameManager::closeLangFile() {
-  if (G_EDITLANGOPEN) return;
-  if (G_CHANGED && rt::message("Data has changed. Are you sure that you|wish to abandon changes?",
+  if (G().EDITLANGOPEN) return;
+  if (G().CHANGED && rt::message("Data has changed. Are you sure that you|wish to abandon changes?",
                                std::string("Confirmation Required"), std::string(rt::icon::Hand),
                                rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
     return;
   if (Procedures().freeLangFileQueue) Procedures().freeLangFileQueue();
-  G_TYPFILE.clear();
-  G_STRFILE.clear();
-  G_LOADED = G_EDITLANGOPEN = G_CHANGED = 0;
+  G().TYPFILE.clear();
+  G().STRFILE.clear();
+  G().LOADED = G().EDITLANGOPEN = G().CHANGED = 0;
 }
 
 bool FrameManager::validateDictionary() {
   Program& p = program();
   if (p.dictionary.open(0x22)) {
-    G_DICTASSIGNED = 1;
-    p.ini.Update("Setup", "Dict File", rt::clip(G_DICTFILE));
+    G().DICTASSIGNED = 1;
+    p.ini.Update("Setup", "Dict File", rt::clip(G().DICTFILE));
     p.dictionary.close();
     return true;
   }
   // The earlier dictionary was closed before the open: it is no longer assigned.
-  G_DICTASSIGNED = 0;
+  G().DICTASSIGNED = 0;
   const int code = rt::errorCode();
-  if (code == 36 || code == 37 || code == 47) {
+  if (code == rt::BadFileErr && LooksEnciphered(G().DICTFILE)) {
+    // A dictionary written under another password reads like a foreign file;
+    // say what the user can do about it.
+    rt::message("The dictionary could not be read with the dictionary password in force.|Check the dictionary "
+                "password setting.",
+                std::string("Dictionary Open Error"), std::string(rt::icon::Hand), rt::button::OK);
+  } else if (code == 36 || code == 37 || code == 47) {
     rt::message("You attempted to open a file that|is not a Dictionary file.", std::string("Dictionary Open Error"),
                 std::string(rt::icon::Hand), rt::button::OK);
   } else {
@@ -392,7 +400,7 @@ bool FrameManager::validateDictionary() {
 
 void FrameManager::createDictionary() {
   Program& p = program();
-  std::string name = G_DICTFILE;
+  std::string name = G().DICTFILE;
   const std::string masks = translate("Dictionary files") + "|*.ldf|" + translate("TopSpeed files") + "|*.tps|" +
                             translate("All files") + "|*.*";
   if (!rt::fileDialog(std::string("Dictionary Files"), name, masks,
@@ -405,10 +413,10 @@ void FrameManager::createDictionary() {
                   std::string("Dictionary File"), std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
                   rt::button::No) != rt::button::Yes)
     return;
-  if (G_DICTASSIGNED) p.dictionary.close();
-  G_DICTFILE = name;
+  if (G().DICTASSIGNED) p.dictionary.close();
+  G().DICTFILE = name;
   if (!p.dictionary.create()) {
-    G_DICTASSIGNED = 0;
+    G().DICTASSIGNED = 0;
     rt::stop(translate("Error creating Dictionary file:") + " " + std::to_string(rt::errorCode()));
     return;
   }
@@ -416,18 +424,18 @@ void FrameManager::createDictionary() {
 }
 
 void FrameManager::openDictionary() {
-  if (G_EDITDICTOPEN) return;
+  if (G().EDITDICTOPEN) return;
   Program& p = program();
-  if (G_DICTASSIGNED) p.dictionary.close();
+  if (G().DICTASSIGNED) p.dictionary.close();
   std::string name = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
   const std::string masks = translate("Dictionary Files") + "|*.Ldf|" + translate("TopSpeed Files") + "|*.tps|" +
                             translate("All Files") + "|*.*";
   if (!rt::fileDialog(std::string("Select Dictionary File"), name, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
     p.dictionary.close();
-    G_DICTASSIGNED = 0;
+    G().DICTASSIGNED = 0;
     return;
   }
-  G_DICTFILE = rt::clip(name);
+  G().DICTFILE = rt::clip(name);
   validateDictionary();
 }
 

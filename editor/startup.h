@@ -1,11 +1,18 @@
 // The translation editor's MDI frame StartUp: its command numbers and the
 // procedures its commands start. The procedures of the language-file and
 // dictionary browses, reports, import, synchronisation and setup plug in
-// here; a command whose procedure is not there says so in a message box.
+// here through a registry, so that tests can run the frame with procedures
+// of their own.
+//
+// The frame keeps its own window manager rather than the procedure
+// protocol: it builds the engines, hooks and error manager that every other
+// procedure borrows, so it cannot borrow them itself.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "resources/zlta003_frame.h"
 
 namespace rt {
 class Window;
@@ -13,18 +20,10 @@ class Window;
 
 namespace zlta {
 
-namespace FrameFEQ {
-constexpr int FILEMENU = -1, PRINTSETUP = -2, FILEPREFERENCES = -3, EXIT = -4, LANGUAGEFILE = -5,
-              SETLANGUAGECODE = -6, OPENLANGFILE = -7, EDITLANGFILE = -8, ABANDONLANGFILE = -9, SAVELANGFILE = -10,
-              PRINTLANGFILE = -11, GETSTRINGS = -12, DICTIONARYFILE = -13, NEWDICT = -14, ASSIGNDICT = -15,
-              EDITDICT = -16, PRINTDICTFILE = -17, EDITMENU = -18, COPY = -19, CUT = -20, PASTE = -21, TILE = -22,
-              CASCADE = -23, ARRANGE = -24, HELPINDEX = -25, HELPSEARCH = -26, HELPONHELP = -27, HELPABOUT = -28,
-              SETUPBUTTON = -29, SELECTLANGFILEBTN = -30, EDITLANGFILEBTN = -31, SAVELANGFILEBTN = -32,
-              PRINTLANGFILEBTN = -33, NEWDICTFILEBTN = -34, SELECTDICTFILEBTN = -35, EDITDICTFILEBTN = -36,
-              PRINTDICTFILEBTN = -37, SETLANGUAGECODEBTN = -40;
-}
+// The frame's command numbers (resource zlta003).
+namespace FrameFEQ = zlta003::FEQ;
 
-// The procedures the frame's commands run; empty ones are not available yet.
+// The procedures the frame's commands run (an empty one does nothing).
 struct FrameProcedures {
   std::function<void()> setup;                // UT:Setup, on a thread of its own
   std::function<void()> setLanguageCode;      // SetLanguageCode
@@ -39,10 +38,10 @@ struct FrameProcedures {
   std::function<bool()> loadLastFile;         // reads the bound language file; false when it did not open
   std::function<void()> freeLangFileQueue;    // empties the loaded language file
 };
+// The registry; the program's own procedures are registered on first use.
 FrameProcedures& Procedures();
-
-// The message a command shows while its procedure is not there.
-constexpr const char* kNotAvailable = "This command is not available yet.";
+// Registers every procedure of the editor.
+void RegisterEditorProcedures(FrameProcedures& p);
 
 // The open-at-start option from its stored text: "ASK", "ALWAYS" or "NEVER".
 std::string OpenAtStartOption(const std::string& stored);

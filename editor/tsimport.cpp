@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/langfile.h"
+#include "editor/progress.h"
 #include "editor/zlta.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -22,7 +23,6 @@ namespace zlta {
 namespace {
 
 constexpr std::string_view kCall = "TRANSLATESTRING(";
-constexpr int kProgressBar = 1;
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
 
@@ -133,19 +133,19 @@ void AddSourceString(const std::string& literalIn) {
   auto at = std::lower_bound(LangFileQueue.begin(), LangFileQueue.end(), e, less);
   if (at != LangFileQueue.end() && at->LOOKUP == literal && at->ENTRYTYPE == type) return;
   LangFileQueue.insert(at, e);
-  G_CHANGED = 1;
+  G().CHANGED = 1;
 }
 
 void ImportSourceStrings() {
-  if (!G_LOADED) return;
+  if (!G().LOADED) return;
   Program& p = program();
-  G_SOURCEFILE.clear();
+  G().SOURCEFILE.clear();
   const std::string masks = translate("Source Files") + "|*.clw|" + translate("Template Class") + "|*.tpl|" +
                             translate("Template Include") + "|*.tpw|" + translate("Txa Files") + "|*.txa|" +
                             translate("All Files") + "|*.*";
   std::string chosen;
   if (!rt::fileDialog(translate("Select Source File"), chosen, masks)) return;
-  G_SOURCEFILE = rt::clip(chosen);
+  G().SOURCEFILE = rt::clip(chosen);
 
   rt::FileDecl d;
   d.label = "SOU";
@@ -154,7 +154,7 @@ void ImportSourceStrings() {
   d.recordSize = 255;
   d.fields = {{"Str", rt::FieldType::String, 0, 255}};
   rt::File sou(d);
-  sou.setName(&G_SOURCEFILE);
+  sou.setName(&G().SOURCEFILE);
   if (!sou.open(0x22)) {
     const int code = rt::errorCode();
     if (code == 36 || code == 37 || code == 47)
@@ -168,29 +168,20 @@ void ImportSourceStrings() {
   SortLangFileQueue();
   sou.clear();
 
-  std::unique_ptr<rt::Window> w = rt::createWindow("zlta", "$PROGRESSWINDOW");
   std::error_code ec;
-  const auto size = std::filesystem::file_size(rt::osPath(G_SOURCEFILE), ec);
-  if (w) {
-    w->open();
-    p.engine.TRANSLATE(*w);
-    w->setTitle(translate("Reading Source File"));
-    w->setProp(kProgressBar, rt::prop::RangeHigh, static_cast<long>(ec ? 0 : size));
-    w->setProp(kProgressBar, rt::prop::Progress, 0L);
-  }
-  long bytes = 0;
-  sou.set();
-  while (sou.next()) {
-    const std::string line = sou.text("Str");
-    bytes += static_cast<long>(rt::clip(line).size());
-    if (w) {
-      w->setProp(kProgressBar, rt::prop::Progress, bytes);
-      w->display(kProgressBar);
+  const auto size = std::filesystem::file_size(rt::osPath(G().SOURCEFILE), ec);
+  {
+    ProgressWindow progress("Reading Source File", static_cast<long>(ec ? 0 : size));
+    long bytes = 0;
+    sou.set();
+    while (sou.next()) {
+      const std::string line = sou.text("Str");
+      bytes += static_cast<long>(rt::clip(line).size());
+      progress.moveTo(bytes);
+      if (bytes % 10 == 0) rt::yield();
+      for (const std::string& literal : ScanSourceLine(line)) AddSourceString(literal);
     }
-    if (bytes % 10 == 0) rt::yield();
-    for (const std::string& literal : ScanSourceLine(line)) AddSourceString(literal);
   }
-  if (w) w->close();
   sou.close();
 }
 

@@ -8,6 +8,7 @@
 
 #include "editor/common/filterwindow.h"
 #include "editor/common/vq_msgs.h"
+#include "editor/dictionary.h"
 #include "library/dictionary_file.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
@@ -17,7 +18,6 @@ namespace zlta {
 
 namespace {
 
-std::string g_dictOwner;
 bool g_dragWasOn = false;
 std::atomic<bool> g_running{false};  // between start-up and shut-down
 
@@ -49,28 +49,17 @@ std::string cut(std::string s, std::size_t n) {
 
 }  // namespace
 
-void ResetGlobals() {
-  G_WORKDIR.clear();
-  G_USERLANGUAGE = "enu";
-  G_SLANGUAGE = "enu";
-  G_LFEXT = "tps";
-  G_VQTALF.clear();
-  G_LOCALE = 0;
-  G_DICTFILE.clear();
-  G_TYPFILE.clear();
-  G_STRFILE.clear();
-  G_LASTFILE.clear();
-  G_LASTTYPE = 0;
-  G_SOURCEFILE.clear();
-  G_RESTART = 1;
-  RepFont = RepFontGroup{};
-  G_LOADED = G_CHANGED = G_EDITLANGOPEN = G_EDITDICTOPEN = G_DICTASSIGNED = 0;
-  G_EDITLANGFILEFEQ = 0;
+Globals& G() {
+  static Globals g;
+  return g;
 }
 
+void ResetGlobals() { G() = Globals{}; }
+
 Program::Program() : dictionary(zl::dictFileDecl()) {
-  dictionary.setName(&G_DICTFILE);
-  dictionary.setOwner([] { return g_dictOwner; });
+  dictionary.setName(&G().DICTFILE);
+  // The password in force when the file is opened, so a changed setting takes effect at the next open.
+  dictionary.setOwner([] { return rt::dictionaryPassword(); });
 }
 
 Program& program() {
@@ -83,32 +72,32 @@ void setDesktopSettings(std::shared_ptr<DesktopSettings> d) { desktopSlot() = st
 // ---- settings ----
 
 void LoadSettings() {
-  G_USERLANGUAGE = cut(fetch("Setup", "UserLanguage", "enu"), 3);
-  G_LOCALE = static_cast<std::uint32_t>(fetchNumber("Setup", "Locale", 0));
-  G_SLANGUAGE = cut(fetch("Setup", "sLanguage", "enu"), 3);
-  G_LASTFILE = cut(fetch("Setup", "LastFile", G_LASTFILE), 255);
-  G_LASTTYPE = static_cast<std::uint8_t>(fetchNumber("Setup", "LastType", G_LASTTYPE));
-  G_LFEXT = cut(fetch("Setup", "LFExt", "tps"), 3);
-  G_USERLANGUAGE = cut(fetch("Setup", "UserLanguage", "enu"), 3);
-  G_VQTALF = cut(fetch("Setup", "VQZLTALF", rt::clip(G_WORKDIR) + "\\en_ZLTA.ltf"), 255);
+  G().USERLANGUAGE = cut(fetch("Setup", "UserLanguage", "enu"), 3);
+  G().LOCALE = static_cast<std::uint32_t>(fetchNumber("Setup", "Locale", 0));
+  G().SLANGUAGE = cut(fetch("Setup", "sLanguage", "enu"), 3);
+  G().LASTFILE = cut(fetch("Setup", "LastFile", G().LASTFILE), 255);
+  G().LASTTYPE = static_cast<std::uint8_t>(fetchNumber("Setup", "LastType", G().LASTTYPE));
+  G().LFEXT = cut(fetch("Setup", "LFExt", "tps"), 3);
+  G().USERLANGUAGE = cut(fetch("Setup", "UserLanguage", "enu"), 3);
+  G().VQTALF = cut(fetch("Setup", "VQZLTALF", rt::clip(G().WORKDIR) + "\\en_ZLTA.ltf"), 255);
 
-  RepFont.Flag = static_cast<std::uint8_t>(fetchNumber("Font", "RepFont.Flag", RepFont.Flag));
-  RepFont.typeface = cut(fetch("Font", "RepFont.typeface", RepFont.typeface), 120);
-  RepFont.size = static_cast<std::uint8_t>(fetchNumber("Font", "RepFont.size", RepFont.size));
-  RepFont.color = static_cast<std::int32_t>(fetchNumber("Font", "RepFont.color", RepFont.color));
-  RepFont.style = static_cast<std::uint32_t>(fetchNumber("Font", "RepFont.style", RepFont.style));
-  RepFont.charset = static_cast<std::int32_t>(fetchNumber("Font", "RepFont.charset", RepFont.charset));
+  G().RepFont.Flag = static_cast<std::uint8_t>(fetchNumber("Font", "RepFont.Flag", G().RepFont.Flag));
+  G().RepFont.typeface = cut(fetch("Font", "RepFont.typeface", G().RepFont.typeface), 120);
+  G().RepFont.size = static_cast<std::uint8_t>(fetchNumber("Font", "RepFont.size", G().RepFont.size));
+  G().RepFont.color = static_cast<std::int32_t>(fetchNumber("Font", "RepFont.color", G().RepFont.color));
+  G().RepFont.style = static_cast<std::uint32_t>(fetchNumber("Font", "RepFont.style", G().RepFont.style));
+  G().RepFont.charset = static_cast<std::int32_t>(fetchNumber("Font", "RepFont.charset", G().RepFont.charset));
 }
 
 void SaveSettings() {
   cl::INIClass& ini = program().ini;
-  ini.Update("Setup", "UserLanguage", rt::clip(G_USERLANGUAGE));
-  ini.Update("Setup", "sLanguage", rt::clip(G_SLANGUAGE));
-  ini.Update("Setup", "LastFile", rt::clip(G_LASTFILE));
-  ini.Update("Setup", "LastType", std::to_string(G_LASTTYPE));
-  ini.Update("Setup", "LFExt", rt::clip(G_LFEXT));
-  ini.Update("Setup", "VQZLTALF", rt::clip(G_VQTALF));
-  ini.Update("Setup", "Dict File", rt::clip(G_DICTFILE));
+  ini.Update("Setup", "UserLanguage", rt::clip(G().USERLANGUAGE));
+  ini.Update("Setup", "sLanguage", rt::clip(G().SLANGUAGE));
+  ini.Update("Setup", "LastFile", rt::clip(G().LASTFILE));
+  ini.Update("Setup", "LastType", std::to_string(G().LASTTYPE));
+  ini.Update("Setup", "LFExt", rt::clip(G().LFEXT));
+  ini.Update("Setup", "VQZLTALF", rt::clip(G().VQTALF));
+  ini.Update("Setup", "Dict File", rt::clip(G().DICTFILE));
 
   struct Derived {
     const char* language;
@@ -117,43 +106,43 @@ void SaveSettings() {
   };
   static const Derived kDerived[] = {{"enu", "en", 1033}, {"fra", "fr", 1036}, {"eng", "en", 2057}, {"deu", "de", 1031}};
   for (const Derived& d : kDerived) {
-    if (G_USERLANGUAGE != d.language) continue;
-    G_VQTALF = cut(rt::clip(G_WORKDIR) + "\\" + d.prefix + "_ZLTA.LTF", 255);
-    G_LOCALE = d.locale;
+    if (G().USERLANGUAGE != d.language) continue;
+    G().VQTALF = cut(rt::clip(G().WORKDIR) + "\\" + d.prefix + "_ZLTA.LTF", 255);
+    G().LOCALE = d.locale;
   }
-  ini.Update("Setup", "Locale", std::to_string(G_LOCALE));
-  ini.Update("Setup", "VQZLTALF", rt::clip(G_VQTALF));
+  ini.Update("Setup", "Locale", std::to_string(G().LOCALE));
+  ini.Update("Setup", "VQZLTALF", rt::clip(G().VQTALF));
 
-  if (RepFont.Flag != 0) {
-    ini.Update("Font", "RepFont.Flag", std::to_string(RepFont.Flag));
-    ini.Update("Font", "RepFont.typeface", rt::clip(RepFont.typeface));
-    ini.Update("Font", "RepFont.size", std::to_string(RepFont.size));
-    ini.Update("Font", "RepFont.color", std::to_string(RepFont.color));
-    ini.Update("Font", "RepFont.style", std::to_string(RepFont.style));
-    ini.Update("Font", "RepFont.charset", std::to_string(RepFont.charset));
+  if (G().RepFont.Flag != 0) {
+    ini.Update("Font", "RepFont.Flag", std::to_string(G().RepFont.Flag));
+    ini.Update("Font", "RepFont.typeface", rt::clip(G().RepFont.typeface));
+    ini.Update("Font", "RepFont.size", std::to_string(G().RepFont.size));
+    ini.Update("Font", "RepFont.color", std::to_string(G().RepFont.color));
+    ini.Update("Font", "RepFont.style", std::to_string(G().RepFont.style));
+    ini.Update("Font", "RepFont.charset", std::to_string(G().RepFont.charset));
   }
 }
 
 // ---- start and end ----
 
 void RestartLoop() {
-  while (G_RESTART) {
-    G_RESTART = 0;
+  while (G().RESTART) {
+    G().RESTART = 0;
     StartUp();
   }
 }
 
 int RunZlta() {
   Program& p = program();
-  G_RESTART = 1;  // the frame runs at least once
+  G().RESTART = 1;  // the frame runs at least once
   // Start-up.
   rt::help("ZLTA.Hlp");
   p.errors.Init();
-  g_dictOwner = rt::dictionaryPassword();
   p.fuzzy.Init();
   p.fuzzy.SetOption(cl::FuzzyClass::NoCase, 1);
   p.fuzzy.SetOption(cl::FuzzyClass::WordOnly, 0);
   p.ini.Init(kIniFile);
+  InitDictionaryManagers();
   Managers() = ProgramManagers{&p.errors, &p.ini, &p.translator};
 
   g_dragWasOn = desktop().dragFullWindows() == 1;
@@ -169,10 +158,11 @@ int RunZlta() {
 void ShutDown() {
   if (!g_running.exchange(false)) return;
   Program& p = program();
-  if (G_DICTASSIGNED) p.dictionary.close();
+  if (G().DICTASSIGNED) p.dictionary.close();
   if (g_dragWasOn) desktop().setDragFullWindows(1);
   p.ini.Kill();
   p.fuzzy.Kill();
+  KillDictionaryManagers();
   p.translator.Kill();  // releases the typed engine: exports its misses, puts the runtime's hooks back
   SetHookEngine(nullptr);
   p.dictionary.close();

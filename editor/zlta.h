@@ -35,27 +35,31 @@ struct RepFontGroup {
 };
 
 // ---- globals, shared by every thread of the program ----
-inline std::string G_WORKDIR;
-inline std::string G_USERLANGUAGE = "enu";
-inline std::string G_SLANGUAGE = "enu";
-inline std::string G_LFEXT = "tps";
-inline std::string G_VQTALF;
-inline std::uint32_t G_LOCALE = 0;
-inline std::string G_DICTFILE;
-inline std::string G_TYPFILE;
-inline std::string G_STRFILE;
-inline std::string G_LASTFILE;
-inline std::uint8_t G_LASTTYPE = 0;
-inline std::string G_SOURCEFILE;
-inline std::uint8_t G_RESTART = 1;
-inline RepFontGroup RepFont;
-inline long G_LOADED = 0;
-inline long G_CHANGED = 0;
-inline long G_EDITLANGOPEN = 0;
-inline long G_EDITDICTOPEN = 0;
-inline long G_DICTASSIGNED = 0;
-// The frame's command number of ?EDITLANGFILE, posted by the language-file open.
-inline int G_EDITLANGFILEFEQ = 0;
+struct Globals {
+  std::string WORKDIR;
+  std::string USERLANGUAGE = "enu";
+  std::string SLANGUAGE = "enu";
+  std::string LFEXT = "tps";
+  std::string VQTALF;
+  std::uint32_t LOCALE = 0;
+  std::string DICTFILE;
+  std::string TYPFILE;
+  std::string STRFILE;
+  std::string LASTFILE;
+  std::uint8_t LASTTYPE = 0;
+  std::string SOURCEFILE;
+  std::uint8_t RESTART = 1;
+  RepFontGroup RepFont;
+  long LOADED = 0;
+  long CHANGED = 0;
+  long EDITLANGOPEN = 0;
+  long EDITDICTOPEN = 0;
+  long DICTASSIGNED = 0;
+  // The frame's command number of ?EDITLANGFILE, posted by the language-file open.
+  int EDITLANGFILEFEQ = 0;
+};
+// The one set of globals (its fields keep their addresses for the whole run).
+Globals& G();
 
 // Puts every global back to its value at program start.
 void ResetGlobals();
@@ -90,7 +94,7 @@ void LoadSettings();
 void SaveSettings();
 
 // ---- start and end ----
-// Runs the frame as long as something set G_RESTART during its run.
+// Runs the frame as long as something set G().RESTART during its run.
 void RestartLoop();
 // The whole program: start-up, the restart loop, shut-down.
 int RunZlta();

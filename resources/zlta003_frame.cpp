@@ -1,5 +1,7 @@
 // Resource module zlta003: the translation editor's MDI frame with its menus,
 // toolbar and five-zone status bar. The title is set by the program.
+#include "resources/zlta003_frame.h"
+
 #include "platform/ui/resources.h"
 
 namespace {
@@ -7,8 +9,9 @@ namespace {
 namespace ctl = rt::ctl;
 namespace prop = rt::prop;
 namespace sa = rt::stdaction;
+namespace F = zlta003::FEQ;
 
-const rt::WindowResource appFrame("zlta003", "P1$APPFRAME", rt::win::Application, [](rt::Window& w) {
+const rt::WindowResource appFrame(zlta003::kModule, zlta003::kWindow, rt::win::Application, [](rt::Window& w) {
   w.setTitle("Translation Editor");
   w.set(prop::Icon, "~BOOKS01.ICO");
   w.set(prop::Status, "5");
@@ -23,59 +26,59 @@ const rt::WindowResource appFrame("zlta003", "P1$APPFRAME", rt::win::Application
     w.add(feq, ctl::Menu, text, parent);
     if (msg) w.setProp(feq, prop::Msg, msg);
   };
-  constexpr int MenuBar = -45, ToolBar = -46, WindowMenu = -47, HelpMenu = -48;
+  constexpr int MenuBar = F::MENUBAR, ToolBar = F::TOOLBAR, WindowMenu = F::WINDOWMENU, HelpMenu = F::HELPMENU;
   w.add(MenuBar, ctl::MenuBar);
-  menu(-1, "&File", MenuBar);
-  item(-2, "P&rint Setup...", -1, "Setup Printer", sa::PrintSetup);
-  item(-3, "&Preferences...", -1);
-  item(-4, "E&xit", -1, "Exit this application", sa::Close);
-  menu(-5, "&Language File", MenuBar);
-  item(-6, "&Set Language Code", -5);
-  item(-7, "&Open Language File", -5, "Open language file");
-  item(-8, "&Edit Language File", -5, "Edit language file");
-  item(-9, "&Close Language File", -5, "Abandon language file");
-  item(-10, "&Save Language File", -5, "Save language file");
-  item(-11, "&Print Language File", -5, "Print language file");
-  item(-12, "&Import Strings from Source File", -5, "Get TranslateString() Source Strings");
-  menu(-13, "&Dictionary File", MenuBar);
-  item(-14, "&New Dictionary File", -13, "Create new dictionary");
-  item(-15, "&Open Dictionary File", -13, "Assign existing dictionary");
-  item(-16, "&Edit Dictionary File", -13, "Edit dictionary file");
-  item(-17, "&Print Dictionary File", -13, "Print dictionary file");
-  menu(-18, "&Edit", MenuBar);
-  item(-19, "&Copy", -18, "Copy item to Windows Clipboard", sa::Copy);
-  item(-20, "Cu&t", -18, "Remove item to Windows Clipboard", sa::Cut);
-  item(-21, "&Paste", -18, "Paste contents of Windows Clipboard", sa::Paste);
+  menu(F::FILEMENU, "&File", MenuBar);
+  item(F::PRINTSETUP, "P&rint Setup...", F::FILEMENU, "Setup Printer", sa::PrintSetup);
+  item(F::FILEPREFERENCES, "&Preferences...", F::FILEMENU);
+  item(F::EXIT, "E&xit", F::FILEMENU, "Exit this application", sa::Close);
+  menu(F::LANGUAGEFILE, "&Language File", MenuBar);
+  item(F::SETLANGUAGECODE, "&Set Language Code", F::LANGUAGEFILE);
+  item(F::OPENLANGFILE, "&Open Language File", F::LANGUAGEFILE, "Open language file");
+  item(F::EDITLANGFILE, "&Edit Language File", F::LANGUAGEFILE, "Edit language file");
+  item(F::ABANDONLANGFILE, "&Close Language File", F::LANGUAGEFILE, "Abandon language file");
+  item(F::SAVELANGFILE, "&Save Language File", F::LANGUAGEFILE, "Save language file");
+  item(F::PRINTLANGFILE, "&Print Language File", F::LANGUAGEFILE, "Print language file");
+  item(F::GETSTRINGS, "&Import Strings from Source File", F::LANGUAGEFILE, "Get TranslateString() Source Strings");
+  menu(F::DICTIONARYFILE, "&Dictionary File", MenuBar);
+  item(F::NEWDICT, "&New Dictionary File", F::DICTIONARYFILE, "Create new dictionary");
+  item(F::ASSIGNDICT, "&Open Dictionary File", F::DICTIONARYFILE, "Assign existing dictionary");
+  item(F::EDITDICT, "&Edit Dictionary File", F::DICTIONARYFILE, "Edit dictionary file");
+  item(F::PRINTDICTFILE, "&Print Dictionary File", F::DICTIONARYFILE, "Print dictionary file");
+  menu(F::EDITMENU, "&Edit", MenuBar);
+  item(F::COPY, "&Copy", F::EDITMENU, "Copy item to Windows Clipboard", sa::Copy);
+  item(F::CUT, "Cu&t", F::EDITMENU, "Remove item to Windows Clipboard", sa::Cut);
+  item(F::PASTE, "&Paste", F::EDITMENU, "Paste contents of Windows Clipboard", sa::Paste);
   menu(WindowMenu, "&Window", MenuBar, "Create and Arrange windows");
-  item(-22, "T&ile", WindowMenu, "Make all open windows visible", sa::TileWindow);
-  item(-23, "&Cascade", WindowMenu, "Stack all open windows", sa::CascadeWindow);
-  item(-24, "&Arrange Icons", WindowMenu, "Align all window icons", sa::ArrangeIcons);
+  item(F::TILE, "T&ile", WindowMenu, "Make all open windows visible", sa::TileWindow);
+  item(F::CASCADE, "&Cascade", WindowMenu, "Stack all open windows", sa::CascadeWindow);
+  item(F::ARRANGE, "&Arrange Icons", WindowMenu, "Align all window icons", sa::ArrangeIcons);
   menu(HelpMenu, "&Help", MenuBar, "Windows Help");
-  item(-25, "&Contents", HelpMenu, "View the contents of the help file", sa::HelpIndex);
-  item(-26, "&Search for Help On...", HelpMenu, "Search for help on a subject", sa::HelpSearch);
-  item(-27, "&How to Use Help", HelpMenu, "How to use Windows Help", sa::HelpOnHelp);
-  item(-28, "&About", HelpMenu);
+  item(F::HELPINDEX, "&Contents", HelpMenu, "View the contents of the help file", sa::HelpIndex);
+  item(F::HELPSEARCH, "&Search for Help On...", HelpMenu, "Search for help on a subject", sa::HelpSearch);
+  item(F::HELPONHELP, "&How to Use Help", HelpMenu, "How to use Windows Help", sa::HelpOnHelp);
+  item(F::HELPABOUT, "&About", HelpMenu);
 
   w.add(ToolBar, ctl::ToolBar);
   auto button = [&w](int feq, const char* text, const char* tip, const char* msg = nullptr) {
-    w.add(feq, ctl::Button, text, -46);
+    w.add(feq, ctl::Button, text, ToolBar);
     if (tip) w.setProp(feq, prop::Tip, tip);
     if (msg) w.setProp(feq, prop::Msg, msg);
   };
-  button(-29, "", "Setup");
-  w.add(-38, ctl::Panel, "", ToolBar);  // ?TOOLSEP
-  button(-30, "", "Select languagge file");
-  button(-31, "", "Edit language file");
-  button(-32, "", "Save language file");
-  button(-33, "", "Print language file");
-  w.add(-39, ctl::Panel, "", ToolBar);  // ?TOOLSEP:1
-  button(-34, "", "New dictionary file");
-  button(-35, "", "Select dictionary file");
-  button(-36, "", "Open dictionary file");
-  button(-37, "", "Print dictionary file");
-  w.add(-41, ctl::Panel, "", ToolBar);  // ?TOOLSEP:2
-  button(-40, "Language", "Language code", "(Use by Dictionary)");
-  w.add(-42, ctl::Panel, "", ToolBar);  // ?TOOLSEP:3
+  button(F::SETUPBUTTON, "", "Setup");
+  w.add(F::TOOLSEP, ctl::Panel, "", ToolBar);
+  button(F::SELECTLANGFILEBTN, "", "Select languagge file");
+  button(F::EDITLANGFILEBTN, "", "Edit language file");
+  button(F::SAVELANGFILEBTN, "", "Save language file");
+  button(F::PRINTLANGFILEBTN, "", "Print language file");
+  w.add(F::TOOLSEP_1, ctl::Panel, "", ToolBar);
+  button(F::NEWDICTFILEBTN, "", "New dictionary file");
+  button(F::SELECTDICTFILEBTN, "", "Select dictionary file");
+  button(F::EDITDICTFILEBTN, "", "Open dictionary file");
+  button(F::PRINTDICTFILEBTN, "", "Print dictionary file");
+  w.add(F::TOOLSEP_2, ctl::Panel, "", ToolBar);
+  button(F::SETLANGUAGECODEBTN, "Language", "Language code", "(Use by Dictionary)");
+  w.add(F::TOOLSEP_3, ctl::Panel, "", ToolBar);
 });
 
 }  // namespace

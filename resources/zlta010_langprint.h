@@ -1,14 +1,14 @@
 // Resource module zlta010: the language-file print's control numbers.
 #pragma once
 
+#include "resources/zlta_listprint.h"
+
 namespace zlta010 {
 
 constexpr const char* kModule = "zlta$zlta010";
 constexpr const char* kReport = "P1$REPORT";
 
-enum : int {
-  HEADER = 1, TITLE, DATEPROMPT, DATE, FILEPROMPT, FILENAME, COUNTPROMPT, COUNT, LOOKUPTITLE, REPLACEMENTTITLE,
-  TYPETITLE, HEADERLINE, DETAIL, LOOKUP, REPLACEMENT, ENTRYTYPE, FOOTER, PAGEPROMPT, PAGENO
-};
+using namespace zltaprint;
+constexpr int TYPETITLE = THIRDTITLE, ENTRYTYPE = THIRD;
 
 }  // namespace zlta010

@@ -1,4 +1,6 @@
 // Resource module zlta028: the filter window that asks for a browse's filter text.
+#include "resources/zlta028_filter.h"
+
 #include "platform/ui/resources.h"
 
 namespace {
@@ -6,15 +8,16 @@ namespace {
 namespace ctl = rt::ctl;
 namespace prop = rt::prop;
 
-// Control numbers: ?L:FILTER:PROMPT 1, ?L:FILTER 2, ?OKBUTTON 3, ?CANCELBUTTON 4.
-const rt::WindowResource filterWindow("zlta028", "P1$WINDOW", rt::win::Window, [](rt::Window& w) {
+using namespace zlta028;
+
+const rt::WindowResource filterWindow(kModule, kWindow, rt::win::Window, [](rt::Window& w) {
   w.setTitle("Filter");
   w.set(prop::FontName, "Arial");
   w.set(prop::FontSize, "8");
-  w.add(1, ctl::Prompt, "&Filter String: ");
-  w.add(2, ctl::Entry, "@s255");
-  w.add(3, ctl::Button, "OK");
-  w.add(4, ctl::Button, "Cancel");
+  w.add(FEQ::FILTER_PROMPT, ctl::Prompt, "&Filter String: ");
+  w.add(FEQ::FILTER, ctl::Entry, "@s255");
+  w.add(FEQ::OKBUTTON, ctl::Button, "OK");
+  w.add(FEQ::CANCELBUTTON, ctl::Button, "Cancel");
 });
 
 }  // namespace

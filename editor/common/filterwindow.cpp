@@ -21,22 +21,17 @@ namespace {
 constexpr const char* kProcedure = "UT:FilterWindow";
 constexpr long kEntryColor = 0x8080FF;
 
-class FilterWindowManager : public zl::VQSTRWINDOWMANAGER {
+class FilterWindowManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  FilterWindowManager(std::string& filter, std::size_t width) : filter_(filter), width_(width) {}
+  FilterWindowManager(std::string& filter, std::size_t width)
+      : ProcedureWindow(Managers(), kProcedure), filter_(filter), width_(width) {}
 
-  int Init() override {
-    errors().SetProcedureName(kProcedure);
-    Request = cl::globalRequest();
-    if (int rv = cl::WindowManager::Init(); rv != cl::Level::Benign) return rv;
+ protected:
+  int Setup() override {
     FirstField = FilterFEQ::FILTER_PROMPT;
-    Errors = Managers().errors;
     AddItem(toolbar_);
     AddItem(FilterFEQ::CANCELBUTTON, cl::RequestCancelled);
-    cl::globalRequest() = 0;
-    cl::globalResponse() = 0;
-    if (Managers().translator) AddItem(*Managers().translator);
-    window_ = rt::createWindow("zlta028", "P1$WINDOW");
+    window_ = rt::createWindow(zlta028::kModule, zlta028::kWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     Win->bind(FilterFEQ::FILTER, rt::AnyRef(filterText_));
@@ -57,19 +52,14 @@ class FilterWindowManager : public zl::VQSTRWINDOWMANAGER {
       filter_ = text;
       Win->post(rt::ev::CloseWindow);
     }
-    return VQSTRWINDOWMANAGER::TakeAccepted();
+    return ProcedureWindow::TakeAccepted();
   }
 
   int Kill() override {
     // The place is taken before the inherited Kill closes the window.
     if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
-    if (int rv = cl::WindowManager::Kill(); rv != cl::Level::Benign) return rv;
-    errors().SetProcedureName();
-    return cl::Level::Benign;
-  }
-
-  void Finish() {
-    cl::globalResponse() = Response == cl::RequestCompleted ? cl::RequestCompleted : cl::RequestCancelled;
+    if (Response != cl::RequestCompleted) Response = cl::RequestCancelled;
+    return ProcedureWindow::Kill();
   }
 
  private:
@@ -85,7 +75,6 @@ class FilterWindowManager : public zl::VQSTRWINDOWMANAGER {
 void UT_FilterWindow(std::string& filter, std::size_t width) {
   FilterWindowManager wm(filter, width);
   wm.Run();
-  wm.Finish();
 }
 
 }  // namespace zlta

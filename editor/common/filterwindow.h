@@ -12,24 +12,19 @@
 #include <string>
 
 #include "library/adapters.h"
-#include "platform/classlib/errorclass.h"
 #include "platform/classlib/iniclass.h"
-#include "platform/classlib/translator.h"
+#include "platform/classlib/procedure.h"
+#include "resources/zlta028_filter.h"
 
 namespace zlta {
 
-// The program-wide managers the shared windows use; the program sets them at
-// start-up (any may be null: the class library's defaults are used then).
-struct ProgramManagers {
-  cl::ErrorClass* errors = nullptr;
-  cl::INIClass* ini = nullptr;
-  cl::TranslatorClass* translator = nullptr;
-};
+// The program-wide managers the shared windows use, and the context their
+// window procedures borrow; the program sets them at start-up (any may be
+// null: the class library's defaults are used then).
+using ProgramManagers = cl::ProgramManagers;
 ProgramManagers& Managers();
 
-namespace FilterFEQ {
-constexpr int FILTER_PROMPT = 1, FILTER = 2, OKBUTTON = 3, CANCELBUTTON = 4;
-}
+namespace FilterFEQ = zlta028::FEQ;
 
 // UT:FilterWindow. `filter` is the caller's fixed-width text of `width`
 // characters. Leaves the thread's global response at completed after OK,

@@ -166,6 +166,15 @@ class Parser {
       tok_.text = std::move(text);
       return;
     }
+    if (c == '@') {  // a picture, as FORMAT takes it: @d6, @n-10.2
+      std::size_t start = pos_;
+      while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != ')' &&
+             !std::isspace(static_cast<unsigned char>(s_[pos_])))
+        ++pos_;
+      tok_.kind = Token::String;
+      tok_.text = std::string(s_.substr(start, pos_ - start));
+      return;
+    }
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       std::size_t start = pos_;
       while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_' ||

@@ -5,7 +5,8 @@
 //   names        BIND'ed variables, the fields of BIND'ed files ("Pro:ProID")
 //                and, in a view filter, the fields of the view's file; matched
 //                without regard to case;
-//   literals     'text' (a quote is written twice) and numbers;
+//   literals     'text' (a quote is written twice), numbers and pictures
+//                (@d6, as FORMAT's second argument);
 //   operators    & (join as text), + - * / %, = <> ~= < > <= >= (numbers
 //                compare as numbers, texts as fixed strings: trailing blanks do
 //                not count), NOT (also ~), AND, OR, XOR, parentheses;

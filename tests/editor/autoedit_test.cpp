@@ -47,7 +47,7 @@ TEST_F(AutoEditForm, NextStoresAndStopsAtBlanks) {
   EXPECT_EQ(LangFileQueue[1].REPLACEMENT, "bee");
   EXPECT_EQ(SavLangFileQueue[1].REPLACEMENT, "bee");
   EXPECT_EQ(LangFileQueue[3].REPLACEMENT, "");
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
 }
 
 TEST_F(AutoEditForm, EmptyFileOpensAndStops) {
@@ -60,7 +60,7 @@ TEST_F(AutoEditForm, EmptyFileOpensAndStops) {
   EXPECT_FALSE(w.enabled(A::REPLACEMENT));
   w.press(A::CANCELBUTTON);
   EXPECT_TRUE(d.finished());
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(Frame, OwnFolderIsStoredAsTheWorkingDirectory) {
   auto w = d.window(kFrame);
   EXPECT_EQ(w.title(), "Translation Editor -- Language Code: enu");
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), rt::currentPath());
-  EXPECT_EQ(G_WORKDIR, s.path().string());
+  EXPECT_EQ(G().WORKDIR, s.path().string());
   w.close();
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(rc, 0);
@@ -84,7 +84,7 @@ TEST_F(Frame, ForeignFolderWithoutEntryWarnsAndUsesTheCurrentFolder) {
             "before using it.");
   d.answer(rt::button::OK);
   auto w = d.window(kFrame);
-  EXPECT_EQ(G_WORKDIR, s.path().string());
+  EXPECT_EQ(G().WORKDIR, s.path().string());
   w.close();
   EXPECT_TRUE(d.finished());
 }
@@ -97,7 +97,7 @@ TEST_F(Frame, ForeignFolderFollowsTheStoredEntry) {
   auto& d = driver();
   auto w = d.window(kFrame);
   EXPECT_FALSE(d.boxOpen());
-  EXPECT_EQ(G_WORKDIR, (s.path() / "home").string());
+  EXPECT_EQ(G().WORKDIR, (s.path() / "home").string());
   // The typed translation file is kept in the working directory.
   EXPECT_TRUE(std::filesystem::exists(s.path() / "home" / "VQZL_.typ"));
   w.close();
@@ -110,9 +110,10 @@ TEST_F(Frame, MenusTitleAndMessagesTranslated) {
                                       {"File", "F", "Datei", "D", "Menu"},
                                       {"Open Language File", "O", "Sprachdatei oeffnen", "S", "MenuItem"},
                                       {"Language Code:", "", "Sprachcode:", "", "String"},
-                                      {"This command is not available yet.", "", "Noch nicht da.", "", "String"},
+                                      {"Pick a language file.", "", "Noch nicht da.", "", "String"},
                                       {"No Dictionary Assigned", "", "Kein Woerterbuch", "", "String"},
                                   });
+  Procedures().selectLangFile = [] { rt::message("Pick a language file."); };
   startProgram();
   auto& d = driver();
   auto w = d.window(kFrame);
@@ -120,7 +121,7 @@ TEST_F(Frame, MenusTitleAndMessagesTranslated) {
   EXPECT_EQ(w.get(F::OPENLANGFILE, rt::prop::Text), "&Sprachdatei oeffnen");
   EXPECT_EQ(w.title(), "Translation Editor -- Sprachcode: enu");
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "Kein Woerterbuch");
-  // A command whose procedure is not there says so, translated through the hooks.
+  // A procedure's message box is translated through the hooks.
   for (int i = 0; i < 2; ++i) {
     w.press(F::OPENLANGFILE);
     ASSERT_TRUE(d.boxOpen());
@@ -149,10 +150,10 @@ TEST_F(Frame, EnablingFollowsTheFlags) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.loaded << c.changed << c.editOpen);
     w.with([&](rt::Window&) {
-      G_LOADED = c.loaded;
-      G_CHANGED = c.changed;
-      G_EDITLANGOPEN = c.editOpen;
-      G_TYPFILE = s.file("de.tps");
+      G().LOADED = c.loaded;
+      G().CHANGED = c.changed;
+      G().EDITLANGOPEN = c.editOpen;
+      G().TYPFILE = s.file("de.tps");
     });
     w.post(rt::ev::Timer);  // any event applies the rules
     EXPECT_EQ(w.enabled(F::EDITLANGFILE), c.edit);
@@ -166,11 +167,11 @@ TEST_F(Frame, EnablingFollowsTheFlags) {
     EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), c.loaded ? "DE.TPS" : "No Language File Loaded");
   }
   // Closing the language file: unchanged, it goes at once.
-  w.with([](rt::Window&) { G_EDITLANGOPEN = 0; G_CHANGED = 0; });
+  w.with([](rt::Window&) { G().EDITLANGOPEN = 0; G().CHANGED = 0; });
   w.post(rt::ev::Timer);
   w.press(F::ABANDONLANGFILE);
-  EXPECT_EQ(G_LOADED, 0);
-  EXPECT_EQ(G_TYPFILE, "");
+  EXPECT_EQ(G().LOADED, 0);
+  EXPECT_EQ(G().TYPFILE, "");
   w.close();
   EXPECT_TRUE(d.finished());
 }
@@ -211,8 +212,8 @@ TEST_F(Frame, LastFileOfferedAndLoadedOnYes) {
   auto w = d.window(kFrame);
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(browses, 1);  // the browse was started from the posted command
-  EXPECT_EQ(G_LOADED, 1);
-  EXPECT_EQ(G_TYPFILE, s.file("last.tps"));
+  EXPECT_EQ(G().LOADED, 1);
+  EXPECT_EQ(G().TYPFILE, s.file("last.tps"));
   EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), "LAST.TPS");
   w.close();
   EXPECT_TRUE(d.finished());
@@ -233,7 +234,7 @@ TEST_F(Frame, LastFileNotOfferedWhenMissingOrNever) {
     local.start([] { RunZlta(); });
     auto w = local.window(kFrame);
     EXPECT_FALSE(local.boxOpen());
-    EXPECT_EQ(G_LOADED, 0);
+    EXPECT_EQ(G().LOADED, 0);
     w.close();
     EXPECT_TRUE(local.finished());
   }
@@ -243,23 +244,23 @@ TEST_F(Frame, CloseWithChangesAsksToSave) {
   int writes = 0;
   Procedures().writeLangFile = [&] {
     ++writes;
-    G_CHANGED = 0;
+    G().CHANGED = 0;
   };
   for (int answer : {rt::button::No, rt::button::Yes}) {
     rt::TestDriver local;
     local.start([] { RunZlta(); });
     auto w = local.window(kFrame);
-    w.with([](rt::Window&) { G_LOADED = 1; G_CHANGED = 1; });
+    w.with([](rt::Window&) { G().LOADED = 1; G().CHANGED = 1; });
     w.close();
     ASSERT_TRUE(local.boxOpen());
     EXPECT_EQ(local.box().text, "Save Changes to Language File?");
     EXPECT_EQ(local.box().caption, rt::Opt("File Changed"));
     local.answer(answer);
     EXPECT_TRUE(local.finished());
-    EXPECT_EQ(G_LOADED, 0);
+    EXPECT_EQ(G().LOADED, 0);
   }
   EXPECT_EQ(writes, 1);
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
 }
 
 TEST_F(Frame, CloseKeepsTheFrameWhenSavingTheChangesFails) {
@@ -268,13 +269,13 @@ TEST_F(Frame, CloseKeepsTheFrameWhenSavingTheChangesFails) {
   rt::TestDriver local;
   local.start([] { RunZlta(); });
   auto w = local.window(kFrame);
-  w.with([](rt::Window&) { G_LOADED = 1; G_CHANGED = 1; });
+  w.with([](rt::Window&) { G().LOADED = 1; G().CHANGED = 1; });
   w.close();
   ASSERT_TRUE(local.boxOpen());
   local.answer(rt::button::Yes);
   EXPECT_FALSE(local.finished());
-  EXPECT_EQ(G_LOADED, 1);
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().LOADED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   w.close();  // the user gives the changes up
   ASSERT_TRUE(local.boxOpen());
   local.answer(rt::button::No);
@@ -293,7 +294,7 @@ TEST_F(Frame, DictionaryCreateAndOpen) {
   EXPECT_EQ(d.box().title, "Dictionary Files");
   d.chooseFile(s.file("new.ldf"));
   EXPECT_FALSE(d.boxOpen());
-  EXPECT_EQ(G_DICTASSIGNED, 1);
+  EXPECT_EQ(G().DICTASSIGNED, 1);
   EXPECT_TRUE(std::filesystem::exists(s.file("new.ldf")));
   EXPECT_EQ(ini("Setup", "Dict File"), s.file("new.ldf"));
   EXPECT_TRUE(w.enabled(F::EDITDICT));
@@ -304,7 +305,7 @@ TEST_F(Frame, DictionaryCreateAndOpen) {
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().caption, rt::Opt("Dictionary File"));
   d.answer(rt::button::No);
-  EXPECT_EQ(G_DICTASSIGNED, 1);
+  EXPECT_EQ(G().DICTASSIGNED, 1);
   // Open a file that is not a dictionary.
   s.write("plain.txt", "not a dictionary\n");
   w.press(F::ASSIGNDICT);
@@ -315,12 +316,12 @@ TEST_F(Frame, DictionaryCreateAndOpen) {
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().text, "You attempted to open a file that|is not a Dictionary file.");
   d.answer(rt::button::OK);
-  EXPECT_EQ(G_DICTASSIGNED, 0);
+  EXPECT_EQ(G().DICTASSIGNED, 0);
   EXPECT_FALSE(w.enabled(F::EDITDICT));
   // Open the real one again.
   w.press(F::SELECTDICTFILEBTN);
   d.chooseFile(s.file("new.ldf"));
-  EXPECT_EQ(G_DICTASSIGNED, 1);
+  EXPECT_EQ(G().DICTASSIGNED, 1);
   w.close();
   EXPECT_TRUE(d.finished());
 }
@@ -344,12 +345,12 @@ TEST_F(Frame, DictionaryFromTheSettingsOpensAtStart) {
     rt::TestDriver local;
     local.start([] { RunZlta(); });
     auto w = local.window(kFrame);
-    EXPECT_EQ(G_DICTASSIGNED, c.assigned);
+    EXPECT_EQ(G().DICTASSIGNED, c.assigned);
     EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), c.zone);
     EXPECT_EQ(w.enabled(F::EDITDICT), c.assigned == 1);
     w.close();
     EXPECT_TRUE(local.finished());
-    EXPECT_EQ(G_DICTASSIGNED, 0);  // closed with the frame
+    EXPECT_EQ(G().DICTASSIGNED, 0);  // closed with the frame
   }
 }
 
@@ -360,9 +361,9 @@ TEST_F(Frame, AbandoningAChangedLanguageFileAsksFirst) {
   auto& d = driver();
   auto w = d.window(kFrame);
   w.with([this](rt::Window&) {
-    G_LOADED = 1;
-    G_CHANGED = 1;
-    G_STRFILE = s.file("fr.tps");
+    G().LOADED = 1;
+    G().CHANGED = 1;
+    G().STRFILE = s.file("fr.tps");
   });
   w.post(rt::ev::Timer);
   for (int answer : {rt::button::No, rt::button::Yes}) {
@@ -372,11 +373,11 @@ TEST_F(Frame, AbandoningAChangedLanguageFileAsksFirst) {
     EXPECT_EQ(d.box().caption, rt::Opt("Confirmation Required"));
     EXPECT_EQ(d.box().defaultButton, rt::button::No);
     d.answer(answer);
-    EXPECT_EQ(G_LOADED, answer == rt::button::No ? 1 : 0);
+    EXPECT_EQ(G().LOADED, answer == rt::button::No ? 1 : 0);
   }
   EXPECT_EQ(frees, 1);
-  EXPECT_EQ(G_STRFILE, "");
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().STRFILE, "");
+  EXPECT_EQ(G().CHANGED, 0);
   EXPECT_FALSE(w.enabled(F::ABANDONLANGFILE));
   w.close();
   EXPECT_TRUE(d.finished());
@@ -411,15 +412,16 @@ TEST_F(Frame, DragFullWindowsSwitchedOffOnlyWhenOn) {
 }
 
 TEST_F(Frame, SetupChangingTheLanguageRestartsTheFrame) {
-  writeTyped(s.file("VQZL_.typ"), {{"This command is not available yet.", "", "Noch nicht da.", "", "String"}});
+  writeTyped(s.file("VQZL_.typ"), {{"Pick a language file.", "", "Noch nicht da.", "", "String"}});
   int setups = 0;
   Procedures().setup = [&] {
     ++setups;
-    G_USERLANGUAGE = "fra";
+    G().USERLANGUAGE = "fra";
     SaveSettings();
-    G_RESTART = 1;
+    G().RESTART = 1;
     rt::post(rt::ev::CloseWindow, 0, 1);
   };
+  Procedures().selectLangFile = [] { rt::message("Pick a language file."); };
   startProgram();
   auto& d = driver();
   auto w = d.window(kFrame);
@@ -428,10 +430,10 @@ TEST_F(Frame, SetupChangingTheLanguageRestartsTheFrame) {
   auto again = d.window(kFrame);
   EXPECT_EQ(setups, 1);
   EXPECT_FALSE(d.finished());
-  EXPECT_EQ(G_USERLANGUAGE, "fra");
-  EXPECT_EQ(G_LOCALE, 1036u);
+  EXPECT_EQ(G().USERLANGUAGE, "fra");
+  EXPECT_EQ(G().LOCALE, 1036u);
   EXPECT_EQ(ini("Setup", "Locale"), "1036");
-  EXPECT_EQ(G_VQTALF, s.path().string() + "\\fr_ZLTA.LTF");
+  EXPECT_EQ(G().VQTALF, s.path().string() + "\\fr_ZLTA.LTF");
   // The hooks work after the restart, once per box.
   again.press(F::OPENLANGFILE);
   ASSERT_TRUE(d.boxOpen());

@@ -34,7 +34,7 @@ class LangBrowseTest : public ::testing::Test {
         entry("Apply", "Appliquer", 1, "String"), entry("Title", "", 7, "WINTITLE"),
     };
     SortLangFileQueue();  // as the load leaves it
-    G_LOADED = 1;
+    G().LOADED = 1;
     browse.open();
   }
   void TearDown() override {
@@ -55,7 +55,7 @@ class LangBrowseTest : public ::testing::Test {
 };
 
 TEST_F(LangBrowseTest, OpenCopiesSortedAndMarksOpen) {
-  EXPECT_EQ(G_EDITLANGOPEN, 1);
+  EXPECT_EQ(G().EDITLANGOPEN, 1);
   ASSERT_EQ(SavLangFileQueue.size(), 6u);
   EXPECT_EQ(SavLangFileQueue.front().LOOKUP, "Apply");
   EXPECT_EQ(SavLangFileQueue.back().LOOKUP, "Title");
@@ -114,10 +114,10 @@ TEST_F(LangBrowseTest, EditInPlaceChangesBothQueuesOnlyOnRealDifference) {
   ASSERT_EQ(lookups(), (std::vector<std::string>{"Close", "Save the file"}));
   browse.beginEdit(0, 3);
   browse.acceptEdit("Fermer");  // the same text
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   browse.beginEdit(1, 3);
   browse.acceptEdit("Enregistrer le fichier");
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(LangFileQueue[1].REPLACEMENT, "Enregistrer le fichier");
   EXPECT_EQ(saved("Save the file")->REPLACEMENT, "Enregistrer le fichier");
   browse.beginEdit(1, 4);
@@ -130,7 +130,7 @@ TEST_F(LangBrowseTest, NewSelectionBeforeAcceptKeepsOldValue) {
   browse.cancelEdit();
   browse.acceptEdit("changed");
   EXPECT_EQ(LangFileQueue[0].REPLACEMENT, "Appliquer");
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   browse.beginEdit(0, 1);  // not an editable column
   EXPECT_FALSE(browse.editing());
 }
@@ -138,7 +138,7 @@ TEST_F(LangBrowseTest, NewSelectionBeforeAcceptKeepsOldValue) {
 TEST_F(LangBrowseTest, DeleteAndDictionaryReachTheFullCopy) {
   browse.filterOn("tip");
   browse.remove(0);  // Close
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(SavLangFileQueue.size(), 5u);
   EXPECT_EQ(saved("Close"), nullptr);
   browse.takeFromDictionary(0, "Enregistrer", "E");
@@ -146,24 +146,24 @@ TEST_F(LangBrowseTest, DeleteAndDictionaryReachTheFullCopy) {
   browse.close();
   EXPECT_EQ(LangFileQueue.size(), 5u);
   EXPECT_TRUE(SavLangFileQueue.empty());
-  EXPECT_EQ(G_EDITLANGOPEN, 0);
+  EXPECT_EQ(G().EDITLANGOPEN, 0);
 }
 
 TEST_F(LangBrowseTest, ApplyWhileFilteredWritesEveryEntry) {
   browse.itemToShow = 6;
   browse.applyFilters();
-  G_CHANGED = 1;
+  G().CHANGED = 1;
   std::size_t written = 0;
   EXPECT_TRUE(browse.apply([&] {
     written = LangFileQueue.size();
     return true;
   }));
   EXPECT_EQ(written, 6u);
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   EXPECT_EQ(browse.itemToShow, 0);
-  G_CHANGED = 1;
+  G().CHANGED = 1;
   EXPECT_FALSE(browse.apply([] { return false; }));
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
 }
 
 TEST_F(LangBrowseTest, FrameSaveWhileBrowseFilteredWritesEveryEntry) {
@@ -188,9 +188,9 @@ TEST_F(LangBrowseTest, ChangeFormHotKeyAloneUndoAndCancel) {
     f.ok();
     EXPECT_EQ(LangFileQueue[0].REPHOTKEY, "A");
     EXPECT_EQ(saved("Apply")->REPHOTKEY, "A");
-    EXPECT_EQ(G_CHANGED, 1);
+    EXPECT_EQ(G().CHANGED, 1);
   }
-  G_CHANGED = 0;
+  G().CHANGED = 0;
   std::string longRep(255, 'x');
   longRep[254] = 'z';
   LangFileQueue[1].REPLACEMENT = longRep;
@@ -206,7 +206,7 @@ TEST_F(LangBrowseTest, ChangeFormHotKeyAloneUndoAndCancel) {
     f.cancel();
     f.ok();  // nothing left to store
     EXPECT_EQ(LangFileQueue[1].REPLACEMENT, longRep);
-    EXPECT_EQ(G_CHANGED, 0);
+    EXPECT_EQ(G().CHANGED, 0);
   }
 }
 
@@ -221,7 +221,7 @@ TEST_F(LangBrowseTest, AutoEditStopsAtBlankReplacements) {
   w.next();
   EXPECT_EQ(LangFileQueue[1].REPLACEMENT, "Annuler");
   EXPECT_EQ(saved("Cancel")->REPLACEMENT, "Annuler");
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(w.position(), 5u);
   w.next();
   EXPECT_EQ(w.position(), 6u);
@@ -245,7 +245,7 @@ TEST_F(LangBrowseTest, AutoEditAllFilledAndEmpty) {
   w.start();
   EXPECT_EQ(w.position(), 6u);
   EXPECT_FALSE(w.nextEnabled());
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   LangFileQueue.clear();
   AutoEditWalk empty;
   empty.start();  // must end
@@ -255,7 +255,7 @@ TEST_F(LangBrowseTest, AutoEditAllFilledAndEmpty) {
   empty.next();
   empty.previous();
   empty.stop();
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
 }
 
 }  // namespace

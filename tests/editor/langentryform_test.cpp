@@ -51,7 +51,7 @@ TEST_F(ChangeForm, HotKeyAloneIsStored) {
   });
   EXPECT_EQ(LangFileQueue[0].REPHOTKEY, "S");
   EXPECT_EQ(SavLangFileQueue[0].REPHOTKEY, "S");
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
 }
 
 TEST_F(ChangeForm, UndoAndCancelKeepTheOriginal) {
@@ -65,7 +65,7 @@ TEST_F(ChangeForm, UndoAndCancelKeepTheOriginal) {
     w.press(E::CANCELBUTTON);
   });
   EXPECT_EQ(LangFileQueue[0].REPLACEMENT, original);
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
 }
 
 TEST_F(ChangeForm, HotKeysClosedInStringLayout) {

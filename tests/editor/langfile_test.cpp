@@ -136,7 +136,7 @@ TEST_F(LangFile, TypeLayoutLoadsSortedWithCodesAndWritesBack) {
              {"@d6", "", "@d6", "", "Picture"},
              {"Close", "", "Fermer", "", ""},
              {"Open", "", "Ouvrir", "", "Widget"}});
-  G_TYPFILE = path;
+  G().TYPFILE = path;
   ASSERT_TRUE(LoadLastLangFile());
   EXPECT_EQ(BoundLayout(), TypeLayout);
   std::vector<Row> expected = {{"@d6", "", "@d6", "", "Picture"},
@@ -150,9 +150,9 @@ TEST_F(LangFile, TypeLayoutLoadsSortedWithCodesAndWritesBack) {
   EXPECT_EQ(icons, (std::vector<long>{11, 1, 1, 5, 3}));
 
   LangFileQueue[1].REPLACEMENT = "Fermer la fenêtre";
-  G_LOADED = G_CHANGED = 1;
+  G().LOADED = G().CHANGED = 1;
   EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   expected[1].rep = "Fermer la fenêtre";
   EXPECT_EQ(readFile(TypeLayout, path), expected);
   // Nothing left beside the file.
@@ -162,13 +162,13 @@ TEST_F(LangFile, TypeLayoutLoadsSortedWithCodesAndWritesBack) {
 TEST_F(LangFile, StringLayoutLoadsAsStringEntriesAndWritesBackAsStringLayout) {
   const std::string path = s.file("de.str");
   writeFile(StringLayout, path, {{"Yes", "", "Ja", "", ""}, {"No", "", "Nein", "", ""}});
-  G_STRFILE = path;
+  G().STRFILE = path;
   ASSERT_TRUE(LoadLastLangFile());
   EXPECT_EQ(BoundLayout(), StringLayout);
   EXPECT_EQ(queueRows(), (std::vector<Row>{{"No", "", "Nein", "", "String"}, {"Yes", "", "Ja", "", "String"}}));
   for (const LangFileEntry& e : LangFileQueue) EXPECT_EQ(e.ICON, 1);
   LangFileQueue.push_back({"Maybe", 1, "", "Vielleicht", "", "String"});
-  G_LOADED = G_CHANGED = 1;
+  G().LOADED = G().CHANGED = 1;
   EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
   EXPECT_EQ(readFile(StringLayout, path),
             (std::vector<Row>{{"Maybe", "", "Vielleicht", "", ""}, {"No", "", "Nein", "", ""}, {"Yes", "", "Ja", "", ""}}));
@@ -177,54 +177,54 @@ TEST_F(LangFile, StringLayoutLoadsAsStringEntriesAndWritesBackAsStringLayout) {
 TEST_F(LangFile, EmptyFileLoadsAsEmptyQueue) {
   const std::string path = s.file("empty.tps");
   writeFile(TypeLayout, path, {});
-  G_TYPFILE = path;
+  G().TYPFILE = path;
   EXPECT_TRUE(LoadLastLangFile());
   EXPECT_TRUE(LangFileQueue.empty());
-  G_TYPFILE = s.file("missing.tps");
+  G().TYPFILE = s.file("missing.tps");
   EXPECT_FALSE(LoadLastLangFile());
 }
 
 TEST_F(LangFile, WriteNeedsLoadedAndChangedAndAnAssignedFile) {
   const std::string path = s.file("fr.tps");
   writeFile(TypeLayout, path, {{"Open", "", "Ouvrir", "", "Text"}});
-  G_TYPFILE = path;
+  G().TYPFILE = path;
   ASSERT_TRUE(LoadLastLangFile());
   LangFileQueue.clear();
-  G_LOADED = 1;
-  G_CHANGED = 0;
+  G().LOADED = 1;
+  G().CHANGED = 0;
   EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
   EXPECT_EQ(readFile(TypeLayout, path).size(), 1u);  // not changed: not written
 
-  G_CHANGED = 1;
-  G_TYPFILE.clear();
+  G().CHANGED = 1;
+  G().TYPFILE.clear();
   EXPECT_EQ(runAnsweringOk([] { WriteLangFile(); }), (std::vector<std::string>{"File is not assigned."}));
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(readFile(TypeLayout, path).size(), 1u);
 }
 
 TEST_F(LangFile, DuplicatesAreReportedAndTheRestWritten) {
   const std::string path = s.file("fr.tps");
   writeFile(TypeLayout, path, {});
-  G_TYPFILE = path;
+  G().TYPFILE = path;
   ASSERT_TRUE(LoadLastLangFile());
   LangFileQueue = {{"A", 1, "", "a", "", "String"}, {"B", 5, "", "b1", "", "Text"}, {"B", 5, "", "b2", "", "Text"},
                    {"C", 1, "", "c", "", "String"}};
-  G_LOADED = G_CHANGED = 1;
+  G().LOADED = G().CHANGED = 1;
   const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Error appending LangFile: ", 0), 0u) << boxes[0];
   EXPECT_EQ(readFile(TypeLayout, path),
             (std::vector<Row>{{"A", "", "a", "", "String"}, {"B", "", "b1", "", "Text"}, {"C", "", "c", "", "String"}}));
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
 }
 
 TEST_F(LangFile, FailedSaveLeavesTheFileAsItWasAndStaysChanged) {
   const std::string path = s.file("fr.tps");
   writeFile(TypeLayout, path, {{"Open", "", "Ouvrir", "", "Text"}, {"Save", "", "Enregistrer", "", "Text"}});
-  G_TYPFILE = path;
+  G().TYPFILE = path;
   ASSERT_TRUE(LoadLastLangFile());
   LangFileQueue.pop_back();
-  G_LOADED = G_CHANGED = 1;
+  G().LOADED = G().CHANGED = 1;
   // The disk is full: the new file cannot be written beside the old one.
   struct rlimit was {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
@@ -237,7 +237,7 @@ TEST_F(LangFile, FailedSaveLeavesTheFileAsItWasAndStaysChanged) {
   std::signal(SIGXFSZ, oldSignal);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Error re-creating LangFile: ", 0), 0u) << boxes[0];
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(readFile(TypeLayout, path).size(), 2u);
 }
 
@@ -247,13 +247,13 @@ TEST_F(LangFile, SaveWritesThroughALinkAndKeepsThePermissions) {
   writeFile(TypeLayout, real, {{"Open", "", "Ouvrir", "", "Text"}, {"Save", "", "Enregistrer", "", "Text"}});
   ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
   std::filesystem::create_symlink("real/fr.tps", link);
-  G_TYPFILE = link;
+  G().TYPFILE = link;
   ASSERT_TRUE(LoadLastLangFile());
   LangFileQueue.pop_back();
-  G_LOADED = G_CHANGED = 1;
+  G().LOADED = G().CHANGED = 1;
   const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
   EXPECT_TRUE(boxes.empty()) << boxes[0];
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(readFile(TypeLayout, real).size(), 1u);
   struct stat st {};
@@ -289,12 +289,12 @@ TEST_F(LangFile, OpenCommandFindsTheLayout) {
     }
     EXPECT_TRUE(d.finished());
     EXPECT_EQ(BoundLayout(), c.layout);
-    EXPECT_EQ(G_LOADED, c.box ? 0 : 1);
+    EXPECT_EQ(G().LOADED, c.box ? 0 : 1);
     EXPECT_EQ(LangFileQueue.size(), c.box ? 0u : 1u);
     if (!c.box) {
       EXPECT_EQ(rt::getIni("Setup", "LastFile", "", kIniFile), s.file(c.file));
       EXPECT_EQ(rt::getIni("Setup", "LastType", "", kIniFile), std::to_string(c.layout));
-      EXPECT_EQ(c.layout == TypeLayout ? G_TYPFILE : G_STRFILE, s.file(c.file));
+      EXPECT_EQ(c.layout == TypeLayout ? G().TYPFILE : G().STRFILE, s.file(c.file));
     }
   }
 }
@@ -312,19 +312,19 @@ TEST_F(LangFile, CancelledOpenLoadsNothingAndKeepsTheFolder) {
   d.cancel();
   EXPECT_TRUE(d.finished());
   EXPECT_TRUE(LangFileQueue.empty());
-  EXPECT_EQ(G_LOADED, 0);
+  EXPECT_EQ(G().LOADED, 0);
   EXPECT_EQ(rt::currentPath(), before);
 }
 
 TEST_F(LangFile, ReportPrintsHeaderAndOneLinePerEntry) {
-  G_TYPFILE = s.file("fr.tps");
+  G().TYPFILE = s.file("fr.tps");
   LangFileQueue = {{"Open", 5, "O", "Ouvrir", "O", "Text"}, {"Save", 1, "", "Enregistrer", "", "String"}};
   rt::TextReport out;
   SetLangFileReportOutput(&out);
-  G_LOADED = 0;
+  G().LOADED = 0;
   LangFileReport();
   EXPECT_TRUE(out.pages().empty());  // nothing loaded: nothing printed
-  G_LOADED = 1;
+  G().LOADED = 1;
   LangFileReport();
   SetLangFileReportOutput(nullptr);
   ASSERT_TRUE(out.finished());
@@ -364,15 +364,15 @@ TEST_F(LangFile, FrameOpenAndSaveCommands) {
   d.chooseFile(s.file("fr.typ"));
   w = d.window("P1$APPFRAME");
   EXPECT_EQ(browses, 1);  // started from the posted command
-  EXPECT_EQ(G_LOADED, 1);
+  EXPECT_EQ(G().LOADED, 1);
   w.with([](rt::Window&) {
     LangFileQueue[0].REPLACEMENT = "Ouvrir...";
-    G_CHANGED = 1;
+    G().CHANGED = 1;
   });
   d.advanceClock(1100);  // an event, after which the frame enables save
   w.press(FrameFEQ::SAVELANGFILE);
   w = d.window("P1$APPFRAME");
-  EXPECT_EQ(G_CHANGED, 0);
+  EXPECT_EQ(G().CHANGED, 0);
   EXPECT_EQ(readFile(TypeLayout, s.file("fr.typ")), (std::vector<Row>{{"Open", "O", "Ouvrir...", "O", "Text"}}));
   w.close();
   EXPECT_TRUE(d.finished());

@@ -18,20 +18,20 @@ class Settings : public ::testing::Test {
 };
 
 TEST_F(Settings, EmptyFileGivesTheDefaults) {
-  G_WORKDIR = "/work/zlta";
-  G_LASTFILE = "/data/last.tps";
-  G_LASTTYPE = 2;
+  G().WORKDIR = "/work/zlta";
+  G().LASTFILE = "/data/last.tps";
+  G().LASTTYPE = 2;
   LoadSettings();
-  EXPECT_EQ(G_USERLANGUAGE, "enu");
-  EXPECT_EQ(G_SLANGUAGE, "enu");
-  EXPECT_EQ(G_LFEXT, "tps");
-  EXPECT_EQ(G_LOCALE, 0u);
-  EXPECT_EQ(G_VQTALF, "/work/zlta\\en_ZLTA.ltf");
-  EXPECT_EQ(G_DICTFILE, "");
+  EXPECT_EQ(G().USERLANGUAGE, "enu");
+  EXPECT_EQ(G().SLANGUAGE, "enu");
+  EXPECT_EQ(G().LFEXT, "tps");
+  EXPECT_EQ(G().LOCALE, 0u);
+  EXPECT_EQ(G().VQTALF, "/work/zlta\\en_ZLTA.ltf");
+  EXPECT_EQ(G().DICTFILE, "");
   // Missing keys keep the values in force.
-  EXPECT_EQ(G_LASTFILE, "/data/last.tps");
-  EXPECT_EQ(G_LASTTYPE, 2);
-  EXPECT_EQ(RepFont.Flag, 0);
+  EXPECT_EQ(G().LASTFILE, "/data/last.tps");
+  EXPECT_EQ(G().LASTTYPE, 2);
+  EXPECT_EQ(G().RepFont.Flag, 0);
 }
 
 TEST_F(Settings, StoredValuesAreRead) {
@@ -45,15 +45,15 @@ TEST_F(Settings, StoredValuesAreRead) {
   rt::putIni("Font", "RepFont.typeface", "Arial", kIniFile);
   rt::putIni("Font", "RepFont.size", "10", kIniFile);
   LoadSettings();
-  EXPECT_EQ(G_USERLANGUAGE, "fra");
-  EXPECT_EQ(G_LOCALE, 1036u);
-  EXPECT_EQ(G_SLANGUAGE, "deu");
-  EXPECT_EQ(G_LASTFILE, "/x/fr.tps");
-  EXPECT_EQ(G_LASTTYPE, 1);
-  EXPECT_EQ(G_LFEXT, "tps");
-  EXPECT_EQ(RepFont.Flag, 1);
-  EXPECT_EQ(RepFont.typeface, "Arial");
-  EXPECT_EQ(RepFont.size, 10);
+  EXPECT_EQ(G().USERLANGUAGE, "fra");
+  EXPECT_EQ(G().LOCALE, 1036u);
+  EXPECT_EQ(G().SLANGUAGE, "deu");
+  EXPECT_EQ(G().LASTFILE, "/x/fr.tps");
+  EXPECT_EQ(G().LASTTYPE, 1);
+  EXPECT_EQ(G().LFEXT, "tps");
+  EXPECT_EQ(G().RepFont.Flag, 1);
+  EXPECT_EQ(G().RepFont.typeface, "Arial");
+  EXPECT_EQ(G().RepFont.size, 10);
 }
 
 TEST_F(Settings, SavingDerivesLanguageFileAndLocale) {
@@ -68,30 +68,30 @@ TEST_F(Settings, SavingDerivesLanguageFileAndLocale) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    G_WORKDIR = "/w";
-    G_USERLANGUAGE = c.language;
-    G_VQTALF = "/typed/own.ltf";
-    G_LOCALE = 777;
-    G_DICTFILE = "/d/dict.ldf";
+    G().WORKDIR = "/w";
+    G().USERLANGUAGE = c.language;
+    G().VQTALF = "/typed/own.ltf";
+    G().LOCALE = 777;
+    G().DICTFILE = "/d/dict.ldf";
     SaveSettings();
     EXPECT_EQ(ini("Setup", "UserLanguage"), c.language);
     EXPECT_EQ(ini("Setup", "VQZLTALF"), c.vqtalf);
     EXPECT_EQ(ini("Setup", "Locale"), c.locale);
     EXPECT_EQ(ini("Setup", "Dict File"), "/d/dict.ldf");
-    EXPECT_EQ(G_VQTALF, c.vqtalf);
+    EXPECT_EQ(G().VQTALF, c.vqtalf);
   }
 }
 
 TEST_F(Settings, FontSectionOnlyForAChosenFont) {
   rt::putIni("Font", "RepFont.typeface", "Courier", kIniFile);
-  RepFont.Flag = 0;
-  RepFont.typeface = "Arial";
+  G().RepFont.Flag = 0;
+  G().RepFont.typeface = "Arial";
   SaveSettings();
   EXPECT_EQ(ini("Font", "RepFont.typeface"), "Courier");
   EXPECT_EQ(ini("Font", "RepFont.Flag"), "<none>");
-  RepFont.Flag = 1;
-  RepFont.size = 12;
-  RepFont.color = 255;
+  G().RepFont.Flag = 1;
+  G().RepFont.size = 12;
+  G().RepFont.color = 255;
   SaveSettings();
   EXPECT_EQ(ini("Font", "RepFont.typeface"), "Arial");
   EXPECT_EQ(ini("Font", "RepFont.size"), "12");

@@ -56,12 +56,12 @@ TEST_F(Import, AddsNewStringsInSortedPlaceOnlyOnce) {
   LangFileQueue = {{"Apple", 1, "", "Pomme", "", "String"}, {"Open", 5, "", "Ouvrir", "", "Text"},
                    {"Zoo", 1, "", "Zoo", "", "String"}};
   AddSourceString("Apple");
-  EXPECT_EQ(G_CHANGED, 0);  // already there as String: keeps its translation
+  EXPECT_EQ(G().CHANGED, 0);  // already there as String: keeps its translation
   EXPECT_EQ(LangFileQueue[0].REPLACEMENT, "Pomme");
   AddSourceString("Open");   // there only as Text: a String entry of its own
   AddSourceString("100%%% done");
   AddSourceString("Open");
-  EXPECT_EQ(G_CHANGED, 1);
+  EXPECT_EQ(G().CHANGED, 1);
   std::vector<std::pair<std::string, std::string>> rows;
   for (const LangFileEntry& e : LangFileQueue) rows.emplace_back(e.LOOKUP, e.ENTRYTYPE);
   EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
@@ -77,7 +77,7 @@ TEST_F(Import, ImportsASourceFile) {
           "  ! TRANSLATESTRING('Commented')\n"
           "  x = TRANSLATESTRING('Hello') & TRANSLATESTRING('World')\r\n"
           "  y = TRANSLATESTRING(Name)\n");
-  G_LOADED = 1;
+  G().LOADED = 1;
   LangFileQueue = {{"Zoo", 1, "", "", "", "String"}, {"Abc", 1, "", "", "", "String"}};
   rt::TestDriver d;
   d.start([] { ImportSourceStrings(); });
@@ -88,12 +88,12 @@ TEST_F(Import, ImportsASourceFile) {
   std::vector<std::string> lookups;
   for (const LangFileEntry& e : LangFileQueue) lookups.push_back(e.LOOKUP);
   EXPECT_EQ(lookups, (std::vector<std::string>{"Abc", "Hello", "World", "Zoo"}));
-  EXPECT_EQ(G_CHANGED, 1);
-  EXPECT_EQ(G_SOURCEFILE, s.file("app.clw"));
+  EXPECT_EQ(G().CHANGED, 1);
+  EXPECT_EQ(G().SOURCEFILE, s.file("app.clw"));
 }
 
 TEST_F(Import, MissingFileIsReportedAndNothingIsLoadedWithoutALanguageFile) {
-  G_LOADED = 1;
+  G().LOADED = 1;
   rt::TestDriver d;
   d.start([] { ImportSourceStrings(); });
   d.chooseFile(s.file("missing.clw"));
@@ -103,7 +103,7 @@ TEST_F(Import, MissingFileIsReportedAndNothingIsLoadedWithoutALanguageFile) {
   EXPECT_TRUE(d.finished());
   EXPECT_TRUE(LangFileQueue.empty());
 
-  G_LOADED = 0;
+  G().LOADED = 0;
   rt::TestDriver d2;
   d2.start([] { ImportSourceStrings(); });
   EXPECT_TRUE(d2.finished());

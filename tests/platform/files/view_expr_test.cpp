@@ -40,6 +40,7 @@ TEST(Evaluate, TheExpressionLanguage) {
       {"12 = '12'", "1"},
       {"FORMAT(5, '@n03')", "005"},
       {"FORMAT('abc', '@s5') & '|'", "abc  |"},
+      {"FORMAT(5, @n03) & FORMAT(7,@n02)", "00507"},  // pictures written as they are
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rt::evaluate(c.expr), c.result) << c.expr;

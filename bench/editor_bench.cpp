@@ -1,0 +1,141 @@
+// The translation editor on a language file of 100,000 entries: opening it
+// (read into the queue and sorted), the browse's filters and sort, and the
+// save, each against a plain read or write of the same records through the
+// same data files (no queue, no sorting, no progress window). Prints the
+// times, then one ratio per line.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/langbrowse.h"
+#include "editor/langfile.h"
+#include "editor/zlta.h"
+#include "library/translation_files.h"
+#include "platform/files/file.h"
+#include "platform/ui/thread.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+constexpr int kEntries = 100000;
+const char* const kTypes[] = {"String", "Text", "Message", "ToolTip", "Menu", "MenuItem", "WinTitle", "HelpItem"};
+
+struct Plain {
+  std::string source, luHotKey, replacement, repHotKey, type;
+};
+
+// Writes `rows` into a new typed file at `path` the plain way.
+bool writePlain(const std::string& path, const std::vector<Plain>& rows) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  if (!f.create() || !f.open(0x42)) return false;
+  f.stream();
+  for (const Plain& r : rows) {
+    f.clear();
+    f.setText("SOURCE", r.source);
+    f.setText("LUHOTKEY", r.luHotKey);
+    f.setText("REPLACEMENT", r.replacement);
+    f.setText("REPHOTKEY", r.repHotKey);
+    f.setText("TYPE", r.type);
+    if (!f.add()) return false;
+  }
+  const bool ok = f.flush();
+  f.close();
+  return ok;
+}
+
+// Reads every record of the typed file at `path` the plain way.
+std::vector<Plain> readPlain(const std::string& path) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  std::vector<Plain> rows;
+  if (!f.open(0x42)) return rows;
+  rows.reserve(static_cast<std::size_t>(f.records()));
+  f.set();
+  while (f.next())
+    rows.push_back({f.text("SOURCE"), f.text("LUHOTKEY"), f.text("REPLACEMENT"), f.text("REPHOTKEY"), f.text("TYPE")});
+  f.close();
+  return rows;
+}
+
+int run() {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zl_editor_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "big.tps").string(), plainCopy = (dir / "plain.tps").string();
+
+  std::vector<Plain> rows;
+  rows.reserve(kEntries);
+  for (int i = 0; i < kEntries; ++i)
+    rows.push_back({"Source text number " + std::to_string((i * 7919) % kEntries) + " of the application", "",
+                    i % 3 ? "Traduction numero " + std::to_string(i) : std::string(), "", kTypes[i % 8]});
+  if (!writePlain(path, rows)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 1;
+  }
+
+  // Plain read and write of the same records.
+  const auto r0 = Clock::now();
+  std::vector<Plain> read = readPlain(path);
+  const auto r1 = Clock::now();
+  if (!writePlain(plainCopy, read)) return 1;
+  const auto r2 = Clock::now();
+
+  // The editor: open (read into the queue, sorted), filters, sort, save.
+  using namespace zlta;
+  ResetGlobals();
+  G().TYPFILE = path;
+  const auto e0 = Clock::now();
+  if (!LoadLastLangFile()) {
+    std::fprintf(stderr, "the editor cannot open %s\n", path.c_str());
+    return 1;
+  }
+  G().LOADED = 1;
+  const auto e1 = Clock::now();
+  LangFileBrowse browse;
+  browse.open();
+  const auto f0 = Clock::now();
+  browse.itemToShow = 6;  // tool tips
+  browse.applyFilters();
+  const std::size_t byType = LangFileQueue.size();
+  const bool found = browse.filterOn("number 4242 ");
+  const std::size_t byText = LangFileQueue.size();
+  browse.filterOff();
+  browse.itemToShow = 0;
+  browse.applyFilters();
+  const auto f1 = Clock::now();
+  browse.sort(2);
+  browse.sort(1);
+  const auto s1 = Clock::now();
+  G().CHANGED = 1;
+  browse.restoreAll();
+  const bool saved = WriteLangFile();
+  const auto w1 = Clock::now();
+  browse.close();
+
+  std::printf("entries %d (read back %zu, queue %zu; by type %zu, by text %zu%s; saved %s)\n", kEntries, read.size(),
+              LangFileQueue.size(), byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO");
+  std::printf("plain read %.1f ms   plain write %.1f ms\n", ms(r1 - r0), ms(r2 - r1));
+  std::printf("editor open %.1f ms   filters (type, text, off, all) %.1f ms   two sorts %.1f ms   save %.1f ms\n",
+              ms(e1 - e0), ms(f1 - f0), ms(s1 - f1), ms(w1 - s1));
+  std::printf("open/plain-read %.2f\n", ms(e1 - e0) / ms(r1 - r0));
+  std::printf("filter/plain-read %.2f\n", ms(f1 - f0) / ms(r1 - r0));
+  std::printf("sort/plain-read %.2f\n", ms(s1 - f1) / ms(r1 - r0));
+  std::printf("save/plain-write %.2f\n", ms(w1 - s1) / ms(r2 - r1));
+  fs::remove_all(dir);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int rc = 1;
+  rt::runProgram([&rc] { rc = run(); });
+  return rc;
+}
