@@ -70,17 +70,40 @@ void ZLSTRCT::INITHOOKS(rt::MessageHook message, rt::StopHook stop, rt::HaltHook
   hooks_ = own;
 }
 
+// Installing a replacement notes the hook it displaces (the runtime's, the
+// program's or another engine's), so that this engine's release puts that
+// one back. The note is only ever put back, never called through (MESSAGE
+// and the others call the saved defaults): a replacement given to an engine
+// routes to an engine, and called as a default it could call itself.
 void ZLSTRCT::SETHOOKS(std::uint8_t n) {
   if (OFFFLAG || n > 7) return;
   for (int k = (n == 0 ? 1 : n); k <= (n == 0 ? 7 : n); ++k) {
     rt::AnyHook h = hooks_.get(k);
-    if (!rt::isRuntimeDefault(h)) rt::setHook(k, h);
+    if (rt::isRuntimeDefault(h)) continue;
+    const rt::AnyHook cur = rt::hooks().get(k);
+    // Installed again over its own: what it displaced first stays noted.
+    if (!installed_[k] || !(cur == installedHooks_.get(k))) putBack_.set(k, cur);
+    installedHooks_.set(k, h);
+    installed_[k] = true;
+    rt::setHook(k, h);
   }
 }
 
+// Only a hook this engine installed is taken away, and the one it displaced
+// comes back: a second engine set up and released while the program's hooks
+// are in force leaves them there. A hook no engine was given is set back to
+// the saved default, as before.
 void ZLSTRCT::UNSETHOOKS(std::uint8_t n) {
   if (OFFFLAG || n > 7) return;
-  for (int k = (n == 0 ? 1 : n); k <= (n == 0 ? 7 : n); ++k) rt::setHook(k, defaults_.get(k));
+  for (int k = (n == 0 ? 1 : n); k <= (n == 0 ? 7 : n); ++k) {
+    const rt::AnyHook cur = rt::hooks().get(k);
+    if (installed_[k]) {
+      if (cur == installedHooks_.get(k)) rt::setHook(k, putBack_.get(k));  // else replaced since: not ours any more
+      installed_[k] = false;
+    } else if (!isOwn(cur)) {
+      rt::setHook(k, defaults_.get(k));
+    }
+  }
 }
 
 // ---- boxes and dialogs --------------------------------------------------------

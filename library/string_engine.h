@@ -9,6 +9,7 @@
 // so that virtual calls made during set-up reach the derived engines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -210,6 +211,9 @@ class ZLSTRCT {
   std::vector<ControlRow> controls_;
 
   rt::HookSet hooks_, defaults_;
+  // What SETHOOKS installed per hook number (1..7) and what it displaced.
+  rt::HookSet installedHooks_, putBack_;
+  std::array<bool, 8> installed_{};
   std::vector<int> textProps_;  // TEXTPROPQ
   bool textPropsLoaded_ = false;
   // The module data (built-in file, name and owner variables) of this kind

@@ -30,17 +30,24 @@ using namespace files_detail;
 
 namespace {
 
-void loadImage(State& s, sqlite3_stmt* st, int col) {
+// The stored record of column `col` into the buffer; false when it is damaged.
+bool loadImage(State& s, sqlite3_stmt* st, int col) {
   const void* p = sqlite3_column_blob(st, col);
-  std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
-  std::fill(s.buf.begin(), s.buf.end(), 0);
-  if (p) std::memcpy(s.buf.data(), p, std::min(n, s.buf.size()));
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+  return storedToImage(s.form, p, n, s.buf);
 }
 
-// Binds the image and every key's column values, starting at parameter 1.
-int bindRecord(const File::Impl& impl, sqlite3_stmt* st, std::span<const std::uint8_t> rec) {
+// Binds the buffer's record in the file's form and every key's column
+// values, starting at parameter 1.
+int bindRecord(const File::Impl& impl, State& s, sqlite3_stmt* st) {
+  const std::span<const std::uint8_t> rec = s.buf;
   int at = 1;
-  sqlite3_bind_blob(st, at++, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
+  if (s.form == RecordForm::Runs) {
+    encodeRecord(rec, s.packed);
+    sqlite3_bind_blob(st, at++, s.packed.data(), static_cast<int>(s.packed.size()), SQLITE_STATIC);
+  } else {
+    sqlite3_bind_blob(st, at++, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
+  }
   for (std::size_t k = 0; k < impl.decl.keys.size(); ++k)
     for (const Val& v : impl.keyValues(k, rec)) bindVal(st, at++, v);
   return at;
@@ -287,7 +294,7 @@ bool File::open(int mode) {
     conn->nocase.parse(table);  // the keys' own table
     FileDecl storedDecl;
     std::vector<std::vector<std::size_t>> storedKeys;
-    if (!parseDecl(stored, storedDecl, storedKeys)) return refuse(BadFileErr);
+    if (!parseDecl(stored, storedDecl, storedKeys, &s.form)) return refuse(BadFileErr);
     if (layoutOf(storedDecl, storedKeys) != impl.layout) return refuse(BadRecErr);
     if (impl.decl.owner && !impl.decl.encrypt) {
       std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
@@ -557,11 +564,11 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
       a.vals.resize((n + 1) * comps);
     }
     a.ids[n] = sqlite3_column_int64(st, 0);
-    std::uint8_t* img = a.imgs.data() + n * size;
     const void* p = sqlite3_column_blob(st, 1);
-    const std::size_t bytes = std::min(size, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
-    if (p) std::memcpy(img, p, bytes);
-    std::memset(img + (p ? bytes : 0), 0, size - (p ? bytes : 0));
+    if (!storedToImage(s.form, p, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)), {a.imgs.data() + n * size, size})) {
+      rc = SQLITE_CORRUPT;
+      break;
+    }
     for (std::size_t i = 0; i < comps; ++i) assignColumnVal(a.vals[n * comps + i], st, 2 + static_cast<int>(i));
     ++n;
   }
@@ -609,9 +616,9 @@ bool File::get(Key& key) {
     return fail(s, impl, rc == SQLITE_DONE ? RecordNotFoundErr : mapSqlite(rc));
   }
   s.current = sqlite3_column_int64(st, 0);
-  loadImage(s, st, 1);
+  const bool whole = loadImage(s, st, 1);
   sqlite3_reset(st);
-  return ok();
+  return whole ? ok() : fail(s, impl, BadFileErr);
 }
 
 bool File::get(std::string_view position) {
@@ -635,8 +642,9 @@ bool File::get(std::string_view position) {
     sqlite3_reset(st);
     return fail(s, impl, rc == SQLITE_DONE ? RecordNotFoundErr : mapSqlite(rc));
   }
-  loadImage(s, st, 0);
+  const bool whole = loadImage(s, st, 0);
   sqlite3_reset(st);
+  if (!whole) return fail(s, impl, BadFileErr);
   s.current = id;
   return ok();
 }
@@ -662,7 +670,7 @@ bool File::add() {
   if (impl.decl.driver == Driver::Ascii) return asciiAdd(impl, s);
   sqlite3_stmt* st = s.prepare(impl.insertSql);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
-  bindRecord(impl, st, s.buf);
+  bindRecord(impl, s, st);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
   s.current = sqlite3_last_insert_rowid(s.db().db);
@@ -677,7 +685,7 @@ bool File::put() {
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
   sqlite3_stmt* st = s.prepare(impl.updateSql);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
-  int at = bindRecord(impl, st, s.buf);
+  int at = bindRecord(impl, s, st);
   sqlite3_bind_int64(st, at, s.current);
   int rc = stepDone(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));

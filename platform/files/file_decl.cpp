@@ -32,7 +32,12 @@ std::string bareName(std::string_view name, std::string_view prefix) {
   return n.substr(colon + 1);
 }
 
-constexpr const char* kFormat = "ZLDATA 1";
+// The first line of a stored declaration, the file's format: version 1
+// keeps whole record images, version 2 the Runs form. A program that knows
+// only version 1 refuses a version 2 file as not one of its own, rather
+// than misreading its records.
+constexpr const char* kFormatWhole = "ZLDATA 1";
+constexpr const char* kFormat = "ZLDATA 2";
 constexpr int kOwnerIterations = 20000;
 
 }  // namespace
@@ -70,10 +75,12 @@ std::string layoutOf(const FileDecl& d, const std::vector<std::vector<std::size_
   return o.str();
 }
 
-bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields) {
+bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields,
+               RecordForm* form) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kFormat) return false;
+  if (!std::getline(in, line) || (line != kFormat && line != kFormatWhole)) return false;
+  if (form) *form = line == kFormat ? RecordForm::Runs : RecordForm::Whole;
   d = FileDecl{};
   keyFields.clear();
   while (std::getline(in, line)) {

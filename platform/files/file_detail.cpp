@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
@@ -153,6 +154,91 @@ bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img)
   for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
   id = static_cast<std::int64_t>(v);
   img = p.substr(8);
+  return true;
+}
+
+// ---- Stored records ------------------------------------------------------------
+
+namespace {
+
+// Runs shorter than this stay in the literal bytes: a run costs a length.
+constexpr std::size_t kShortestRun = 3;
+
+void putVarint(std::string& out, std::size_t v) {
+  while (v >= 0x80) {
+    out += static_cast<char>((v & 0x7F) | 0x80);
+    v >>= 7;
+  }
+  out += static_cast<char>(v);
+}
+
+bool getVarint(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& v) {
+  v = 0;
+  for (int shift = 0; p < end && shift < 35; shift += 7) {
+    const std::uint8_t b = *p++;
+    v |= static_cast<std::size_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void encodeRecord(std::span<const std::uint8_t> img, std::string& out) {
+  out.clear();
+  const std::size_t n = img.size();
+  const auto* b = img.data();
+  std::size_t lit = 0;  // where the pending literal bytes start
+  std::size_t i = 0;
+  while (i < n) {
+    const std::uint8_t c = b[i];
+    if (c != ' ' && c != 0) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < n && b[j] == c) ++j;
+    if (j - i >= kShortestRun || j == n) {
+      putVarint(out, i - lit);
+      out.append(reinterpret_cast<const char*>(b) + lit, i - lit);
+      putVarint(out, ((j - i) << 1) | (c == 0 ? 1u : 0u));
+      lit = j;
+    }
+    i = j;
+  }
+  if (lit < n) {
+    putVarint(out, n - lit);
+    out.append(reinterpret_cast<const char*>(b) + lit, n - lit);
+  }
+}
+
+bool decodeRecord(const void* data, std::size_t size, std::span<std::uint8_t> img) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  const std::uint8_t* end = p + size;
+  std::uint8_t* out = img.data();
+  std::size_t at = 0;
+  const std::size_t total = img.size();
+  while (p < end) {
+    std::size_t len;
+    if (!getVarint(p, end, len) || len > total - at || len > static_cast<std::size_t>(end - p)) return false;
+    std::memcpy(out + at, p, len);
+    at += len;
+    p += len;
+    if (p == end) break;
+    std::size_t run;
+    if (!getVarint(p, end, run) || (run >> 1) > total - at) return false;
+    std::memset(out + at, (run & 1) ? 0 : ' ', run >> 1);
+    at += run >> 1;
+  }
+  return at == total;
+}
+
+bool storedToImage(RecordForm form, const void* data, std::size_t size, std::span<std::uint8_t> img) {
+  if (form == RecordForm::Runs) return data && decodeRecord(data, size, img);
+  // Whole images: as stored, an image shorter than the record zero-padded.
+  const std::size_t n = data ? std::min(size, img.size()) : 0;
+  if (n) std::memcpy(img.data(), data, n);
+  std::memset(img.data() + n, 0, img.size() - n);
   return true;
 }
 

@@ -89,8 +89,15 @@ struct Cursor {
   ReadAhead ahead;
 };
 
+// How a file keeps its records: each record's whole image (files of the
+// first format), or its image with the runs of blanks and zeros left out,
+// which is what the programs' wide text fields mostly hold.
+enum class RecordForm { Whole, Runs };
+
 struct State {
   std::vector<std::uint8_t> buf;
+  RecordForm form = RecordForm::Runs;
+  std::string packed;  // the record being written, in its stored form
   bool open = false;
   int mode = 0;
   std::string openName;
@@ -173,13 +180,26 @@ bool ok();  // clears the runtime error, returns true
 // 0 when the file may be written now, else the error.
 int writeCheck(const File::Impl& impl, State& s);
 
+// ---- Stored records (file_detail.cpp) -----------------------------------------
+
+// A record image in the Runs form: literal bytes and runs of one fill byte
+// (blank or zero) taking turns, each length a varint.
+void encodeRecord(std::span<const std::uint8_t> img, std::string& out);
+// The exact image back; false when the bytes do not make an image of its size.
+bool decodeRecord(const void* data, std::size_t size, std::span<std::uint8_t> img);
+// A stored record of the given form into `img`; false when it is damaged.
+bool storedToImage(RecordForm form, const void* data, std::size_t size, std::span<std::uint8_t> img);
+
 // ---- The stored declaration (file_decl.cpp) -----------------------------------
 
 inline constexpr int kApplicationId = 0x5A4C4631;  // "ZLF1"
+// Written with the current format's version: records in the Runs form.
 std::string serializeDecl(const FileDecl& d, const std::vector<std::vector<std::size_t>>& keyFields);
 // What must match between a file and a declaration.
 std::string layoutOf(const FileDecl& d, const std::vector<std::vector<std::size_t>>& keyFields);
-bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields);
+// Reads either format; `form` tells how the file keeps its records.
+bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std::size_t>>& keyFields,
+               RecordForm* form = nullptr);
 std::string ownerHash(const std::string& owner, const std::string& salt);
 
 // ---- The text-line driver (text_lines.cpp) -------------------------------------

@@ -137,6 +137,46 @@ TEST_F(Hooks, EngineSetUpAgainWithTheProgramsHooksInstalled) {
   EXPECT_TRUE(rt::hooks() == rt::HookSet{});
 }
 
+// The program's hooks are installed; another engine (the environment
+// builder's, say) is set up, installs its own replacements or none, and is
+// released: the program's hooks are in force again, and no engine ever calls
+// a replacement as its default.
+TEST_F(Hooks, AnotherEnginesReleaseLeavesTheProgramsHooks) {
+  installProgramHooks(e);
+  const rt::HookSet program = rt::hooks();
+  {
+    SCOPED_TRACE("an engine that installs nothing");
+    ZLTYPCT second;
+    second.INIT(std::nullopt, std::nullopt, 0);
+    second.KILL();
+    EXPECT_TRUE(rt::hooks() == program);
+  }
+  {
+    SCOPED_TRACE("an engine with a replacement of its own");
+    ZLTYPCT second;
+    second.INIT(std::nullopt, std::nullopt, 0);
+    second.INITHOOKS(OtherMessageHook, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(second.defaultHooks().message == nullptr);  // the program's replacement is no default
+    second.SETHOOKS(0);
+    EXPECT_EQ(rt::hooks().message, &OtherMessageHook);
+    second.KILL();
+    EXPECT_TRUE(rt::hooks() == program);
+  }
+  {
+    SCOPED_TRACE("an engine given the program's own replacements");
+    ZLTYPCT second;
+    second.INIT(std::nullopt, std::nullopt, 0);
+    installProgramHooks(second);
+    second.KILL();
+    EXPECT_TRUE(rt::hooks() == program);
+  }
+  rt::message("Hello");
+  ASSERT_EQ(display->shown().size(), 1u);
+  EXPECT_EQ(display->shown()[0].text, "Hallo");
+  e.KILL();
+  EXPECT_TRUE(rt::hooks() == rt::HookSet{});
+}
+
 TEST_F(Hooks, FileDialogMaskAndDefaultTitle) {
   installProgramHooks(e);
   std::string file;
