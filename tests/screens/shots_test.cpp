@@ -12,6 +12,8 @@
 #include "editor/zlta.h"
 #include "envbuild/frame.h"
 #include "envbuild/settings.h"
+#include "resources/zlta003_frame.h"
+#include "resources/zlta008_about.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 
@@ -56,12 +58,13 @@ TEST_F(Shots, Zlta) {
   auto frame = d.window("P1$APPFRAME");
   rt::Window* win = nullptr;
   frame.with([&](rt::Window& w) { win = &w; });
+  // The About box greets the user first.
+  ASSERT_TRUE(d.hasWindow("About"));
+  EXPECT_TRUE(d.screenshot(shot("zlta-about.png")));
+  d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);
   d.screen()->openMenu(*win, -5);  // Language File
   EXPECT_TRUE(d.screenshot(shot("zlta-frame-menu.png")));
   d.screen()->openMenu(*win, 0);
-  frame.press(-28);  // Help/About
-  EXPECT_TRUE(d.screenshot(shot("zlta-about.png")));
-  for (int i = 0; i < 3 && !d.boxOpen() && d.windowTitles().size() > 1; ++i) d.window(d.windowTitles().back()).close();
   frame.close();
   if (d.boxOpen()) {
     EXPECT_TRUE(d.screenshot(shot("zlta-box.png")));
