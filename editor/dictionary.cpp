@@ -11,6 +11,7 @@
 #include "editor/zlta.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/columnlist.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/locator.h"
@@ -31,7 +32,6 @@
 #include "resources/zlta004_dictform.h"
 #include "resources/zlta005_dictbrowse.h"
 #include "resources/zlta009_dictreport.h"
-#include "strman/util/fielduse.h"
 
 namespace zlta {
 
@@ -126,12 +126,12 @@ class UpdateDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER>
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     rt::File& f = dct();
-    Win->bind(FEQ::DCT_LANGUAGE, zl::textUse(f, "LANGUAGE"));
-    Win->bind(FEQ::DCT_LOOKUP, zl::textUse(f, "LOOKUP"));
-    Win->bind(FEQ::DCT_LUHOTKEY, zl::textUse(f, "LUHOTKEY"));
-    Win->bind(FEQ::DCT_REPLACEMENT, zl::textUse(f, "REPLACEMENT"));
-    Win->bind(FEQ::DCT_REPHOTKEY, zl::textUse(f, "REPHOTKEY"));
-    Win->bind(FEQ::DCT_ADDED, zl::numberUse(f, "ADDED"));
+    Win->bind(FEQ::DCT_LANGUAGE, cl::textUse(f, "LANGUAGE"));
+    Win->bind(FEQ::DCT_LOOKUP, cl::textUse(f, "LOOKUP"));
+    Win->bind(FEQ::DCT_LUHOTKEY, cl::textUse(f, "LUHOTKEY"));
+    Win->bind(FEQ::DCT_REPLACEMENT, cl::textUse(f, "REPLACEMENT"));
+    Win->bind(FEQ::DCT_REPHOTKEY, cl::textUse(f, "REPHOTKEY"));
+    Win->bind(FEQ::DCT_ADDED, cl::numberUse(f, "ADDED"));
     FirstField = FEQ::DCT_LANGUAGE;
     INIMgr = Managers().ini;
     WindowKey = "UpdateDictFile";

@@ -143,7 +143,7 @@ int RunZlta() {
   p.fuzzy.SetOption(cl::FuzzyClass::WordOnly, 0);
   p.ini.Init(kIniFile);
   InitDictionaryManagers();
-  Managers() = ProgramManagers{&p.errors, &p.ini, &p.translator};
+  Managers() = cl::ProgramManagers{&p.errors, &p.ini, &p.translator};
 
   g_dragWasOn = desktop().dragFullWindows() == 1;
   if (g_dragWasOn) desktop().setDragFullWindows(0);
@@ -166,7 +166,7 @@ void ShutDown() {
   p.translator.Kill();  // releases the typed engine: exports its misses, puts the runtime's hooks back
   SetHookEngine(nullptr);
   p.dictionary.close();
-  Managers() = ProgramManagers{};
+  Managers() = cl::ProgramManagers{};
   p.errors.Kill();
 }
 

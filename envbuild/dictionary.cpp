@@ -9,6 +9,7 @@
 #include "envbuild/settings.h"
 #include "envbuild/tabcolours.h"
 #include "library/dictionary_file.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/window.h"
 #include "resources/zlev001_dictform.h"
 #include "resources/zlev002_dictbrowse.h"
-#include "strman/util/fielduse.h"  // header-only; strman's procedures include it from there
 
 namespace zlev {
 
@@ -256,12 +256,12 @@ class UpdateDictFileWindow : public ZlevWindow<cl::WindowManager> {
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     rt::File& f = DictFile();
-    Win->bind(DCT_LANGUAGE, zl::textUse(f, "DCT:LANGUAGE"));
-    Win->bind(DCT_LOOKUP, zl::textUse(f, "DCT:LOOKUP"));
-    Win->bind(DCT_LUHOTKEY, zl::textUse(f, "DCT:LUHOTKEY"));
-    Win->bind(DCT_REPLACEMENT, zl::textUse(f, "DCT:REPLACEMENT"));
-    Win->bind(DCT_REPHOTKEY, zl::textUse(f, "DCT:REPHOTKEY"));
-    Win->bind(DCT_ADDED, zl::numberUse(f, "DCT:ADDED"));
+    Win->bind(DCT_LANGUAGE, cl::textUse(f, "DCT:LANGUAGE"));
+    Win->bind(DCT_LOOKUP, cl::textUse(f, "DCT:LOOKUP"));
+    Win->bind(DCT_LUHOTKEY, cl::textUse(f, "DCT:LUHOTKEY"));
+    Win->bind(DCT_REPLACEMENT, cl::textUse(f, "DCT:REPLACEMENT"));
+    Win->bind(DCT_REPHOTKEY, cl::textUse(f, "DCT:REPHOTKEY"));
+    Win->bind(DCT_ADDED, cl::numberUse(f, "DCT:ADDED"));
     Win->open();
     return cl::Level::Benign;
   }

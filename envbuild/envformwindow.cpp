@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/classlib/fielduse.h"
 #include "platform/core/errors.h"
 #include "platform/os/locale.h"
 #include "platform/core/text.h"
@@ -19,7 +20,6 @@
 #include "envbuild/tabcolours.h"
 #include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
-#include "strman/util/fielduse.h"  // header-only; strman's procedures include it from there
 
 namespace zlev {
 
@@ -78,7 +78,7 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
       selectLocaleRow();
     }
     if (clip(rec_.COLLATINGDROP) != "Other") Win->disable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
-    zl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
+    cl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
     enableCaptions();
     Win->display();
     return cl::Level::Benign;
@@ -101,7 +101,7 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
   int TakeNewSelection() override {
     if (rt::field() == COUNTRY) pickLocale();
     if (rt::field() == COLLATINGDROP) {
-      zl::takeDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
+      cl::takeDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);
       collation();
     }
     if (rt::field() == SHEET1) tabs_.TakeNewSelection();
@@ -242,7 +242,7 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
           return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
                              rt::button::Cancel) == rt::button::OK;
         });
-    zl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);  // Cancel on a mismatch makes it Other
+    cl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);  // Cancel on a mismatch makes it Other
     if (enable)
       Win->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
     else

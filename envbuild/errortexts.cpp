@@ -7,6 +7,7 @@
 #include "envbuild/envfiles.h"
 #include "envbuild/program.h"
 #include "library/adapters.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/locator.h"
 #include "platform/classlib/relationmanager.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/window.h"
 #include "resources/zlev024_errorbrowse.h"
 #include "resources/zlev025_errorform.h"
-#include "strman/util/fielduse.h"  // header-only; strman's procedures include it from there
 
 namespace zlev {
 
@@ -129,9 +129,9 @@ class UpdateErrorsWindow : public ZlevWindow<cl::WindowManager> {
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     rt::File& f = ErrorsFile();
-    Win->bind(ERR_ERRORNUMBER, zl::numberUse(f, "ERR:ERRORNUMBER"));
-    Win->bind(ERR_SOURCE, zl::textUse(f, "ERR:SOURCE"));
-    Win->bind(ERR_TRANSLATION, zl::textUse(f, "ERR:TRANSLATION"));
+    Win->bind(ERR_ERRORNUMBER, cl::numberUse(f, "ERR:ERRORNUMBER"));
+    Win->bind(ERR_SOURCE, cl::textUse(f, "ERR:SOURCE"));
+    Win->bind(ERR_TRANSLATION, cl::textUse(f, "ERR:TRANSLATION"));
     Win->open();
     return cl::Level::Benign;
   }

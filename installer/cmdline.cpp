@@ -415,6 +415,13 @@ int InstallMain(const std::vector<std::string>& words) {
     MakeVer();
     return 0;
   }
+  // The command tail has no way to hold a double quote inside a word: such
+  // a word would come back as other words (another file, another program).
+  for (const std::string& w : words)
+    if (w.find('"') != std::string::npos) {
+      warn("A parameter may not contain a double quote: " + w, "VQ Install Error");
+      return 1;
+    }
   CMDLINECT& c = commandLine();
   int status = 1;
   if (!c.InitCommandLine(first, commandTail(words))) status = c.DispatchCommand() ? 0 : 1;

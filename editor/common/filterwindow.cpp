@@ -11,8 +11,8 @@
 
 namespace zlta {
 
-ProgramManagers& Managers() {
-  static ProgramManagers m;
+cl::ProgramManagers& Managers() {
+  static cl::ProgramManagers m;
   return m;
 }
 

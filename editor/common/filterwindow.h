@@ -21,8 +21,7 @@ namespace zlta {
 // The program-wide managers the shared windows use, and the context their
 // window procedures borrow; the program sets them at start-up (any may be
 // null: the class library's defaults are used then).
-using ProgramManagers = cl::ProgramManagers;
-ProgramManagers& Managers();
+cl::ProgramManagers& Managers();
 
 namespace FilterFEQ = zlta028::FEQ;
 

@@ -27,6 +27,15 @@ std::unique_ptr<rt::Window> makeProgressWindow() {
   return w;
 }
 
+std::unique_ptr<rt::Window> openProgressWindow(const std::string& userString) {
+  std::unique_ptr<rt::Window> w = makeProgressWindow();
+  w->open();
+  w->setTitle("Processing Records");
+  w->setProp(Progress::PctText, rt::prop::Text, "0% Completed");
+  w->setProp(Progress::UserString, rt::prop::Text, userString);
+  return w;
+}
+
 // ---- steps ----
 
 void StepLongClass::SetLimit(const std::string& low, const std::string& high) {

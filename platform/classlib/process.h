@@ -5,11 +5,8 @@
 //   class DeleteTagged : public cl::ReportManager {
 //     int Init() override {
 //       ... name, request, WindowManager::Init(), files ...
-//       window = cl::makeProgressWindow();          // "Progress..."
+//       window = cl::openProgressWindow("Delete Tagged Files");  // titled before Open translates
 //       Win = window.get();
-//       window->open();
-//       window->setTitle("Processing Records");     // set before Open translates
-//       window->setProp(cl::Progress::UserString, rt::prop::Text, "Delete Tagged Files");
 //       process.Init(view, &relate, *window);
 //       AddItem(process);
 //       AddItem(cl::Progress::Cancel, cl::RequestCancelled);
@@ -50,6 +47,9 @@ constexpr int Thermometer = 1, UserString = 2, PctText = 3, Cancel = 4;
 // The standard progress window: title "Progress...", a thermometer 0..100,
 // the user string, the percent text "0% Completed" and a "Cancel" button.
 std::unique_ptr<rt::Window> makeProgressWindow();
+// The same window opened as a process shows it: titled "Processing Records",
+// at "0% Completed", with `userString` (the file or project worked on).
+std::unique_ptr<rt::Window> openProgressWindow(const std::string& userString = "");
 
 // Progress from a key value between two limits instead of a record count.
 class StepClass {

@@ -18,11 +18,9 @@ ValueKind kindOf(FieldType t) {
 
 std::string displayText(std::span<const std::uint8_t> rec, const FieldDesc& f) {
   std::string t = rt::getText(rec, f);
-  if (kindOf(f.type) == ValueKind::Text) t.resize(clipView(t).size());
+  if (kindOf(f.type) == ValueKind::Text) t.resize(rt::clipped(t).size());
   return t;
 }
-
-std::string_view clipView(std::string_view s) { return clipped(s); }
 
 namespace {
 constexpr const char* kTypeNames[] = {"BYTE", "SHORT", "USHORT", "LONG", "ULONG", "REAL", "SREAL", "DECIMAL",

@@ -18,7 +18,6 @@ ValueKind kindOf(FieldType type);
 // The value as text: numbers in decimal, strings without trailing blanks.
 std::string displayText(std::span<const std::uint8_t> rec, const FieldDesc& f);
 
-std::string_view clipView(std::string_view s);
 const char* typeName(FieldType t);
 bool typeFromName(std::string_view name, FieldType& out);
 

@@ -104,7 +104,7 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
   existed = false;
   if (s.open) return fail(s, impl, IsOpenErr);
   if (!impl.decl.create) return fail(s, impl, NoCreateErr);
-  std::string name = clipped(impl.nameSource ? impl.nameSource() : std::string());
+  std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
   const std::string path = rt::osPath(name);
   const std::string real = resolveLinks(path);
@@ -122,7 +122,7 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
   const auto replaced = ShareLock::identity(path);
 
   int code = 0;  // the runtime error of a failed write, when it has one
-  const std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
+  const std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
   auto writeDatabase = [&](const std::string& beside, int& err, std::string&) {
     sqlite3* db = nullptr;
     auto abandon = [&](int c) {
@@ -229,7 +229,7 @@ bool File::open(int mode) {
   Impl& impl = *impl_;
   State& s = impl.state();
   if (s.open) return fail(s, impl, IsOpenErr);
-  std::string name = clipped(impl.nameSource ? impl.nameSource() : std::string());
+  std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
   std::string path = rt::osPath(name);
   struct stat st {};
@@ -268,7 +268,7 @@ bool File::open(int mode) {
     // write would then fail. An open for writing fails at once instead.
     if ((mode & 0x0F) != ReadOnly && sqlite3_db_readonly(conn->db, "main") == 1) return refuse(AccessDeniedErr);
     if (impl.decl.encrypt) {
-      std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
+      std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
       sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
     }
     registerCollations(conn->db, &conn->nocase);
@@ -297,7 +297,7 @@ bool File::open(int mode) {
     if (!parseDecl(stored, storedDecl, storedKeys, &s.form)) return refuse(BadFileErr);
     if (layoutOf(storedDecl, storedKeys) != impl.layout) return refuse(BadRecErr);
     if (impl.decl.owner && !impl.decl.encrypt) {
-      std::string owner = clipped(impl.ownerSource ? impl.ownerSource() : std::string());
+      std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
       if (hash.size() != 48) return refuse(BadFileErr);
       std::string computed = ownerHash(owner, hash.substr(0, 16));
       if (CRYPTO_memcmp(computed.data(), hash.data() + 16, 32) != 0) return refuse(BadFileErr);
@@ -811,7 +811,7 @@ bool File::build() {
 std::string File::send(std::string_view option) {
   Impl& impl = *impl_;
   State& s = impl.state();
-  std::string o = upperAscii(clipView(option));
+  std::string o = upperAscii(rt::clipped(option));
   o.erase(std::remove(o.begin(), o.end(), ' '), o.end());
   static const char* known[] = {"FULLBUILD=ON", "FULLBUILD=OFF", "QUICKSCAN=ON", "QUICKSCAN=OFF"};
   for (const char* k : known)

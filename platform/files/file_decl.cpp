@@ -25,7 +25,7 @@ namespace {
 
 // A name without its prefix, upper-cased; empty when it has another prefix.
 std::string bareName(std::string_view name, std::string_view prefix) {
-  std::string n = upperAscii(std::string(clipView(name)));
+  std::string n = upperAscii(std::string(rt::clipped(name)));
   auto colon = n.find(':');
   if (colon == std::string::npos) return n;
   if (n.substr(0, colon) != upperAscii(prefix)) return {};
@@ -211,7 +211,7 @@ void File::setOwner(std::function<std::string()> source) { impl_->ownerSource = 
 std::string File::name() const {
   State& s = impl_->state();
   if (s.open) return s.openName;
-  return clipped(impl_->nameSource ? impl_->nameSource() : std::string());
+  return rt::clip(impl_->nameSource ? impl_->nameSource() : std::string());
 }
 
 std::span<std::uint8_t> File::buffer() { return impl_->state().buf; }
@@ -273,7 +273,7 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
     setError(AccessDeniedErr, runtimeName);
     return false;
   }
-  std::string ownerText = clipped(owner);
+  std::string ownerText = rt::clip(owner);
   auto readMeta = [&](std::string& decl, std::string& hash) {
     sqlite3_stmt* q = conn.prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash')");
     if (!q) return false;

@@ -25,11 +25,6 @@ std::string upperAscii(std::string_view s) {
   return r;
 }
 
-std::string clipped(std::string s) {
-  s.resize(clipView(s).size());
-  return s;
-}
-
 namespace {
 
 int collateExact(void*, int na, const void* a, int nb, const void* b) {
@@ -124,7 +119,7 @@ void syncFolderOf(const std::string& path) {
 }
 
 bool fail(const State& s, const File::Impl& impl, int code) {
-  std::string name = s.open ? s.openName : clipped(impl.nameSource ? impl.nameSource() : std::string());
+  std::string name = s.open ? s.openName : rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   setError(code, name);
   return false;
 }
@@ -373,7 +368,7 @@ std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8
     switch (kindOf(f.type)) {
       case ValueKind::Integer: v.kind = Val::Int; v.i = rt::getInt(rec, f); break;
       case ValueKind::Real: v.kind = Val::Real; v.d = rt::getReal(rec, f); break;
-      case ValueKind::Text: v.kind = Val::Text; v.s = clipped(rt::getText(rec, f)); break;
+      case ValueKind::Text: v.kind = Val::Text; v.s = rt::clip(rt::getText(rec, f)); break;
     }
   }
   return vals;

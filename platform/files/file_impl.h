@@ -163,7 +163,6 @@ bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img)
 // ---- Shared by the driver's pieces (file_detail.cpp) --------------------------
 
 std::string upperAscii(std::string_view s);
-std::string clipped(std::string s);  // without trailing blanks
 void registerCollations(sqlite3* db, const CaseTable* nocase);
 int mapSqlite(int rc);                // an SQLite result as the runtime's error
 bool exec(sqlite3* db, const char* sql);

@@ -77,7 +77,7 @@ bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued,
 
 bool asciiAdd(File::Impl& impl, State& s) {
   std::string line(reinterpret_cast<const char*>(s.buf.data()), s.buf.size());
-  line.resize(clipView(line).size());
+  line.resize(rt::clipped(line).size());
   int fd = ::open(s.osPath.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return fail(s, impl, errnoToRuntime(errno));
   struct stat st {};

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/files/file_impl.h"
 
 namespace rt {
@@ -128,7 +129,7 @@ bool logout(int seconds, std::initializer_list<File*> files) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     File::Impl& impl = *list[i]->impl_;
     State& s = impl.state();
-    std::string owner = impl.decl.encrypt ? clipped(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
+    std::string owner = impl.decl.encrypt ? rt::clip(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
     if (i == 0) {
       if (sqlite3_open_v2(s.osPath.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return refuse(LogoutErr, list[i]);

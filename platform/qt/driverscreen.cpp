@@ -33,6 +33,7 @@
 #include <thread>
 
 #include "platform/qt/gui.h"
+#include "platform/qt/guithread.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/driver.h"
@@ -42,12 +43,12 @@ namespace rt::qt {
 
 namespace {
 
-// The GUI thread of a test program: started at the first driver that wants
-// a screen, ended when the program exits.
-class GuiThread {
+// The GUI thread of a test program and the Gui on it: started at the first
+// driver that wants a screen, ended when the program exits.
+class DriverGui {
  public:
-  static GuiThread& get() {
-    static GuiThread* t = new GuiThread;  // ends through atexit, never destroyed
+  static DriverGui& get() {
+    static DriverGui* t = new DriverGui;  // the thread ends at exit; never destroyed
     return *t;
   }
   Gui* gui() const { return gui_; }
@@ -55,59 +56,24 @@ class GuiThread {
   // Runs f on the GUI thread and waits for it; its exception comes back here.
   template <class F>
   void run(F&& f) {
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        gui_,
-        [&] {
-          try {
-            f();
-          } catch (...) {
-            error = std::current_exception();
-          }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error) std::rethrow_exception(error);
+    thread_->run(std::forward<F>(f));
   }
+  // The driver's work is done: the thread ends at exit before the Qt
+  // globals the work has made.
+  void done() { thread_->endFirstAtExit(); }
 
  private:
-  GuiThread() {
-    std::mutex m;
-    std::condition_variable cv;
-    bool ready = false;
-    thread_ = std::thread([&] {
-      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type == QtFatalMsg || std::getenv("ZL_QT_DEBUG"))
-          std::fprintf(stderr, "qt: %s\n", msg.toLocal8Bit().constData());
-        if (type == QtFatalMsg) std::abort();
-      });
-      static int argc = 1;
-      static char name[] = "zltest";
-      static char* argv[] = {name, nullptr};
-      auto* app = new QApplication(argc, argv);
-      app->setQuitOnLastWindowClosed(false);
-      gui_ = new Gui;
-      {
-        std::lock_guard lk(m);
-        ready = true;
-      }
-      cv.notify_all();
-      QApplication::exec();
-      // The application and its windows are left to the process's end: by
-      // now Qt's own globals made after it (icon and pixmap caches) may be
-      // gone, and tearing it down would reach into them.
-      app_ = app;
-    });
-    std::unique_lock lk(m);
-    cv.wait(lk, [&] { return ready; });
-    std::atexit([] {
-      GuiThread& t = get();
-      QMetaObject::invokeMethod(t.gui_, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-      if (t.thread_.joinable()) t.thread_.join();
+  DriverGui() {
+    thread_ = GuiThread::start("");
+    if (!thread_) throw std::runtime_error("the screen cannot be started (another Qt application runs)");
+    thread_->run([this] { gui_ = new Gui; });
+    thread_->atEnd([this] {
+      delete gui_;
+      gui_ = nullptr;
     });
   }
-  std::thread thread_;
+  GuiThread* thread_ = nullptr;
   Gui* gui_ = nullptr;
-  QApplication* app_ = nullptr;
 };
 
 // Shown as far as the model can tell: hidden by nothing but a sheet's other tab.
@@ -129,10 +95,16 @@ QString plain(QString s) {
 
 class QtDriverScreen : public DriverScreen {
  public:
-  QtDriverScreen() : thread_(GuiThread::get()) {
+  QtDriverScreen() : thread_(DriverGui::get()) {
     display_ = std::make_shared<ScreenDisplay>(thread_.gui(), false);
     ScreenDisplay* d = display_.get();
-    thread_.run([&] { thread_.gui()->attach(d); });
+    // A test may start its next program before the driver of the last one
+    // is gone: what that one left on the screen goes, and from now on the
+    // Gui takes only this display's updates (window numbers start again).
+    thread_.run([&] {
+      thread_.gui()->reset();
+      thread_.gui()->attach(d);
+    });
   }
   ~QtDriverScreen() override { finish(); }
 
@@ -332,10 +304,12 @@ class QtDriverScreen : public DriverScreen {
     if (finished_) return;
     finished_ = true;
     thread_.run([&] {
+      if (thread_.gui()->display() != display_.get()) return;  // a newer driver has the screen
       thread_.gui()->reset();
       thread_.gui()->attach(nullptr);
     });
     display_->stopInput();
+    thread_.done();
   }
 
  private:
@@ -457,7 +431,7 @@ class QtDriverScreen : public DriverScreen {
     return out.str();
   }
 
-  GuiThread& thread_;
+  DriverGui& thread_;
   std::shared_ptr<ScreenDisplay> display_;
   bool finished_ = false;
 };

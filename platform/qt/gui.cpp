@@ -99,10 +99,20 @@ QString filters(const Opt& masks) {
 
 }  // namespace
 
+QWidget* Gui::boxParent() {
+  // Never another box: one that has just been answered is on its way out
+  // and would take its children with it.
+  QWidget* active = QApplication::activeWindow();
+  if (active && !active->property("zlBox").toBool()) return active;
+  QWidget* newest = nullptr;
+  for (auto& [id, w] : windows_)
+    if (w->shot().active && w->top() && w->top()->isVisible()) newest = w->top();
+  if (newest) return newest;
+  return frame();
+}
+
 void Gui::showBox(int boxId, const DialogRequest& r) {
-  QWidget* parent = nullptr;
-  if (QWidget* active = QApplication::activeWindow()) parent = active;
-  else if (QMainWindow* f = frame()) parent = f;
+  QWidget* parent = boxParent();
   QDialog* dlg = nullptr;
   auto answer = [this, boxId](const DialogReply& reply) {
     if (display_) display_->reply(boxId, reply);
@@ -222,6 +232,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     }
     case DialogRequest::Popup: {
       auto* menu = new QMenu(parent);
+      menu->setProperty("zlBox", true);
       for (const auto& [n, item] : r.buttonList()) {
         QAction* a = menu->addAction(qs(item));
         a->setProperty("zlItem", n);
@@ -241,6 +252,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       return;
     }
   }
+  dlg->setProperty("zlBox", true);
   dlg->setAttribute(Qt::WA_DeleteOnClose, true);
   dlg->setModal(true);
   boxes_[boxId] = {dlg, r};

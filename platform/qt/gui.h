@@ -41,7 +41,9 @@ class ScreenDisplay : public HeadlessDisplay {
   void closed(Window& w) override;
   void changed(Window& w, int feq, int property, int index) override;
   DialogReply show(const DialogRequest& request) override;
-  bool feedsEvents() const override { return true; }
+  // The user on the screen makes events come round; the test driver's user
+  // only makes the ones the test plays (timers wait for its clock).
+  bool feedsEvents() const override { return ownLoop_; }
   void beep(int sound) override;
   void cursorChanged(const std::string& cursor) override;
   void handOver() override;
@@ -117,6 +119,8 @@ class Gui : public QObject {
   std::vector<std::pair<int, QMenu*>> popups();
 
  private:
+  QWidget* boxParent();
+
   ScreenDisplay* display_ = nullptr;
   std::map<int, std::unique_ptr<GuiWindow>> windows_;
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;

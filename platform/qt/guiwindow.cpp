@@ -332,6 +332,17 @@ bool GuiWindow::opensInFrame() const {
   return false;
 }
 
+namespace {
+// Nothing of a window's toolbar goes into an overflow menu: the window is
+// at least as wide as the whole bar (its options and entries are worked
+// there).
+class WholeToolBar : public QToolBar {
+ public:
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+}  // namespace
+
+
 void GuiWindow::build() {
   filter_ = new TopFilter(this);
   QFont font = QApplication::font();
@@ -359,9 +370,21 @@ void GuiWindow::build() {
     mdi_ = new QMdiArea;
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    main_->setCentralWidget(mdi_);
-    delete content_;  // a frame's own controls are its menus, toolbar and status bar
-    content_ = nullptr;
+    if (content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+      // Most frames' own controls are their menus, toolbar and status bar.
+      main_->setCentralWidget(mdi_);
+      delete content_;
+      content_ = nullptr;
+    } else {
+      // Controls of the frame itself sit above its MDI area.
+      auto* centre = new QWidget;
+      auto* box = new QVBoxLayout(centre);
+      box->setContentsMargins(0, 0, 0, 0);
+      box->setSpacing(0);
+      box->addWidget(content_, 0);
+      box->addWidget(mdi_, 1);
+      main_->setCentralWidget(centre);
+    }
     if (barFeq) {
       bar = main_->menuBar();
       buildMenus(bar, barFeq, nullptr);
@@ -382,7 +405,7 @@ void GuiWindow::build() {
       box->setMenuBar(bar);
     }
     if (toolFeq) {
-      tools = new QToolBar;
+      tools = new WholeToolBar;
       buildToolBar(tools, toolFeq);
       box->addWidget(tools);
     }
@@ -458,7 +481,12 @@ void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
       bar->addSeparator();
       continue;
     }
-    if (c.type != ctl::Button) continue;
+    if (c.type != ctl::Button) {
+      // Prompts, entries, lists of choices and the like sit on the bar as
+      // they are (a filter above a browse).
+      if (QWidget* w = makeControl(c, bar)) barWidgets_[c.feq] = bar->addWidget(w);
+      continue;
+    }
     QAction* a = bar->addAction(standardIcon(c.prop(prop::Icon)), caption(c));
     actions_[c.feq] = a;
     int feq = c.feq;
@@ -785,6 +813,7 @@ void GuiWindow::update(const WindowShot& shot) {
     zones_.clear();
     widgets_.clear();
     actions_.clear();
+    barWidgets_.clear();
     menus_.clear();
     sheetOfTab_.clear();
     shownText_.clear();
@@ -872,7 +901,12 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   QWidget* w = widget(c.feq);
   if (!w) return;
   QSignalBlocker block(w);
-  if (w->isHidden() != hidden) w->setVisible(!hidden);
+  if (auto b = barWidgets_.find(c.feq); b != barWidgets_.end() && b->second) {
+    // The bar shows and hides its widgets itself, after their actions.
+    if (b->second->isVisible() == hidden) b->second->setVisible(!hidden);
+  } else if (w->isHidden() != hidden) {
+    w->setVisible(!hidden);
+  }
   if (w->testAttribute(Qt::WA_ForceDisabled) != disabled) w->setEnabled(!disabled);
   QString tip = qs(c.prop(prop::Tip));
   if (w->toolTip() != tip) w->setToolTip(tip);

@@ -85,6 +85,7 @@ class GuiWindow {
   std::vector<QLabel*> zones_;
   std::map<int, QPointer<QWidget>> widgets_;
   std::map<int, QPointer<QAction>> actions_;
+  std::map<int, QPointer<QAction>> barWidgets_;  // controls on a toolbar: shown through these
   std::map<int, QPointer<QMenu>> menus_;
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/data/zlsmf.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
 #include "resources/zlsmb_dictsetup.h"
-#include "strman/util/fielduse.h"
 #include "strman/util/selectfile.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
@@ -87,14 +87,14 @@ class UpdateDictFileWindow : public ProcedureWindow<cl::WindowManager> {
     Primary = RELATE_DICTFILE;
     window_ = rt::createWindow(kModule, kUpdateDictFile);
     Win = window_.get();
-    Win->bind(DCT_LANGUAGE, textUse(DICTFILE, "DCT:LANGUAGE"));
-    Win->bind(DCT_LOOKUP, textUse(DICTFILE, "DCT:LOOKUP"));
-    Win->bind(DCT_LUHOTKEY, textUse(DICTFILE, "DCT:LUHOTKEY"));
-    Win->bind(DCT_REPLACEMENT, textUse(DICTFILE, "DCT:REPLACEMENT"));
-    Win->bind(DCT_REPHOTKEY, textUse(DICTFILE, "DCT:REPHOTKEY"));
-    Win->bind(DCT_ADDED, numberUse(DICTFILE, "DCT:ADDED"));
+    Win->bind(DCT_LANGUAGE, cl::textUse(DICTFILE, "DCT:LANGUAGE"));
+    Win->bind(DCT_LOOKUP, cl::textUse(DICTFILE, "DCT:LOOKUP"));
+    Win->bind(DCT_LUHOTKEY, cl::textUse(DICTFILE, "DCT:LUHOTKEY"));
+    Win->bind(DCT_REPLACEMENT, cl::textUse(DICTFILE, "DCT:REPLACEMENT"));
+    Win->bind(DCT_REPHOTKEY, cl::textUse(DICTFILE, "DCT:REPHOTKEY"));
+    Win->bind(DCT_ADDED, cl::numberUse(DICTFILE, "DCT:ADDED"));
     Win->open();
-    initCodeLookup(lookup_, *this, codesView_, textUse(DICTFILE, "DCT:LANGUAGE"), luflag::ClearOnInsert, LOOKUP,
+    initCodeLookup(lookup_, *this, codesView_, cl::textUse(DICTFILE, "DCT:LANGUAGE"), luflag::ClearOnInsert, LOOKUP,
                    DCT_LANGUAGE);
     AddItem(lookup_);
     return cl::Level::Benign;
@@ -245,8 +245,8 @@ class UpdateCodesWindow : public ProcedureWindow<cl::WindowManager> {
     Primary = RELATE_CODES;
     window_ = rt::createWindow(kModule, kUpdateCodes);
     Win = window_.get();
-    Win->bind(COD_COD, textUse(CODES, "COD:COD"));
-    Win->bind(COD_DESCRIPTIONS, textUse(CODES, "COD:DESCRIPTIONS"));
+    Win->bind(COD_COD, cl::textUse(CODES, "COD:COD"));
+    Win->bind(COD_DESCRIPTIONS, cl::textUse(CODES, "COD:DESCRIPTIONS"));
     Win->open();
     return cl::Level::Benign;
   }

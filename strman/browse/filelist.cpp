@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "platform/classlib/locator.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
-#include "strman/util/fielduse.h"
 #include "strman/browse/getdir.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
@@ -326,9 +326,9 @@ class FileListFWindow : public ProcedureWindow<cl::WindowManager> {
     window_ = rt::createWindow(kModule, kFileListF);
     Win = window_.get();
     if (Request == cl::InsertRecord) FIL.PROID = static_cast<long>(PRO.PROID);
-    Win->bind(FIL_FILENAME, textUse(FILELIST, "FIL:FILENAME"));
-    Win->bind(FIL_DESCRIPTION, textUse(FILELIST, "FIL:DESCRIPTION"));
-    Win->bind(FIL_SOURCEFILE, numberUse(FILELIST, "FIL:SOURCEFILE"));
+    Win->bind(FIL_FILENAME, cl::textUse(FILELIST, "FIL:FILENAME"));
+    Win->bind(FIL_DESCRIPTION, cl::textUse(FILELIST, "FIL:DESCRIPTION"));
+    Win->bind(FIL_SOURCEFILE, cl::numberUse(FILELIST, "FIL:SOURCEFILE"));
     Win->open();
     return cl::Level::Benign;
   }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "platform/classlib/browse.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
-#include "strman/util/fielduse.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
 
@@ -92,8 +92,8 @@ class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
     // A label is required: a record with a blank label lies outside the
     // label key, where neither the browse nor the import could reach it.
     Win->setProp(LAB_LABEL, rt::prop::Req, 1LL);
-    Win->bind(LAB_LABEL, textUse(LABELS, "LAB:LABEL"));
-    Win->bind(LAB_FLAGS, numberUse(LABELS, "LAB:FLAGS"));
+    Win->bind(LAB_LABEL, cl::textUse(LABELS, "LAB:LABEL"));
+    Win->bind(LAB_FLAGS, cl::numberUse(LABELS, "LAB:FLAGS"));
     Win->open();
     return cl::Level::Benign;
   }
@@ -111,7 +111,7 @@ class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
     using namespace UPDATELABELS;
     ProcedureWindow::Reset(force);
     if (!Win) return;
-    showDropList(*Win, LAB_TYPE, LAB.TYPE);
+    cl::showDropList(*Win, LAB_TYPE, LAB.TYPE);
     if (InAcceptAll()) return;
     if (static_cast<std::uint32_t>(LAB.FLAGS) & 1u)
       Win->hide(LAB_TYPE_PROMPT, LAB_TYPE);
@@ -119,13 +119,13 @@ class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
       Win->unhide(LAB_TYPE_PROMPT, LAB_TYPE);
   }
   int TakeNewSelection() override {
-    if (rt::field() == UPDATELABELS::LAB_TYPE && Win) takeDropList(*Win, UPDATELABELS::LAB_TYPE, LAB.TYPE);
+    if (rt::field() == UPDATELABELS::LAB_TYPE && Win) cl::takeDropList(*Win, UPDATELABELS::LAB_TYPE, LAB.TYPE);
     return ProcedureWindow::TakeNewSelection();
   }
   int TakeAccepted() override {
     using namespace UPDATELABELS;
     if (rt::field() == LAB_FLAGS) Reset();
-    if (rt::field() == LAB_TYPE && Win) takeDropList(*Win, LAB_TYPE, LAB.TYPE);
+    if (rt::field() == LAB_TYPE && Win) cl::takeDropList(*Win, LAB_TYPE, LAB.TYPE);
     const int field = rt::field();
     int rv = ProcedureWindow::TakeAccepted();
     if (field == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "library/locale_picture_engine.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
-#include "strman/util/fielduse.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
@@ -273,11 +273,11 @@ class UpdateLTFWindow : public ProcedureWindow<cl::WindowManager> {
     Primary = RELATE_LANGFILE;
     window_ = rt::createWindow(kModule, kUpdateLTF);
     Win = window_.get();
-    Win->bind(LTF_LOOKUP, textUse(LANGFILE, "LTF:LOOKUP"));
-    Win->bind(LTF_LUHOTKEY, textUse(LANGFILE, "LTF:LUHOTKEY"));
-    Win->bind(LTF_REPLACEMENT, textUse(LANGFILE, "LTF:REPLACEMENT"));
-    Win->bind(LTF_REPHOTKEY, textUse(LANGFILE, "LTF:REPHOTKEY"));
-    Win->bind(LTF_ENTRYTYPE, textUse(LANGFILE, "LTF:ENTRYTYPE", true));
+    Win->bind(LTF_LOOKUP, cl::textUse(LANGFILE, "LTF:LOOKUP"));
+    Win->bind(LTF_LUHOTKEY, cl::textUse(LANGFILE, "LTF:LUHOTKEY"));
+    Win->bind(LTF_REPLACEMENT, cl::textUse(LANGFILE, "LTF:REPLACEMENT"));
+    Win->bind(LTF_REPHOTKEY, cl::textUse(LANGFILE, "LTF:REPHOTKEY"));
+    Win->bind(LTF_ENTRYTYPE, cl::textUse(LANGFILE, "LTF:ENTRYTYPE", true));
     Win->open();
     return cl::Level::Benign;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "platform/classlib/locator.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
-#include "strman/util/fielduse.h"
 #include "strman/browse/filelist.h"
 #include "strman/browse/ltf.h"
 #include "strman/browse/textfilter.h"
@@ -51,10 +51,10 @@ class UpdateProjectWindow : public ProcedureWindow<cl::WindowManager> {
     window_ = rt::createWindow(kModule, kUpdateProject);
     Win = window_.get();
     Win->setProp(PROJECT, rt::prop::Req, 1);
-    Win->bind(PROJECT, textUse(PROJECTS, "PRO:PROJECT"));
-    Win->bind(RESOURCEFILENAME, textUse(PROJECTS, "PRO:RESOURCEFILENAME"));
-    Win->bind(TAGGEDFILES, numberUse(PROJECTS, "PRO:TAGGEDFILES"));
-    Win->bind(CLEARFILE, numberUse(PROJECTS, "PRO:CLEARFILE"));
+    Win->bind(PROJECT, cl::textUse(PROJECTS, "PRO:PROJECT"));
+    Win->bind(RESOURCEFILENAME, cl::textUse(PROJECTS, "PRO:RESOURCEFILENAME"));
+    Win->bind(TAGGEDFILES, cl::numberUse(PROJECTS, "PRO:TAGGEDFILES"));
+    Win->bind(CLEARFILE, cl::numberUse(PROJECTS, "PRO:CLEARFILE"));
     Win->open();
     return cl::Level::Benign;
   }

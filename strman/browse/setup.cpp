@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/data/zlsmf.h"
@@ -18,7 +19,6 @@
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
-#include "strman/util/fielduse.h"
 #include "strman/util/util.h"
 
 namespace zl {
@@ -62,7 +62,7 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
     Primary = RELATE_CTL;
     window_ = rt::createWindow(kModule, kCtlF);
     Win = window_.get();
-    Win->bind(CTL_PATHTOFILES, textUse(CTL, "CTL:PATHTOFILES"));
+    Win->bind(CTL_PATHTOFILES, cl::textUse(CTL, "CTL:PATHTOFILES"));
     Win->bind(ACTIONMESSAGE, rt::AnyRef(ActionMessage));
     Win->open();
     Win->setProp(TAB1, rt::prop::Color, kTabColour);

@@ -268,6 +268,14 @@ int runLabels(const std::vector<std::string>& args) {
   std::string keyword, type;
   if (what == "add" && args.size() == 3) {
     keyword = args[1];
+    // A keyword is one word of the source: blank or with a line break it
+    // could never match, and would only clutter the list.
+    bool bad = rt::isBlank(keyword);
+    for (unsigned char c : keyword) bad = bad || c < 0x20 || c == 0x7F;
+    if (bad) {
+      std::cerr << "zlsm: a keyword must be one word without control characters\n";
+      return 1;
+    }
     for (const zl::EntryTypeRow& row : zl::parseTypeTable(std::string_view(
              reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
       if (rt::upper(rt::clip(row.name)) == rt::upper(args[2])) type = rt::clip(row.name);

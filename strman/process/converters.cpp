@@ -197,12 +197,8 @@ class Converter : public ProcedureWindow<cl::ReportManager> {
     opened_.erase(it);
   }
   void startWalk(cl::RelationManager* relate) {
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow();
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
     walk_.take = [this] { TakeSource(); };
     walk_.Init(view_, relate, *window_);
     source_.send("QUICKSCAN=on");

@@ -59,12 +59,8 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
     source_ = PRO.RESOURCEFILENAME.clip();
     if (RELATE_LANGFILE->Open() != cl::Level::Benign) return cl::Level::Notify;
     opened_ = true;
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow("Preparing Language File");
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, "Preparing Language File");
     walk_.rows = &rows_;
     walk_.Init(view_, RELATE_LANGFILE, *window_);
     LANGFILE.send("QUICKSCAN=on");

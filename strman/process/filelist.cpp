@@ -145,12 +145,8 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
     opened_ = true;
     LANGFILE.stream();
 
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow(fileName_);
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, fileName_);
     walk_.Init(view_, RELATE_SOURCEFILE, *window_);
     AddItem(walk_);
     AddItem(cl::Progress::Cancel, cl::RequestCancelled);
@@ -231,12 +227,8 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     }
     opened_ = true;
 
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow(project_);
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, project_);
     view_.setOrder(&FIL.KFILEIDNAME);
     view_.setRangeLimit(1);
     FIL.PROID = static_cast<std::int64_t>(static_cast<long>(PRO.PROID));

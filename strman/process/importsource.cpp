@@ -202,12 +202,8 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     lines_ = 0;
     if (trace_.open()) rt::putIni("VQSM", "File", o.fileName, ".\\ZLSM.LOG");
 
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow();
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
     window_->setProp(0, rt::prop::Ypos, window_->propNumber(0, rt::prop::Ypos) + 62);
     walk_.importer = &importer_;
     walk_.trace = &trace_;

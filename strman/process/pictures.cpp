@@ -53,12 +53,8 @@ class TranslatePictures : public ProcedureWindow<cl::ReportManager> {
     engine_.SETDISPLAYFLAGS(flags);
     if (RELATE_LANGFILE->Open() != cl::Level::Benign) return cl::Level::Notify;
     opened_ = true;
-    window_ = cl::makeProgressWindow();
+    window_ = cl::openProgressWindow();
     Win = window_.get();
-    window_->open();
-    window_->setTitle("Processing Records");
-    window_->setProp(cl::Progress::PctText, rt::prop::Text, "0% Completed");
-    window_->setProp(cl::Progress::UserString, rt::prop::Text, "");
     view_.setOrder(&LTF.LOOKUPKEY);
     view_.setFilter("UPPER(LTF:EntryType)='PICTURE'");
     walk_.engine = &engine_;

@@ -1,6 +1,7 @@
 // The helper library's project form and picture settings dialog (forms.h).
 #include "strman/util/forms.h"
 
+#include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/windowmanager.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/window.h"
 #include "resources/zlsmu_windows.h"
 #include "strman/util/context.h"
-#include "strman/util/fielduse.h"
 
 namespace zl {
 
@@ -49,10 +49,10 @@ bool showForm(int request) {
   UtilDialog d("UT:PROF", zlsmures::kProf, F::OK, F::CANCEL);
   d.title = title;
   d.bind = [](rt::Window& w) {
-    w.bind(F::PROJECT, textUse(PROJECTS, "PRO:PROJECT", true));
-    w.bind(F::LANGFILE, textUse(PROJECTS, "PRO:RESOURCEFILENAME", true));
-    w.bind(F::TAGGED, numberUse(PROJECTS, "PRO:TAGGEDFILES"));
-    w.bind(F::CLEARFILE, numberUse(PROJECTS, "PRO:CLEARFILE"));
+    w.bind(F::PROJECT, cl::textUse(PROJECTS, "PRO:PROJECT", true));
+    w.bind(F::LANGFILE, cl::textUse(PROJECTS, "PRO:RESOURCEFILENAME", true));
+    w.bind(F::TAGGED, cl::numberUse(PROJECTS, "PRO:TAGGEDFILES"));
+    w.bind(F::CLEARFILE, cl::numberUse(PROJECTS, "PRO:CLEARFILE"));
   };
   cl::globalRequest() = request;
   d.Run();

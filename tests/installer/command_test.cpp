@@ -196,6 +196,28 @@ TEST_F(Vqcl, QuotedParametersAndEmptyQuotes) {
   EXPECT_EQ(slurp(work / "my templates" / "t.tpl"), "x\n\n#INCLUDE('vq.tpw')\n");
 }
 
+// A double quote in a parameter would split it into other words on the way
+// through the command tail (another file written, the IDE started): refused.
+TEST_F(Vqcl, AParameterWithADoubleQuoteIsRefused) {
+  configure();
+  spit(work / "t.tpl", "x\n");
+  spit(work / "b c", "y\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"INCLUDE", "t.tpl\" \"b c", "vq.tpw"},
+      {"INCLUDE", "b c\"", "vq.tpw"},
+      {"LIBSRC", "x\" run \"y"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1]);
+    auto r = vqcl(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("may not contain a double quote"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(work / "t.tpl"), "x\n");
+    EXPECT_EQ(slurp(work / "b c"), "y\n");
+    EXPECT_FALSE(fs::exists(ideIni));
+  }
+}
+
 TEST_F(Vqcl, LibSrcStoresTheFolderUpperCasedAndStartsTheIdeOnlyWhenAsked) {
   // The stand-in IDE reports its arguments through a pipe that the test holds
   // open, so the test waits for it without sleeping.

@@ -15,7 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -82,7 +82,7 @@ std::vector<Row5> readTypedFile(const std::string& path) {
 }
 
 TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   ZLSTRCT e;
   e.INIT(std::nullopt, std::nullopt, ZLSTRCT::FlagLoad);
   EXPECT_TRUE(std::filesystem::exists(s.path() / "VQZL_.STR"));
@@ -98,7 +98,7 @@ TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
 }
 
 TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.str");
   writeStringFile(path, {{"Save", "Speichern"}, {"Open", ""}, {"Close", "Schliessen"}});
   ZLSTRCT e;
@@ -120,7 +120,7 @@ TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
 }
 
 TEST(StringFile, NoExportWithoutTheFlag) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.str");
   writeStringFile(path, {{"Save", "Speichern"}});
   ZLSTRCT e;
@@ -131,7 +131,7 @@ TEST(StringFile, NoExportWithoutTheFlag) {
 }
 
 TEST(StringFile, SeparateExportFileByName) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.str"), misses = s.file("misses.str");
   writeStringFile(path, {{"Save", "Speichern"}});
   ZLSTRCT e;
@@ -144,7 +144,7 @@ TEST(StringFile, SeparateExportFileByName) {
 }
 
 TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("foreign.str");
   {
     std::ofstream out(path, std::ios::binary);
@@ -158,11 +158,11 @@ TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
   EXPECT_EQ(log.rfind(path + ": ", 0), 0u) << log;
   EXPECT_GT(log.size(), path.size() + 2) << "the runtime's error text follows";
   e.KILL();  // the export cannot open it either
-  EXPECT_EQ(zltest::Scratch::read(path), "this is not a translation file\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(path), "this is not a translation file\n");
 }
 
 TEST(StringFile, FileOfTheOtherLayoutIsLeftAlone) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.typ");
   writeTypedFile(path, {{"Save", "", "Speichern", "", "String"}});
   ZLSTRCT e;
@@ -177,7 +177,7 @@ TEST(StringFile, FileOfTheOtherLayoutIsLeftAlone) {
 }
 
 TEST(StringFile, OwnerIsPassedToTheFile) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("secret.str");
   ZLSTRCT e;
   e.INIT(path, std::string("pw1"), ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
@@ -196,7 +196,7 @@ TEST(StringFile, OwnerIsPassedToTheFile) {
 }
 
 TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.typ");
   writeTypedFile(path, {{"Save", "S", "Speichern", "p", "Text"},
                         {"Save", "", "Datei speichern", "", "ToolTip"},
@@ -222,7 +222,7 @@ TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
 }
 
 TEST(TypedFile, SwitchingFilesKeepsTheMisses) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string de = s.file("de.typ"), fr = s.file("fr.typ");
   writeTypedFile(de, {{"Save", "", "Speichern", "", "String"}});
   writeTypedFile(fr, {{"Save", "", "Enregistrer", "", "String"}});
@@ -244,7 +244,7 @@ TEST(TypedFile, SwitchingFilesKeepsTheMisses) {
 }
 
 TEST(TypedFile, DefaultNameAndFlagsZeroLoadNothing) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   ZLTYPCT none;
   none.INIT(std::nullopt, std::nullopt, 0);
   EXPECT_FALSE(std::filesystem::exists(s.path() / "VQZL_.typ"));

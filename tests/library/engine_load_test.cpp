@@ -16,7 +16,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -83,7 +83,7 @@ TEST(EngineLoad, ProgressWindowCountsOnlyTranslatedRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    zltest::Scratch s;
+    zltest::WorkFolder s;
     std::string path = s.file("de.str");
     writeStrings(path, c.rows);
     WithDisplay d;
@@ -117,7 +117,7 @@ TEST(EngineLoad, DefaultNameAtTheRootFolderHasOneSeparator) {
 }
 
 TEST(EngineLoad, ExportOnlyUsesTheEngineOwner) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("secret.str");
   const std::string pw = "pw1";
   writeStrings(path, {{"Save", "Speichern"}}, &pw);
@@ -132,7 +132,7 @@ TEST(EngineLoad, ExportOnlyUsesTheEngineOwner) {
 }
 
 TEST(EngineLoad, ExportOwnerWinsOverTheEngineOwner) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("secret.str"), out = s.file("out.str");
   const std::string pw = "pw1", pw2 = "pw2";
   writeStrings(path, {{"Save", "Speichern"}}, &pw);

@@ -14,7 +14,7 @@
 #include "platform/core/ini.h"
 #include "platform/ui/driver.h"
 #include "resources/zlinit_langchooser.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -54,7 +54,7 @@ class ConfigDirIn {
 
 // Two languages; German brings its own fonts, French does not.
 struct Chooser : ::testing::Test {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string ini = s.file("app.ini");
   ZLSTRCT engine;
   ZLPICCT pictures;
@@ -216,7 +216,7 @@ TEST_F(Chooser, WithoutAnIniFileTheBoxIsHiddenAndNoProfileIsUsed) {
   ConfigDirIn here(s.path());
   ASSERT_TRUE(rt::putIni("ZLInit", "Language", "Francais", "WIN.INI"));
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "1", "WIN.INI"));
-  const std::string winIni = zltest::Scratch::read(s.path() / "WIN.INI");
+  const std::string winIni = zltest::ScratchFolder::read(s.path() / "WIN.INI");
 
   start(std::nullopt);
   int result = run([](rt::TestDriver& d) {
@@ -226,23 +226,23 @@ TEST_F(Chooser, WithoutAnIniFileTheBoxIsHiddenAndNoProfileIsUsed) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Speichern");
-  EXPECT_EQ(zltest::Scratch::read(s.path() / "WIN.INI"), winIni);
+  EXPECT_EQ(zltest::ScratchFolder::read(s.path() / "WIN.INI"), winIni);
 
   chooser.DEFAULTCK = 1;  // even with the flag set nothing is written
   chooser.SAVEDEFAULT();
   chooser.RESETDEFAULT();
-  EXPECT_EQ(zltest::Scratch::read(s.path() / "WIN.INI"), winIni);
+  EXPECT_EQ(zltest::ScratchFolder::read(s.path() / "WIN.INI"), winIni);
 }
 
 TEST_F(Chooser, AnEmptyListReturnsAtOnceAndChangesNothing) {
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "1", ini));
-  const std::string before = zltest::Scratch::read(ini);
+  const std::string before = zltest::ScratchFolder::read(ini);
   chooser.INIT(engine, pictures, ini);
   EXPECT_EQ(runWithoutWindow(), 2);
   EXPECT_EQ(chooser.DEFAULTCK, 0);  // not even the default was read
   EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Save");
   EXPECT_EQ(pictures.CURRENTLCID, 1033u);
-  EXPECT_EQ(zltest::Scratch::read(ini), before);
+  EXPECT_EQ(zltest::ScratchFolder::read(ini), before);
 }
 
 }  // namespace

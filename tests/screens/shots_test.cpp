@@ -12,10 +12,11 @@
 #include "editor/zlta.h"
 #include "envbuild/frame.h"
 #include "envbuild/settings.h"
-#include "resources/zlta003_frame.h"
-#include "resources/zlta008_about.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
+#include "resources/zlta008_about.h"
+#include "tests/screens/shots.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -24,29 +25,15 @@ namespace fs = std::filesystem;
 class Shots : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("ZL_SCREENSHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
-    out_ = dir;
-    fs::create_directories(out_);
-    std::string tmpl = (fs::temp_directory_path() / "zlshots-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    work_ = tmpl;
-    fs::create_directory(work_ / "config");
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (work_ / "config").c_str(), 1);
-    cwd_ = fs::current_path();
-    fs::current_path(work_);
-  }
-  void TearDown() override {
-    if (work_.empty()) return;
-    fs::current_path(cwd_);
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(work_, ec);
+    out_ = zltest::shotsFolder();
+    if (out_.empty()) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
+    ASSERT_TRUE(work_.ok());
+    work_.useAsConfig("config");
+    work_.enter();
   }
   std::string shot(const char* name) { return (out_ / name).string(); }
-  fs::path out_, work_, cwd_;
-  std::string oldConfig_;
+  fs::path out_;
+  zltest::ScratchFolder work_{"zlshots"};
 };
 
 TEST_F(Shots, Zlta) {
@@ -55,16 +42,16 @@ TEST_F(Shots, Zlta) {
   rt::TestDriver d;
   if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
   d.start([] { zlta::RunZlta(); });
+  d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);  // the splash
   auto frame = d.window("P1$APPFRAME");
   rt::Window* win = nullptr;
   frame.with([&](rt::Window& w) { win = &w; });
-  // The About box greets the user first.
-  ASSERT_TRUE(d.hasWindow("About"));
-  EXPECT_TRUE(d.screenshot(shot("zlta-about.png")));
-  d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);
   d.screen()->openMenu(*win, -5);  // Language File
   EXPECT_TRUE(d.screenshot(shot("zlta-frame-menu.png")));
   d.screen()->openMenu(*win, 0);
+  frame.press(-28);  // Help/About
+  EXPECT_TRUE(d.screenshot(shot("zlta-about.png")));
+  for (int i = 0; i < 3 && !d.boxOpen() && d.windowTitles().size() > 1; ++i) d.window(d.windowTitles().back()).close();
   frame.close();
   if (d.boxOpen()) {
     EXPECT_TRUE(d.screenshot(shot("zlta-box.png")));

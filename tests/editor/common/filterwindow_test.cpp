@@ -21,9 +21,9 @@ class FilterWindow : public ::testing::Test {
   void SetUp() override {
     std::filesystem::remove(rt::configDir() / "filtertest.INI");
     ini.Init("filtertest.INI");
-    Managers() = ProgramManagers{nullptr, &ini, nullptr};
+    Managers() = cl::ProgramManagers{nullptr, &ini, nullptr};
   }
-  void TearDown() override { Managers() = ProgramManagers{}; }
+  void TearDown() override { Managers() = cl::ProgramManagers{}; }
 
   // Runs the window on the program's thread; `user` plays the user.
   void run(std::string& filter, const std::function<void(rt::WindowHandle&)>& user) {

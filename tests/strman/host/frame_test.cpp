@@ -14,7 +14,7 @@
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class FrameTest : public ::testing::Test {
   }
   rt::WindowHandle frame() { return driver->window("String Manager"); }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   cl::ProgramManagers host;
   std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();

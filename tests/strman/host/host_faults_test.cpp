@@ -21,7 +21,8 @@
 
 #include "platform/core/text.h"
 #include "strman/data/files.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/records.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ Ended wait(const Started& r) {
   Ended e;
   if (WIFEXITED(st)) e.status = WEXITSTATUS(st);
   if (WIFSIGNALED(st)) e.signal = WTERMSIG(st);
-  e.out = zltest::Scratch::read(r.log);
+  e.out = zltest::ScratchFolder::read(r.log);
   return e;
 }
 
@@ -80,12 +81,7 @@ using Entry = std::tuple<std::string, std::string>;
 
 std::set<Entry> entries(const std::string& path) {
   std::set<Entry> out;
-  rt::File f(zl::langFileDecl());
-  f.setName(path);
-  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-  f.set();
-  while (f.next()) out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("ENTRYTYPE"))});
-  f.close();
+  for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.insert({r[0], r[1]});
   return out;
 }
 
@@ -102,7 +98,7 @@ class ZlsmFaults : public ::testing::Test {
   Ended zlsm(const std::vector<std::string>& args, Limits limits = {}) {
     return wait(start(args, scratch.file("zlsm" + std::to_string(runs++) + ".log"), limits));
   }
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   int runs = 0;
 };
 
@@ -120,7 +116,7 @@ TEST_F(ZlsmFaults, ATruncatedTraceFileDoesNotKillTheImport) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << zltest::Scratch::read(r.log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << zltest::ScratchFolder::read(r.log);
   EXPECT_EQ(entries(scratch.file("t.tlf")).size(), 60000u);
 }
 
@@ -208,6 +204,17 @@ TEST_F(ZlsmFaults, TwoImportsIntoOneTargetBothLand) {
   EXPECT_EQ(e1.status, 0) << e1.out;
   EXPECT_EQ(e2.status, 0) << e2.out;
   EXPECT_EQ(entries(target).size(), before + 5001);
+}
+
+TEST_F(ZlsmFaults, BlankAndBrokenKeywordsAreRefused) {
+  for (const std::string& keyword : {std::string(""), std::string("  "), std::string("TWO\nLINES"), std::string("TAB\tX")}) {
+    SCOPED_TRACE(keyword);
+    const Ended e = zlsm({"--data", data(), "labels", "add", keyword, "String"});
+    EXPECT_EQ(e.status, 1) << e.out;
+  }
+  const Ended list = zlsm({"--data", data(), "labels", "list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "");
 }
 
 }  // namespace

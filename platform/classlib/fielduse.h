@@ -1,19 +1,21 @@
-// USE variables for controls bound to record fields of the string manager's
-// files, shared by the browses' forms and the helper library's project form.
+// USE variables for controls bound to record fields: a text or numeric field
+// of a file's record buffer, and a drop list bound to a text field. Every
+// program's forms bind their entry controls through these.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/files/file.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
+#include "platform/files/file.h"
 #include "platform/ui/anyref.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
 
-#include <vector>
-
-namespace zl {
+namespace cl {
 
 // The controls are read and written on whichever thread acts (a test
 // driver acts from its own), so a USE variable keeps the record buffer of
@@ -36,9 +38,6 @@ inline rt::AnyRef numberUse(rt::File& file, std::string_view field) {
                     [buf, d](const std::string& v) { rt::setInt(buf, d, std::strtoll(v.c_str(), nullptr, 10)); });
 }
 
-}  // namespace zl
-
-namespace zl {
 
 // A drop list over its FROM texts bound to a text field: showDropList
 // highlights the entry equal to the field (none when no entry is) and shows
@@ -65,4 +64,4 @@ void takeDropList(rt::Window& w, int feq, Field& field) {
   w.setProp(feq, rt::prop::ScreenText, r[0]);
 }
 
-}  // namespace zl
+}  // namespace cl
