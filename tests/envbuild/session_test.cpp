@@ -45,13 +45,6 @@ namespace N = zlevres::CREATENLSFILE;
 namespace E = zlevres::UPDATEERRORS;
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class Session : public zlevtest::ProgramFixture {
  protected:
   Session() : ProgramFixture("zlev-session") {}
@@ -154,11 +147,11 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   browse.press(B::BUTTON6);
   auto progress = d.window("Processing Records");
   progress.press("Cancel");
-  EXPECT_EQ(read(envPath), "CLAMSG2=old\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(envPath), "CLAMSG2=old\r\n");
   browse.press(B::BUTTON6);
   d.advanceClock(10);
   EXPECT_FALSE(d.boxOpen());
-  EXPECT_NE(read(envPath).find("CLABUTTON=OK,&Ja,&Nein,,,,Abbrechen,"), std::string::npos);
+  EXPECT_NE(zltest::ScratchFolder::read(envPath).find("CLABUTTON=OK,&Ja,&Nein,,,,Abbrechen,"), std::string::npos);
   browse.press("Close");
 
   // An NLS file: French with British currency.

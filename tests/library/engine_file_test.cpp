@@ -15,71 +15,17 @@
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "tests/library/translation_file_rows.h"
 #include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
 
-using Row2 = std::pair<std::string, std::string>;
-struct Row5 {
-  std::string source, luHotKey, replacement, repHotKey, type;
-};
-
-void writeStringFile(const std::string& path, const std::vector<Row2>& rows) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const auto& [s, r] : rows) {
-    f.clear();
-    f.setText("SOURCE", s);
-    f.setText("REPLACEMENT", r);
-    ASSERT_TRUE(f.add()) << s;
-  }
-  f.close();
-}
-
-std::map<std::string, std::string> readStringFile(const std::string& path) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  std::map<std::string, std::string> out;
-  if (!f.open(0x40)) return out;
-  f.set();
-  while (f.next()) out[rt::clip(f.text("SOURCE"))] = rt::clip(f.text("REPLACEMENT"));
-  f.close();
-  return out;
-}
-
-void writeTypedFile(const std::string& path, const std::vector<Row5>& rows) {
-  rt::File f(typedFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const Row5& r : rows) {
-    f.clear();
-    f.setText("SOURCE", r.source);
-    f.setText("LUHOTKEY", r.luHotKey);
-    f.setText("REPLACEMENT", r.replacement);
-    f.setText("REPHOTKEY", r.repHotKey);
-    f.setText("TYPE", r.type);
-    ASSERT_TRUE(f.add()) << r.source;
-  }
-  f.close();
-}
-
-std::vector<Row5> readTypedFile(const std::string& path) {
-  rt::File f(typedFileDecl());
-  f.setName(path);
-  std::vector<Row5> out;
-  if (!f.open(0x40)) return out;
-  f.set(f.key("KSOURCE"));
-  while (f.next())
-    out.push_back({rt::clip(f.text("SOURCE")), rt::clip(f.text("LUHOTKEY")),
-                   rt::clip(f.text("REPLACEMENT")), rt::clip(f.text("REPHOTKEY")),
-                   rt::clip(f.text("TYPE"))});
-  f.close();
-  return out;
-}
+using Row5 = zltest::TypedRow;
+using zltest::readStringFile;
+using zltest::readTypedFile;
+using zltest::writeStringFile;
+using zltest::writeTypedFile;
 
 TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
   zltest::WorkFolder s;
