@@ -34,7 +34,11 @@ endfunction()
 
 # A test that hangs fails after this many seconds instead of eating the CI
 # run's time (the slowest tests take a few seconds, under the sanitizers too).
-set(ZL_TEST_TIMEOUT 120 CACHE STRING "ctest timeout of one test, in seconds")
+if(ZL_SANITIZE)
+  set(ZL_TEST_TIMEOUT 300 CACHE STRING "ctest timeout of one test, in seconds")
+else()
+  set(ZL_TEST_TIMEOUT 120 CACHE STRING "ctest timeout of one test, in seconds")
+endif()
 
 # zl_tests(NAME DEPS ...): one GoogleTest program from every .cpp of the
 # current folder, its cases registered with ctest. The tests run in the build

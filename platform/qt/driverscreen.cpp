@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -178,6 +179,20 @@ class QtDriverScreen : public DriverScreen {
             else if (op == Op::DoubleClick) user::doubleClick(m, feq, row);
             else user::clickCell(m, feq, row, column);
           });
+          return;
+        }
+        case Op::Header: {
+          auto* v = qobject_cast<QTableView*>(w);
+          need(v);
+          QHeaderView* h = v->horizontalHeader();
+          if (h->isHidden()) throw std::runtime_error("list " + std::to_string(in.feq) + " shows no header");
+          int logical = h->logicalIndex(in.a - 1);
+          if (logical < 0 || h->isSectionHidden(logical))
+            throw std::runtime_error("list " + std::to_string(in.feq) + " shows no column " + std::to_string(in.a));
+          if (in.b == key::MouseRight)
+            emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(logical) + 1, h->height() / 2));
+          else
+            emit h->sectionClicked(logical);
           return;
         }
         case Op::Key: {

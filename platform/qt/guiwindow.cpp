@@ -656,6 +656,23 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
           user::pressKey(w, feq, key::MouseRight);
         });
       });
+      // A click on a column's header: the browse sorts by it where it can
+      // (the right button: its header menu).
+      QHeaderView* header = v->horizontalHeader();
+      header->setSectionsClickable(true);
+      header->setContextMenuPolicy(Qt::CustomContextMenu);
+      QObject::connect(header, &QHeaderView::sectionClicked, [this, feq, header](int logical) {
+        int column = header->visualIndex(logical) + 1;
+        commitEdits();
+        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseLeft); });
+      });
+      QObject::connect(header, &QHeaderView::customContextMenuRequested, [this, feq, header](const QPoint& p) {
+        int logical = header->logicalIndexAt(p);
+        if (logical < 0) return;
+        int column = header->visualIndex(logical) + 1;
+        commitEdits();
+        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseRight); });
+      });
       v->viewport()->setProperty(kFeq, feq);
       v->viewport()->installEventFilter(filter_);
       w = v;

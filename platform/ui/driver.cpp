@@ -478,6 +478,11 @@ void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
   userInput(makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column), [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column); });
 }
 
+void WindowHandle::clickHeader(int listFeq, int column, int button) {
+  userInput(makeInput(DriverScreen::Op::Header, listFeq, {}, column, button),
+            [&](Window& w) { user::clickHeader(w, listFeq, column, button); });
+}
+
 void WindowHandle::pressKey(int feq, int keycode) {
   userInput(makeInput(DriverScreen::Op::Key, feq, {}, keycode), [&](Window& w) { user::pressKey(w, feq, keycode); });
 }

@@ -40,7 +40,7 @@ class TestDriver;
 // each step the driver has every open window compared with its widgets.
 class DriverScreen {
  public:
-  enum class Op { Type, Press, Check, Radio, SelectRow, DoubleClick, ClickCell, Key, Tab, Close };
+  enum class Op { Type, Press, Check, Radio, SelectRow, DoubleClick, ClickCell, Header, Key, Tab, Close };
   struct Input {
     Op op = Op::Press;
     int feq = 0;
@@ -102,6 +102,9 @@ class WindowHandle {
   // A click on a cell: PROP:Column tells the column, the row is selected
   // (EVENT:NewSelection), then EVENT:AlertKey when MouseLeft is alerted.
   void clickCell(int listFeq, int rowNumber, int column);
+  // A click on the header of the column shown at place `column`: PROP:Column
+  // tells it, EVENT:HeaderPressed with KEYCODE() the button.
+  void clickHeader(int listFeq, int column, int button = key::MouseLeft);
   void pressKey(int feq, int keycode);           // EVENT:AlertKey when alerted on the control or window
   void selectTab(int sheetFeq, int tabFeq);      // EVENT:NewSelection of the sheet
   void post(int event, int feq = 0);
