@@ -85,7 +85,8 @@ void stopThread() {
     if (!s.ready || s.ending) return;
     s.ending = true;
   }
-  QMetaObject::invokeMethod(s.context, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+  // exit, not quit: a quit asks every window to close, and ours leave that to the program.
+  QMetaObject::invokeMethod(s.context, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   if (s.thread.joinable() && s.thread.get_id() != std::this_thread::get_id()) s.thread.join();
 }
 

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -138,6 +139,39 @@ QString fontFamily(const std::string& name) {
 QColor colour(const std::string& bgr) {
   long v = std::atol(bgr.c_str());
   return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+// Qt's standard icon for one of the runtime's icon names ("~SAVE.ICO",
+// "Close.ico"), where a standard one has the same role; null otherwise.
+QIcon standardIcon(const std::string& icon) {
+  std::string name;
+  for (char ch : icon) name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (!name.empty() && name.front() == '~') name.erase(0, 1);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  static const std::pair<const char*, QStyle::StandardPixmap> roles[] = {
+      {"save", QStyle::SP_DialogSaveButton},  {"exit", QStyle::SP_DialogCloseButton},
+      {"close", QStyle::SP_DialogCloseButton}, {"delete", QStyle::SP_TrashIcon},
+      {"altdown", QStyle::SP_ArrowDown},       {"help", QStyle::SP_DialogHelpButton},
+      {"open", QStyle::SP_DialogOpenButton},   {"ok", QStyle::SP_DialogOkButton},
+      {"cancel", QStyle::SP_DialogCancelButton}};
+  for (const auto& [n, role] : roles)
+    if (name == n) return QApplication::style()->standardIcon(role);
+  return QIcon();
+}
+
+// What a control shows as its caption. One with an icon and no text of its
+// own shows its tip (or its message) instead, unless a standard icon says
+// the same; "" when the icon alone does.
+QString caption(const ControlShot& c) {
+  QString text = qs(c.prop(prop::Text));
+  if (!plain(text).trimmed().isEmpty()) return text;
+  std::string icon = c.prop(prop::Icon);
+  if (icon.empty() || !standardIcon(icon).isNull()) return text;
+  if (std::string tip = c.prop(prop::Tip); !tip.empty()) return qs(tip).replace('&', "&&");
+  if (std::string msg = c.prop(prop::Msg); !msg.empty()) return qs(msg).replace('&', "&&");
+  std::string stem = icon.substr(icon.front() == '~' ? 1 : 0);
+  if (auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  return qs(stem).replace('&', "&&");
 }
 
 bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) >= 0 && v != "-1"; }
@@ -280,6 +314,19 @@ void GuiWindow::setUsable(bool on) {
 
 // ---- building ----
 
+bool GuiWindow::opensInFrame() const {
+  if (isFlagSet(shot_.prop(prop::Modal))) return false;
+  if (isFlagSet(shot_.prop(prop::Mdi))) return true;
+  // A window the frame starts on a thread of its own opens inside the frame,
+  // as the frame's procedures do; windows it opens in turn (a form over a
+  // browse, a file selection) stay over it. A window without a title (a
+  // splash) has nothing to show in a child's caption and floats.
+  if (!shot_.first || plain(qs(shot_.prop(prop::Text))).trimmed().isEmpty()) return false;
+  for (GuiWindow* w : gui_->windows())
+    if (w->isFrame()) return w->shot().thread != shot_.thread;
+  return false;
+}
+
 namespace {
 // Nothing of a window's toolbar goes into an overflow menu: the window is
 // at least as wide as the whole bar (its options and entries are worked
@@ -302,7 +349,7 @@ void GuiWindow::build() {
 
   const bool frame = shot_.type == win::Application;
   QMainWindow* owner = gui_->frame();
-  mdiChild_ = !frame && isFlagSet(shot_.prop(prop::Mdi)) && gui_->mdiArea() != nullptr;
+  mdiChild_ = !frame && gui_->mdiArea() != nullptr && opensInFrame();
   QMenuBar* bar = nullptr;
   QToolBar* tools = nullptr;
   int barFeq = 0, toolFeq = 0;
@@ -422,7 +469,7 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
 }
 
 void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   for (const auto& c : shot_.controls) {
     if (c.parent != parent) continue;
     if (c.type == ctl::Panel || c.type == ctl::Line || c.type == ctl::Box) {
@@ -435,10 +482,7 @@ void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
       if (QWidget* w = makeControl(c, bar)) barWidgets_[c.feq] = bar->addWidget(w);
       continue;
     }
-    // No icons here: the tip names the button.
-    QString text = qs(c.prop(prop::Text));
-    if (plain(text).trimmed().isEmpty()) text = qs(c.prop(prop::Tip));
-    QAction* a = bar->addAction(text);
+    QAction* a = bar->addAction(standardIcon(c.prop(prop::Icon)), caption(c));
     actions_[c.feq] = a;
     int feq = c.feq;
     QObject::connect(a, &QAction::triggered, [this, feq] {
@@ -490,6 +534,19 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       bottom = std::max(bottom, y + ht);
     }
     host->setMinimumSize(right + 8, bottom + 8);
+    return;
+  }
+  const ControlShot* self = parent ? shot_.control(parent) : nullptr;
+  if (self && self->type == ctl::Option && kids.size() > 4 &&
+      std::all_of(kids.begin(), kids.end(), [](auto* c) { return c->type == ctl::Radio; })) {
+    // Many choices side by side in columns, read down each column.
+    auto* grid = new QGridLayout(host);
+    const int columns = kids.size() > 8 ? 3 : 2;
+    const int rows = static_cast<int>((kids.size() + columns - 1) / columns);
+    for (std::size_t i = 0; i < kids.size(); ++i)
+      if (QWidget* w = makeControl(*kids[i], host))
+        grid->addWidget(w, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
+    for (int col = 0; col < columns; ++col) grid->setColumnStretch(col, 1);
     return;
   }
   auto* grid = new QGridLayout(host);
@@ -833,11 +890,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   const bool disabled = isFlagSet(c.prop(prop::Disable));
   const QString text = qs(c.prop(prop::Text));
   if (QAction* a = action(c.feq)) {
-    QString t = text;
-    if (auto it = std::find_if(shot_.controls.begin(), shot_.controls.end(),
-                               [&](const ControlShot& p) { return p.feq == c.parent; });
-        it != shot_.controls.end() && it->type == ctl::ToolBar && plain(t).trimmed().isEmpty())
-      t = qs(c.prop(prop::Tip));
+    QString t = c.type == ctl::Button ? caption(c) : text;  // a tool
     if (c.type != ctl::Menu && a->text() != t) a->setText(t);
     if (c.type == ctl::Menu && a->text() != text) a->setText(text);
     a->setVisible(!hidden);
@@ -890,17 +943,24 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     case ctl::Prompt:
     case ctl::String: static_cast<QLabel*>(w)->setText(c.type == ctl::String ? plain(text) : text); break;
     case ctl::SString: static_cast<QLabel*>(w)->setText(qs(screen)); break;
-    case ctl::Button: static_cast<QPushButton*>(w)->setText(text.isEmpty() ? qs(c.prop(prop::Tip)) : text); break;
+    case ctl::Button: {
+      auto* b = static_cast<QPushButton*>(w);
+      b->setText(caption(c));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
+      break;
+    }
     case ctl::Check: {
       auto* b = static_cast<QCheckBox*>(w);
-      b->setText(text);
+      b->setText(caption(c));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
       std::string tv = c.prop(prop::Value);
       b->setChecked(screen == (tv.empty() ? "1" : tv));
       break;
     }
     case ctl::Radio: {
       auto* b = static_cast<QRadioButton*>(w);
-      b->setText(text);
+      b->setText(caption(c));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
       std::string v = c.prop(prop::Value);
       if (v.empty()) v = c.prop(prop::Text);
       const ControlShot* opt = shot_.control(c.parent);
@@ -1028,8 +1088,23 @@ void GuiWindow::firstPlace() {
   } else {
     size = w->sizeHint();
   }
+  // The layouts keep the hints their widgets had when added, from before the
+  // captions were set: nothing is shown yet to refresh them.
+  for (QWidget* c : w->findChildren<QWidget*>()) c->updateGeometry();
+  QSize least = w->minimumSizeHint();
+  if (mdiChild_) {
+    // A child's own hints leave out its contents until it is first shown:
+    // the contents' hints and the child's frame and caption.
+    QWidget* inner = static_cast<QMdiSubWindow*>(w)->widget();
+    const int edge = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    const int caption = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    const QSize frame(2 * edge, caption + edge);
+    least = inner->minimumSizeHint().expandedTo(inner->minimumSize()) + frame;
+    if (!(wd > 0 && ht > 0)) size = inner->sizeHint() + frame;
+    w->setMinimumSize(least);
+  }
   QSize area = mdiChild_ && gui_->mdiArea() ? gui_->mdiArea()->viewport()->size() : avail.size();
-  size = size.expandedTo(w->minimumSizeHint()).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
+  size = size.expandedTo(least).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
   w->resize(size);
   if (!shot_.prop(prop::Xpos).empty() && !shot_.prop(prop::Ypos).empty()) {
     w->move(static_cast<int>(std::lround(number(shot_.prop(prop::Xpos)) * unitX_)),

@@ -65,6 +65,7 @@ class GuiWindow {
 
  private:
   void build();
+  bool opensInFrame() const;
   void buildMenus(QMenuBar* bar, int parent, QMenu* into);
   void buildToolBar(QToolBar* bar, int parent);
   void layoutChildren(int parent, QWidget* host);

@@ -154,7 +154,7 @@ void ScreenDisplay::exec() {
 }
 
 void ScreenDisplay::quit() {
-  post(gui_, [] { QApplication::quit(); });
+  post(gui_, [] { QCoreApplication::exit(0); });
 }
 
 void ScreenDisplay::act(int id, std::function<void(Window&)> f, bool activeOnly) {
@@ -245,7 +245,7 @@ bool startScreen(int& argc, char** argv, const std::string& program, std::string
     QString path = QString::fromLocal8Bit(shot);
     QTimer::singleShot(ms, gui, [path] {
       if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(path, "PNG");
-      QApplication::quit();
+      QCoreApplication::exit(0);
     });
   }
   return true;

@@ -40,6 +40,11 @@ WindowShot take(const Window& w, int id) {
   s.type = w.type();
   s.thread = w.thread();
   s.active = w.active();
+  for (const Window* o : openWindows())
+    if (o->thread() == s.thread) {
+      s.first = o == &w;
+      break;
+    }
   for (int p : kWindowProps) {
     std::string v = w.prop(0, p);
     if (!v.empty()) s.props[p] = std::move(v);

@@ -28,6 +28,7 @@ struct WindowShot {
   int type = 0;
   int thread = 0;
   bool active = false;  // its thread's active window
+  bool first = false;   // the first window its thread has open (the bottom of its thread)
   std::map<int, std::string> props;
   std::vector<std::string> status;  // the status bar zones' texts
   std::vector<int> alerts;

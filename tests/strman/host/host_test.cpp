@@ -135,18 +135,30 @@ TEST_F(ZlsmHost, BrowseWithoutAScreenSaysSoAndBatchCommandsStillRun) {
 }
 
 // On a screen (the offscreen one here) `zlsm` alone opens the frame; the
-// screenshot mode closes it again after a moment and leaves a picture.
-TEST_F(ZlsmHost, AloneOnAScreenItOpensTheFrame) {
-  const std::string png = scratch.file("frame.png");
-  // fontconfig keeps a cache for the life of the screen's application, which
-  // lives as long as the process: not a leak of ours to report here.
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
-                          "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen " +
-                          std::string(ZLSM_BIN) + " --data '" + scratch.file("data") + "' --display=screen 2>&1";
-  const auto [status, out] = zltest::runCommand(cmd);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_TRUE(std::filesystem::exists(png)) << out;
-  EXPECT_GT(std::filesystem::file_size(png), 1000u) << out;
+// screenshot mode closes it again after a moment and leaves a picture. It
+// ends the program as well while a window has a modal window of its own open
+// (the dictionary browse asking for its file).
+TEST_F(ZlsmHost, OnAScreenTheScreenshotModeEndsItWhateverIsOpen) {
+  const struct {
+    const char* name;
+    const char* args;
+  } runs[] = {{"alone", ""}, {"dictionary", " run BrowseDictFile"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const std::string png = scratch.file(std::string(run.name) + ".png");
+    // fontconfig keeps a cache for the life of the screen's application, which
+    // lives as long as the process: not a leak of ours to report here.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
+                            "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen timeout 30 " +
+                            std::string(ZLSM_BIN) + " --data '" + scratch.file("data") + "' --display=screen" +
+                            run.args + " 2>&1";
+    const auto [status, out] = zltest::runCommand(cmd);
+    EXPECT_EQ(status, 0) << "124: it hung; " << out;
+    EXPECT_TRUE(std::filesystem::exists(png)) << out;
+    if (std::filesystem::exists(png)) {
+      EXPECT_GT(std::filesystem::file_size(png), 1000u) << out;
+    }
+  }
 }
 
 }  // namespace
