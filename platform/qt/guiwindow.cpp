@@ -590,6 +590,25 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       continue;
     }
     if (c.type == ctl::Button) {
+      auto isText = [](const ControlShot* k) { return k->type == ctl::SString || k->type == ctl::String; };
+      bool tail = true;  // only buttons and texts from here to the end
+      for (std::size_t k = i; k < n; ++k)
+        if (kids[k]->type != ctl::Button && !isText(kids[k])) tail = false;
+      if (tail) {
+        // The window's closing buttons (OK, Cancel and the like, even with a
+        // message between them) make one row at the right, the texts before
+        // them at the left.
+        auto* h = new QHBoxLayout;
+        bool anyText = false;
+        for (std::size_t k = i; k < n; ++k)
+          if (isText(kids[k]))
+            if (QWidget* t = makeControl(*kids[k], host)) h->addWidget(t, 1), anyText = true;
+        if (!anyText) h->addStretch(1);
+        for (std::size_t k = i; k < n; ++k)
+          if (!isText(kids[k])) h->addWidget(makeControl(*kids[k], host));
+        grid->addLayout(h, row++, 0, 1, 3);
+        break;
+      }
       // A run of buttons makes a row; the last row of a window's buttons
       // (OK, Cancel) sits at the right.
       std::size_t j = i;
