@@ -221,6 +221,9 @@ class QtDriverScreen : public DriverScreen {
         case Op::Close:
           gw->top()->close();
           return;
+        case Op::Place:
+          gw->placeByUser(QRect(in.a, in.b, in.c, in.d));
+          return;
       }
     });
   }

@@ -39,6 +39,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/qt/gui.h"
@@ -223,13 +224,7 @@ GuiWindow::GuiWindow(Gui* gui, const WindowShot& shot) : gui_(gui), shot_(shot) 
   placeTimer_->setSingleShot(true);
   placeTimer_->setInterval(150);
   QObject::connect(placeTimer_, &QTimer::timeout, [this] {
-    if (!top_ || !placedOnce_) return;
-    QRect g = top_->geometry();
-    QRect d(static_cast<int>(g.x() / unitX_), static_cast<int>(g.y() / unitY_), static_cast<int>(g.width() / unitX_),
-            static_cast<int>(g.height() / unitY_));
-    if (d == known_) return;
-    known_ = d;
-    act([d](Window& w) { user::placed(w, d.x(), d.y(), d.width(), d.height()); }, false);
+    if (placedOnce_) reportPlace();
   });
   build();
   applyWindow(nullptr);
@@ -530,10 +525,10 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       QWidget* w = makeControl(*c, host);
       if (!w) continue;
       QSize hint = w->sizeHint();
-      int x = static_cast<int>(number(c->prop(prop::Xpos)) * unitX_);
-      int y = static_cast<int>(number(c->prop(prop::Ypos)) * unitY_);
-      int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(number(c->prop(prop::Width)) * unitX_);
-      int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(number(c->prop(prop::Height)) * unitY_);
+      int x = static_cast<int>(std::lround(number(c->prop(prop::Xpos)) * unitX_));
+      int y = static_cast<int>(std::lround(number(c->prop(prop::Ypos)) * unitY_));
+      int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(std::lround(number(c->prop(prop::Width)) * unitX_));
+      int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(std::lround(number(c->prop(prop::Height)) * unitY_));
       w->setGeometry(x, y, wd, ht);
       right = std::max(right, x + wd);
       bottom = std::max(bottom, y + ht);
@@ -879,13 +874,14 @@ void GuiWindow::applyWindow(const WindowShot* old) {
   if (want == known_) return;
   known_ = want;
   applying_ = true;
-  QRect g = top_->geometry();
+  // The position is the frame's (as move() and pos() have it) and the size
+  // the inside's, both ways, so a kept place comes back where it was.
   if (!dlu(prop::Xpos).empty() && !dlu(prop::Ypos).empty())
-    g.moveTo(static_cast<int>(want.x() * unitX_), static_cast<int>(want.y() * unitY_));
+    top_->move(static_cast<int>(std::lround(want.x() * unitX_)), static_cast<int>(std::lround(want.y() * unitY_)));
   if (want.width() > 0 && want.height() > 0)
-    g.setSize(QSize(static_cast<int>(want.width() * unitX_), static_cast<int>(want.height() * unitY_))
-                  .expandedTo(top_->minimumSizeHint()));
-  top_->setGeometry(g);
+    top_->resize(QSize(static_cast<int>(std::lround(want.width() * unitX_)),
+                       static_cast<int>(std::lround(want.height() * unitY_)))
+                     .expandedTo(top_->minimumSizeHint()));
   applying_ = false;
 }
 
@@ -1041,7 +1037,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
         if (formatChanged) {
           for (int col = 1; col <= columns; ++col) {
             int width = number(f.get(proplist::Width, col));
-            if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(width * unitX_));
+            if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(std::lround(width * unitX_)));
             v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
           }
         }
@@ -1086,7 +1082,7 @@ void GuiWindow::firstPlace() {
   QSize size;
   int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
   if (wd > 0 && ht > 0) {
-    size = QSize(static_cast<int>(wd * unitX_), static_cast<int>(ht * unitY_));
+    size = QSize(static_cast<int>(std::lround(wd * unitX_)), static_cast<int>(std::lround(ht * unitY_)));
   } else if (isFrame()) {
     size = QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
   } else {
@@ -1111,8 +1107,8 @@ void GuiWindow::firstPlace() {
   size = size.expandedTo(least).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
   w->resize(size);
   if (!shot_.prop(prop::Xpos).empty() && !shot_.prop(prop::Ypos).empty()) {
-    w->move(static_cast<int>(number(shot_.prop(prop::Xpos)) * unitX_),
-            static_cast<int>(number(shot_.prop(prop::Ypos)) * unitY_));
+    w->move(static_cast<int>(std::lround(number(shot_.prop(prop::Xpos)) * unitX_)),
+            static_cast<int>(std::lround(number(shot_.prop(prop::Ypos)) * unitY_)));
   } else if (!mdiChild_) {
     QWidget* over = gui_->frame() && !isFrame() ? static_cast<QWidget*>(gui_->frame()) : nullptr;
     QRect around = over ? over->geometry() : avail;
@@ -1126,13 +1122,34 @@ void GuiWindow::firstPlace() {
   QTimer::singleShot(300, placeTimer_, [this] {
     placedOnce_ = true;
     if (top_) {
-      QRect g = top_->geometry();
-      int x = static_cast<int>(g.x() / unitX_), y = static_cast<int>(g.y() / unitY_);
-      int wdu = static_cast<int>(g.width() / unitX_), hdu = static_cast<int>(g.height() / unitY_);
+      QRect g(top_->pos(), top_->size());
+      int x = static_cast<int>(std::lround(g.x() / unitX_)), y = static_cast<int>(std::lround(g.y() / unitY_));
+      int wdu = static_cast<int>(std::lround(g.width() / unitX_)), hdu = static_cast<int>(std::lround(g.height() / unitY_));
       // What the model has stays what we know, so the program's own places are not echoed.
       if (known_.width() <= 0) known_ = QRect(x, y, wdu, hdu);
     }
   });
+}
+
+void GuiWindow::reportPlace() {
+  if (!top_) return;
+  const QRect g(top_->pos(), top_->size());
+  auto du = [](int px, double unit) { return static_cast<int>(std::lround(px / unit)); };
+  const QRect d(du(g.x(), unitX_), du(g.y(), unitY_), du(g.width(), unitX_), du(g.height(), unitY_));
+  if (d == known_) return;
+  known_ = d;
+  act([d](Window& w) { user::placed(w, d.x(), d.y(), d.width(), d.height()); }, false);
+}
+
+void GuiWindow::placeByUser(const QRect& dlu) {
+  if (!top_) return;
+  auto px = [](int du, double unit) { return static_cast<int>(std::lround(du * unit)); };
+  placeTimer_->stop();
+  top_->move(px(dlu.x(), unitX_), px(dlu.y(), unitY_));
+  top_->resize(px(dlu.width(), unitX_), px(dlu.height(), unitY_));
+  placedOnce_ = true;
+  placeTimer_->stop();  // the move and resize events of this very place
+  reportPlace();
 }
 
 void GuiWindow::userPlaced() {

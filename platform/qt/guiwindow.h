@@ -52,6 +52,9 @@ class GuiWindow {
   void typed(int feq, const QString& text);
   // Sends typing the user has not yet committed (before another of his actions).
   void commitEdits();
+  // The user puts the window at `dlu` (dialog units), as a drag of its
+  // frame would: the model hears of it at once.
+  void placeByUser(const QRect& dlu);
   // Enables or disables the whole window (lower windows of a thread with a modal one).
   void setUsable(bool on);
   // The user's input for this window.
@@ -94,6 +97,7 @@ class GuiWindow {
   bool applying_ = false;
   QRect known_;  // the geometry (dialog units) the model has
   QTimer* placeTimer_ = nullptr;
+  void reportPlace();
   TopFilter* filter_ = nullptr;
   friend class TopFilter;
 };

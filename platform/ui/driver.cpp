@@ -483,6 +483,13 @@ void WindowHandle::clickHeader(int listFeq, int column, int button) {
             [&](Window& w) { user::clickHeader(w, listFeq, column, button); });
 }
 
+void WindowHandle::place(int x, int y, int width, int height) {
+  DriverScreen::Input in = makeInput(DriverScreen::Op::Place, 0, {}, x, y);
+  in.c = width;
+  in.d = height;
+  userInput(in, [&](Window& w) { user::placed(w, x, y, width, height); });
+}
+
 void WindowHandle::pressKey(int feq, int keycode) {
   userInput(makeInput(DriverScreen::Op::Key, feq, {}, keycode), [&](Window& w) { user::pressKey(w, feq, keycode); });
 }
