@@ -45,6 +45,7 @@
 #include "platform/qt/gui.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/listformat.h"
+#include "platform/ui/report.h"
 #include "platform/ui/user.h"
 
 namespace rt::qt {
@@ -680,6 +681,7 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
       auto* v = new QTableView(host);
       auto* m = new ListModel(v);
       v->setModel(m);
+      v->setItemDelegate(new ListDelegate(v));
       v->setSelectionBehavior(QAbstractItemView::SelectRows);
       v->setSelectionMode(QAbstractItemView::SingleSelection);
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -886,6 +888,42 @@ void GuiWindow::applyWindow(const WindowShot* old) {
   applying_ = false;
 }
 
+void GuiWindow::applyLook(const ControlShot& c, const ControlShot* old, QWidget* w) {
+  auto same = [&](int p) { return old && old->prop(p) == c.prop(p); };
+  if (!same(prop::FontName) || !same(prop::FontSize) || !same(prop::FontStyle)) {
+    // The control's own font, over the window's.
+    QFont f = top_->font();
+    if (std::string n = c.prop(prop::FontName); !n.empty()) f.setFamily(fontFamily(n));
+    if (int s = number(c.prop(prop::FontSize)); s > 0) f.setPointSize(s);
+    if (std::string st = c.prop(prop::FontStyle); !st.empty()) {
+      const int style = number(st);
+      if (style & 0xFFF) f.setWeight(static_cast<QFont::Weight>(std::clamp(style & 0xFFF, 100, 900)));
+      f.setItalic((style & fontstyle::Italic) != 0);
+      f.setUnderline((style & fontstyle::Underline) != 0);
+      f.setStrikeOut((style & fontstyle::Strikeout) != 0);
+    }
+    if (old || f != top_->font()) w->setFont(f);
+  }
+  if (same(prop::FontColor) && same(prop::Color) && same(prop::SelectedColor) && same(prop::SelectedFillColor)) return;
+  // Colours are 0x00BBGGRR; a control without them keeps the style's.
+  QPalette p = top_->palette();
+  if (std::string fc = c.prop(prop::FontColor); isColour(fc)) {
+    p.setColor(QPalette::WindowText, colour(fc));
+    p.setColor(QPalette::Text, colour(fc));
+    p.setColor(QPalette::ButtonText, colour(fc));
+  }
+  const std::string bg = c.prop(prop::Color);
+  if (isColour(bg)) {
+    p.setColor(QPalette::Base, colour(bg));
+    p.setColor(QPalette::Window, colour(bg));
+    p.setColor(QPalette::Button, colour(bg));
+  }
+  if (std::string s = c.prop(prop::SelectedColor); isColour(s)) p.setColor(QPalette::HighlightedText, colour(s));
+  if (std::string s = c.prop(prop::SelectedFillColor); isColour(s)) p.setColor(QPalette::Highlight, colour(s));
+  w->setAutoFillBackground(isColour(bg) && (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)));
+  w->setPalette(p);
+}
+
 void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   const bool hidden = isFlagSet(c.prop(prop::Hide));
   const bool disabled = isFlagSet(c.prop(prop::Disable));
@@ -925,12 +963,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   QString tip = qs(c.prop(prop::Tip));
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(qs(c.prop(prop::Msg)));
-  if (std::string fc = c.prop(prop::FontColor); isColour(fc)) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour(fc));
-    p.setColor(QPalette::Text, colour(fc));
-    w->setPalette(p);
-  }
+  applyLook(c, old, w);
   const std::string screen = c.prop(prop::ScreenText);
   const bool modelChanged = !old || old->prop(prop::ScreenText) != screen;
   auto refresh = [&](const QString& current, const std::function<void()>& set) {
@@ -1034,6 +1067,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
         }
         const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
         m->set(std::move(rows), std::move(headers), std::move(align));
+        m->setColours(c.colours);
         v->horizontalHeader()->setVisible(anyHeader);
         if (formatChanged) {
           for (int col = 1; col <= columns; ++col) {

@@ -74,6 +74,8 @@ class GuiWindow {
   void applyControl(const ControlShot& c, const ControlShot* old);
   void firstPlace();
   void userPlaced();
+  // The control's own font and colours.
+  void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
   void watch(QWidget* w, int feq);
   bool keyPressed(int feq, int code);
 
