@@ -99,6 +99,28 @@ QString filters(const Opt& masks) {
 
 }  // namespace
 
+QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
+  auto* fd = new QFileDialog(parent, qs(r.title));
+  fd->setOption(QFileDialog::DontUseNativeDialog, true);
+  fd->setNameFilter(filters(r.extensions));
+  // NoError: the caller deals with the file as it finds it (adds to one that
+  // exists, creates one that does not), so the dialog asks nothing about it.
+  const bool quiet = (r.flags & filedlg::NoError) != 0;
+  if (r.flags & filedlg::Directory) {
+    fd->setFileMode(QFileDialog::Directory);
+    fd->setOption(QFileDialog::ShowDirsOnly, true);
+  } else if (r.flags & filedlg::Save) {
+    fd->setAcceptMode(QFileDialog::AcceptSave);
+    fd->setFileMode(QFileDialog::AnyFile);
+    fd->setOption(QFileDialog::DontConfirmOverwrite, quiet);
+  } else if (r.flags & filedlg::Multi) {
+    fd->setFileMode(QFileDialog::ExistingFiles);
+  } else {
+    fd->setFileMode(quiet ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  }
+  return fd;
+}
+
 QWidget* Gui::boxParent() {
   // Never another box: one that has just been answered is on its way out
   // and would take its children with it.
@@ -151,20 +173,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       break;
     }
     case DialogRequest::File: {
-      auto* fd = new QFileDialog(parent, qs(r.title));
-      fd->setOption(QFileDialog::DontUseNativeDialog, true);
-      fd->setNameFilter(filters(r.extensions));
-      if (r.flags & filedlg::Directory) {
-        fd->setFileMode(QFileDialog::Directory);
-        fd->setOption(QFileDialog::ShowDirsOnly, true);
-      } else if (r.flags & filedlg::Save) {
-        fd->setAcceptMode(QFileDialog::AcceptSave);
-        fd->setFileMode(QFileDialog::AnyFile);
-      } else if (r.flags & filedlg::Multi) {
-        fd->setFileMode(QFileDialog::ExistingFiles);
-      } else {
-        fd->setFileMode(QFileDialog::ExistingFile);
-      }
+      QFileDialog* fd = makeFileDialog(parent, r);
       if (!r.file.empty()) fd->selectFile(qs(r.file));
       QObject::connect(fd, &QDialog::finished, [fd, answer, r](int result) {
         DialogReply reply = defaultReply(r);

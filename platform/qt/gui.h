@@ -21,6 +21,7 @@
 #include "platform/ui/display.h"
 
 class QDialog;
+class QFileDialog;
 class QMdiArea;
 class QMainWindow;
 class QMenu;
@@ -126,6 +127,11 @@ class Gui : public QObject {
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
   std::map<int, QPointer<QMenu>> popups_;
 };
+
+// The file dialog of a request (not yet shown), set up from its flags: a
+// save dialog confirms replacing a file unless the caller passed NoError,
+// and an open dialog with NoError also takes a name that does not exist.
+QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r);
 
 // Converts between the runtime's code page and Qt's strings.
 QString qs(const std::string& ansi);

@@ -160,16 +160,17 @@ QIcon standardIcon(const std::string& icon) {
   return QIcon();
 }
 
-// What a control shows as its caption. One with an icon and no text of its
-// own shows its tip (or its message) instead, unless a standard icon says
-// the same; "" when the icon alone does.
+// What a control shows as its caption. One without text of its own (an
+// icon's) shows its tip, else its message, else its icon's name, unless a
+// standard icon says the same; "" when the icon alone does.
 QString caption(const ControlShot& c) {
   QString text = qs(c.prop(prop::Text));
   if (!plain(text).trimmed().isEmpty()) return text;
   std::string icon = c.prop(prop::Icon);
-  if (icon.empty() || !standardIcon(icon).isNull()) return text;
+  if (!icon.empty() && !standardIcon(icon).isNull()) return text;
   if (std::string tip = c.prop(prop::Tip); !tip.empty()) return qs(tip).replace('&', "&&");
   if (std::string msg = c.prop(prop::Msg); !msg.empty()) return qs(msg).replace('&', "&&");
+  if (icon.empty()) return text;
   std::string stem = icon.substr(icon.front() == '~' ? 1 : 0);
   if (auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
   return qs(stem).replace('&', "&&");

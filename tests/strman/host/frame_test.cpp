@@ -134,6 +134,8 @@ TEST_F(FrameTest, ImportAsksForTheTargetThenTheSource) {
   ASSERT_TRUE(driver->boxOpen());
   EXPECT_EQ(driver->box().title, "Import into Language File");
   EXPECT_NE(driver->box().flags & rt::filedlg::Save, 0);
+  // The import adds to a target that exists: replacing it is not asked about.
+  EXPECT_NE(driver->box().flags & rt::filedlg::NoError, 0);
   driver->cancel();  // no target: no import
   EXPECT_EQ(driver->windowTitles(), std::vector<std::string>{"String Manager"});
 
