@@ -35,6 +35,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/host/filefaults.h"
 #include "strman/host/frame.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
@@ -73,7 +74,9 @@ constexpr const char* kUsage =
     "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
     "\n"
     "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written,\n"
-    "130 interrupted (Ctrl-C; the files being written are left as they were).\n";
+    "3 a file is not of the kind asked for, 5 a file is busy, 6 a file is damaged, 7 a file\n"
+    "holds an unfinished write this user may not undo, 130 interrupted (Ctrl-C; the files\n"
+    "being written are left as they were).\n";
 
 // The usage with the batch jobs' lines (jobs.h) in place.
 std::string usageText() {
@@ -155,7 +158,7 @@ int runImport(const std::vector<std::string>& args) {
   const std::string targetName = scratch.empty() ? std::string() : rt::fromUtf8(scratch.string());
   if (targetName.empty() || targetName.size() > 255) {
     std::cerr << "zlsm: " << target << ": " << (stageError.empty() ? "path too long" : stageError) << "\n";
-    return 2;
+    return scratch.empty() ? staging.failedStatus() : 2;
   }
   struct Source {
     std::string arg, name;
@@ -202,8 +205,12 @@ int runImport(const std::vector<std::string>& args) {
     cl::RelationManager* targetFile = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
     cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, targetFile};
     std::size_t opened = 0;
+    zlsm::FileProblem problem;
     for (cl::RelationManager* r : held) {
-      if (r->Open() != cl::Level::Benign) break;
+      if (r->Open() != cl::Level::Benign) {
+        problem = zlsm::fileProblem(mode == 1 ? "a language translation file" : "a string translation file");
+        break;
+      }
       ++opened;
     }
     struct Closer {
@@ -214,9 +221,13 @@ int runImport(const std::vector<std::string>& args) {
       }
     } closer{held, opened};
     if (opened < std::size(held)) {
-      std::cerr << "zlsm: nothing imported: " << (opened < 3 ? std::string("the data folder's files") : targetArg)
-                << " could not be opened\n";
-      status = 2;
+      if (opened < 3) {
+        std::cerr << "zlsm: nothing imported: the data folder's files could not be opened\n";
+        status = 2;
+      } else {
+        std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
+        status = problem.status;
+      }
       return;
     }
     targetOpened = true;
