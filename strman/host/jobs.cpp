@@ -269,10 +269,15 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
     rt::File d(zl::stringManagerDictDecl());
     d.setName(dict.name);
     d.setOwner([] { return rt::dictionaryPassword(); });
-    if (!fs::is_regular_file(dict.path, ec) || !d.open(rt::ReadOnly | rt::DenyNone)) {
-      std::cerr << "zlsm: " << dict.given << ": "
-                << (fs::exists(dict.path, ec) ? "not a dictionary (or not its password)" : "no such file") << "\n";
+    if (!fs::is_regular_file(dict.path, ec)) {
+      std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file") << "\n";
       return 2;
+    }
+    if (!d.open(rt::ReadOnly | rt::DenyNone)) {
+      const FileProblem problem = fileProblem("a dictionary");
+      std::cerr << "zlsm: " << dict.given << ": "
+                << (problem.status == 3 ? std::string("not a dictionary (or not its password)") : problem.why) << "\n";
+      return problem.status;
     }
     d.close();
   }
