@@ -32,6 +32,14 @@ function(zl_library name)
   target_link_libraries(${name} PUBLIC zl_build_flags ${ARG_DEPS})
 endfunction()
 
+# A test that hangs fails after this many seconds instead of eating the CI
+# run's time (the slowest tests take a few seconds, under the sanitizers too).
+if(ZL_SANITIZE)
+  set(ZL_TEST_TIMEOUT 300 CACHE STRING "ctest timeout of one test, in seconds")
+else()
+  set(ZL_TEST_TIMEOUT 120 CACHE STRING "ctest timeout of one test, in seconds")
+endif()
+
 # zl_tests(NAME DEPS ...): one GoogleTest program from every .cpp of the
 # current folder, its cases registered with ctest. The tests run in the build
 # folder with ZL_CONFIG_DIR pointing at a scratch folder, so no test touches
@@ -47,7 +55,7 @@ function(zl_tests name)
   target_compile_definitions(${name} PRIVATE ZL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
+    PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config" TIMEOUT ${ZL_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
   # Programs whose tests play the user through the test driver run a second
   # time on the real screen (Qt offscreen): same tests, prefix "qt:".
@@ -64,9 +72,19 @@ function(zl_tests name)
     target_link_options(${name} PRIVATE -Wl,--no-as-needed)
     gtest_discover_tests(${name}
       TEST_PREFIX "qt:"
+      TEST_LIST ${name}_qt_TESTS
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config;ZL_TEST_DISPLAY=qt;QT_QPA_PLATFORM=offscreen"
-                 LABELS qt
+      PROPERTIES LABELS qt TIMEOUT ${ZL_TEST_TIMEOUT}
       DISCOVERY_TIMEOUT 60)
+    # The environment has three variables: gtest_discover_tests would split
+    # the list into separate properties, so it is set once the tests are
+    # known (this file is read by ctest after the discovered tests).
+    set(_env "${CMAKE_CURRENT_BINARY_DIR}/${name}_qt_env.cmake")
+    file(WRITE ${_env}
+      "if(${name}_qt_TESTS)\n"
+      "  set_tests_properties(\${${name}_qt_TESTS} PROPERTIES ENVIRONMENT\n"
+      "    \"ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config;ZL_TEST_DISPLAY=qt;QT_QPA_PLATFORM=offscreen\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_env})
   endif()
 endfunction()

@@ -38,7 +38,9 @@ class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->bind(A::RECORDSINQUEUE, rt::AnyRef(count_));
     Win->open();
     Opened = true;
-    if (Managers().ini) Managers().ini->Fetch(kProcedure, *Win);
+    INIMgr = Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
+    WindowKey = kProcedure;
+    if (INIMgr) INIMgr->Fetch(WindowKey, *Win);
     walk_.start();
     show();
     Win->select(A::REPLACEMENT);
@@ -67,10 +69,6 @@ class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     return ProcedureWindow::TakeAccepted();
   }
 
-  int Kill() override {
-    if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
-    return ProcedureWindow::Kill();
-  }
 
  private:
   void show() {

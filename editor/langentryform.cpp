@@ -45,6 +45,8 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
     Win->bind(E::REPHOTKEY, rt::AnyRef(b.REPHOTKEY));
     Win->open();
     Opened = true;
+    INIMgr = Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
+    WindowKey = kProcedure;
     if (BoundLayout() == StringLayout) {
       Win->disable(E::LUHOTKEY);
       Win->disable(E::REPHOTKEY);
@@ -58,7 +60,7 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
         Win->setProp(feq, rt::prop::FontStyle, static_cast<long long>(G().RepFont.style));
       }
     }
-    if (Managers().ini) Managers().ini->Fetch(kProcedure, *Win);
+    if (INIMgr) INIMgr->Fetch(WindowKey, *Win);
     Win->disable(E::UNDOBUTTON);
     Win->select(E::REPLACEMENT);
     SetAlerts();
@@ -99,10 +101,6 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
     return ProcedureWindow::TakeAccepted();
   }
 
-  int Kill() override {
-    if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
-    return ProcedureWindow::Kill();
-  }
 
  private:
   LangEntryForm form_;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "editor/common/pathparts.h"
 #include "editor/progress.h"
@@ -121,18 +123,39 @@ long EntryTypeCode(std::string& type) {
     long code;
   } kTypes[] = {{"STRING", 1}, {"MENU", 2},     {"MENUITEM", 3}, {"MESSAGE", 4},  {"TEXT", 5},
                 {"TOOLTIP", 6}, {"WINTITLE", 7}, {"LBOXFMT", 8},  {"HELPITEM", 9}, {"PICTURE", 11}};
-  const std::string key = rt::upper(rt::clip(type));
+  // Compared through the code page's upper-case table a byte at a time: the
+  // same as comparing the upper-cased, clipped text, without copying every
+  // entry's type twice.
+  const std::string_view key = rt::clipped(type);
+  const rt::CaseTables& cases = rt::caseTables();
+  auto same = [&](std::string_view name) {
+    if (key.size() != name.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+      if (cases.upper[static_cast<unsigned char>(key[i])] != static_cast<unsigned char>(name[i])) return false;
+    return true;
+  };
   for (const auto& t : kTypes)
-    if (key == t.name) return t.code;
+    if (same(t.name)) return t.code;
   type = "String";
   return 1;
 }
 
 void SortLangFileQueue() {
-  std::stable_sort(LangFileQueue.begin(), LangFileQueue.end(), [](const LangFileEntry& a, const LangFileEntry& b) {
-    if (a.LOOKUP != b.LOOKUP) return a.LOOKUP < b.LOOKUP;
+  // Sorts the entries' positions and moves each entry once: moving whole
+  // entries through a merge sort costs more than the comparisons. Equal
+  // entries keep their order, as with a stable sort of the entries.
+  std::vector<std::uint32_t> order(LangFileQueue.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [](std::uint32_t x, std::uint32_t y) {
+    const LangFileEntry& a = LangFileQueue[x];
+    const LangFileEntry& b = LangFileQueue[y];
+    if (const int c = a.LOOKUP.compare(b.LOOKUP); c != 0) return c < 0;
     return a.ENTRYTYPE < b.ENTRYTYPE;
   });
+  std::vector<LangFileEntry> sorted;
+  sorted.reserve(LangFileQueue.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(LangFileQueue[i]));
+  LangFileQueue = std::move(sorted);
 }
 
 rt::File& TypFile() {

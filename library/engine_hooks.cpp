@@ -46,9 +46,8 @@ bool isOwn(const rt::AnyHook& h) {
   return false;
 }
 
-std::string clipped(std::string_view s) { return std::string(util::clip(s)); }
-rt::Opt clippedOpt(const rt::Opt& s) { return s ? rt::Opt(clipped(*s)) : std::nullopt; }
-rt::Opt cut255(const rt::Opt& s) { return s ? rt::Opt(clipped(util::cut(*s, 255))) : std::nullopt; }
+rt::Opt clippedOpt(const rt::Opt& s) { return s ? rt::Opt(rt::clip(*s)) : std::nullopt; }
+rt::Opt cut255(const rt::Opt& s) { return s ? rt::Opt(rt::clip(util::cut(*s, 255))) : std::nullopt; }
 
 }  // namespace
 
@@ -110,9 +109,9 @@ void ZLSTRCT::UNSETHOOKS(std::uint8_t n) {
 
 long ZLSTRCT::MESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
                       const std::string& buttons, long defaultButton, long style) {
-  std::string b = clipped(util::cut(buttons, 255));
-  if (defaults_.message) return defaults_.message(clipped(std::string_view(text)), cut255(caption), cut255(icon), b, defaultButton, style);
-  return rt::rawMessage(clipped(std::string_view(text)), cut255(caption), cut255(icon), rt::Buttons(b), defaultButton, style);
+  std::string b = rt::clip(util::cut(buttons, 255));
+  if (defaults_.message) return defaults_.message(rt::clip(text), cut255(caption), cut255(icon), b, defaultButton, style);
+  return rt::rawMessage(rt::clip(text), cut255(caption), cut255(icon), rt::Buttons(b), defaultButton, style);
 }
 
 long ZLSTRCT::TMESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,

@@ -196,7 +196,8 @@ void ZLSTRCT::LOAD() {
   rt::View& v = *VIEW;
   KeepFields keep(f);
   // Only the records whose replacement is not blank pass.
-  rt::bind("SELF.Replacement", [this] { return rt::ExprValue::ofText(std::string(fieldOf(*FILE, REPLACEMENT))); });
+  // (Without its padding: a text value's trailing blanks never count.)
+  rt::bind("SELF.Replacement", [this] { return rt::ExprValue::ofText(std::string(clipField(fieldOf(*FILE, REPLACEMENT)))); });
   v.setOrder(nullptr);
   v.setFilter("SELF.Replacement");
   v.open();

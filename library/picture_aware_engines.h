@@ -17,6 +17,7 @@
 #include "library/locale_picture_engine.h"
 #include "library/string_engine.h"
 #include "library/typed_engine.h"
+#include "platform/core/text.h"
 
 namespace zl {
 
@@ -39,8 +40,7 @@ class PictureAware : public Engine {
   // text unchanged under OFFFLAG (or without a picture engine).
   std::string TRANSLATEPICTURE(std::string_view text) override {
     if (this->OFFFLAG || !PC) return std::string(text);
-    std::string_view clipped = text.substr(0, text.find_last_not_of(' ') + 1);
-    return PC->TRANSLATEPICTURE(clipped);
+    return PC->TRANSLATEPICTURE(rt::clipped(text));
   }
 
   virtual void SETPICTURECLASS(ZLPICCT& pictures) { PC = &pictures; }

@@ -52,7 +52,7 @@ const rt::WindowResource langBrowse(kModule, kWindow, rt::win::Window, [](rt::Wi
     w.setProp(feq, prop::Icon, r.icon);
     if (r.value == 11) w.setProp(feq, prop::Tip, "Pictures");  // the one button without a text
     const int n = feq - FEQ::ITEMTOSHOW_FIRST;
-    at(w, feq, 6 + (n % 4) * 96, 10 + (n / 4) * 13, 94, 11);
+    at(w, feq, 6 + (n % 4) * 96, 14 + (n / 4) * 12, 94, 11);  // below the option's caption
     ++feq;
   }
   w.add(FEQ::FILTERBTN, ctl::Button, "&Filter Off");

@@ -10,13 +10,28 @@ namespace ctl = rt::ctl;
 namespace prop = rt::prop;
 using namespace zlta020;
 
+void at(rt::Window& w, int feq, int x, int y, int width, int height) {
+  w.setProp(feq, prop::Xpos, x);
+  w.setProp(feq, prop::Ypos, y);
+  w.setProp(feq, prop::Width, width);
+  w.setProp(feq, prop::Height, height);
+}
+
+
 const rt::WindowResource setup(kModule, kWindow, rt::win::Window, [](rt::Window& w) {
   w.setTitle("Setup");
   w.set(prop::FontName, "MS Sans Serif");
   w.set(prop::FontSize, "8");
+  // The tree list on the left picks the page of the sheet on the right; the
+  // window keeps its size whether the sheet shows or not. The pages lay
+  // their controls out themselves.
+  w.set(prop::Width, "364");
+  w.set(prop::Height, "222");
   w.add(FEQ::LIST, ctl::List);
   w.setProp(FEQ::LIST, prop::Format, "400L(2)T@s250@");
+  at(w, FEQ::LIST, 4, 4, 112, 196);
   w.add(FEQ::SHEET, ctl::Sheet);
+  at(w, FEQ::SHEET, 120, 4, 240, 196);
 
   w.add(FEQ::LANGUAGETAB, ctl::Tab, "Language", FEQ::SHEET);
   w.add(FEQ::LANGUAGE_PROMPT, ctl::Prompt,
@@ -79,7 +94,9 @@ const rt::WindowResource setup(kModule, kWindow, rt::win::Window, [](rt::Window&
   w.add(FEQ::LCHARSET, ctl::SString, "@s40", FEQ::FONTTAB);
 
   w.add(FEQ::OKBUTTON, ctl::Button, "OK");
+  at(w, FEQ::OKBUTTON, 256, 204, 50, 14);
   w.add(FEQ::CANCELBUTTON, ctl::Button, "Cancel");
+  at(w, FEQ::CANCELBUTTON, 310, 204, 50, 14);
 });
 
 }  // namespace

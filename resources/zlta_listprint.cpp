@@ -65,12 +65,13 @@ void DefineListPrint(rt::Window& w, const char* title, const char* thirdTitle, c
   place(w, THIRD, 6600, 0, 650);
 
   w.add(FOOTER, ctl::Footer);
+  // A gap between the page's last line and its number.
   w.add(PAGEPROMPT, ctl::String, "Page", FOOTER);
-  place(w, PAGEPROMPT, 3250, 0, 400);
+  place(w, PAGEPROMPT, 3250, 150, 400);
   w.add(PAGENO, ctl::String, "", FOOTER);
   w.setProp(PAGENO, prop::Text, "@n_3");
   w.setProp(PAGENO, prop::PageNo, 1);
-  place(w, PAGENO, 3650, 0, 400);
+  place(w, PAGENO, 3650, 150, 400);
 }
 
 }  // namespace zltaprint

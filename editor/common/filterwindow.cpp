@@ -37,8 +37,10 @@ class FilterWindowManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->bind(FilterFEQ::FILTER, rt::AnyRef(filterText_));
     Win->open();
     Opened = true;
+    INIMgr = Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
+    WindowKey = kProcedure;
     Win->setProp(FilterFEQ::FILTER, rt::prop::Color, kEntryColor);
-    if (Managers().ini) Managers().ini->Fetch(kProcedure, *Win);
+    if (INIMgr) INIMgr->Fetch(WindowKey, *Win);
     SetAlerts();
     return cl::Level::Benign;
   }
@@ -56,8 +58,6 @@ class FilterWindowManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   }
 
   int Kill() override {
-    // The place is taken before the inherited Kill closes the window.
-    if (Win && Win->isOpen() && Opened && Managers().ini) Managers().ini->Update(kProcedure, *Win);
     if (Response != cl::RequestCompleted) Response = cl::RequestCancelled;
     return ProcedureWindow::Kill();
   }

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/props.h"
+
 namespace rt {
 class Window;
 }
@@ -33,8 +35,8 @@ namespace cl {
 
 class BrowseClass;
 
-// A header click, as the display posts it to the list (our own event number).
-constexpr int EventHeaderPressed = 0x1E0;
+// A header click, as the display posts it to the list.
+constexpr int EventHeaderPressed = rt::ev::HeaderPressed;
 
 class ColumnListClass {
  public:

@@ -11,6 +11,7 @@
 #include <array>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -23,8 +24,14 @@ namespace rt {
 std::string clip(std::string_view s);
 // The same as a view into `s`, for callers that only look.
 inline std::string_view clipped(std::string_view s) {
-  const std::size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+  // Eight blanks at a time over the long padding of wide fields.
+  std::size_t n = s.size();
+  for (std::uint64_t w; n >= 8; n -= 8) {
+    std::memcpy(&w, s.data() + n - 8, 8);
+    if (w != 0x2020202020202020ull) break;
+  }
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
 }
 // True when the text holds nothing but blanks (or nothing at all).
 inline bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }

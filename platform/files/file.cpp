@@ -465,9 +465,13 @@ void assignColumnVal(Val& v, sqlite3_stmt* st, int col) {
 // The next row read ahead becomes the current record, as a read of it alone would.
 bool takeAhead(File::Impl& impl, State& s, Cursor& c) {
   ReadAhead& a = c.ahead;
-  const std::size_t row = a.pos++;
-  const std::size_t size = impl.decl.recordSize;
-  std::memcpy(s.buf.data(), a.imgs.data() + row * size, std::min(size, s.buf.size()));
+  const std::size_t row = a.pos;
+  const std::size_t from = row ? a.ends[row - 1] : 0;
+  if (!storedToImage(s.form, a.stored.data() + from, a.ends[row] - from, s.buf)) {
+    a.valid = false;  // read again from the cursor, which stays where it was
+    return fail(s, impl, BadFileErr);
+  }
+  ++a.pos;
   c.id = a.ids[row];
   if (c.key >= 0) {
     const std::size_t n = impl.keyFields[static_cast<std::size_t>(c.key)].size();
@@ -567,21 +571,20 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   if (bindId) sqlite3_bind_int64(st, at++, c.id);
   sqlite3_bind_int64(st, at, static_cast<sqlite3_int64>(want));
   // One statement reads the whole batch: the rows come from one moment of the file.
-  const std::size_t size = impl.decl.recordSize;
+  // The records stay in their stored form until they are taken.
   std::size_t n = 0;
   int rc;
+  a.stored.clear();
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (a.ids.size() <= n) {
       a.ids.resize(n + 1);
-      a.imgs.resize((n + 1) * size);
+      a.ends.resize(n + 1);
       a.vals.resize((n + 1) * comps);
     }
     a.ids[n] = sqlite3_column_int64(st, 0);
-    const void* p = sqlite3_column_blob(st, 1);
-    if (!storedToImage(s.form, p, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)), {a.imgs.data() + n * size, size})) {
-      rc = SQLITE_CORRUPT;
-      break;
-    }
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 1));
+    if (p) a.stored.append(p, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
+    a.ends[n] = a.stored.size();
     for (std::size_t i = 0; i < comps; ++i) assignColumnVal(a.vals[n * comps + i], st, 2 + static_cast<int>(i));
     ++n;
   }

@@ -237,6 +237,11 @@ void encodeRecord(std::span<const std::uint8_t> img, std::string& out) {
       continue;
     }
     std::size_t j = i + 1;
+    const std::uint64_t fill = c == 0 ? 0 : 0x2020202020202020ull;
+    for (std::uint64_t w; j + 8 <= n; j += 8) {  // eight at a time over long runs
+      std::memcpy(&w, b + j, 8);
+      if (w != fill) break;
+    }
     while (j < n && b[j] == c) ++j;
     if (j - i >= kShortestRun || j == n) {
       putVarint(out, i - lit);
@@ -415,7 +420,15 @@ std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8
     switch (kindOf(f.type)) {
       case ValueKind::Integer: v.kind = Val::Int; v.i = rt::getInt(rec, f); break;
       case ValueKind::Real: v.kind = Val::Real; v.d = rt::getReal(rec, f); break;
-      case ValueKind::Text: v.kind = Val::Text; v.s = rt::clip(rt::getText(rec, f)); break;
+      case ValueKind::Text:
+        v.kind = Val::Text;
+        if ((f.type == FieldType::String || f.type == FieldType::Group) && f.size && f.offset + f.size <= rec.size()) {
+          // The bytes as they stand, without copying the padding first.
+          v.s.assign(rt::clipped({reinterpret_cast<const char*>(rec.data()) + f.offset, f.size}));
+        } else {
+          v.s = rt::clip(rt::getText(rec, f));
+        }
+        break;
     }
   }
   return vals;

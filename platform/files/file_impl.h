@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #define SQLITE_HAS_CODEC 1
@@ -45,7 +46,7 @@ struct CaseTable {
 struct Conn {
   sqlite3* db = nullptr;
   CaseTable nocase = CaseTable::active();
-  std::map<std::string, sqlite3_stmt*> cache;
+  std::unordered_map<std::string, sqlite3_stmt*> cache;
   ~Conn();
   sqlite3_stmt* prepare(const std::string& sql);
 };
@@ -76,7 +77,8 @@ struct ReadAhead {
   std::size_t pos = 0, count = 0;
   std::size_t want = 0;         // rows the next read asks for (grows while walks go on undisturbed)
   std::vector<std::int64_t> ids;
-  std::vector<std::uint8_t> imgs;  // count records of the record size, zero-padded
+  std::string stored;              // the rows' records as the file keeps them, one after another
+  std::vector<std::size_t> ends;   // where each row's record ends in `stored`
   std::vector<Val> vals;           // count rows of the key's components
 };
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/codepage.h"
+
 namespace rt::nlstable {
 namespace {
 
@@ -155,24 +157,17 @@ unsigned ansiCodePage(std::string_view lang, std::string_view script, std::strin
   return 0;
 }
 
+// The usual partner of the ANSI page (rt::defaultOemCodePage), except where a
+// Western locale has an OEM page of its own.
 unsigned oemCodePage(unsigned ansi, std::string_view lang, std::string_view region) {
-  switch (ansi) {
-    case 1252:
-      if (lang == "en" && (region == "US" || region.empty())) return 437;
-      if (lang == "fr" && region == "CA") return 863;
-      if (lang == "pt" && region == "PT") return 860;
-      if (lang == "is") return 861;
-      return 850;
-    case 1250: return 852;
-    case 1251: return 866;
-    case 1253: return 737;
-    case 1254: return 857;
-    case 1255: return 862;
-    case 1256: return 720;
-    case 1257: return 775;
-    case 0: return 1;
-    default: return ansi;  // 874, 932, 936, 949, 950 and 1258 serve both
+  if (ansi == 0) return 1;
+  if (ansi == 1252) {
+    if (lang == "en" && (region == "US" || region.empty())) return 437;
+    if (lang == "fr" && region == "CA") return 863;
+    if (lang == "pt" && region == "PT") return 860;
+    if (lang == "is") return 861;
   }
+  return static_cast<unsigned>(defaultOemCodePage(static_cast<int>(ansi)));
 }
 
 }  // namespace rt::nlstable

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -33,6 +34,7 @@
 #include <thread>
 
 #include "platform/qt/gui.h"
+#include "platform/qt/guithread.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/driver.h"
@@ -42,12 +44,12 @@ namespace rt::qt {
 
 namespace {
 
-// The GUI thread of a test program: started at the first driver that wants
-// a screen, ended when the program exits.
-class GuiThread {
+// The GUI thread of a test program and the Gui on it: started at the first
+// driver that wants a screen, ended when the program exits.
+class DriverGui {
  public:
-  static GuiThread& get() {
-    static GuiThread* t = new GuiThread;  // ends through atexit, never destroyed
+  static DriverGui& get() {
+    static DriverGui* t = new DriverGui;  // the thread ends at exit; never destroyed
     return *t;
   }
   Gui* gui() const { return gui_; }
@@ -55,56 +57,23 @@ class GuiThread {
   // Runs f on the GUI thread and waits for it; its exception comes back here.
   template <class F>
   void run(F&& f) {
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        gui_,
-        [&] {
-          try {
-            f();
-          } catch (...) {
-            error = std::current_exception();
-          }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error) std::rethrow_exception(error);
+    thread_->run(std::forward<F>(f));
   }
+  // The driver's work is done: the thread ends at exit before the Qt
+  // globals the work has made.
+  void done() { thread_->endFirstAtExit(); }
 
  private:
-  GuiThread() {
-    std::mutex m;
-    std::condition_variable cv;
-    bool ready = false;
-    thread_ = std::thread([&] {
-      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type == QtFatalMsg || std::getenv("ZL_QT_DEBUG"))
-          std::fprintf(stderr, "qt: %s\n", msg.toLocal8Bit().constData());
-        if (type == QtFatalMsg) std::abort();
-      });
-      static int argc = 1;
-      static char name[] = "zltest";
-      static char* argv[] = {name, nullptr};
-      auto* app = new QApplication(argc, argv);
-      app->setQuitOnLastWindowClosed(false);
-      gui_ = new Gui;
-      {
-        std::lock_guard lk(m);
-        ready = true;
-      }
-      cv.notify_all();
-      QApplication::exec();
+  DriverGui() {
+    thread_ = GuiThread::start("");
+    if (!thread_) throw std::runtime_error("the screen cannot be started (another Qt application runs)");
+    thread_->run([this] { gui_ = new Gui; });
+    thread_->atEnd([this] {
       delete gui_;
       gui_ = nullptr;
-      delete app;
-    });
-    std::unique_lock lk(m);
-    cv.wait(lk, [&] { return ready; });
-    std::atexit([] {
-      GuiThread& t = get();
-      QMetaObject::invokeMethod(t.gui_, [] { QApplication::quit(); }, Qt::QueuedConnection);
-      if (t.thread_.joinable()) t.thread_.join();
     });
   }
-  std::thread thread_;
+  GuiThread* thread_ = nullptr;
   Gui* gui_ = nullptr;
 };
 
@@ -127,10 +96,16 @@ QString plain(QString s) {
 
 class QtDriverScreen : public DriverScreen {
  public:
-  QtDriverScreen() : thread_(GuiThread::get()) {
+  QtDriverScreen() : thread_(DriverGui::get()) {
     display_ = std::make_shared<ScreenDisplay>(thread_.gui(), false);
     ScreenDisplay* d = display_.get();
-    thread_.run([&] { thread_.gui()->attach(d); });
+    // A test may start its next program before the driver of the last one
+    // is gone: what that one left on the screen goes, and from now on the
+    // Gui takes only this display's updates (window numbers start again).
+    thread_.run([&] {
+      thread_.gui()->reset();
+      thread_.gui()->attach(d);
+    });
   }
   ~QtDriverScreen() override { finish(); }
 
@@ -206,6 +181,20 @@ class QtDriverScreen : public DriverScreen {
           });
           return;
         }
+        case Op::Header: {
+          auto* v = qobject_cast<QTableView*>(w);
+          need(v);
+          QHeaderView* h = v->horizontalHeader();
+          if (h->isHidden()) throw std::runtime_error("list " + std::to_string(in.feq) + " shows no header");
+          int logical = h->logicalIndex(in.a - 1);
+          if (logical < 0 || h->isSectionHidden(logical))
+            throw std::runtime_error("list " + std::to_string(in.feq) + " shows no column " + std::to_string(in.a));
+          if (in.b == key::MouseRight)
+            emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(logical) + 1, h->height() / 2));
+          else
+            emit h->sectionClicked(logical);
+          return;
+        }
         case Op::Key: {
           if (in.feq) need(w);
           int feq = in.feq, code = in.a;
@@ -231,6 +220,9 @@ class QtDriverScreen : public DriverScreen {
         }
         case Op::Close:
           gw->top()->close();
+          return;
+        case Op::Place:
+          gw->placeByUser(QRect(in.a, in.b, in.c, in.d));
           return;
       }
     });
@@ -330,10 +322,12 @@ class QtDriverScreen : public DriverScreen {
     if (finished_) return;
     finished_ = true;
     thread_.run([&] {
+      if (thread_.gui()->display() != display_.get()) return;  // a newer driver has the screen
       thread_.gui()->reset();
       thread_.gui()->attach(nullptr);
     });
     display_->stopInput();
+    thread_.done();
   }
 
  private:
@@ -455,7 +449,7 @@ class QtDriverScreen : public DriverScreen {
     return out.str();
   }
 
-  GuiThread& thread_;
+  DriverGui& thread_;
   std::shared_ptr<ScreenDisplay> display_;
   bool finished_ = false;
 };

@@ -99,10 +99,42 @@ QString filters(const Opt& masks) {
 
 }  // namespace
 
+QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
+  auto* fd = new QFileDialog(parent, qs(r.title));
+  fd->setOption(QFileDialog::DontUseNativeDialog, true);
+  fd->setNameFilter(filters(r.extensions));
+  // NoError: the caller deals with the file as it finds it (adds to one that
+  // exists, creates one that does not), so the dialog asks nothing about it.
+  const bool quiet = (r.flags & filedlg::NoError) != 0;
+  if (r.flags & filedlg::Directory) {
+    fd->setFileMode(QFileDialog::Directory);
+    fd->setOption(QFileDialog::ShowDirsOnly, true);
+  } else if (r.flags & filedlg::Save) {
+    fd->setAcceptMode(QFileDialog::AcceptSave);
+    fd->setFileMode(QFileDialog::AnyFile);
+    fd->setOption(QFileDialog::DontConfirmOverwrite, quiet);
+  } else if (r.flags & filedlg::Multi) {
+    fd->setFileMode(QFileDialog::ExistingFiles);
+  } else {
+    fd->setFileMode(quiet ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  }
+  return fd;
+}
+
+QWidget* Gui::boxParent() {
+  // Never another box: one that has just been answered is on its way out
+  // and would take its children with it.
+  QWidget* active = QApplication::activeWindow();
+  if (active && !active->property("zlBox").toBool()) return active;
+  QWidget* newest = nullptr;
+  for (auto& [id, w] : windows_)
+    if (w->shot().active && w->top() && w->top()->isVisible()) newest = w->top();
+  if (newest) return newest;
+  return frame();
+}
+
 void Gui::showBox(int boxId, const DialogRequest& r) {
-  QWidget* parent = nullptr;
-  if (QWidget* active = QApplication::activeWindow()) parent = active;
-  else if (QMainWindow* f = frame()) parent = f;
+  QWidget* parent = boxParent();
   QDialog* dlg = nullptr;
   auto answer = [this, boxId](const DialogReply& reply) {
     if (display_) display_->reply(boxId, reply);
@@ -141,20 +173,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       break;
     }
     case DialogRequest::File: {
-      auto* fd = new QFileDialog(parent, qs(r.title));
-      fd->setOption(QFileDialog::DontUseNativeDialog, true);
-      fd->setNameFilter(filters(r.extensions));
-      if (r.flags & filedlg::Directory) {
-        fd->setFileMode(QFileDialog::Directory);
-        fd->setOption(QFileDialog::ShowDirsOnly, true);
-      } else if (r.flags & filedlg::Save) {
-        fd->setAcceptMode(QFileDialog::AcceptSave);
-        fd->setFileMode(QFileDialog::AnyFile);
-      } else if (r.flags & filedlg::Multi) {
-        fd->setFileMode(QFileDialog::ExistingFiles);
-      } else {
-        fd->setFileMode(QFileDialog::ExistingFile);
-      }
+      QFileDialog* fd = makeFileDialog(parent, r);
       if (!r.file.empty()) fd->selectFile(qs(r.file));
       QObject::connect(fd, &QDialog::finished, [fd, answer, r](int result) {
         DialogReply reply = defaultReply(r);
@@ -222,6 +241,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     }
     case DialogRequest::Popup: {
       auto* menu = new QMenu(parent);
+      menu->setProperty("zlBox", true);
       for (const auto& [n, item] : r.buttonList()) {
         QAction* a = menu->addAction(qs(item));
         a->setProperty("zlItem", n);
@@ -241,6 +261,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       return;
     }
   }
+  dlg->setProperty("zlBox", true);
   dlg->setAttribute(Qt::WA_DeleteOnClose, true);
   dlg->setModal(true);
   boxes_[boxId] = {dlg, r};

@@ -21,6 +21,7 @@
 #include "platform/ui/display.h"
 
 class QDialog;
+class QFileDialog;
 class QMdiArea;
 class QMainWindow;
 class QMenu;
@@ -41,7 +42,9 @@ class ScreenDisplay : public HeadlessDisplay {
   void closed(Window& w) override;
   void changed(Window& w, int feq, int property, int index) override;
   DialogReply show(const DialogRequest& request) override;
-  bool feedsEvents() const override { return true; }
+  // The user on the screen makes events come round; the test driver's user
+  // only makes the ones the test plays (timers wait for its clock).
+  bool feedsEvents() const override { return ownLoop_; }
   void beep(int sound) override;
   void cursorChanged(const std::string& cursor) override;
   void handOver() override;
@@ -117,11 +120,18 @@ class Gui : public QObject {
   std::vector<std::pair<int, QMenu*>> popups();
 
  private:
+  QWidget* boxParent();
+
   ScreenDisplay* display_ = nullptr;
   std::map<int, std::unique_ptr<GuiWindow>> windows_;
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
   std::map<int, QPointer<QMenu>> popups_;
 };
+
+// The file dialog of a request (not yet shown), set up from its flags: a
+// save dialog confirms replacing a file unless the caller passed NoError,
+// and an open dialog with NoError also takes a name that does not exist.
+QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r);
 
 // Converts between the runtime's code page and Qt's strings.
 QString qs(const std::string& ansi);

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -38,11 +39,13 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/qt/gui.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/listformat.h"
+#include "platform/ui/report.h"
 #include "platform/ui/user.h"
 
 namespace rt::qt {
@@ -139,6 +142,40 @@ QColor colour(const std::string& bgr) {
   return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
+// Qt's standard icon for one of the runtime's icon names ("~SAVE.ICO",
+// "Close.ico"), where a standard one has the same role; null otherwise.
+QIcon standardIcon(const std::string& icon) {
+  std::string name;
+  for (char ch : icon) name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (!name.empty() && name.front() == '~') name.erase(0, 1);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  static const std::pair<const char*, QStyle::StandardPixmap> roles[] = {
+      {"save", QStyle::SP_DialogSaveButton},  {"exit", QStyle::SP_DialogCloseButton},
+      {"close", QStyle::SP_DialogCloseButton}, {"delete", QStyle::SP_TrashIcon},
+      {"altdown", QStyle::SP_ArrowDown},       {"help", QStyle::SP_DialogHelpButton},
+      {"open", QStyle::SP_DialogOpenButton},   {"ok", QStyle::SP_DialogOkButton},
+      {"cancel", QStyle::SP_DialogCancelButton}};
+  for (const auto& [n, role] : roles)
+    if (name == n) return QApplication::style()->standardIcon(role);
+  return QIcon();
+}
+
+// What a control shows as its caption. One without text of its own (an
+// icon's) shows its tip, else its message, else its icon's name, unless a
+// standard icon says the same; "" when the icon alone does.
+QString caption(const ControlShot& c) {
+  QString text = qs(c.prop(prop::Text));
+  if (!plain(text).trimmed().isEmpty()) return text;
+  std::string icon = c.prop(prop::Icon);
+  if (!icon.empty() && !standardIcon(icon).isNull()) return text;
+  if (std::string tip = c.prop(prop::Tip); !tip.empty()) return qs(tip).replace('&', "&&");
+  if (std::string msg = c.prop(prop::Msg); !msg.empty()) return qs(msg).replace('&', "&&");
+  if (icon.empty()) return text;
+  std::string stem = icon.substr(icon.front() == '~' ? 1 : 0);
+  if (auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  return qs(stem).replace('&', "&&");
+}
+
 bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) >= 0 && v != "-1"; }
 
 }  // namespace
@@ -189,13 +226,7 @@ GuiWindow::GuiWindow(Gui* gui, const WindowShot& shot) : gui_(gui), shot_(shot) 
   placeTimer_->setSingleShot(true);
   placeTimer_->setInterval(150);
   QObject::connect(placeTimer_, &QTimer::timeout, [this] {
-    if (!top_ || !placedOnce_) return;
-    QRect g = top_->geometry();
-    QRect d(static_cast<int>(g.x() / unitX_), static_cast<int>(g.y() / unitY_), static_cast<int>(g.width() / unitX_),
-            static_cast<int>(g.height() / unitY_));
-    if (d == known_) return;
-    known_ = d;
-    act([d](Window& w) { user::placed(w, d.x(), d.y(), d.width(), d.height()); }, false);
+    if (placedOnce_) reportPlace();
   });
   build();
   applyWindow(nullptr);
@@ -285,6 +316,30 @@ void GuiWindow::setUsable(bool on) {
 
 // ---- building ----
 
+bool GuiWindow::opensInFrame() const {
+  if (isFlagSet(shot_.prop(prop::Modal))) return false;
+  if (isFlagSet(shot_.prop(prop::Mdi))) return true;
+  // A window the frame starts on a thread of its own opens inside the frame,
+  // as the frame's procedures do; windows it opens in turn (a form over a
+  // browse, a file selection) stay over it. A window without a title (a
+  // splash) has nothing to show in a child's caption and floats.
+  if (!shot_.first || plain(qs(shot_.prop(prop::Text))).trimmed().isEmpty()) return false;
+  for (GuiWindow* w : gui_->windows())
+    if (w->isFrame()) return w->shot().thread != shot_.thread;
+  return false;
+}
+
+namespace {
+// Nothing of a window's toolbar goes into an overflow menu: the window is
+// at least as wide as the whole bar (its options and entries are worked
+// there).
+class WholeToolBar : public QToolBar {
+ public:
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+}  // namespace
+
+
 void GuiWindow::build() {
   filter_ = new TopFilter(this);
   QFont font = QApplication::font();
@@ -296,7 +351,7 @@ void GuiWindow::build() {
 
   const bool frame = shot_.type == win::Application;
   QMainWindow* owner = gui_->frame();
-  mdiChild_ = !frame && isFlagSet(shot_.prop(prop::Mdi)) && gui_->mdiArea() != nullptr;
+  mdiChild_ = !frame && gui_->mdiArea() != nullptr && opensInFrame();
   QMenuBar* bar = nullptr;
   QToolBar* tools = nullptr;
   int barFeq = 0, toolFeq = 0;
@@ -312,9 +367,21 @@ void GuiWindow::build() {
     mdi_ = new QMdiArea;
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    main_->setCentralWidget(mdi_);
-    delete content_;  // a frame's own controls are its menus, toolbar and status bar
-    content_ = nullptr;
+    if (content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+      // Most frames' own controls are their menus, toolbar and status bar.
+      main_->setCentralWidget(mdi_);
+      delete content_;
+      content_ = nullptr;
+    } else {
+      // Controls of the frame itself sit above its MDI area.
+      auto* centre = new QWidget;
+      auto* box = new QVBoxLayout(centre);
+      box->setContentsMargins(0, 0, 0, 0);
+      box->setSpacing(0);
+      box->addWidget(content_, 0);
+      box->addWidget(mdi_, 1);
+      main_->setCentralWidget(centre);
+    }
     if (barFeq) {
       bar = main_->menuBar();
       buildMenus(bar, barFeq, nullptr);
@@ -335,7 +402,7 @@ void GuiWindow::build() {
       box->setMenuBar(bar);
     }
     if (toolFeq) {
-      tools = new QToolBar;
+      tools = new WholeToolBar;
       buildToolBar(tools, toolFeq);
       box->addWidget(tools);
     }
@@ -404,18 +471,20 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
 }
 
 void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   for (const auto& c : shot_.controls) {
     if (c.parent != parent) continue;
     if (c.type == ctl::Panel || c.type == ctl::Line || c.type == ctl::Box) {
       bar->addSeparator();
       continue;
     }
-    if (c.type != ctl::Button) continue;
-    // No icons here: the tip names the button.
-    QString text = qs(c.prop(prop::Text));
-    if (plain(text).trimmed().isEmpty()) text = qs(c.prop(prop::Tip));
-    QAction* a = bar->addAction(text);
+    if (c.type != ctl::Button) {
+      // Prompts, entries, lists of choices and the like sit on the bar as
+      // they are (a filter above a browse).
+      if (QWidget* w = makeControl(c, bar)) barWidgets_[c.feq] = bar->addWidget(w);
+      continue;
+    }
+    QAction* a = bar->addAction(standardIcon(c.prop(prop::Icon)), caption(c));
     actions_[c.feq] = a;
     int feq = c.feq;
     QObject::connect(a, &QAction::triggered, [this, feq] {
@@ -458,15 +527,28 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       QWidget* w = makeControl(*c, host);
       if (!w) continue;
       QSize hint = w->sizeHint();
-      int x = static_cast<int>(number(c->prop(prop::Xpos)) * unitX_);
-      int y = static_cast<int>(number(c->prop(prop::Ypos)) * unitY_);
-      int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(number(c->prop(prop::Width)) * unitX_);
-      int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(number(c->prop(prop::Height)) * unitY_);
+      int x = static_cast<int>(std::lround(number(c->prop(prop::Xpos)) * unitX_));
+      int y = static_cast<int>(std::lround(number(c->prop(prop::Ypos)) * unitY_));
+      int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(std::lround(number(c->prop(prop::Width)) * unitX_));
+      int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(std::lround(number(c->prop(prop::Height)) * unitY_));
       w->setGeometry(x, y, wd, ht);
       right = std::max(right, x + wd);
       bottom = std::max(bottom, y + ht);
     }
     host->setMinimumSize(right + 8, bottom + 8);
+    return;
+  }
+  const ControlShot* self = parent ? shot_.control(parent) : nullptr;
+  if (self && self->type == ctl::Option && kids.size() > 4 &&
+      std::all_of(kids.begin(), kids.end(), [](auto* c) { return c->type == ctl::Radio; })) {
+    // Many choices side by side in columns, read down each column.
+    auto* grid = new QGridLayout(host);
+    const int columns = kids.size() > 8 ? 3 : 2;
+    const int rows = static_cast<int>((kids.size() + columns - 1) / columns);
+    for (std::size_t i = 0; i < kids.size(); ++i)
+      if (QWidget* w = makeControl(*kids[i], host))
+        grid->addWidget(w, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
+    for (int col = 0; col < columns; ++col) grid->setColumnStretch(col, 1);
     return;
   }
   auto* grid = new QGridLayout(host);
@@ -509,6 +591,25 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       continue;
     }
     if (c.type == ctl::Button) {
+      auto isText = [](const ControlShot* k) { return k->type == ctl::SString || k->type == ctl::String; };
+      bool tail = true;  // only buttons and texts from here to the end
+      for (std::size_t k = i; k < n; ++k)
+        if (kids[k]->type != ctl::Button && !isText(kids[k])) tail = false;
+      if (tail) {
+        // The window's closing buttons (OK, Cancel and the like, even with a
+        // message between them) make one row at the right, the texts before
+        // them at the left.
+        auto* h = new QHBoxLayout;
+        bool anyText = false;
+        for (std::size_t k = i; k < n; ++k)
+          if (isText(kids[k]))
+            if (QWidget* t = makeControl(*kids[k], host)) h->addWidget(t, 1), anyText = true;
+        if (!anyText) h->addStretch(1);
+        for (std::size_t k = i; k < n; ++k)
+          if (!isText(kids[k])) h->addWidget(makeControl(*kids[k], host));
+        grid->addLayout(h, row++, 0, 1, 3);
+        break;
+      }
       // A run of buttons makes a row; the last row of a window's buttons
       // (OK, Cancel) sits at the right.
       std::size_t j = i;
@@ -599,6 +700,7 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
       auto* v = new QTableView(host);
       auto* m = new ListModel(v);
       v->setModel(m);
+      v->setItemDelegate(new ListDelegate(v));
       v->setSelectionBehavior(QAbstractItemView::SelectRows);
       v->setSelectionMode(QAbstractItemView::SingleSelection);
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -627,6 +729,23 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
           if (row > 0) user::selectRow(w, feq, row);
           user::pressKey(w, feq, key::MouseRight);
         });
+      });
+      // A click on a column's header: the browse sorts by it where it can
+      // (the right button: its header menu).
+      QHeaderView* header = v->horizontalHeader();
+      header->setSectionsClickable(true);
+      header->setContextMenuPolicy(Qt::CustomContextMenu);
+      QObject::connect(header, &QHeaderView::sectionClicked, [this, feq, header](int logical) {
+        int column = header->visualIndex(logical) + 1;
+        commitEdits();
+        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseLeft); });
+      });
+      QObject::connect(header, &QHeaderView::customContextMenuRequested, [this, feq, header](const QPoint& p) {
+        int logical = header->logicalIndexAt(p);
+        if (logical < 0) return;
+        int column = header->visualIndex(logical) + 1;
+        commitEdits();
+        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseRight); });
       });
       v->viewport()->setProperty(kFeq, feq);
       v->viewport()->installEventFilter(filter_);
@@ -728,6 +847,7 @@ void GuiWindow::update(const WindowShot& shot) {
     zones_.clear();
     widgets_.clear();
     actions_.clear();
+    barWidgets_.clear();
     menus_.clear();
     sheetOfTab_.clear();
     shownText_.clear();
@@ -776,14 +896,51 @@ void GuiWindow::applyWindow(const WindowShot* old) {
   if (want == known_) return;
   known_ = want;
   applying_ = true;
-  QRect g = top_->geometry();
+  // The position is the frame's (as move() and pos() have it) and the size
+  // the inside's, both ways, so a kept place comes back where it was.
   if (!dlu(prop::Xpos).empty() && !dlu(prop::Ypos).empty())
-    g.moveTo(static_cast<int>(want.x() * unitX_), static_cast<int>(want.y() * unitY_));
+    top_->move(static_cast<int>(std::lround(want.x() * unitX_)), static_cast<int>(std::lround(want.y() * unitY_)));
   if (want.width() > 0 && want.height() > 0)
-    g.setSize(QSize(static_cast<int>(want.width() * unitX_), static_cast<int>(want.height() * unitY_))
-                  .expandedTo(top_->minimumSizeHint()));
-  top_->setGeometry(g);
+    top_->resize(QSize(static_cast<int>(std::lround(want.width() * unitX_)),
+                       static_cast<int>(std::lround(want.height() * unitY_)))
+                     .expandedTo(top_->minimumSizeHint()));
   applying_ = false;
+}
+
+void GuiWindow::applyLook(const ControlShot& c, const ControlShot* old, QWidget* w) {
+  auto same = [&](int p) { return old && old->prop(p) == c.prop(p); };
+  if (!same(prop::FontName) || !same(prop::FontSize) || !same(prop::FontStyle)) {
+    // The control's own font, over the window's.
+    QFont f = top_->font();
+    if (std::string n = c.prop(prop::FontName); !n.empty()) f.setFamily(fontFamily(n));
+    if (int s = number(c.prop(prop::FontSize)); s > 0) f.setPointSize(s);
+    if (std::string st = c.prop(prop::FontStyle); !st.empty()) {
+      const int style = number(st);
+      if (style & 0xFFF) f.setWeight(static_cast<QFont::Weight>(std::clamp(style & 0xFFF, 100, 900)));
+      f.setItalic((style & fontstyle::Italic) != 0);
+      f.setUnderline((style & fontstyle::Underline) != 0);
+      f.setStrikeOut((style & fontstyle::Strikeout) != 0);
+    }
+    if (old || f != top_->font()) w->setFont(f);
+  }
+  if (same(prop::FontColor) && same(prop::Color) && same(prop::SelectedColor) && same(prop::SelectedFillColor)) return;
+  // Colours are 0x00BBGGRR; a control without them keeps the style's.
+  QPalette p = top_->palette();
+  if (std::string fc = c.prop(prop::FontColor); isColour(fc)) {
+    p.setColor(QPalette::WindowText, colour(fc));
+    p.setColor(QPalette::Text, colour(fc));
+    p.setColor(QPalette::ButtonText, colour(fc));
+  }
+  const std::string bg = c.prop(prop::Color);
+  if (isColour(bg)) {
+    p.setColor(QPalette::Base, colour(bg));
+    p.setColor(QPalette::Window, colour(bg));
+    p.setColor(QPalette::Button, colour(bg));
+  }
+  if (std::string s = c.prop(prop::SelectedColor); isColour(s)) p.setColor(QPalette::HighlightedText, colour(s));
+  if (std::string s = c.prop(prop::SelectedFillColor); isColour(s)) p.setColor(QPalette::Highlight, colour(s));
+  w->setAutoFillBackground(isColour(bg) && (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)));
+  w->setPalette(p);
 }
 
 void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
@@ -791,11 +948,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   const bool disabled = isFlagSet(c.prop(prop::Disable));
   const QString text = qs(c.prop(prop::Text));
   if (QAction* a = action(c.feq)) {
-    QString t = text;
-    if (auto it = std::find_if(shot_.controls.begin(), shot_.controls.end(),
-                               [&](const ControlShot& p) { return p.feq == c.parent; });
-        it != shot_.controls.end() && it->type == ctl::ToolBar && plain(t).trimmed().isEmpty())
-      t = qs(c.prop(prop::Tip));
+    QString t = c.type == ctl::Button ? caption(c) : text;  // a tool
     if (c.type != ctl::Menu && a->text() != t) a->setText(t);
     if (c.type == ctl::Menu && a->text() != text) a->setText(text);
     a->setVisible(!hidden);
@@ -819,17 +972,17 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   QWidget* w = widget(c.feq);
   if (!w) return;
   QSignalBlocker block(w);
-  if (w->isHidden() != hidden) w->setVisible(!hidden);
+  if (auto b = barWidgets_.find(c.feq); b != barWidgets_.end() && b->second) {
+    // The bar shows and hides its widgets itself, after their actions.
+    if (b->second->isVisible() == hidden) b->second->setVisible(!hidden);
+  } else if (w->isHidden() != hidden) {
+    w->setVisible(!hidden);
+  }
   if (w->testAttribute(Qt::WA_ForceDisabled) != disabled) w->setEnabled(!disabled);
   QString tip = qs(c.prop(prop::Tip));
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(qs(c.prop(prop::Msg)));
-  if (std::string fc = c.prop(prop::FontColor); isColour(fc)) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour(fc));
-    p.setColor(QPalette::Text, colour(fc));
-    w->setPalette(p);
-  }
+  applyLook(c, old, w);
   const std::string screen = c.prop(prop::ScreenText);
   const bool modelChanged = !old || old->prop(prop::ScreenText) != screen;
   auto refresh = [&](const QString& current, const std::function<void()>& set) {
@@ -843,17 +996,24 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     case ctl::Prompt:
     case ctl::String: static_cast<QLabel*>(w)->setText(c.type == ctl::String ? plain(text) : text); break;
     case ctl::SString: static_cast<QLabel*>(w)->setText(qs(screen)); break;
-    case ctl::Button: static_cast<QPushButton*>(w)->setText(text.isEmpty() ? qs(c.prop(prop::Tip)) : text); break;
+    case ctl::Button: {
+      auto* b = static_cast<QPushButton*>(w);
+      b->setText(caption(c));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
+      break;
+    }
     case ctl::Check: {
       auto* b = static_cast<QCheckBox*>(w);
-      b->setText(text);
+      b->setText(caption(c));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
       std::string tv = c.prop(prop::Value);
       b->setChecked(screen == (tv.empty() ? "1" : tv));
       break;
     }
     case ctl::Radio: {
       auto* b = static_cast<QRadioButton*>(w);
-      b->setText(text);
+      b->setText(caption(c));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
       std::string v = c.prop(prop::Value);
       if (v.empty()) v = c.prop(prop::Text);
       const ControlShot* opt = shot_.control(c.parent);
@@ -926,11 +1086,12 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
         }
         const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
         m->set(std::move(rows), std::move(headers), std::move(align));
+        m->setColours(c.colours);
         v->horizontalHeader()->setVisible(anyHeader);
         if (formatChanged) {
           for (int col = 1; col <= columns; ++col) {
             int width = number(f.get(proplist::Width, col));
-            if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(width * unitX_));
+            if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(std::lround(width * unitX_)));
             v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
           }
         }
@@ -975,18 +1136,33 @@ void GuiWindow::firstPlace() {
   QSize size;
   int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
   if (wd > 0 && ht > 0) {
-    size = QSize(static_cast<int>(wd * unitX_), static_cast<int>(ht * unitY_));
+    size = QSize(static_cast<int>(std::lround(wd * unitX_)), static_cast<int>(std::lround(ht * unitY_)));
   } else if (isFrame()) {
     size = QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
   } else {
     size = w->sizeHint();
   }
+  // The layouts keep the hints their widgets had when added, from before the
+  // captions were set: nothing is shown yet to refresh them.
+  for (QWidget* c : w->findChildren<QWidget*>()) c->updateGeometry();
+  QSize least = w->minimumSizeHint();
+  if (mdiChild_) {
+    // A child's own hints leave out its contents until it is first shown:
+    // the contents' hints and the child's frame and caption.
+    QWidget* inner = static_cast<QMdiSubWindow*>(w)->widget();
+    const int edge = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    const int caption = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    const QSize frame(2 * edge, caption + edge);
+    least = inner->minimumSizeHint().expandedTo(inner->minimumSize()) + frame;
+    if (!(wd > 0 && ht > 0)) size = inner->sizeHint() + frame;
+    w->setMinimumSize(least);
+  }
   QSize area = mdiChild_ && gui_->mdiArea() ? gui_->mdiArea()->viewport()->size() : avail.size();
-  size = size.expandedTo(w->minimumSizeHint()).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
+  size = size.expandedTo(least).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
   w->resize(size);
   if (!shot_.prop(prop::Xpos).empty() && !shot_.prop(prop::Ypos).empty()) {
-    w->move(static_cast<int>(number(shot_.prop(prop::Xpos)) * unitX_),
-            static_cast<int>(number(shot_.prop(prop::Ypos)) * unitY_));
+    w->move(static_cast<int>(std::lround(number(shot_.prop(prop::Xpos)) * unitX_)),
+            static_cast<int>(std::lround(number(shot_.prop(prop::Ypos)) * unitY_)));
   } else if (!mdiChild_) {
     QWidget* over = gui_->frame() && !isFrame() ? static_cast<QWidget*>(gui_->frame()) : nullptr;
     QRect around = over ? over->geometry() : avail;
@@ -1000,13 +1176,34 @@ void GuiWindow::firstPlace() {
   QTimer::singleShot(300, placeTimer_, [this] {
     placedOnce_ = true;
     if (top_) {
-      QRect g = top_->geometry();
-      int x = static_cast<int>(g.x() / unitX_), y = static_cast<int>(g.y() / unitY_);
-      int wdu = static_cast<int>(g.width() / unitX_), hdu = static_cast<int>(g.height() / unitY_);
+      QRect g(top_->pos(), top_->size());
+      int x = static_cast<int>(std::lround(g.x() / unitX_)), y = static_cast<int>(std::lround(g.y() / unitY_));
+      int wdu = static_cast<int>(std::lround(g.width() / unitX_)), hdu = static_cast<int>(std::lround(g.height() / unitY_));
       // What the model has stays what we know, so the program's own places are not echoed.
       if (known_.width() <= 0) known_ = QRect(x, y, wdu, hdu);
     }
   });
+}
+
+void GuiWindow::reportPlace() {
+  if (!top_) return;
+  const QRect g(top_->pos(), top_->size());
+  auto du = [](int px, double unit) { return static_cast<int>(std::lround(px / unit)); };
+  const QRect d(du(g.x(), unitX_), du(g.y(), unitY_), du(g.width(), unitX_), du(g.height(), unitY_));
+  if (d == known_) return;
+  known_ = d;
+  act([d](Window& w) { user::placed(w, d.x(), d.y(), d.width(), d.height()); }, false);
+}
+
+void GuiWindow::placeByUser(const QRect& dlu) {
+  if (!top_) return;
+  auto px = [](int du, double unit) { return static_cast<int>(std::lround(du * unit)); };
+  placeTimer_->stop();
+  top_->move(px(dlu.x(), unitX_), px(dlu.y(), unitY_));
+  top_->resize(px(dlu.width(), unitX_), px(dlu.height(), unitY_));
+  placedOnce_ = true;
+  placeTimer_->stop();  // the move and resize events of this very place
+  reportPlace();
 }
 
 void GuiWindow::userPlaced() {

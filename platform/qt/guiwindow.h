@@ -52,6 +52,9 @@ class GuiWindow {
   void typed(int feq, const QString& text);
   // Sends typing the user has not yet committed (before another of his actions).
   void commitEdits();
+  // The user puts the window at `dlu` (dialog units), as a drag of its
+  // frame would: the model hears of it at once.
+  void placeByUser(const QRect& dlu);
   // Enables or disables the whole window (lower windows of a thread with a modal one).
   void setUsable(bool on);
   // The user's input for this window.
@@ -62,6 +65,7 @@ class GuiWindow {
 
  private:
   void build();
+  bool opensInFrame() const;
   void buildMenus(QMenuBar* bar, int parent, QMenu* into);
   void buildToolBar(QToolBar* bar, int parent);
   void layoutChildren(int parent, QWidget* host);
@@ -70,6 +74,8 @@ class GuiWindow {
   void applyControl(const ControlShot& c, const ControlShot* old);
   void firstPlace();
   void userPlaced();
+  // The control's own font and colours.
+  void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
   void watch(QWidget* w, int feq);
   bool keyPressed(int feq, int code);
 
@@ -84,6 +90,7 @@ class GuiWindow {
   std::vector<QLabel*> zones_;
   std::map<int, QPointer<QWidget>> widgets_;
   std::map<int, QPointer<QAction>> actions_;
+  std::map<int, QPointer<QAction>> barWidgets_;  // controls on a toolbar: shown through these
   std::map<int, QPointer<QMenu>> menus_;
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model
@@ -92,6 +99,7 @@ class GuiWindow {
   bool applying_ = false;
   QRect known_;  // the geometry (dialog units) the model has
   QTimer* placeTimer_ = nullptr;
+  void reportPlace();
   TopFilter* filter_ = nullptr;
   friend class TopFilter;
 };

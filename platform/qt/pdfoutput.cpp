@@ -17,13 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
+#include "platform/qt/guithread.h"
 #include "platform/ui/display.h"
 #include "platform/ui/props.h"
 
@@ -31,77 +30,15 @@ namespace rt::qt {
 
 namespace {
 
-// The private GUI application: created, run and destroyed on a thread of its
-// own. It is stopped by an exit handler registered once it runs, so that it
-// goes before Qt's own globals (created with it) are torn down.
-class PrivateGui {
- public:
-  bool start() {
-    std::unique_lock lk(m_);
-    if (started_) return app_ != nullptr;
-    started_ = true;
-    thread_ = std::thread([this] { run(); });
-    cv_.wait(lk, [this] { return ready_; });
-    if (app_) std::atexit([] { privateGui().stop(); });
-    return app_ != nullptr;
-  }
-  void stop() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lk(m_);
-      if (app_) QMetaObject::invokeMethod(app_, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
-    thread_.join();
-  }
-  static PrivateGui& privateGui() {
-    static PrivateGui* gui = new PrivateGui;  // stopped at exit, never destroyed
-    return *gui;
-  }
-  // Runs f on the private application's thread and waits for it. Qt keeps
-  // its font caches per thread: kept on this thread, they go with the
-  // application at exit instead of staying behind on the caller's thread.
-  // Without a private application f runs where it is called.
-  void call(const std::function<void()>& f) {
-    QGuiApplication* app = nullptr;
-    {
-      std::lock_guard lk(m_);
-      app = app_;
-    }
-    if (!app || std::this_thread::get_id() == thread_.get_id()) {
-      f();
-      return;
-    }
-    QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
-  }
-
- private:
-  void run() {
-    // The offscreen platform needs no display server; the arguments must
-    // outlive the application.
-    static int argc = 3;
-    static char arg0[] = "zl", arg1[] = "-platform", arg2[] = "offscreen";
-    static char* argv[] = {arg0, arg1, arg2, nullptr};
-    QGuiApplication app(argc, argv);
-    {
-      std::lock_guard lk(m_);
-      app_ = &app;
-      ready_ = true;
-    }
-    cv_.notify_all();
-    app.exec();
-    std::lock_guard lk(m_);
-    app_ = nullptr;
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::thread thread_;
-  QGuiApplication* app_ = nullptr;
-  bool started_ = false, ready_ = false;
-};
-
-PrivateGui& privateGui() { return PrivateGui::privateGui(); }
-
-void onGui(const std::function<void()>& f) { privateGui().call(f); }
+// Qt's font and paint work runs on the GUI thread when Qt runs on a thread
+// of ours (a headless program, a test): Qt keeps font caches and other data
+// per thread and frees them when a thread ends, and the process's main
+// thread, where such a program prints, ends only with the process.
+// Elsewhere (a program on the screen) it runs where it is called.
+void onGui(const std::function<void()>& f) {
+  if (GuiThread* t = GuiThread::running()) t->run(f);
+  else f();
+}
 
 void substituteFonts() {
   // Families of the Windows programs the system has no font for: the
@@ -173,6 +110,8 @@ class PaperOutput : public ReportOutput {
   }
   void finish() override {
     onGui([&] { end(); });
+    // The Qt globals the printing made go after the GUI thread at exit.
+    if (GuiThread* t = GuiThread::running()) t->endFirstAtExit();
   }
   bool failed() const override { return failed_; }
 
@@ -305,8 +244,11 @@ long measureForDisplay(const std::string& text, const std::string& fontName, int
 
 bool ensureGuiApplication() {
   static std::once_flag fonts;
-  bool ok = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr || privateGui().start();
-  if (ok) std::call_once(fonts, substituteFonts);
+  // A process without an application of its own gets one on a thread of
+  // ours, offscreen: printing needs no display.
+  bool ok = GuiThread::start("offscreen") != nullptr ||
+            qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (ok) std::call_once(fonts, [] { onGui(substituteFonts); });
   return ok;
 }
 
@@ -316,6 +258,11 @@ long measureText(const std::string& text, const std::string& fontName, int fontS
   onGui([&] {
     const QFontMetricsF fm(fontFor(fontName, fontSize, fontStyle));
     width = static_cast<long>(std::ceil(fm.horizontalAdvance(QString::fromStdString(toUtf8(text)))));
+  });
+  // The font machinery the first measure set up goes after the GUI thread.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (GuiThread* t = GuiThread::running()) t->endFirstAtExit();
   });
   return width;
 }

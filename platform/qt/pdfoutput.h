@@ -4,8 +4,8 @@
 //
 // Painting text needs a QGuiApplication. When the process has none (a
 // program on the headless display, a test), one is started on the offscreen
-// platform on a private thread and kept to the end of the process; painting
-// itself happens on the calling thread.
+// platform on a thread of its own (guithread.h) and kept to the end of the
+// process; painting then happens on that thread, else on the calling one.
 //
 // Fonts: report units are thousandths of an inch and the paint device works
 // at 1000 dots per inch, so one unit is one device pixel and a font of N

@@ -66,7 +66,9 @@ void ScreenDisplay::closed(Window& w) {
     posted_.erase(id);
   }
   Gui* gui = gui_;
-  post(gui, [gui, id] { gui->closeWindow(id); });
+  post(gui, [gui, self = this, id] {
+    if (gui->display() == self) gui->closeWindow(id);
+  });
 }
 
 void ScreenDisplay::changed(Window&, int, int, int) {
@@ -106,7 +108,8 @@ void ScreenDisplay::flush() {
   }
   if (changedShots.empty()) return;
   Gui* gui = gui_;
-  post(gui, [gui, shots = std::move(changedShots)] {
+  post(gui, [gui, self = this, shots = std::move(changedShots)] {
+    if (gui->display() != self) return;  // a test's earlier program, ended
     for (const auto& s : shots) gui->apply(s);
   });
 }
@@ -120,12 +123,16 @@ DialogReply ScreenDisplay::show(const DialogRequest& request) {
 
 void ScreenDisplay::presented(int id, const DialogRequest& request) {
   Gui* gui = gui_;
-  post(gui, [gui, id, request] { gui->showBox(id, request); });
+  post(gui, [gui, self = this, id, request] {
+    if (gui->display() == self) gui->showBox(id, request);
+  });
 }
 
 void ScreenDisplay::withdrawn(int id) {
   Gui* gui = gui_;
-  post(gui, [gui, id] { gui->withdrawBox(id); });
+  post(gui, [gui, self = this, id] {
+    if (gui->display() == self) gui->withdrawBox(id);
+  });
 }
 
 void ScreenDisplay::beep(int sound) {
@@ -147,7 +154,7 @@ void ScreenDisplay::exec() {
 }
 
 void ScreenDisplay::quit() {
-  post(gui_, [] { QApplication::quit(); });
+  post(gui_, [] { QCoreApplication::exit(0); });
 }
 
 void ScreenDisplay::act(int id, std::function<void(Window&)> f, bool activeOnly) {
@@ -238,7 +245,7 @@ bool startScreen(int& argc, char** argv, const std::string& program, std::string
     QString path = QString::fromLocal8Bit(shot);
     QTimer::singleShot(ms, gui, [path] {
       if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(path, "PNG");
-      QApplication::quit();
+      QCoreApplication::exit(0);
     });
   }
   return true;

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/ui/listformat.h"
+
 namespace rt::qt {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr int kControlProps[] = {
     prop::Text,      prop::ScreenText, prop::Tip,      prop::Msg,        prop::ReadOnly,  prop::Format,
     prop::Selected,  prop::ChoiceFEQ,  prop::Progress, prop::RangeLow,   prop::RangeHigh, prop::Value,
     prop::Xpos,      prop::Ypos,       prop::Width,    prop::Height,     prop::Icon,      prop::FontName,
-    prop::FontSize,  prop::FontStyle,  prop::FontColor, prop::Color,     prop::Std,       prop::Hide,
+    prop::FontSize,  prop::FontStyle,  prop::FontColor, prop::Color, prop::SelectedColor, prop::SelectedFillColor, prop::Std,       prop::Hide,
     prop::Disable,   prop::Key,        prop::Req,      prop::Upr,        prop::Imm};
 
 constexpr int kWindowProps[] = {prop::Text,     prop::Xpos,      prop::Ypos,     prop::Width,    prop::Height,
@@ -32,6 +34,31 @@ std::vector<int> alertsOf(const Window& w, int feq) {
   }
 }
 
+std::vector<std::vector<std::array<long, 4>>> coloursOf(const Window& w, int feq, const ListSource& source, int n) {
+  ListFormat f = ListFormat::parse(w.prop(feq, prop::Format));
+  const int columns = f.columnCount();
+  std::vector<int> coloured;
+  for (int col = 1; col <= columns; ++col)
+    if (f.column(col)->has('*')) coloured.push_back(col);
+  if (coloured.empty()) return {};
+  std::vector<std::vector<std::array<long, 4>>> out(static_cast<std::size_t>(n));
+  for (int r = 1; r <= n; ++r) {
+    auto& row = out[static_cast<std::size_t>(r - 1)];
+    row.assign(static_cast<std::size_t>(columns), {-1, -1, -1, -1});
+    for (int col : coloured) {
+      const int base = f.fieldNo(col);
+      for (int k = 0; k < 4; ++k) {
+        std::string v = source.field(r, base + 1 + k);
+        char* end = nullptr;
+        long value = std::strtol(v.c_str(), &end, 10);
+        row[static_cast<std::size_t>(col - 1)][static_cast<std::size_t>(k)] =
+            v.empty() || (end && *end) ? -1 : value;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 WindowShot take(const Window& w, int id) {
@@ -40,6 +67,11 @@ WindowShot take(const Window& w, int id) {
   s.type = w.type();
   s.thread = w.thread();
   s.active = w.active();
+  for (const Window* o : openWindows())
+    if (o->thread() == s.thread) {
+      s.first = o == &w;
+      break;
+    }
   for (int p : kWindowProps) {
     std::string v = w.prop(0, p);
     if (!v.empty()) s.props[p] = std::move(v);
@@ -64,6 +96,7 @@ WindowShot take(const Window& w, int id) {
       int n = w.rows(feq);
       cs.rows.reserve(static_cast<std::size_t>(n));
       for (int r = 1; r <= n; ++r) cs.rows.push_back(w.row(feq, r));
+      if (cs.type == ctl::List && c->source()) cs.colours = coloursOf(w, feq, *c->source(), n);
     }
     s.controls.push_back(std::move(cs));
   }

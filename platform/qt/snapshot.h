@@ -2,6 +2,7 @@
 // baton is held, handed to the GUI thread, which never reads the model itself.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct ControlShot {
   std::map<int, std::string> props;  // the properties a screen shows; absent = ""
   std::vector<int> alerts;           // the keys alerted on the control
   std::vector<std::vector<std::string>> rows;  // lists: the rows as shown
+  // Lists whose FORMAT gives columns colours ('*'): per row and column the
+  // text, background, selected text and selected background (0x00BBGGRR,
+  // -1 for none), from the four queue fields after the column's own.
+  std::vector<std::vector<std::array<long, 4>>> colours;
   bool enabled = true, visible = true;         // with the containers taken into account
   std::string prop(int p) const {
     auto it = props.find(p);
@@ -28,6 +33,7 @@ struct WindowShot {
   int type = 0;
   int thread = 0;
   bool active = false;  // its thread's active window
+  bool first = false;   // the first window its thread has open (the bottom of its thread)
   std::map<int, std::string> props;
   std::vector<std::string> status;  // the status bar zones' texts
   std::vector<int> alerts;

@@ -1,5 +1,6 @@
 #include "platform/qt/widgets.h"
 
+#include <QColor>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -28,7 +29,24 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     auto c = static_cast<std::size_t>(index.column());
     return QVariant::fromValue((c < align_.size() ? align_[c] : Qt::AlignLeft) | Qt::AlignVCenter);
   }
+  int which = role == Qt::ForegroundRole           ? 0
+              : role == Qt::BackgroundRole         ? 1
+              : role == SelectedTextRole           ? 2
+              : role == SelectedBackgroundRole     ? 3
+                                                   : -1;
+  auto r = static_cast<std::size_t>(index.row()), c = static_cast<std::size_t>(index.column());
+  if (which >= 0 && r < colours_.size() && c < colours_[r].size()) {
+    long bgr = colours_[r][c][static_cast<std::size_t>(which)];
+    if (bgr >= 0)
+      return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  }
   return {};
+}
+
+void ListModel::setColours(std::vector<std::vector<std::array<long, 4>>> colours) {
+  if (colours == colours_) return;
+  colours_ = std::move(colours);
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)));
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -47,6 +65,15 @@ void ListModel::set(std::vector<std::vector<QString>> rows, std::vector<QString>
   headers_ = std::move(headers);
   align_ = std::move(align);
   endResetModel();
+}
+
+void ListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (!(option->state & QStyle::State_Selected)) return;
+  if (QVariant v = index.data(ListModel::SelectedTextRole); v.isValid())
+    option->palette.setColor(QPalette::HighlightedText, v.value<QColor>());
+  if (QVariant v = index.data(ListModel::SelectedBackgroundRole); v.isValid())
+    option->palette.setColor(QPalette::Highlight, v.value<QColor>());
 }
 
 void SpinEdit::stepBy(int steps) {

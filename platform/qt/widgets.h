@@ -5,7 +5,9 @@
 #include <QAbstractSpinBox>
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStyledItemDelegate>
 
+#include <array>
 #include <vector>
 
 namespace rt::qt {
@@ -18,12 +20,28 @@ class ListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   void set(std::vector<std::vector<QString>> rows, std::vector<QString> headers, std::vector<Qt::Alignment> align);
+  // Per row and column: text, background, selected text, selected background
+  // (0x00BBGGRR, -1 none); empty when the list has no coloured columns.
+  void setColours(std::vector<std::vector<std::array<long, 4>>> colours);
+  // The selected text and background colours of a cell (roles of data()).
+  static constexpr int SelectedTextRole = Qt::UserRole + 1;
+  static constexpr int SelectedBackgroundRole = Qt::UserRole + 2;
   QString text(int row, int column) const;
 
  private:
   std::vector<std::vector<QString>> rows_;
   std::vector<QString> headers_;
   std::vector<Qt::Alignment> align_;
+  std::vector<std::vector<std::array<long, 4>>> colours_;
+};
+
+// Draws a selected cell in the selected colours its row gives, where it gives them.
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 class SpinEdit : public QAbstractSpinBox {

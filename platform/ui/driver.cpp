@@ -2,6 +2,8 @@
 // user while holding the baton.
 #include "platform/ui/driver.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -57,7 +59,15 @@ void setDriverScreenFactory(DriverScreenFactory factory) {
 
 // ---- TestDriver ----
 
+namespace {
+// The newest driver: a test may make the next one before the last is gone
+// (`driver = std::make_unique<TestDriver>()`); the older one then leaves the
+// program, display and clock of the newer alone when it goes.
+std::atomic<TestDriver*> g_current{nullptr};
+}  // namespace
+
 TestDriver::TestDriver() {
+  g_current = this;
   detail::resetThreads();
   clock_ = std::make_shared<FakeClock>();
   setClock(clock_);
@@ -81,12 +91,15 @@ TestDriver::TestDriver() {
 }
 
 TestDriver::~TestDriver() {
-  detail::resetThreads();
+  TestDriver* self = this;
+  const bool newest = g_current.compare_exchange_strong(self, nullptr);
+  if (newest) detail::resetThreads();
   if (screen_) screen_->finish();
   {
     std::lock_guard lk(detail::scheduler().m);
     --detail::scheduler().drivers;
   }
+  if (!newest) return;
   setTerminator({});
   setDisplay(nullptr);
   setClock(nullptr);
@@ -463,6 +476,18 @@ void WindowHandle::doubleClick(int listFeq, int rowNumber) {
 
 void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
   userInput(makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column), [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column); });
+}
+
+void WindowHandle::clickHeader(int listFeq, int column, int button) {
+  userInput(makeInput(DriverScreen::Op::Header, listFeq, {}, column, button),
+            [&](Window& w) { user::clickHeader(w, listFeq, column, button); });
+}
+
+void WindowHandle::place(int x, int y, int width, int height) {
+  DriverScreen::Input in = makeInput(DriverScreen::Op::Place, 0, {}, x, y);
+  in.c = width;
+  in.d = height;
+  userInput(in, [&](Window& w) { user::placed(w, x, y, width, height); });
 }
 
 void WindowHandle::pressKey(int feq, int keycode) {

@@ -40,12 +40,13 @@ class TestDriver;
 // each step the driver has every open window compared with its widgets.
 class DriverScreen {
  public:
-  enum class Op { Type, Press, Check, Radio, SelectRow, DoubleClick, ClickCell, Key, Tab, Close };
+  enum class Op { Type, Press, Check, Radio, SelectRow, DoubleClick, ClickCell, Header, Key, Tab, Close, Place };
   struct Input {
     Op op = Op::Press;
     int feq = 0;
     std::string text;
-    int a = 0, b = 0;  // row and column, key code, tab
+    int a = 0, b = 0;  // row and column, key code, tab; a window's place: x, y
+    int c = 0, d = 0;  // a window's place: width, height
     bool on = false;
   };
   virtual ~DriverScreen() = default;
@@ -102,10 +103,16 @@ class WindowHandle {
   // A click on a cell: PROP:Column tells the column, the row is selected
   // (EVENT:NewSelection), then EVENT:AlertKey when MouseLeft is alerted.
   void clickCell(int listFeq, int rowNumber, int column);
+  // A click on the header of the column shown at place `column`: PROP:Column
+  // tells it, EVENT:HeaderPressed with KEYCODE() the button.
+  void clickHeader(int listFeq, int column, int button = key::MouseLeft);
   void pressKey(int feq, int keycode);           // EVENT:AlertKey when alerted on the control or window
   void selectTab(int sheetFeq, int tabFeq);      // EVENT:NewSelection of the sheet
   void post(int event, int feq = 0);
   void close();                                  // EVENT:CloseWindow
+  // The user moves and sizes the window (dialog units): its position and
+  // size properties take them, EVENT:Sized.
+  void place(int x, int y, int width, int height);
 
   // Runs f(Window&) while holding the baton, for anything not covered above.
   void with(const std::function<void(Window&)>& f);

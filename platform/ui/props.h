@@ -193,6 +193,8 @@ constexpr int ScrollUp = 0x1F0;
 constexpr int ScrollDown = 0x1F1;
 constexpr int MouseDown = 0x1F2;
 constexpr int MouseUp = 0x1F3;
+// A click on a list's column header: PROP:Column the column as shown, KEYCODE() the mouse button.
+constexpr int HeaderPressed = 0x1E0;
 constexpr int LoseFocus = 0x2F0;
 constexpr int GainFocus = 0x2F1;
 constexpr int Sized = 0x2F2;

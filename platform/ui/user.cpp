@@ -95,6 +95,13 @@ void clickCell(Window& w, int listFeq, int rowNumber, int column) {
     w.post(ev::AlertKey, listFeq, key::MouseLeft);
 }
 
+void clickHeader(Window& w, int listFeq, int column, int button) {
+  Control& c = input(w, listFeq);
+  if (c.type() != ctl::List) throw std::runtime_error("control " + std::to_string(listFeq) + " is not a list");
+  w.setProp(listFeq, prop::Column, column);
+  w.post(ev::HeaderPressed, listFeq, button);
+}
+
 void pressKey(Window& w, int feq, int keycode) {
   if (feq != 0) input(w, feq);
   if (w.alerted(keycode, feq) || w.alerted(keycode, 0))

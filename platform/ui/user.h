@@ -28,6 +28,9 @@ void chooseRadio(Window& w, int radioFeq);
 void selectRow(Window& w, int listFeq, int rowNumber);  // EVENT:NewSelection
 void doubleClick(Window& w, int listFeq, int rowNumber);
 void clickCell(Window& w, int listFeq, int rowNumber, int column);
+// A click on the header of the column shown at place `column` with mouse
+// button `button` (key::MouseLeft or key::MouseRight): EVENT:HeaderPressed.
+void clickHeader(Window& w, int listFeq, int column, int button);
 void pressKey(Window& w, int feq, int keycode);
 void selectTab(Window& w, int sheetFeq, int tabFeq);
 void close(Window& w);  // EVENT:CloseWindow

@@ -120,7 +120,7 @@ class Frame : public cl::ProcedureWindow<cl::WindowManager> {
     std::string name = rt::clip(target.str());
     const std::string masks = mode == 1 ? "Type File|*.tlf;*.ltf;*.typ|All|*.*" : "String File|*.str|All|*.*";
     if (!rt::fileDialog(Translate(mode == 1 ? "Import into Language File" : "Import into String File"), name, masks,
-                        rt::filedlg::Save | rt::filedlg::LongName | rt::filedlg::KeepDir) ||
+                        rt::filedlg::Save | rt::filedlg::NoError | rt::filedlg::LongName | rt::filedlg::KeepDir) ||
         rt::clip(name).empty())
       return;
     target = rt::clip(name);

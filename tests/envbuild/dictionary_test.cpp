@@ -22,7 +22,7 @@
 #include "platform/ui/props.h"
 #include "resources/zlev002_dictbrowse.h"
 #include "resources/zlev025_errorform.h"
-#include "tests/support/scratch.h"
+#include "tests/envbuild/program_fixture.h"
 
 namespace {
 
@@ -30,46 +30,20 @@ namespace D = zlevres::BROWSEDICTIONARY;
 namespace E = zlevres::UPDATEERRORS;
 namespace fs = std::filesystem;
 
-class Dictionary : public ::testing::Test {
+class Dictionary : public zlevtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    dir_ = scratch_.path();
-    ASSERT_FALSE(dir_.empty());
-    scratch_.useAsConfig("config");
-    fs::create_directory(dir_ / "prog");
-    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
-    scratch_.enter("prog");
-    prog_ = (dir_ / "prog").string();
-    zlev::G() = zlev::Globals{};
-  }
+  Dictionary() : ProgramFixture("zlev-dict") {}
   void TearDown() override {
     zlev::DictFile().close();
-    zlev::G() = zlev::Globals{};
+    ProgramFixture::TearDown();
   }
 
-  void writeDictionary(const std::string& path) {
-    rt::File f(zl::dictFileDecl());
-    f.setName(path);
-    f.setOwner([] { return rt::dictionaryPassword(); });
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(0x42));
-    auto row = [&](const char* lang, const char* lookup, const char* rep) {
-      f.clear();
-      f.setText("LANGUAGE", lang);
-      f.setText("LOOKUP", lookup);
-      f.setText("REPLACEMENT", rep);
-      ASSERT_TRUE(f.add());
-    };
-    row("deu", "Cancel", "Abbrechen");
-    row("deu", "Yes", "Ja");
-    row("fra", "Cancel", "Annuler");
-    row("fra", "Yes", "Oui");
-    f.close();
+  static void writeDictionary(const std::string& path) {
+    ASSERT_TRUE(zlevtest::ProgramFixture::writeDictionary(path, {{"deu", "Cancel", "", "Abbrechen", ""},
+                                                                 {"deu", "Yes", "", "Ja", ""},
+                                                                 {"fra", "Cancel", "", "Annuler", ""},
+                                                                 {"fra", "Yes", "", "Oui", ""}}));
   }
-
-  zltest::ScratchFolder scratch_{"zlev-dict"};
-  fs::path dir_;
-  std::string prog_;
 };
 
 TEST_F(Dictionary, OpenDictionaryFileFromTheFrame) {

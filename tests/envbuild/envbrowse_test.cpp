@@ -62,12 +62,7 @@ class EnvBrowse : public ::testing::Test {
   std::unique_ptr<zlev::EnvStore> store_;
 };
 
-void clickHeader(rt::WindowHandle& w, int column) {
-  w.with([&](rt::Window& win) {
-    win.setProp(B::LIST, rt::prop::Column, column);
-    win.post(cl::EventHeaderPressed, B::LIST, rt::key::MouseLeft);
-  });
-}
+void clickHeader(rt::WindowHandle& w, int column) { w.clickHeader(B::LIST, column); }
 
 std::vector<std::string> codes(rt::WindowHandle& w) {
   std::vector<std::string> out;

@@ -64,10 +64,6 @@ class EnvStoreTest : public ::testing::Test {
     EXPECT_TRUE(store_->insert(r)) << code << " " << rt::errorCode();
     return r;
   }
-  static std::string read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
   std::unique_ptr<zlev::EnvStore> store_;
@@ -133,12 +129,12 @@ TEST_F(EnvStoreTest, WriterUsesTheStoredRecordAndItsOwnExtraTexts) {
 
   const auto path = dir_ / "deu.env";
   ASSERT_EQ(zlev::EnvP(*store_, "DEU", path.string()), zlev::EnvWriteResult::Written);
-  EXPECT_EQ(read(path), "CLACOLSEQ=WINDOWS\r\nClaMsg2=Datei fehlt\r\nClaMsg38=Schluessel\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(path), "CLACOLSEQ=WINDOWS\r\nClaMsg2=Datei fehlt\r\nClaMsg38=Schluessel\r\n");
 
   // A record that is not stored writes nothing and leaves an old file alone.
   std::ofstream(dir_ / "ita.env") << "old";
   EXPECT_EQ(zlev::EnvP(*store_, "ita", (dir_ / "ita.env").string()), zlev::EnvWriteResult::NoRecord);
-  EXPECT_EQ(read(dir_ / "ita.env"), "old");
+  EXPECT_EQ(zltest::ScratchFolder::read(dir_ / "ita.env"), "old");
   // A blank file name is refused rather than written somewhere.
   std::string error;
   EXPECT_EQ(zlev::EnvP(*store_, "fra", "   ", &error), zlev::EnvWriteResult::Failed);

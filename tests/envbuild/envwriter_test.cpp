@@ -170,10 +170,6 @@ class EnvFile : public ::testing::Test {
   void TearDown() override {
     rt::resetLocale();
   }
-  static std::string read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
 };
@@ -185,10 +181,10 @@ TEST_F(EnvFile, WritesCrLfLinesAndTheSameBytesTwice) {
   env.PM = "PM";
   const auto path = (dir_ / "German.env").string();
   ASSERT_EQ(zlev::EnvP(&env, {}, path), zlev::EnvWriteResult::Written);
-  const std::string first = read(path);
+  const std::string first = zltest::ScratchFolder::read(path);
   EXPECT_EQ(first, "CLACOLSEQ=WINDOWS\r\nCLAAMPM=AM,PM\r\n");
   ASSERT_EQ(zlev::EnvP(&env, {}, path), zlev::EnvWriteResult::Written);
-  EXPECT_EQ(read(path), first);
+  EXPECT_EQ(zltest::ScratchFolder::read(path), first);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left behind
 }
 
@@ -196,7 +192,7 @@ TEST_F(EnvFile, NoStoredRecordAndFailuresLeaveTheOldFile) {
   const auto path = dir_ / "old.env";
   std::ofstream(path) << "CLAAMPM=x,y\r\n";
   EXPECT_EQ(zlev::EnvP(nullptr, {}, path.string()), zlev::EnvWriteResult::NoRecord);
-  EXPECT_EQ(read(path), "CLAAMPM=x,y\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(path), "CLAAMPM=x,y\r\n");
 
   EnvRecord env;
   std::string error;

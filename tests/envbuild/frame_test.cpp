@@ -15,27 +15,11 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlev012_nlsfile.h"
-#include "tests/support/scratch.h"
+#include "tests/envbuild/program_fixture.h"
 
 namespace {
 
-class Frame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = scratch_.path();
-    ASSERT_FALSE(dir_.empty());
-    scratch_.useAsConfig("config");
-    std::filesystem::create_directory(dir_ / "prog");
-    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
-    scratch_.enter("prog");
-    zlev::G() = zlev::Globals{};
-  }
-  void TearDown() override {
-    zlev::G() = zlev::Globals{};
-  }
-  zltest::ScratchFolder scratch_{"zlev"};
-  std::filesystem::path dir_;
-};
+class Frame : public zlevtest::ProgramFixture {};
 
 TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {
   const std::string prog = std::filesystem::current_path().string();

@@ -35,7 +35,7 @@
 #include "resources/zlev011_envbrowse.h"
 #include "resources/zlev012_nlsfile.h"
 #include "resources/zlev025_errorform.h"
-#include "tests/support/scratch.h"
+#include "tests/envbuild/program_fixture.h"
 
 namespace {
 
@@ -45,55 +45,29 @@ namespace N = zlevres::CREATENLSFILE;
 namespace E = zlevres::UPDATEERRORS;
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class Session : public ::testing::Test {
+class Session : public zlevtest::ProgramFixture {
  protected:
+  Session() : ProgramFixture("zlev-session") {}
   void SetUp() override {
-    dir_ = scratch_.path();
-    ASSERT_FALSE(dir_.empty());
-    scratch_.useAsConfig("config");
-    fs::create_directory(dir_ / "prog");
-    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
-    scratch_.enter("prog");
-    prog_ = (dir_ / "prog").string();
-    zlev::G() = zlev::Globals{};
+    ProgramFixture::SetUp();
     rt::resetLocale();
   }
   void TearDown() override {
-    zlev::G() = zlev::Globals{};
+    ProgramFixture::TearDown();
     rt::resetLocale();
     ::unsetenv(rt::kDictionaryPasswordEnv);
   }
 
   // A dictionary in the program folder under its default name.
   void writeDictionary() {
-    rt::File f(zl::dictFileDecl());
-    f.setName(prog_ + "/DictFile.ldf");
-    f.setOwner([] { return rt::dictionaryPassword(); });
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(0x42));
-    auto row = [&](const char* lang, const char* lookup, const char* lu, const char* rep, const char* rh) {
-      f.clear();
-      f.setText("LANGUAGE", lang);
-      f.setText("LOOKUP", lookup);
-      f.setText("LUHOTKEY", lu);
-      f.setText("REPLACEMENT", rep);
-      f.setText("REPHOTKEY", rh);
-      ASSERT_TRUE(f.add());
-    };
-    row("deu", "OK", "", "OK", "");
-    row("deu", "Yes", "Y", "Ja", "J");
-    row("deu", "No", "N", "Nein", "N");
-    row("deu", "Cancel", "", "Abbrechen", "");
-    row("de_", "File not found.", "", "Datei nicht gefunden.", "");  // the two-letter fallback
-    row("deu", "Access denied.", "", "Zugriff verweigert.", "");
-    f.close();
+    ASSERT_TRUE(zlevtest::ProgramFixture::writeDictionary(
+        prog_ + "/DictFile.ldf",
+        {{"deu", "OK", "", "OK", ""},
+         {"deu", "Yes", "Y", "Ja", "J"},
+         {"deu", "No", "N", "Nein", "N"},
+         {"deu", "Cancel", "", "Abbrechen", ""},
+         {"de_", "File not found.", "", "Datei nicht gefunden.", ""},  // the two-letter fallback
+         {"deu", "Access denied.", "", "Zugriff verweigert.", ""}}));
   }
 
   // The row of the list whose third column (the LCID) is `hex`.
@@ -103,9 +77,6 @@ class Session : public ::testing::Test {
     return 0;
   }
 
-  zltest::ScratchFolder scratch_{"zlev-session"};
-  fs::path dir_;
-  std::string prog_;
 };
 
 TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
@@ -176,11 +147,11 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   browse.press(B::BUTTON6);
   auto progress = d.window("Processing Records");
   progress.press("Cancel");
-  EXPECT_EQ(read(envPath), "CLAMSG2=old\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(envPath), "CLAMSG2=old\r\n");
   browse.press(B::BUTTON6);
   d.advanceClock(10);
   EXPECT_FALSE(d.boxOpen());
-  EXPECT_NE(read(envPath).find("CLABUTTON=OK,&Ja,&Nein,,,,Abbrechen,"), std::string::npos);
+  EXPECT_NE(zltest::ScratchFolder::read(envPath).find("CLABUTTON=OK,&Ja,&Nein,,,,Abbrechen,"), std::string::npos);
   browse.press("Close");
 
   // An NLS file: French with British currency.

@@ -19,34 +19,19 @@
 #include "platform/ui/props.h"
 #include "resources/zlev011_envbrowse.h"
 #include "resources/zlev018_setup.h"
-#include "tests/support/scratch.h"
+#include "tests/envbuild/program_fixture.h"
 
 namespace {
 
 namespace S = zlevres::SETUP;
 namespace fs = std::filesystem;
 
-class Setup : public ::testing::Test {
+class Setup : public zlevtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    dir_ = scratch_.path();
-    ASSERT_FALSE(dir_.empty());
-    scratch_.useAsConfig("config");
-    fs::create_directory(dir_ / "prog");
-    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
-    scratch_.enter("prog");
-    prog_ = (dir_ / "prog").string();
-    zlev::G() = zlev::Globals{};
-  }
-  void TearDown() override {
-    zlev::G() = zlev::Globals{};
-  }
+  Setup() : ProgramFixture("zlev-setup") {}
   static std::string ini(const char* key) { return rt::getIni("Setup", key, "", zlev::kIniFile); }
   static std::string setupTitle() { return std::string(zlev::kProgramTitle) + " Setup"; }
 
-  zltest::ScratchFolder scratch_{"zlev-setup"};
-  fs::path dir_;
-  std::string prog_;
 };
 
 TEST_F(Setup, OkSavesTheSettings) {

@@ -16,6 +16,7 @@
 #include "library/label_parser.h"
 #include "library/parser.h"
 #include "library/statement.h"
+#include "strman/process/import.h"
 
 namespace {
 
@@ -64,20 +65,6 @@ void tokenize(std::string_view text, std::string_view delimiters, std::string_vi
   p.SETSTRING(text);
   checkTokens(p, text);
   p.KILL();
-}
-
-const std::vector<zl::LabelPair>& keywords() {
-  static const std::vector<zl::LabelPair> k = {
-      {"APPLICATION", "WinTitle"}, {"BUTTON", "Text"},   {"CHECK", "Text"},     {"COMBO", "Picture"},
-      {"ENTRY", "Picture"},        {"EQUATE", "String"}, {"FORMAT", "String"},  {"FROM", "String"},
-      {"GROUP", "Text"},           {"HLP", "HelpItem"},  {"ICON", "String"},    {"IMAGE", "String"},
-      {"ITEM", "MenuItem"},        {"MENU", "Menu"},     {"MERGE", "String"},   {"MERGESTRING", "String"},
-      {"MESSAGE", "String"},       {"MSG", "Message"},   {"OPTION", "String"},  {"PROMPT", "Text"},
-      {"PSTRING", "String"},       {"RADIO", "Text"},    {"SPIN", "Picture"},   {"STRING", "String"},
-      {"TAB", "Text"},             {"TIP", "ToolTip"},   {"TRANSLATESTRING", "String"},
-      {"WALLPAPER", "String"},     {"WINDOW", "WinTitle"},
-  };
-  return k;
 }
 
 void parseLabels(LabelProbe& p, std::string_view statement) {
@@ -144,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* p = new LabelProbe;
     p->INIT(0);
     p->SETDELIMITER(" .=&,;");
-    p->ADDLABELS(zl::makeLabelMap(keywords()));
+    p->ADDLABELS(zl::SourceKeywordMap());  // the import's built-in keywords
     return p;
   }();
   parseLabels(*labels, input);

@@ -174,9 +174,15 @@ inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const f
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> envStore;
+  // The program runs without a screen, whatever the caller's desktop (or the
+  // tests' offscreen Qt) offers: its version window must not wait for a user.
+  const char* const dropped[] = {"ZL_CONFIG_DIR=", "ZL_RUNTIME_DIR=", "DISPLAY=",          "WAYLAND_DISPLAY=",
+                                 "QT_QPA_PLATFORM=", "ZL_DISPLAY=",  "ZL_TEST_DISPLAY="};
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
-    if (v.rfind("ZL_CONFIG_DIR=", 0) != 0 && v.rfind("ZL_RUNTIME_DIR=", 0) != 0) envStore.push_back(v);
+    bool drop = false;
+    for (const char* d : dropped) drop = drop || v.rfind(d, 0) == 0;
+    if (!drop) envStore.push_back(v);
   }
   envStore.push_back("ZL_CONFIG_DIR=" + configDir.string());
   envStore.push_back("ZL_RUNTIME_DIR=" + runtimeDir.string());

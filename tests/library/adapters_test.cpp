@@ -16,7 +16,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -211,7 +211,7 @@ TYPED_TEST_SUITE(Translators, TranslatorTypes);
 
 TYPED_TEST(Translators, SendEverythingToTheEngine) {
   using Engine = std::remove_pointer_t<decltype(TypeParam::ENGINE)>;
-  zltest::Scratch dir;  // the engine's built-in file, where KILL exports the misses
+  zltest::WorkFolder dir;  // the engine's built-in file, where KILL exports the misses
   Engine engine;
   ZLPICCT german;
   german.INIT(1031, 0, 0);

@@ -21,7 +21,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
 #include "resources/zlctl_propeditor.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ class EditorTest : public ::testing::Test {
     return nullptr;
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::ZLPICCT german;
   cl::ErrorClass errors;
   rt::Window w{rt::win::Window, "Update Name"};

@@ -15,74 +15,20 @@
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/library/translation_file_rows.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
 
-using Row2 = std::pair<std::string, std::string>;
-struct Row5 {
-  std::string source, luHotKey, replacement, repHotKey, type;
-};
-
-void writeStringFile(const std::string& path, const std::vector<Row2>& rows) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const auto& [s, r] : rows) {
-    f.clear();
-    f.setText("SOURCE", s);
-    f.setText("REPLACEMENT", r);
-    ASSERT_TRUE(f.add()) << s;
-  }
-  f.close();
-}
-
-std::map<std::string, std::string> readStringFile(const std::string& path) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  std::map<std::string, std::string> out;
-  if (!f.open(0x40)) return out;
-  f.set();
-  while (f.next()) out[rt::clip(f.text("SOURCE"))] = rt::clip(f.text("REPLACEMENT"));
-  f.close();
-  return out;
-}
-
-void writeTypedFile(const std::string& path, const std::vector<Row5>& rows) {
-  rt::File f(typedFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const Row5& r : rows) {
-    f.clear();
-    f.setText("SOURCE", r.source);
-    f.setText("LUHOTKEY", r.luHotKey);
-    f.setText("REPLACEMENT", r.replacement);
-    f.setText("REPHOTKEY", r.repHotKey);
-    f.setText("TYPE", r.type);
-    ASSERT_TRUE(f.add()) << r.source;
-  }
-  f.close();
-}
-
-std::vector<Row5> readTypedFile(const std::string& path) {
-  rt::File f(typedFileDecl());
-  f.setName(path);
-  std::vector<Row5> out;
-  if (!f.open(0x40)) return out;
-  f.set(f.key("KSOURCE"));
-  while (f.next())
-    out.push_back({rt::clip(f.text("SOURCE")), rt::clip(f.text("LUHOTKEY")),
-                   rt::clip(f.text("REPLACEMENT")), rt::clip(f.text("REPHOTKEY")),
-                   rt::clip(f.text("TYPE"))});
-  f.close();
-  return out;
-}
+using Row5 = zltest::TypedRow;
+using zltest::readStringFile;
+using zltest::readTypedFile;
+using zltest::writeStringFile;
+using zltest::writeTypedFile;
 
 TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   ZLSTRCT e;
   e.INIT(std::nullopt, std::nullopt, ZLSTRCT::FlagLoad);
   EXPECT_TRUE(std::filesystem::exists(s.path() / "VQZL_.STR"));
@@ -98,7 +44,7 @@ TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
 }
 
 TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.str");
   writeStringFile(path, {{"Save", "Speichern"}, {"Open", ""}, {"Close", "Schliessen"}});
   ZLSTRCT e;
@@ -120,7 +66,7 @@ TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
 }
 
 TEST(StringFile, NoExportWithoutTheFlag) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.str");
   writeStringFile(path, {{"Save", "Speichern"}});
   ZLSTRCT e;
@@ -131,7 +77,7 @@ TEST(StringFile, NoExportWithoutTheFlag) {
 }
 
 TEST(StringFile, SeparateExportFileByName) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.str"), misses = s.file("misses.str");
   writeStringFile(path, {{"Save", "Speichern"}});
   ZLSTRCT e;
@@ -144,7 +90,7 @@ TEST(StringFile, SeparateExportFileByName) {
 }
 
 TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("foreign.str");
   {
     std::ofstream out(path, std::ios::binary);
@@ -158,11 +104,11 @@ TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
   EXPECT_EQ(log.rfind(path + ": ", 0), 0u) << log;
   EXPECT_GT(log.size(), path.size() + 2) << "the runtime's error text follows";
   e.KILL();  // the export cannot open it either
-  EXPECT_EQ(zltest::Scratch::read(path), "this is not a translation file\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(path), "this is not a translation file\n");
 }
 
 TEST(StringFile, FileOfTheOtherLayoutIsLeftAlone) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.typ");
   writeTypedFile(path, {{"Save", "", "Speichern", "", "String"}});
   ZLSTRCT e;
@@ -177,7 +123,7 @@ TEST(StringFile, FileOfTheOtherLayoutIsLeftAlone) {
 }
 
 TEST(StringFile, OwnerIsPassedToTheFile) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("secret.str");
   ZLSTRCT e;
   e.INIT(path, std::string("pw1"), ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
@@ -196,7 +142,7 @@ TEST(StringFile, OwnerIsPassedToTheFile) {
 }
 
 TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.typ");
   writeTypedFile(path, {{"Save", "S", "Speichern", "p", "Text"},
                         {"Save", "", "Datei speichern", "", "ToolTip"},
@@ -222,7 +168,7 @@ TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
 }
 
 TEST(TypedFile, SwitchingFilesKeepsTheMisses) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string de = s.file("de.typ"), fr = s.file("fr.typ");
   writeTypedFile(de, {{"Save", "", "Speichern", "", "String"}});
   writeTypedFile(fr, {{"Save", "", "Enregistrer", "", "String"}});
@@ -244,7 +190,7 @@ TEST(TypedFile, SwitchingFilesKeepsTheMisses) {
 }
 
 TEST(TypedFile, DefaultNameAndFlagsZeroLoadNothing) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   ZLTYPCT none;
   none.INIT(std::nullopt, std::nullopt, 0);
   EXPECT_FALSE(std::filesystem::exists(s.path() / "VQZL_.typ"));

@@ -16,7 +16,8 @@
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/library/translation_file_rows.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -39,33 +40,10 @@ class WithDisplay {
   std::shared_ptr<ProgressDisplay> display;
 };
 
-void writeStrings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& rows,
-                  const std::string* owner = nullptr) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  if (owner) f.setOwner(owner);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const auto& [s, r] : rows) {
-    f.clear();
-    f.setText("SOURCE", s);
-    f.setText("REPLACEMENT", r);
-    ASSERT_TRUE(f.add()) << s;
-  }
-  f.close();
-}
-
+// The sources a string file holds.
 std::set<std::string> sourcesIn(const std::string& path, const std::string* owner) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  if (owner) f.setOwner(owner);
   std::set<std::string> out;
-  if (!f.open(0x40)) return out;
-  f.set();
-  while (f.next()) {
-    out.insert(rt::clip(f.text("SOURCE")));
-  }
-  f.close();
+  for (const auto& [source, translation] : zltest::readStringFile(path, owner)) out.insert(source);
   return out;
 }
 
@@ -83,9 +61,9 @@ TEST(EngineLoad, ProgressWindowCountsOnlyTranslatedRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    zltest::Scratch s;
+    zltest::WorkFolder s;
     std::string path = s.file("de.str");
-    writeStrings(path, c.rows);
+    zltest::writeStringFile(path, c.rows);
     WithDisplay d;
     ZLSTRCT e;
     e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
@@ -117,10 +95,10 @@ TEST(EngineLoad, DefaultNameAtTheRootFolderHasOneSeparator) {
 }
 
 TEST(EngineLoad, ExportOnlyUsesTheEngineOwner) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("secret.str");
   const std::string pw = "pw1";
-  writeStrings(path, {{"Save", "Speichern"}}, &pw);
+  zltest::writeStringFile(path, {{"Save", "Speichern"}}, &pw);
   stringModule().owner.clear();
   ZLSTRCT e;
   e.INIT(path, pw, ZLSTRCT::FlagExport);  // no load: nothing else hands the owner on
@@ -132,11 +110,11 @@ TEST(EngineLoad, ExportOnlyUsesTheEngineOwner) {
 }
 
 TEST(EngineLoad, ExportOwnerWinsOverTheEngineOwner) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("secret.str"), out = s.file("out.str");
   const std::string pw = "pw1", pw2 = "pw2";
-  writeStrings(path, {{"Save", "Speichern"}}, &pw);
-  writeStrings(out, {}, &pw2);
+  zltest::writeStringFile(path, {{"Save", "Speichern"}}, &pw);
+  zltest::writeStringFile(out, {}, &pw2);
   ZLSTRCT e;
   e.INIT(path, pw, ZLSTRCT::FlagExport);
   e.SETEXPORTFILE(out, pw2);

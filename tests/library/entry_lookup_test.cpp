@@ -18,7 +18,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ class Form : public cl::WindowManager {
 
 class LookupTest : public ::testing::Test {
  protected:
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   Codes codes;
   rt::TestDriver d;
 

@@ -15,7 +15,7 @@
 #include "platform/core/date.h"
 #include "platform/core/environment.h"
 #include "platform/core/picture.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -248,7 +248,7 @@ TEST_F(Environment, CollatingSequenceFollowsThePictureEnginesLanguage) {
 }
 
 TEST_F(Environment, EnvironmentFile) {
-  zltest::Scratch dir;
+  zltest::WorkFolder dir;
   std::ofstream(dir.file("deu.env"), std::ios::binary)
       << "CLACOLSEQ=\" ab\"\"c\"\r\nCLAMONTH=\"Januar\",\"Februar\"\r\nCLABUTTON=OK,&Ja\r\nClaMsg2=Keine Datei\r\n"
          "not a setting line\r\n";

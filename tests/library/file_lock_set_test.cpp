@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -26,7 +26,7 @@ rt::FileDecl decl(const std::string& label) {
 }
 
 // A data file on disk and a handle of our own on it.
-std::unique_ptr<rt::File> makeFile(const zltest::Scratch& s, const std::string& name, bool create = true) {
+std::unique_ptr<rt::File> makeFile(const zltest::WorkFolder& s, const std::string& name, bool create = true) {
   auto f = std::make_unique<rt::File>(decl(name));
   f->setName(s.file(name + ".tps"));
   if (create) {
@@ -36,7 +36,7 @@ std::unique_ptr<rt::File> makeFile(const zltest::Scratch& s, const std::string& 
 }
 
 // Another handle on the same file: stands for another program using it.
-std::unique_ptr<rt::File> otherHandle(const zltest::Scratch& s, const std::string& name) {
+std::unique_ptr<rt::File> otherHandle(const zltest::WorkFolder& s, const std::string& name) {
   return makeFile(s, name, false);
 }
 
@@ -50,7 +50,7 @@ struct CountingLockSet : VQLOCKCT {
 };
 
 // True when an outside handle can take the lock (then releases it again).
-bool lockableFromOutside(const zltest::Scratch& s, const std::string& name) {
+bool lockableFromOutside(const zltest::WorkFolder& s, const std::string& name) {
   auto f = otherHandle(s, name);
   if (!f->open(rt::ReadWrite | rt::DenyNone)) return false;
   bool ok = f->lock(0);
@@ -60,7 +60,7 @@ bool lockableFromOutside(const zltest::Scratch& s, const std::string& name) {
 }
 
 TEST(VqLock, LocksEveryFileOfTheSetAndReleasesThemOnKill) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   auto a = makeFile(s, "A"), b = makeFile(s, "B");
   ASSERT_TRUE(a->open(rt::ReadWrite | rt::DenyNone));
   ASSERT_TRUE(b->open(rt::ReadWrite | rt::DenyNone));
@@ -81,7 +81,7 @@ TEST(VqLock, LocksEveryFileOfTheSetAndReleasesThemOnKill) {
 }
 
 TEST(VqLock, SecondFileHeldElsewhereLeavesNoLockAfterEveryAttempt) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   auto a = makeFile(s, "A"), b = makeFile(s, "B");
   ASSERT_TRUE(a->open(rt::ReadWrite | rt::DenyNone));
   ASSERT_TRUE(b->open(rt::ReadWrite | rt::DenyNone));
@@ -108,7 +108,7 @@ TEST(VqLock, SecondFileHeldElsewhereLeavesNoLockAfterEveryAttempt) {
 }
 
 TEST(VqLock, ACountBelowOneStillMakesOneAttempt) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   auto a = makeFile(s, "A");
   ASSERT_TRUE(a->open(rt::ReadWrite | rt::DenyNone));
   for (long tries : {0L, -1L}) {
@@ -133,7 +133,7 @@ TEST(VqLock, ACountBelowOneStillMakesOneAttempt) {
 }
 
 TEST(VqLock, AClosedFileCannotBeLocked) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   auto a = makeFile(s, "A");
   VQLOCKCT set;
   set.INIT(2);
@@ -143,7 +143,7 @@ TEST(VqLock, AClosedFileCannotBeLocked) {
 }
 
 TEST(VqLock, CloseFilesThenKillReopensExactlyTheFilesThatWereOpen) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   auto open1 = makeFile(s, "OPEN1"), closed = makeFile(s, "CLOSED"), open2 = makeFile(s, "OPEN2");
   auto missing = makeFile(s, "MISSING", false);
   auto deniedHere = makeFile(s, "DENIED");

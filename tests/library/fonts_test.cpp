@@ -3,13 +3,13 @@
 
 #include "library/string_engine.h"
 #include "platform/core/ini.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
 
 TEST(FontsIni, PutThenGetRoundTripsBothGroupsInKeyOrder) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string ini = s.file("app.ini");
   ZLSTRCT e;
   VQFONTGT w{1, "Tahoma", 8, 0xFF, 700 | 0x1000, 204};
@@ -17,7 +17,7 @@ TEST(FontsIni, PutThenGetRoundTripsBothGroupsInKeyOrder) {
   e.SETFONTS(w, kWindowFonts);
   e.SETFONTS(r, kReportFonts);
   e.PUTFONTS(ini, kBothFonts);
-  std::string text = zltest::Scratch::read(ini);
+  std::string text = zltest::ScratchFolder::read(ini);
   EXPECT_NE(text.find("[ZL Win Fonts]\r\nFontName=Tahoma\r\nFontSize=8\r\nFontStyle=4796\r\nFontColor=255\r\n"
                       "FontCharSet=204\r\nFontFlag=1"),
             std::string::npos)
@@ -31,7 +31,7 @@ TEST(FontsIni, PutThenGetRoundTripsBothGroupsInKeyOrder) {
 }
 
 TEST(FontsIni, MissingSectionSwitchesTheGroupOff) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   ZLSTRCT e;
   e.SETFONTS(VQFONTGT{1, "Arial", 9, 0, 0, 0}, kBothFonts);
   e.GETFONTS(s.file("none.ini"), kWindowFonts);
@@ -42,7 +42,7 @@ TEST(FontsIni, MissingSectionSwitchesTheGroupOff) {
 }
 
 TEST(FontsIni, SetDefaultFontsWritesTheFlag) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string ini = s.file("app.ini");
   ZLSTRCT e;
   e.SETFONTS(VQFONTGT{0, "Arial", 9, 0, 0, 0}, kBothFonts);

@@ -11,7 +11,7 @@
 #include "platform/core/ini.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -258,7 +258,7 @@ TEST_F(Hooks, CreateTextReplacesAStringEntry) {
 }
 
 TEST_F(Hooks, SelectFontChangesNothingWhenCancelled) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string ini = s.file("app.ini");
   e.ADDTRANSLATION("Select Report Font", "Berichtschrift");
   EXPECT_EQ(e.SELECTFONT(ini, 3), 0);

@@ -9,22 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "strman/process/import.h"
+
 namespace {
 
 using zl::LABELPARSERCT;
 using zl::LabelPair;
 
-// The string manager's source keywords and their entry types.
-const std::vector<LabelPair> kSourceKeywords = {
-    {"APPLICATION", "WinTitle"}, {"BUTTON", "Text"},     {"CHECK", "Text"},        {"COMBO", "Picture"},
-    {"ENTRY", "Picture"},        {"EQUATE", "String"},   {"FORMAT", "String"},     {"FROM", "String"},
-    {"GROUP", "Text"},           {"HLP", "HelpItem"},    {"ICON", "String"},       {"IMAGE", "String"},
-    {"ITEM", "MenuItem"},        {"MENU", "Menu"},       {"MERGE", "String"},      {"MERGESTRING", "String"},
-    {"MESSAGE", "String"},       {"MSG", "Message"},     {"OPTION", "String"},     {"PROMPT", "Text"},
-    {"PSTRING", "String"},       {"RADIO", "Text"},      {"SPIN", "Picture"},      {"STRING", "String"},
-    {"TAB", "Text"},             {"TIP", "ToolTip"},     {"TRANSLATESTRING", "String"}, {"WALLPAPER", "String"},
-    {"WINDOW", "WinTitle"},
-};
+// The string manager's source keywords and their entry types, as the import
+// registers them: 29 pairs.
+const std::string& sourceKeywords() { return zl::SourceKeywordMap(); }
+constexpr long kSourceKeywordCount = 29;
 
 using Collected = std::map<std::string, std::vector<std::string>>;
 
@@ -32,7 +27,7 @@ using Collected = std::map<std::string, std::vector<std::string>>;
 void setUp(LABELPARSERCT& p) {
   p.INIT(0);
   p.SETDELIMITER(" .=&,;");
-  p.ADDLABELS(zl::makeLabelMap(kSourceKeywords));
+  p.ADDLABELS(sourceKeywords());
 }
 
 // Reads the literals of the last statement in the documented calling order;
@@ -177,7 +172,7 @@ TEST(LabelParser, EachStatementStartsAfresh) {
   EXPECT_EQ(collect(p), (Collected{{"TIP", {"Three"}}}));
   p.RESET();
   EXPECT_EQ(collect(p), Collected{});
-  EXPECT_EQ(p.GETLABELCOUNT(), static_cast<long>(kSourceKeywords.size()));
+  EXPECT_EQ(p.GETLABELCOUNT(), kSourceKeywordCount);
 }
 
 // Literals are read as they stand: trailing blanks are kept.
@@ -197,12 +192,12 @@ TEST(LabelParser, LiteralsAreNotClipped) {
 // ---- the label queue ------------------------------------------------------------
 
 TEST(LabelQueue, MapRegistersEveryPairInLabelOrder) {
-  const std::string map = zl::makeLabelMap(kSourceKeywords);
+  const std::string& map = sourceKeywords();
   EXPECT_EQ(map.size(), 402u);
   LABELPARSERCT p;
   p.INIT(0);
   p.ADDLABELS(map);
-  ASSERT_EQ(p.GETLABELCOUNT(), 29);
+  ASSERT_EQ(p.GETLABELCOUNT(), kSourceKeywordCount);
   std::string previous;
   for (long n = 1; n <= p.GETLABELCOUNT(); ++n) {
     const std::string label = p.GETLABEL(n);

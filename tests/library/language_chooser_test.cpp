@@ -14,47 +14,15 @@
 #include "platform/core/ini.h"
 #include "platform/ui/driver.h"
 #include "resources/zlinit_langchooser.h"
-#include "tests/library/scratch.h"
+#include "tests/library/translation_file_rows.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
 
-void writeStringFile(const std::string& path, const std::string& source, const std::string& replacement) {
-  rt::File f(stringFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  f.clear();
-  f.setText("SOURCE", source);
-  f.setText("REPLACEMENT", replacement);
-  ASSERT_TRUE(f.add());
-  f.close();
-}
-
-// Points the configuration folder (where WIN.INI lives) at a folder for one test.
-class ConfigDirIn {
- public:
-  explicit ConfigDirIn(const std::filesystem::path& dir) {
-    const char* v = std::getenv("ZL_CONFIG_DIR");
-    had_ = v != nullptr;
-    if (v) old_ = v;
-    ::setenv("ZL_CONFIG_DIR", dir.c_str(), 1);
-  }
-  ~ConfigDirIn() {
-    if (had_)
-      ::setenv("ZL_CONFIG_DIR", old_.c_str(), 1);
-    else
-      ::unsetenv("ZL_CONFIG_DIR");
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
-
 // Two languages; German brings its own fonts, French does not.
 struct Chooser : ::testing::Test {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string ini = s.file("app.ini");
   ZLSTRCT engine;
   ZLPICCT pictures;
@@ -63,8 +31,8 @@ struct Chooser : ::testing::Test {
   VQFONTGT engineFonts{1, "Courier", 12, 0, 400, 0};
 
   void SetUp() override {
-    writeStringFile(s.file("de.str"), "Save", "Speichern");
-    writeStringFile(s.file("fr.str"), "Save", "Enregistrer");
+    zltest::writeStringFile(s.file("de.str"), {{"Save", "Speichern"}});
+    zltest::writeStringFile(s.file("fr.str"), {{"Save", "Enregistrer"}});
     engine.INIT(std::nullopt, std::nullopt, ZLSTRCT::FlagLoad);
     engine.SETFONTS(engineFonts, kBothFonts);
     pictures.INIT(1033, 0, 0);
@@ -213,10 +181,10 @@ TEST_F(Chooser, AnUntickedBoxLeavesAnEarlierDefaultUntilItIsReset) {
 
 TEST_F(Chooser, WithoutAnIniFileTheBoxIsHiddenAndNoProfileIsUsed) {
   // A default in WIN.INI (where a nameless profile would lead) must not count.
-  ConfigDirIn here(s.path());
+  s.useAsConfig("");
   ASSERT_TRUE(rt::putIni("ZLInit", "Language", "Francais", "WIN.INI"));
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "1", "WIN.INI"));
-  const std::string winIni = zltest::Scratch::read(s.path() / "WIN.INI");
+  const std::string winIni = zltest::ScratchFolder::read(s.path() / "WIN.INI");
 
   start(std::nullopt);
   int result = run([](rt::TestDriver& d) {
@@ -226,23 +194,23 @@ TEST_F(Chooser, WithoutAnIniFileTheBoxIsHiddenAndNoProfileIsUsed) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Speichern");
-  EXPECT_EQ(zltest::Scratch::read(s.path() / "WIN.INI"), winIni);
+  EXPECT_EQ(zltest::ScratchFolder::read(s.path() / "WIN.INI"), winIni);
 
   chooser.DEFAULTCK = 1;  // even with the flag set nothing is written
   chooser.SAVEDEFAULT();
   chooser.RESETDEFAULT();
-  EXPECT_EQ(zltest::Scratch::read(s.path() / "WIN.INI"), winIni);
+  EXPECT_EQ(zltest::ScratchFolder::read(s.path() / "WIN.INI"), winIni);
 }
 
 TEST_F(Chooser, AnEmptyListReturnsAtOnceAndChangesNothing) {
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "1", ini));
-  const std::string before = zltest::Scratch::read(ini);
+  const std::string before = zltest::ScratchFolder::read(ini);
   chooser.INIT(engine, pictures, ini);
   EXPECT_EQ(runWithoutWindow(), 2);
   EXPECT_EQ(chooser.DEFAULTCK, 0);  // not even the default was read
   EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Save");
   EXPECT_EQ(pictures.CURRENTLCID, 1033u);
-  EXPECT_EQ(zltest::Scratch::read(ini), before);
+  EXPECT_EQ(zltest::ScratchFolder::read(ini), before);
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 
 #include "library/locale_picture_engine.h"
 #include "platform/os/locale.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 using zl::NLSGT;
 using zl::ZLPICCT;
-using zltest::Scratch;
+using zltest::WorkFolder;
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -181,7 +181,7 @@ void expectSameExceptUnwritten(const NLSGT& read, const NLSGT& written) {
 }
 
 TEST(ZlPicNlsFile, RoundTripForEachLocale) {
-  Scratch dir;
+  WorkFolder dir;
   for (std::uint32_t lcid : {1033u, 2057u, 1036u, 1031u, 1043u, 1049u, 1032u}) {
     SCOPED_TRACE(lcid);
     ZLPICCT writer;
@@ -206,7 +206,7 @@ TEST(ZlPicNlsFile, RoundTripForEachLocale) {
 }
 
 TEST(ZlPicNlsFile, LongDateFormatKeepsAllFortyCharacters) {
-  Scratch dir;
+  WorkFolder dir;
   ZLPICCT writer;
   writer.INIT(1033, 0, 0);
   NLSGT g = writer.IG;
@@ -220,11 +220,11 @@ TEST(ZlPicNlsFile, LongDateFormatKeepsAllFortyCharacters) {
 }
 
 TEST(ZlPicNlsFile, WritesTheKeysInOrder) {
-  Scratch dir;
+  WorkFolder dir;
   ZLPICCT pc;
   pc.INIT(1031, 0x1234, 1033);
   ASSERT_TRUE(pc.CREATENLS(".\\de.nls"));
-  std::string text = Scratch::read(dir.path() / "de.nls");
+  std::string text = WorkFolder::read(dir.path() / "de.nls");
   std::vector<std::string> keys;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -250,7 +250,7 @@ TEST(ZlPicNlsFile, WritesTheKeysInOrder) {
 }
 
 TEST(ZlPicNlsFile, FileWithoutAbbreviationGivesSixteen) {
-  Scratch dir;
+  WorkFolder dir;
   writeFile(dir.file("bad.nls"), "[Intl]\r\nsDecimal=,\r\niLanguage=0407\r\n");
   ZLPICCT pc;
   EXPECT_EQ(pc.INIT(dir.file("bad.nls")), 1);
@@ -264,7 +264,7 @@ TEST(ZlPicNlsFile, FileWithoutAbbreviationGivesSixteen) {
 }
 
 TEST(ZlPicNlsFile, MissingNameListsComeFromTheFilesLocale) {
-  Scratch dir;
+  WorkFolder dir;
   struct Case {
     const char* text;
     const char* month1;
@@ -303,7 +303,7 @@ TEST(ZlPicNlsFile, MissingNameListsComeFromTheFilesLocale) {
 }
 
 TEST(ZlPicNlsFile, FileWithoutFlagsGivesZeroFlags) {
-  Scratch dir;
+  WorkFolder dir;
   writeFile(dir.file("f.nls"), "[Intl]\nsAbbrevLangName=ENU\niDate=1\nCurrLCID=2057\n");
   ZLPICCT pc;
   pc.INIT(1033, 0xFF, 0);
@@ -316,7 +316,7 @@ TEST(ZlPicNlsFile, FileWithoutFlagsGivesZeroFlags) {
 }
 
 TEST(ZlPicNlsFile, MissingFileLeavesTheEngineAlone) {
-  Scratch dir;
+  WorkFolder dir;
   ZLPICCT pc;
   EXPECT_EQ(pc.INIT(dir.file("none.nls")), 0);
   EXPECT_EQ(pc.LASTERRORCODE, 22);
@@ -334,7 +334,7 @@ TEST(ZlPicNlsFile, MissingFileLeavesTheEngineAlone) {
 }
 
 TEST(ZlPicNlsFile, KilledEngineWritesNothing) {
-  Scratch dir;
+  WorkFolder dir;
   ZLPICCT pc;
   pc.INIT(1033, 0, 0);
   pc.KILL();

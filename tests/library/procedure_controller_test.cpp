@@ -17,7 +17,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ class ControllerTest : public ::testing::Test {
     ctl.ADDEQUATE("", FEQ::CHOICE, "?Choice");
     ctl.ADDEQUATE("", FEQ::OK, "?OK");
   }
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   cl::ErrorClass errors;
   zl::ZLCTLCT ctl;
 };

@@ -12,7 +12,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace zl {
 namespace {
@@ -53,7 +53,7 @@ void writeTyped(const std::string& path, int extra) {
 }
 
 TEST(Program, TranslatedWindowAndMessagesThroughTheDriver) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("de.typ");
   writeTyped(path, 0);
   rt::TestDriver d;
@@ -102,7 +102,7 @@ TEST(Program, TranslatedWindowAndMessagesThroughTheDriver) {
 }
 
 TEST(Program, LoadShowsItsProgressWindowAndReadsEveryRecordAsTheClockRuns) {
-  zltest::Scratch s;
+  zltest::WorkFolder s;
   std::string path = s.file("big.typ"), empty = s.file("empty.typ");
   writeTyped(path, 200);
   auto display = std::make_shared<WatchingDisplay>();

@@ -14,6 +14,9 @@
 #include "envbuild/settings.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
+#include "resources/zlta008_about.h"
+#include "tests/screens/shots.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -22,29 +25,15 @@ namespace fs = std::filesystem;
 class Shots : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("ZL_SCREENSHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
-    out_ = dir;
-    fs::create_directories(out_);
-    std::string tmpl = (fs::temp_directory_path() / "zlshots-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    work_ = tmpl;
-    fs::create_directory(work_ / "config");
-    if (const char* c = std::getenv("ZL_CONFIG_DIR")) oldConfig_ = c;
-    ::setenv("ZL_CONFIG_DIR", (work_ / "config").c_str(), 1);
-    cwd_ = fs::current_path();
-    fs::current_path(work_);
-  }
-  void TearDown() override {
-    if (work_.empty()) return;
-    fs::current_path(cwd_);
-    ::setenv("ZL_CONFIG_DIR", oldConfig_.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(work_, ec);
+    out_ = zltest::shotsFolder();
+    if (out_.empty()) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
+    ASSERT_TRUE(work_.ok());
+    work_.useAsConfig("config");
+    work_.enter();
   }
   std::string shot(const char* name) { return (out_ / name).string(); }
-  fs::path out_, work_, cwd_;
-  std::string oldConfig_;
+  fs::path out_;
+  zltest::ScratchFolder work_{"zlshots"};
 };
 
 TEST_F(Shots, Zlta) {
@@ -53,6 +42,7 @@ TEST_F(Shots, Zlta) {
   rt::TestDriver d;
   if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
   d.start([] { zlta::RunZlta(); });
+  d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);  // the splash
   auto frame = d.window("P1$APPFRAME");
   rt::Window* win = nullptr;
   frame.with([&](rt::Window& w) { win = &w; });

@@ -15,6 +15,8 @@
 #include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "strman/process/wizard.h"
+#include "tests/screens/shots.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -22,17 +24,17 @@ namespace fs = std::filesystem;
 namespace F = zlsmpres::CONVERT;
 
 TEST(StrmanShots, ConversionWizard) {
-  const char* dir = std::getenv("ZL_SCREENSHOTS");
-  if (!dir || !*dir) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
-  const fs::path out = dir;
-  fs::create_directories(out);
+  const fs::path out = zltest::shotsFolder();
+  if (out.empty()) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
   static zl::ZLTYPPICCT engine;
   static zl::ZLPICCT pictures;
   zl::zlsmpModule().Startup(engine, pictures);
   zl::VQTYPPICERRORCLASS errors;
   zl::InitFileManagers(&errors);
-  std::string tmpl = (fs::temp_directory_path() / "zlsmshots-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  zltest::ScratchFolder scratch("zlsmshots");
+  ASSERT_TRUE(scratch.ok());
+  scratch.enter();  // the string manager's own files (CTL) go there too
+  const std::string tmpl = scratch.path().string();
   zl::G_COD = (fs::path(tmpl) / "CODES.tps").string();
   {
     rt::TestDriver d;
@@ -65,8 +67,6 @@ TEST(StrmanShots, ConversionWizard) {
     w.press(F::CANCELBTN);
   }
   zl::KillFileManagers();
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
 }
 
 }  // namespace

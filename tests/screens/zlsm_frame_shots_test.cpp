@@ -18,25 +18,26 @@
 #include "strman/host/frame.h"
 #include "strman/process/importsource.h"
 #include "strman/process/procdll.h"
+#include "tests/screens/shots.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ZlsmFrameShots, FrameAndLanguageFileBrowse) {
-  const char* dir = std::getenv("ZL_SCREENSHOTS");
-  if (!dir || !*dir) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
-  const fs::path out = dir;
-  fs::create_directories(out);
+  const fs::path out = zltest::shotsFolder();
+  if (out.empty()) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
   static zl::ZLTYPPICCT engine;
   static zl::ZLPICCT pictures;
   zl::zlsmpModule().Startup(engine, pictures);
   zl::zlsmbModule().Startup(engine, pictures);
   zl::VQTYPPICERRORCLASS errors;
   zl::InitFileManagers(&errors);
-  std::string tmpl = (fs::temp_directory_path() / "zlsmframe-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path data = tmpl;
+  zltest::ScratchFolder scratch("zlsmframe");
+  ASSERT_TRUE(scratch.ok());
+  scratch.enter();  // the string manager's own files (CTL) go there too
+  const fs::path data = scratch.path();
   zl::G_COD = (data / "CODES.tps").string();
   zl::G_LABELS = (data / "LABELS.tps").string();
   zl::G_PROJECTS = (data / "PROJECTS.tps").string();
@@ -71,8 +72,6 @@ TEST(ZlsmFrameShots, FrameAndLanguageFileBrowse) {
     EXPECT_TRUE(d.finished());
   }
   zl::KillFileManagers();
-  std::error_code ec;
-  fs::remove_all(data, ec);
 }
 
 }  // namespace

@@ -91,4 +91,11 @@ class ScratchFolder {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// A scratch folder that is also the current folder while the test runs: for
+// code that writes its ".\" files there (engines, procedures, the host).
+class WorkFolder : public ScratchFolder {
+ public:
+  explicit WorkFolder(const std::string& prefix = "zl") : ScratchFolder(prefix) { enter(); }
+};
+
 }  // namespace zltest

@@ -3,13 +3,11 @@
 // empty on every call and the window's place is kept in the INI file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "editor/common/filterwindow.h"
 #include "platform/classlib/iniclass.h"
 #include "platform/classlib/levels.h"
-#include "platform/core/paths.h"
 #include "platform/ui/driver.h"
+#include "tests/support/scratch.h"
 
 namespace zlta {
 namespace {
@@ -18,8 +16,10 @@ namespace F = FilterFEQ;
 
 class FilterWindow : public ::testing::Test {
  protected:
+  // A configuration folder of its own: the cases and their twins on the
+  // screen run at the same time and must not share the INI file.
   void SetUp() override {
-    std::filesystem::remove(rt::configDir() / "filtertest.INI");
+    scratch.useAsConfig();
     ini.Init("filtertest.INI");
     Managers() = cl::ProgramManagers{nullptr, &ini, nullptr};
   }
@@ -36,6 +36,7 @@ class FilterWindow : public ::testing::Test {
     user(w);
     EXPECT_TRUE(d.finished());
   }
+  zltest::ScratchFolder scratch{"filterwindow"};
   cl::INIClass ini;
   int response = 0;
 };

@@ -13,25 +13,12 @@
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/relationmanager.h"
 #include "platform/files/file.h"
+#include "tests/support/errors.h"
 #include "tests/support/scratch.h"
 
 namespace cltest {
 
-// An error manager that records what it would show and answers with `reply`.
-class RecordingErrors : public cl::ErrorClass {
- public:
-  struct Shown {
-    int level;
-    std::string text, caption;
-  };
-  long MessageBox(int level, const std::string& text, const rt::Opt& caption, const rt::Opt&, long, long,
-                  long) override {
-    shown.push_back({level, text, caption.value_or("")});
-    return reply;
-  }
-  std::vector<Shown> shown;
-  long reply = rt::button::OK;
-};
+using zltest::RecordingErrors;
 
 inline rt::FileDecl projectsDecl() {
   rt::FileDecl d;

@@ -8,11 +8,9 @@
 namespace zlbrowse {
 namespace {
 
+// Through the user's click: on the screen, a click on the header itself.
 void clickHeader(rt::WindowHandle& w, int column, int button = rt::key::MouseLeft) {
-  w.with([&](rt::Window& win) {
-    win.setProp(LIST, prop::Column, column);
-    win.post(cl::EventHeaderPressed, LIST, button);
-  });
+  w.clickHeader(LIST, column, button);
 }
 
 std::vector<std::string> column(rt::WindowHandle& w, int col) {

@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 class IniTest : public ::testing::Test {
@@ -88,7 +81,7 @@ TEST_F(IniTest, WritesKeepOtherLinesCommentsAndOrder) {
   ASSERT_TRUE(rt::putIni("Setup", "New Key", "a  b  ", file));       // end of its section
   ASSERT_TRUE(rt::putIni("intl", "sCountry", "Germany", file));      // end of its section
   ASSERT_TRUE(rt::putIni("VQ Lintara V5", "ZLTA5", "/opt/zl", file));  // a new section
-  EXPECT_EQ(readFile(file),
+  EXPECT_EQ(zltest::ScratchFolder::read(file),
             "; settings of the editor\r\n"
             "[Setup]\r\n"
             "Dict File=C:\\dict\\main.ldf\r\n"
@@ -115,11 +108,11 @@ TEST_F(IniTest, NewLinesFollowTheFilesLineEnding) {
   writeFile(file, "[A]\nx=1");  // LF, no final line ending
   ASSERT_TRUE(rt::putIni("A", "y", "2", file));
   ASSERT_TRUE(rt::putIni("B", "z", "3", file));
-  EXPECT_EQ(readFile(file), "[A]\nx=1\ny=2\n\n[B]\nz=3\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(file), "[A]\nx=1\ny=2\n\n[B]\nz=3\n");
 
   const std::string fresh = (tmp / "fresh.ini").string();
   ASSERT_TRUE(rt::putIni("File Error", "File Open Error", "VQZL_.STR opened", fresh));
-  EXPECT_EQ(readFile(fresh), "[File Error]\r\nFile Open Error=VQZL_.STR opened\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(fresh), "[File Error]\r\nFile Open Error=VQZL_.STR opened\r\n");
 }
 
 TEST_F(IniTest, RefusesLineBreaksAndBadNames) {
@@ -136,7 +129,7 @@ TEST_F(IniTest, RefusesLineBreaksAndBadNames) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(rt::putIni(c.section, c.key, c.value, file)) << c.section << "/" << c.key;
-    EXPECT_EQ(readFile(file), kSample);
+    EXPECT_EQ(zltest::ScratchFolder::read(file), kSample);
   }
 }
 
@@ -162,7 +155,7 @@ TEST_F(IniTest, WritesThroughASymbolicLink) {
   fs::create_symlink(tmp / "real.ini", tmp / "link.ini");
   ASSERT_TRUE(rt::putIni("A", "y", "2", (tmp / "link.ini").string()));
   EXPECT_TRUE(fs::is_symlink(tmp / "link.ini"));
-  EXPECT_EQ(readFile(tmp / "real.ini"), "[A]\r\nx=1\r\ny=2\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(tmp / "real.ini"), "[A]\r\nx=1\r\ny=2\r\n");
 }
 
 TEST_F(IniTest, ConcurrentWritersLoseNoKeys) {
@@ -222,10 +215,10 @@ TEST_F(IniTest, DeletesKeysAndSections) {
   writeFile(file, "[A]\r\nx=1\r\ny=2\r\nX=3\r\n[B]\r\nz=1\r\n");
   EXPECT_TRUE(rt::deleteIniKey("a", "X", file));  // every line of the key
   EXPECT_FALSE(rt::deleteIniKey("a", "x", file));
-  EXPECT_EQ(readFile(file), "[A]\r\ny=2\r\n[B]\r\nz=1\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(file), "[A]\r\ny=2\r\n[B]\r\nz=1\r\n");
   EXPECT_TRUE(rt::deleteIniSection("A", file));
   EXPECT_FALSE(rt::deleteIniSection("A", file));
-  EXPECT_EQ(readFile(file), "[B]\r\nz=1\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(file), "[B]\r\nz=1\r\n");
 }
 
 TEST_F(IniTest, SeveralEditsInOneWrite) {
@@ -234,7 +227,7 @@ TEST_F(IniTest, SeveralEditsInOneWrite) {
     return ini.set("Env", "CLAMSG2", "File Not Found") && ini.set("Env", "CLAMSG3", "Path Not Found") &&
            ini.erase("Env", "Missing") == false;
   }));
-  EXPECT_EQ(readFile(file), "[Env]\r\nCLAMSG2=File Not Found\r\nCLAMSG3=Path Not Found\r\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(file), "[Env]\r\nCLAMSG2=File Not Found\r\nCLAMSG3=Path Not Found\r\n");
   // An edit that declines writes nothing.
   EXPECT_FALSE(rt::editIni(file, [](rt::IniFile& ini) {
     ini.set("Env", "CLAMSG2", "changed");

@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void put(const fs::path& p, const std::string& text, mode_t mode = 0644) {
   { std::ofstream(p, std::ios::binary) << text; }
   ASSERT_EQ(::chmod(p.c_str(), mode), 0);
@@ -66,13 +59,13 @@ TEST(ReplaceFile, CreatesAndReplacesWholeLeavingNothingBeside) {
   const fs::path f = t / "a.ini";
   rt::Replaced r = rt::replaceFile(f.string(), "one\n");
   ASSERT_TRUE(r) << r.message;
-  EXPECT_EQ(slurp(f), "one\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(f), "one\n");
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(modeOf(f), 0666 & ~mask);
   r = rt::replaceFile(f.string(), "two, longer\n");
   ASSERT_TRUE(r) << r.message;
-  EXPECT_EQ(slurp(f), "two, longer\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(f), "two, longer\n");
   EXPECT_TRUE(r.note.empty()) << r.note;
   EXPECT_TRUE(leftovers(t.path(), {"a.ini"}).empty());
 }
@@ -85,7 +78,7 @@ TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
     put(f, "old", mode);
     ASSERT_TRUE(rt::replaceFile(f.string(), "new"));
     EXPECT_EQ(modeOf(f), mode);
-    EXPECT_EQ(slurp(f), "new");
+    EXPECT_EQ(zltest::ScratchFolder::read(f), "new");
   }
 }
 
@@ -98,7 +91,7 @@ TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThemLinks) {
   ASSERT_TRUE(rt::replaceFile((t / "fr.tlf").string(), "new"));
   EXPECT_TRUE(fs::is_symlink(t / "fr.tlf"));
   EXPECT_TRUE(fs::is_symlink(t / "hop"));
-  EXPECT_EQ(slurp(t / "real" / "fr.tlf"), "new");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "real" / "fr.tlf"), "new");
   EXPECT_EQ(modeOf(t / "real" / "fr.tlf"), 0600u);
   EXPECT_TRUE(leftovers(t / "real", {"fr.tlf"}).empty());
 
@@ -106,7 +99,7 @@ TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThemLinks) {
   fs::create_symlink("missing.ini", t / "dangling");
   ASSERT_TRUE(rt::replaceFile((t / "dangling").string(), "made"));
   EXPECT_TRUE(fs::is_symlink(t / "dangling"));
-  EXPECT_EQ(slurp(t / "missing.ini"), "made");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "missing.ini"), "made");
 
   // Links that loop are refused.
   fs::create_symlink("loop2", t / "loop1");
@@ -121,11 +114,11 @@ TEST(ReplaceFile, EveryHardLinkSeesTheNewData) {
   put(t / "a", "old", 0640);
   fs::create_hard_link(t / "a", t / "b");
   ASSERT_TRUE(rt::replaceFile((t / "a").string(), "new and longer"));
-  EXPECT_EQ(slurp(t / "a"), "new and longer");
-  EXPECT_EQ(slurp(t / "b"), "new and longer");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), "new and longer");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), "new and longer");
   EXPECT_EQ(fs::hard_link_count(t / "a"), 2u);
   ASSERT_TRUE(rt::replaceFile((t / "b").string(), "short"));
-  EXPECT_EQ(slurp(t / "a"), "short");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), "short");
   EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
 }
 
@@ -136,7 +129,7 @@ TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {
   rt::Replaced r = rt::replaceFile(f.string(), "second", rt::ReplaceMode::CreateOnly);
   EXPECT_FALSE(r);
   EXPECT_EQ(r.error, EEXIST);
-  EXPECT_EQ(slurp(f), "first");
+  EXPECT_EQ(zltest::ScratchFolder::read(f), "first");
   // Another creator that gets there while this one writes wins, too.
   r = rt::replaceFileWith(
       (t / "raced").string(),
@@ -147,7 +140,7 @@ TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {
       rt::ReplaceMode::CreateOnly);
   EXPECT_FALSE(r);
   EXPECT_EQ(r.error, EEXIST);
-  EXPECT_EQ(slurp(t / "raced"), "theirs");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "raced"), "theirs");
   EXPECT_TRUE(leftovers(t.path(), {"target", "raced"}).empty());
 }
 
@@ -162,7 +155,7 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
   EXPECT_FALSE(r);
   EXPECT_EQ(r.error, ENOSPC);
   EXPECT_NE(r.message.find("No space left on device"), std::string::npos) << r.message;
-  EXPECT_EQ(slurp(f), "old");
+  EXPECT_EQ(zltest::ScratchFolder::read(f), "old");
   EXPECT_TRUE(leftovers(t.path(), {"env.ini"}).empty());
 
   r = rt::replaceFile((t / "no" / "such" / "folder.ini").string(), "x");
@@ -196,9 +189,9 @@ TEST(ReplaceFile, PermissionsRefuseAndSayWhatCouldNotBeKept) {
     return bad;
   });
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(slurp(t / "readonly"), "old");
-  EXPECT_EQ(slurp(t / "closed" / "f"), "old");
-  EXPECT_EQ(slurp(t / "theirs"), "new");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "readonly"), "old");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "closed" / "f"), "old");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "theirs"), "new");
   EXPECT_TRUE(leftovers(t / "closed", {"f"}).empty());
 }
 

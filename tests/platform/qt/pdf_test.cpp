@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,9 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/display.h"
 #include "platform/ui/report.h"
+#include "tests/support/command.h"
+#include "tests/support/pdftext.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -34,82 +36,12 @@ class Tee : public rt::ReportOutput {
   rt::ReportOutput& b_;
 };
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-  }
-  return out;
-}
+std::string run(const std::string& command) { return zltest::runCommand(command).out; }
 
-std::string shellArg(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// A line as its words: the columns' spacing differs between text and PDF.
-std::string words(const std::string& line) {
-  std::istringstream in(line);
-  std::string w, out;
-  while (in >> w) out += (out.empty() ? "" : " ") + w;
-  return out;
-}
-
-// A field of pdfinfo's listing ("Pages:   3" gives "3").
-std::string infoField(const std::string& info, const std::string& name) {
-  std::istringstream in(info);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(name + ":", 0) == 0) return words(line.substr(name.size() + 1));
-  return {};
-}
-
-// The non-blank lines of each page: the text output's "--- page N ---"
-// blocks, or pdftotext's form-feed separated pages.
-std::vector<std::vector<std::string>> pagesOfText(const std::string& text) {
-  std::vector<std::vector<std::string>> pages;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("--- page ", 0) == 0) {
-      pages.emplace_back();
-      continue;
-    }
-    if (!words(line).empty() && !pages.empty()) pages.back().push_back(words(line));
-  }
-  return pages;
-}
-
-std::vector<std::vector<std::string>> pagesOfPdfText(const std::string& text) {
-  std::vector<std::vector<std::string>> pages(1);
-  std::string line;
-  for (char ch : text) {
-    if (ch == '\f') {
-      if (!line.empty() && !words(line).empty()) pages.back().push_back(words(line));
-      line.clear();
-      pages.emplace_back();
-    } else if (ch == '\n') {
-      if (!words(line).empty()) pages.back().push_back(words(line));
-      line.clear();
-    } else {
-      line += ch;
-    }
-  }
-  if (!words(line).empty()) pages.back().push_back(words(line));
-  if (pages.back().empty()) pages.pop_back();  // after the last form feed
-  return pages;
-}
-
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "zlpdfXXXXXX").string();
-    dir = mkdtemp(t.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
+using zltest::infoField;
+using zltest::pagesOfPdfText;
+using zltest::pagesOfText;
+using zltest::shellArg;
 
 // A language-file print on pages of 1.5 inches: header with a rule under the
 // column titles, details in three columns (one right-aligned, one coloured),
@@ -120,7 +52,7 @@ struct PaperReport : ::testing::Test {
   rt::Window r{rt::win::Report};
   std::string lookup, replacement;
   long count = 0, printed = 80000;
-  Scratch scratch;
+  zltest::ScratchFolder scratch{"zlpdf"};
   void SetUp() override {
     r.set(prop::Xpos, "750");
     r.set(prop::Ypos, "500");
@@ -188,7 +120,7 @@ struct PaperReport : ::testing::Test {
 };
 
 TEST_F(PaperReport, PdfHasThePagesAndLinesOfTheTextOutput) {
-  const fs::path pdf = scratch.dir / "print.pdf";
+  const fs::path pdf = scratch.path() / "print.pdf";
   rt::TextReport text;
   auto paper = rt::qt::openPdfOutput(pdf.string(), "Language File Print");
   ASSERT_TRUE(paper);
@@ -210,7 +142,7 @@ TEST_F(PaperReport, PdfHasThePagesAndLinesOfTheTextOutput) {
 }
 
 TEST_F(PaperReport, LongTextsAreCutAtTheirFieldsEdge) {
-  const fs::path pdf = scratch.dir / "cut.pdf";
+  const fs::path pdf = scratch.path() / "cut.pdf";
   auto paper = rt::qt::openPdfOutput(pdf.string(), "Cut");
   ASSERT_TRUE(paper);
   {
@@ -269,8 +201,8 @@ TEST(PdfOutput, PaperReportsBecomeTheDefaultAndNaturalWidthsUseTheFont) {
   EXPECT_TRUE(rt::paperOutputAvailable());
   EXPECT_EQ(rt::printSettings().format, rt::PrintSettings::Pdf);
 
-  Scratch scratch;
-  const std::string base = (scratch.dir / "Language File Print").string();
+  zltest::ScratchFolder scratch{"zlpdf"};
+  const std::string base = (scratch.path() / "Language File Print").string();
   {
     rt::ReportFile file(base, "Language File Print");
     EXPECT_EQ(file.format(), rt::PrintSettings::Pdf);

@@ -1,6 +1,7 @@
 // Shared set-up of the zlsmb browse tests: zlsmb's module started once, the
 // file managers set up per test over files in a scratch folder, and a few
-// helpers to seed and read the string manager's files from the test thread.
+// helpers to seed the string manager's files from the test thread (reading
+// them back: tests/strman/records.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@
 #include "platform/ui/props.h"
 #include "strman/browse/zlsmb.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/records.h"
+#include "tests/support/scratch.h"
 
 namespace zlbtest {
 
@@ -49,23 +51,6 @@ class BrowseFixture : public ::testing::Test {
     return true;
   }
 
-  // Every record of `decl`'s file at `name`, as the texts of `fields` (clipped).
-  static std::vector<std::vector<std::string>> records(const rt::FileDecl& decl, const std::string& name,
-                                                       const std::vector<std::string>& fields) {
-    std::vector<std::vector<std::string>> out;
-    rt::File f(decl);
-    f.setName(name);
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next()) {
-      std::vector<std::string> row;
-      for (const std::string& field : fields) row.push_back(rt::clip(f.text(field)));
-      out.push_back(row);
-    }
-    f.close();
-    return out;
-  }
-
   // The first column of every row of a list.
   static std::vector<std::string> column(rt::WindowHandle& w, int list, int col = 0) {
     std::vector<std::string> out;
@@ -73,7 +58,7 @@ class BrowseFixture : public ::testing::Test {
     return out;
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();
 };

@@ -40,7 +40,7 @@ class FileListBrowseTest : public BrowseFixture {
   // name -> tag of every row of a project.
   std::vector<std::pair<std::string, int>> tags(int project) {
     std::vector<std::pair<std::string, int>> out;
-    for (auto& r : records(zl::fileListDecl(), zl::G_FILELIST.str(), {"PROID", "FILENAME", "TAG"}))
+    for (auto& r : zlsmtest::records(zl::fileListDecl(), zl::G_FILELIST.str(), {"PROID", "FILENAME", "TAG"}))
       if (std::stoi(r[0]) == project) out.push_back({r[1], std::stoi(r[2])});
     std::sort(out.begin(), out.end());
     return out;

@@ -43,7 +43,7 @@ class GetFromDirectoryTest : public BrowseFixture {
     w.pressKey(GD::LIST1, rt::key::Space);
   }
   std::vector<std::vector<std::string>> listed() {
-    auto rows = records(zl::fileListDecl(), zl::G_FILELIST.str(), {"FILENAME", "DESCRIPTION", "TAG", "SOURCEFILE"});
+    auto rows = zlsmtest::records(zl::fileListDecl(), zl::G_FILELIST.str(), {"FILENAME", "DESCRIPTION", "TAG", "SOURCEFILE"});
     for (auto& r : rows) r[0] = std::filesystem::path(r[0]).filename().string();
     std::sort(rows.begin(), rows.end());
     return rows;

@@ -28,7 +28,7 @@ class BrowseLabelsTest : public BrowseFixture {
     f.close();
   }
   std::vector<std::vector<std::string>> stored() {
-    return records(zl::labelsDecl(), rt::clip(zl::G_LABELS.str()), {"LABEL", "FLAGS", "TYPE"});
+    return zlsmtest::records(zl::labelsDecl(), rt::clip(zl::G_LABELS.str()), {"LABEL", "FLAGS", "TYPE"});
   }
   void start(int request = 0) {
     driver->start([request] {

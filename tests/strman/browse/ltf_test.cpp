@@ -190,7 +190,7 @@ TEST_F(BrowseLTFTest, PictureButtonServesPictureRowsOnly) {
   EXPECT_EQ(rt::clip(w.row(BT::BROWSE_1, 1).at(2)), expected);
   w.press(BT::CLOSE);
   ASSERT_TRUE(driver->finished());
-  auto rows = records(zl::langFileDecl(), langFile, {"LOOKUP", "REPLACEMENT"});
+  auto rows = zlsmtest::records(zl::langFileDecl(), langFile, {"LOOKUP", "REPLACEMENT"});
   EXPECT_EQ(rows[0][1], expected);
 }
 
@@ -216,7 +216,7 @@ TEST_F(BrowseLTFTest, FormPrimesStringAndShowsAcceleratorsByType) {
   EXPECT_EQ(column(w, BT::BROWSE_1), std::vector<std::string>{"&File"});
   w.press(BT::CLOSE);
   ASSERT_TRUE(driver->finished());
-  auto rows = records(zl::langFileDecl(), langFile, {"LOOKUP", "LUHOTKEY", "ENTRYTYPE"});
+  auto rows = zlsmtest::records(zl::langFileDecl(), langFile, {"LOOKUP", "LUHOTKEY", "ENTRYTYPE"});
   EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"&File", "F", "Menu"}}));
 }
 

@@ -19,6 +19,7 @@
 #include "strman/data/globals.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/core/settings.h"
+#include "tests/support/errors.h"
 #include "tests/support/scratch.h"
 
 namespace datatest {
@@ -41,26 +42,7 @@ class EnvVar {
   std::optional<std::string> old_;
 };
 
-class RecordingErrors : public cl::ErrorClass {
- public:
-  struct Shown {
-    int level;
-    std::string text, caption;
-  };
-  long MessageBox(int level, const std::string& text, const rt::Opt& caption, const rt::Opt&, long, long,
-                  long) override {
-    shown.push_back({level, text, caption.value_or("")});
-    return rt::button::OK;
-  }
-  std::vector<Shown> shown;
-};
-
-inline std::string readBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zltest::RecordingErrors;
 
 class DataTest : public ::testing::Test {
  protected:

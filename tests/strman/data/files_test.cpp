@@ -336,7 +336,7 @@ TEST_F(DataTest, DictionaryIsEncipheredAndOpensOnlyWithItsPassword) {
   ASSERT_EQ(RELATE_DICTFILE->Open(), cl::Level::Benign);
   ASSERT_EQ(addDict("fra", "Unmistakable source text", "Texte"), cl::Level::Benign);
   RELATE_DICTFILE->Close();
-  std::string before = datatest::readBytes(dir / "dict.ldf");
+  std::string before = zltest::ScratchFolder::read(dir / "dict.ldf");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(before.find("Unmistakable"), std::string::npos);
   EXPECT_NE(before.rfind("SQLite format 3", 0), 0u);
@@ -353,7 +353,7 @@ TEST_F(DataTest, DictionaryIsEncipheredAndOpensOnlyWithItsPassword) {
     EXPECT_EQ(errors.shown[0].text.find("OTHER123"), std::string::npos);
     EXPECT_EQ(errors.shown[0].text.find("KWT5392M"), std::string::npos);
   }
-  EXPECT_EQ(datatest::readBytes(dir / "dict.ldf"), before);  // left untouched
+  EXPECT_EQ(zltest::ScratchFolder::read(dir / "dict.ldf"), before);  // left untouched
 
   ASSERT_EQ(ACCESS_DICTFILE->Open(), cl::Level::Benign);
   EXPECT_EQ(DICTFILE.records(), 1);

@@ -14,7 +14,7 @@
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class FrameTest : public ::testing::Test {
   }
   rt::WindowHandle frame() { return driver->window("String Manager"); }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   zl::VQTYPPICERRORCLASS errors;
   cl::ProgramManagers host;
   std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();
@@ -134,6 +134,8 @@ TEST_F(FrameTest, ImportAsksForTheTargetThenTheSource) {
   ASSERT_TRUE(driver->boxOpen());
   EXPECT_EQ(driver->box().title, "Import into Language File");
   EXPECT_NE(driver->box().flags & rt::filedlg::Save, 0);
+  // The import adds to a target that exists: replacing it is not asked about.
+  EXPECT_NE(driver->box().flags & rt::filedlg::NoError, 0);
   driver->cancel();  // no target: no import
   EXPECT_EQ(driver->windowTitles(), std::vector<std::string>{"String Manager"});
 

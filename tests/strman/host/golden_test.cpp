@@ -15,21 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/library/scratch.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch.h"
 
 namespace {
-
-std::string output(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = ::pclose(p);
-  status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -39,18 +28,19 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(MainJob, ImportOfTheSampleSourcesGivesTheExpectedDump) {
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   const std::string examples = std::string(ZL_EXAMPLES) + "/orders/";
   std::string sources;
   for (const char* f : {"CUSTOMER.clw", "INVOICE.clw", "ORDERS.EQU", "ORDERS.clw"}) sources += " " + examples + f;
-  int status = -1;
-  const std::string imported = output(std::string(ZLSM_BIN) + " --data " + scratch.file("data") +
-                                          " import --hot-keys --into " + scratch.file("orders.tlf") + sources + " 2>&1",
-                                      status);
-  ASSERT_EQ(status, 0) << imported;
-  const std::string dump = output(std::string(ZLFILE_BIN) + " dump " + scratch.file("orders.tlf") + " 2>&1", status);
-  ASSERT_EQ(status, 0) << dump;
-  const std::string expected = zltest::Scratch::read(std::string(ZL_FIXTURES) + "/strman/orders.dump");
+  const zltest::CommandResult imported = zltest::runCommand(
+      std::string(ZLSM_BIN) + " --data " + scratch.file("data") + " import --hot-keys --into " + scratch.file("orders.tlf") +
+      sources + " 2>&1");
+  ASSERT_EQ(imported.status, 0) << imported.out;
+  const zltest::CommandResult dumped =
+      zltest::runCommand(std::string(ZLFILE_BIN) + " dump " + scratch.file("orders.tlf") + " 2>&1");
+  ASSERT_EQ(dumped.status, 0) << dumped.out;
+  const std::string& dump = dumped.out;
+  const std::string expected = zltest::ScratchFolder::read(std::string(ZL_FIXTURES) + "/strman/orders.dump");
   ASSERT_FALSE(expected.empty());
   // Line by line first, so that a difference names its line.
   const std::vector<std::string> got = lines(dump), want = lines(expected);

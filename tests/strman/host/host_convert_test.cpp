@@ -22,31 +22,18 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "strman/host/staging.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/records.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch.h"
 #include "tests/support/child.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = zltest::CommandResult;
 
-Result zlsm(const std::string& args) {
-  Result r;
-  const std::string cmd = std::string(ZLSM_BIN) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Result zlsm(const std::string& args) { return zltest::runCommand(std::string(ZLSM_BIN) + " " + args + " 2>&1"); }
 
-// (text, hot key, translation, translation hot key, type)
-using Typ = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+using Typ = zlsmtest::LangRow;
 using Str = std::map<std::string, std::string>;
 
 class ZlsmConvert : public ::testing::Test {
@@ -59,36 +46,13 @@ class ZlsmConvert : public ::testing::Test {
   Result run(const std::string& args) { return zlsm("--data " + scratch.file("data") + " convert " + args); }
   std::string path(const std::string& f) const { return scratch.file(f); }
   void write(const std::string& f, const std::string& text) { std::ofstream(path(f), std::ios::binary) << text; }
-  std::string read(const std::string& f) const { return zltest::Scratch::read(path(f)); }
+  std::string read(const std::string& f) const { return zltest::ScratchFolder::read(path(f)); }
 
-  void makeTyp(const std::string& f, const std::vector<Typ>& rows) {
-    rt::File file(zl::langFileDecl());
-    file.setName(path(f));
-    ASSERT_TRUE(file.create());
-    ASSERT_TRUE(file.open(rt::ReadWrite | rt::DenyNone));
-    for (const Typ& r : rows) {
-      file.clear();
-      file.setText("LOOKUP", std::get<0>(r));
-      file.setText("LUHOTKEY", std::get<1>(r));
-      file.setText("REPLACEMENT", std::get<2>(r));
-      file.setText("REPHOTKEY", std::get<3>(r));
-      file.setText("ENTRYTYPE", std::get<4>(r));
-      ASSERT_TRUE(file.add());
-    }
-    file.close();
-  }
+  void makeTyp(const std::string& f, const std::vector<Typ>& rows) { ASSERT_TRUE(zlsmtest::writeLangFile(path(f), rows)); }
   void makeStr(const std::string& f, const Str& rows) {
-    rt::File file(zl::stringsDecl());
-    file.setName(path(f));
-    ASSERT_TRUE(file.create());
-    ASSERT_TRUE(file.open(rt::ReadWrite | rt::DenyNone));
-    for (const auto& [s, t] : rows) {
-      file.clear();
-      file.setText("SOURCE", s);
-      file.setText("REPLACEMENT", t);
-      ASSERT_TRUE(file.add());
-    }
-    file.close();
+    zlsmtest::Rows r;
+    for (const auto& [text, translation] : rows) r.push_back({text, translation});
+    ASSERT_TRUE(zlsmtest::writeRecords(zl::stringsDecl(), path(f), {"SOURCE", "REPLACEMENT"}, r));
   }
   // "text=translation/type" per entry.
   std::set<std::string> typ(const std::string& f) {
@@ -121,7 +85,7 @@ class ZlsmConvert : public ::testing::Test {
     return out;
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
 };
 
 TEST_F(ZlsmConvert, EveryConversionWritesItsTarget) {
@@ -234,7 +198,7 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
 }
 
 TEST(Staging, AnInterruptLeavesTheTargetAsItWas) {
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   const std::filesystem::path target = scratch.path() / "target.str";
   std::ofstream(target) << "old contents";
   // The staging's interrupt handler ends the process with 128 + SIGINT.
@@ -247,14 +211,14 @@ TEST(Staging, AnInterruptLeavesTheTargetAsItWas) {
     ::raise(SIGINT);
     return true;  // not reached
   }), 128 + SIGINT);
-  EXPECT_EQ(zltest::Scratch::read(target), "old contents");
+  EXPECT_EQ(zltest::ScratchFolder::read(target), "old contents");
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(scratch.path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"target.str"});
 }
 
 TEST(Staging, ACommitPutsTheNewFileInPlace) {
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   const std::filesystem::path target = scratch.path() / "target.str";
   std::ofstream(target) << "old";
   {
@@ -262,17 +226,17 @@ TEST(Staging, ACommitPutsTheNewFileInPlace) {
     std::string error;
     const auto s = staging.stage(target, true, error);
     std::ofstream(s, std::ios::app) << "+new";
-    EXPECT_EQ(zltest::Scratch::read(target), "old");
+    EXPECT_EQ(zltest::ScratchFolder::read(target), "old");
     ASSERT_TRUE(staging.commit(error)) << error;
   }
-  EXPECT_EQ(zltest::Scratch::read(target), "old+new");
+  EXPECT_EQ(zltest::ScratchFolder::read(target), "old+new");
   {
     // Not committed: the scratch file goes, the target stays.
     zlsm::Staging staging;
     std::string error;
     std::ofstream(staging.stage(target, false, error)) << "discarded";
   }
-  EXPECT_EQ(zltest::Scratch::read(target), "old+new");
+  EXPECT_EQ(zltest::ScratchFolder::read(target), "old+new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()), 1);
 }
 

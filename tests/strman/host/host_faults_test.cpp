@@ -21,8 +21,9 @@
 
 #include "platform/core/text.h"
 #include "strman/data/files.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/records.h"
 #include "tests/support/child.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ Ended wait(const Started& r) {
   Ended e;
   if (WIFEXITED(st)) e.status = WEXITSTATUS(st);
   if (WIFSIGNALED(st)) e.signal = WTERMSIG(st);
-  e.out = zltest::Scratch::read(r.log);
+  e.out = zltest::ScratchFolder::read(r.log);
   return e;
 }
 
@@ -81,12 +82,7 @@ using Entry = std::tuple<std::string, std::string>;
 
 std::set<Entry> entries(const std::string& path) {
   std::set<Entry> out;
-  rt::File f(zl::langFileDecl());
-  f.setName(path);
-  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-  f.set();
-  while (f.next()) out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("ENTRYTYPE"))});
-  f.close();
+  for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.insert({r[0], r[1]});
   return out;
 }
 
@@ -103,7 +99,7 @@ class ZlsmFaults : public ::testing::Test {
   Ended zlsm(const std::vector<std::string>& args, Limits limits = {}) {
     return wait(start(args, scratch.file("zlsm" + std::to_string(runs++) + ".log"), limits));
   }
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
   int runs = 0;
 };
 
@@ -121,7 +117,7 @@ TEST_F(ZlsmFaults, ATruncatedTraceFileDoesNotKillTheImport) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << zltest::Scratch::read(r.log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << zltest::ScratchFolder::read(r.log);
   EXPECT_EQ(entries(scratch.file("t.tlf")).size(), 60000u);
 }
 
@@ -264,19 +260,19 @@ TEST_F(ZlsmFaults, ADamagedOrForeignTargetIsSaidSo) {
     f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
     ASSERT_TRUE(f.good());
   }
-  const std::string damaged = zltest::Scratch::read(target);
+  const std::string damaged = zltest::ScratchFolder::read(target);
   std::ofstream(scratch.file("one.clw")) << "  STRING('One more')\n";
   const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("one.clw")});
   EXPECT_EQ(e.status, 6) << e.out;
   EXPECT_NE(e.out.find("damaged"), std::string::npos) << e.out;
   EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
-  EXPECT_EQ(zltest::Scratch::read(target), damaged);
+  EXPECT_EQ(zltest::ScratchFolder::read(target), damaged);
 
   std::ofstream(scratch.file("notes.tlf")) << "just some notes\n";
   const Ended foreign = zlsm({"--data", data(), "import", "--into", scratch.file("notes.tlf"), scratch.file("one.clw")});
   EXPECT_EQ(foreign.status, 3) << foreign.out;
   EXPECT_NE(foreign.out.find("not a language translation file"), std::string::npos) << foreign.out;
-  EXPECT_EQ(zltest::Scratch::read(scratch.file("notes.tlf")), "just some notes\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("notes.tlf")), "just some notes\n");
 }
 
 }  // namespace

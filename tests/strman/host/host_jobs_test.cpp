@@ -17,26 +17,15 @@
 
 #include "strman/data/files.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = zltest::CommandResult;
 
 Result zlsm(const std::string& args, const std::string& environment = std::string()) {
-  Result r;
-  const std::string cmd = environment + " " + std::string(ZLSM_BIN) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return zltest::runCommand(environment + " " + std::string(ZLSM_BIN) + " " + args + " 2>&1");
 }
 
 class ZlsmJobs : public ::testing::Test {
@@ -106,7 +95,7 @@ class ZlsmJobs : public ::testing::Test {
     l.close();
   }
 
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
 };
 
 TEST_F(ZlsmJobs, BuildsAProjectGivenOnTheCommandLine) {
@@ -119,7 +108,7 @@ TEST_F(ZlsmJobs, BuildsAProjectGivenOnTheCommandLine) {
   for (const char* e : {"Kept||Behalten|String", "Main|||WinTitle", "OK|O||Text", "Press OK|||Message", "Open|O||Text",
                         "Save|||text", "x|||MenuItem", "@n10.2|||Picture", "@d6|||Picture"})
     EXPECT_TRUE(got.count(e)) << e;
-  EXPECT_NE(zltest::Scratch::read(path("data/VQSMLog.txt")).find("texts.tlf="), std::string::npos);
+  EXPECT_NE(zltest::ScratchFolder::read(path("data/VQSMLog.txt")).find("texts.tlf="), std::string::npos);
 
   // --clear starts from an empty file.
   r = run("build --into app.tlf --clear texts.tlf");

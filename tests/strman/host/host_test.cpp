@@ -15,46 +15,24 @@
 
 #include "strman/data/files.h"
 #include "platform/core/text.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/records.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // stdout and stderr
-};
+using Result = zltest::CommandResult;  // out: its standard output and errors
 
-Result zlsm(const std::string& args) {
-  Result r;
-  const std::string cmd = std::string(ZLSM_BIN) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Result zlsm(const std::string& args) { return zltest::runCommand(std::string(ZLSM_BIN) + " " + args + " 2>&1"); }
 
-using Entry = std::tuple<std::string, std::string, std::string>;
-
-std::set<Entry> langEntries(const std::string& path) {
-  std::set<Entry> out;
-  rt::File f(zl::langFileDecl());
-  f.setName(path);
-  if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-  f.set();
-  while (f.next()) out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
-  f.close();
-  return out;
-}
+using zlsmtest::Entry;
+using zlsmtest::langEntries;
 
 class ZlsmHost : public ::testing::Test {
  protected:
   std::string data() const { return "--data " + scratch.file("data"); }
   std::string examples(const std::string& f) const { return std::string(ZL_EXAMPLES) + "/orders/" + f; }
-  zltest::Scratch scratch;
+  zltest::WorkFolder scratch;
 };
 
 TEST_F(ZlsmHost, ImportsTheSampleSources) {
@@ -97,11 +75,11 @@ TEST_F(ZlsmHost, SourceThatCannotBeReadIsReported) {
 
 TEST_F(ZlsmHost, TargetThatIsNotALanguageFileIsLeftAsItWas) {
   ASSERT_EQ(zlsm(data() + " import --strings --into s.str " + examples("ORDERS.EQU")).status, 0);
-  const std::string before = zltest::Scratch::read(scratch.file("s.str"));
+  const std::string before = zltest::ScratchFolder::read(scratch.file("s.str"));
   const Result r = zlsm(data() + " import --into s.str " + examples("ORDERS.clw"));
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find("nothing imported"), std::string::npos) << r.out;
-  EXPECT_TRUE(zltest::Scratch::read(scratch.file("s.str")) == before);
+  EXPECT_TRUE(zltest::ScratchFolder::read(scratch.file("s.str")) == before);
 }
 
 TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {
@@ -157,24 +135,30 @@ TEST_F(ZlsmHost, BrowseWithoutAScreenSaysSoAndBatchCommandsStillRun) {
 }
 
 // On a screen (the offscreen one here) `zlsm` alone opens the frame; the
-// screenshot mode closes it again after a moment and leaves a picture.
-TEST_F(ZlsmHost, AloneOnAScreenItOpensTheFrame) {
-  const std::string png = scratch.file("frame.png");
-  // fontconfig keeps a cache for the life of the screen's application, which
-  // lives as long as the process: not a leak of ours to report here.
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
-                          "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen " +
-                          std::string(ZLSM_BIN) + " --data '" + scratch.file("data") + "' --display=screen 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
-  EXPECT_TRUE(std::filesystem::exists(png)) << out;
-  EXPECT_GT(std::filesystem::file_size(png), 1000u) << out;
+// screenshot mode closes it again after a moment and leaves a picture. It
+// ends the program as well while a window has a modal window of its own open
+// (the dictionary browse asking for its file).
+TEST_F(ZlsmHost, OnAScreenTheScreenshotModeEndsItWhateverIsOpen) {
+  const struct {
+    const char* name;
+    const char* args;
+  } runs[] = {{"alone", ""}, {"dictionary", " run BrowseDictFile"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const std::string png = scratch.file(std::string(run.name) + ".png");
+    // fontconfig keeps a cache for the life of the screen's application, which
+    // lives as long as the process: not a leak of ours to report here.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
+                            "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen timeout 30 " +
+                            std::string(ZLSM_BIN) + " --data '" + scratch.file("data") + "' --display=screen" +
+                            run.args + " 2>&1";
+    const auto [status, out] = zltest::runCommand(cmd);
+    EXPECT_EQ(status, 0) << "124: it hung; " << out;
+    EXPECT_TRUE(std::filesystem::exists(png)) << out;
+    if (std::filesystem::exists(png)) {
+      EXPECT_GT(std::filesystem::file_size(png), 1000u) << out;
+    }
+  }
 }
 
 }  // namespace

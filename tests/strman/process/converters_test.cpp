@@ -22,7 +22,7 @@
 #include "platform/ui/props.h"
 #include "strman/process/converters.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -122,47 +122,22 @@ TEST(GroupReader, TranslationThroughTheDictionary) {
 
 // ---- the procedures over files ----------------------------------------------
 
-class ConvertersTest : public ::testing::Test {
+class ConvertersTest : public zlsmtest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_LANGFILE = scratch.file("src.tlf");
     zl::G_STRINGS = scratch.file("src.str");
     zl::G_SOU = scratch.file("out.trn");
     zl::G_DCT = scratch.file("dict.ldf");
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
-  using Typ = std::tuple<std::string, std::string, std::string, std::string, std::string>;
-  void makeTyp(const std::string& path, const std::vector<Typ>& rows) {
-    rt::File f(zl::langFileDecl());
-    f.setName(path);
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-    for (const Typ& r : rows) {
-      f.clear();
-      f.setText("LOOKUP", std::get<0>(r));
-      f.setText("LUHOTKEY", std::get<1>(r));
-      f.setText("REPLACEMENT", std::get<2>(r));
-      f.setText("REPHOTKEY", std::get<3>(r));
-      f.setText("ENTRYTYPE", std::get<4>(r));
-      ASSERT_TRUE(f.add());
-    }
-    f.close();
+  void makeTyp(const std::string& path, const std::vector<zlsmtest::LangRow>& rows) {
+    ASSERT_TRUE(zlsmtest::writeLangFile(path, rows));
   }
   std::set<std::pair<std::string, std::string>> readTyp(const std::string& path) {
     std::set<std::pair<std::string, std::string>> out;
-    rt::File f(zl::langFileDecl());
-    f.setName(path);
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next()) out.emplace(rt::clip(f.text("LOOKUP")), rt::clip(f.text("ENTRYTYPE")));
-    f.close();
+    for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "ENTRYTYPE"})) out.emplace(r[0], r[1]);
     return out;
   }
   void makeStr(const std::string& path, const Pairs& rows) {
@@ -190,7 +165,7 @@ class ConvertersTest : public ::testing::Test {
   }
   std::vector<std::string> lines(const std::string& path) {
     std::vector<std::string> out;
-    std::istringstream in(zltest::Scratch::read(path));
+    std::istringstream in(zltest::ScratchFolder::read(path));
     for (std::string l; std::getline(in, l);) {
       if (!l.empty() && l.back() == '\r') l.pop_back();
       out.push_back(l);
@@ -204,8 +179,6 @@ class ConvertersTest : public ::testing::Test {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes, answer, /*withCaption=*/true));
   }
 
-  zltest::Scratch scratch;
-  zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
 };
 
@@ -295,7 +268,7 @@ TEST_F(ConvertersTest, GroupFileIntoStringsAndThroughTheDictionary) {
   makeStr(scratch.file("src.str"), {});
   run([] { zl::PRO_GrpTo(2, 2); });
   EXPECT_EQ(readStr(scratch.file("src.str")), (std::map<std::string, std::string>{{"Open", "Ouvrir"}, {"Hello world", ""}}));
-  EXPECT_EQ(zltest::Scratch::read(scratch.file("in.trn")).substr(0, 13), "MyGroup GROUP");  // only read
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("in.trn")).substr(0, 13), "MyGroup GROUP");  // only read
 
   ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);
   zl::DICTFILE.clear();

@@ -15,55 +15,25 @@
 #include "platform/ui/props.h"
 #include "strman/process/copylangfile.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
 
-using Row = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+using Row = zlsmtest::LangRow;
 
-class CopyLangFileTest : public ::testing::Test {
+class CopyLangFileTest : public zlsmtest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_LTFEXT = "tlf";
     source = scratch.file("project.tlf");
-    rt::File f(zl::langFileDecl());
-    f.setName(source);
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-    const Row rows[] = {{"Open", "O", "Ouvrir", "O", "Text"}, {"Save", " ", "Enregistrer", " ", "Message"},
-                        {"@n10.2", " ", "@n-10.2", " ", "Picture"}};
-    for (const Row& r : rows) {
-      f.clear();
-      f.setText("LOOKUP", std::get<0>(r));
-      f.setText("LUHOTKEY", std::get<1>(r));
-      f.setText("REPLACEMENT", std::get<2>(r));
-      f.setText("REPHOTKEY", std::get<3>(r));
-      f.setText("ENTRYTYPE", std::get<4>(r));
-      ASSERT_TRUE(f.add());
-    }
-    f.close();
+    ASSERT_TRUE(zlsmtest::writeLangFile(source, {{"Open", "O", "Ouvrir", "O", "Text"},
+                                       {"Save", " ", "Enregistrer", " ", "Message"},
+                                       {"@n10.2", " ", "@n-10.2", " ", "Picture"}}));
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
-  static std::set<Row> read(const std::string& path) {
-    std::set<Row> out;
-    rt::File f(zl::langFileDecl());
-    f.setName(path);
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next())
-      out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("REPLACEMENT")),
-                  rt::clip(f.text("REPHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
-    f.close();
-    return out;
-  }
+  static std::set<Row> read(const std::string& path) { return zlsmtest::langRows(path); }
 
   // Starts the copy; `drive` answers the dialogs.
   void run(const std::function<void(rt::TestDriver&)>& drive) {
@@ -78,8 +48,6 @@ class CopyLangFileTest : public ::testing::Test {
     ASSERT_TRUE(zltest::tickToEnd(d, 200));
   }
 
-  zltest::Scratch scratch;
-  zl::VQTYPPICERRORCLASS errors;
   std::string source, langFileAfter;
 };
 

@@ -22,12 +22,12 @@
 #include "strman/process/filelist.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
 
-using Entry = std::tuple<std::string, std::string, std::string>;  // text, hot key, type
+using zlsmtest::Entry;
 
 TEST(TlfLine, Rules) {
   struct Case {
@@ -64,16 +64,10 @@ TEST(TlfLine, Rules) {
   EXPECT_EQ(e.text.size(), 255u);
 }
 
-class FileListTest : public ::testing::Test {
+class FileListTest : public zlsmtest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
-
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_LANGFILE = "";
     zl::G_PROJECTS = scratch.file("PROJECTS.tps");
     zl::G_FILELIST = scratch.file("FILELIST.tps");
@@ -86,7 +80,6 @@ class FileListTest : public ::testing::Test {
     std::ofstream(scratch.file("more.tlf")) << "String=Second file\n";
     std::ofstream(scratch.file("win.clw")) << "  BUTTON('&OK'),MSG('Save it')\n";
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
   void addFile(int proId, const std::string& name, int tag, int source) {
     ASSERT_EQ(zl::RELATE_FILELIST->Open(), 0);
@@ -118,23 +111,11 @@ class FileListTest : public ::testing::Test {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
   }
 
-  std::set<Entry> langEntries() {
-    std::set<Entry> out;
-    rt::File f(zl::langFileDecl());
-    f.setName(scratch.file("demo.tlf"));
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next())
-      out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
-    f.close();
-    return out;
-  }
+  std::set<Entry> langEntries() { return zlsmtest::langEntries(scratch.file("demo.tlf")); }
   std::string logLine(const std::string& name) {
     return rt::getIni("Files Processed", name, "", ".\\VQSMLog.txt");
   }
 
-  zltest::Scratch scratch;
-  zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
   int response = 0;
 };
@@ -162,7 +143,7 @@ TEST_F(FileListTest, BuildsTheLanguageFileFromEveryListedFile) {
   EXPECT_NE(logLine("win.clw"), "");
   EXPECT_EQ(logLine("more.tlf"), "");
   // The source file was only read.
-  EXPECT_EQ(zltest::Scratch::read(scratch.file("texts.tlf")).substr(0, 10), "Text=&Open");
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("texts.tlf")).substr(0, 10), "Text=&Open");
 }
 
 TEST_F(FileListTest, TaggedOnlyAndClearingTheFile) {

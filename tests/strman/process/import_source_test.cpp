@@ -21,25 +21,19 @@
 #include "platform/ui/props.h"
 #include "strman/process/importsource.h"
 #include "strman/process/procdll.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
 
-using Entry = std::tuple<std::string, std::string, std::string>;  // text, hot key, type
+using zlsmtest::Entry;
 
 std::string fixture(const std::string& name) { return std::string(ZL_FIXTURES) + "/strman/" + name; }
 
-class ImportSourceTest : public ::testing::Test {
+class ImportSourceTest : public zlsmtest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
-
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_LANGFILE = scratch.file("target.tlf");
     zl::G_STRINGS = scratch.file("target.str");
     zl::G_COD = "CODES.tps";
@@ -48,7 +42,6 @@ class ImportSourceTest : public ::testing::Test {
     zl::G_EXTRACTHOTKEYS = 0;
     zl::PROJECTS.clear();
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
   // Runs the import to its end, answering every box with OK (recorded).
   void run(std::uint8_t mode, const std::string& source) {
@@ -61,21 +54,9 @@ class ImportSourceTest : public ::testing::Test {
     ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
   }
 
-  std::set<Entry> langEntries() {
-    std::set<Entry> out;
-    rt::File f(zl::langFileDecl());
-    f.setName(scratch.file("target.tlf"));
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next())
-      out.insert({rt::clip(f.text("LOOKUP")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("ENTRYTYPE"))});
-    f.close();
-    return out;
-  }
+  std::set<Entry> langEntries() { return zlsmtest::langEntries(scratch.file("target.tlf")); }
 
   std::function<void()> onThread;
-  zltest::Scratch scratch;
-  zl::VQTYPPICERRORCLASS errors;
   std::vector<std::string> boxes;
 };
 

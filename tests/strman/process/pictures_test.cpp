@@ -18,46 +18,29 @@
 #include "strman/process/pictures.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
 
-class PicturesTest : public ::testing::Test {
+class PicturesTest : public zlsmtest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_LANGFILE = scratch.file("lang.tlf");
     zl::G_COD = scratch.file("CODES.tps");
-    rt::File f(zl::langFileDecl());
-    f.setName(scratch.file("lang.tlf"));
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-    const std::pair<const char*, const char*> rows[] = {
-        {"@n10.2", "Picture"}, {"@d6", "PICTURE"}, {"@t7", "picture"}, {"@s20", "Picture"}, {"@n10.2", "String"}};
-    for (const auto& [text, type] : rows) {
-      f.clear();
-      f.setText("LOOKUP", text);
-      f.setText("ENTRYTYPE", type);
-      ASSERT_TRUE(f.add());
-    }
-    f.close();
+    ASSERT_TRUE(zlsmtest::writeRecords(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE"},
+                             {{"@n10.2", "Picture"},
+                              {"@d6", "PICTURE"},
+                              {"@t7", "picture"},
+                              {"@s20", "Picture"},
+                              {"@n10.2", "String"}}));
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
   std::map<std::string, std::string> replacements() {
     std::map<std::string, std::string> out;
-    rt::File f(zl::langFileDecl());
-    f.setName(scratch.file("lang.tlf"));
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
-    f.set();
-    while (f.next()) out[rt::clip(f.text("LOOKUP")) + "/" + rt::clip(f.text("ENTRYTYPE"))] = rt::clip(f.text("REPLACEMENT"));
-    f.close();
+    for (const auto& r : zlsmtest::records(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE", "REPLACEMENT"}))
+      out[r[0] + "/" + r[1]] = r[2];
     return out;
   }
 
@@ -91,8 +74,6 @@ class PicturesTest : public ::testing::Test {
     return pc.TRANSLATEPICTURE(picture);
   }
 
-  zltest::Scratch scratch;
-  zl::VQTYPPICERRORCLASS errors;
 };
 
 TEST_F(PicturesTest, PictureEntriesOfAnyCaseGetTheLocalesPicture) {

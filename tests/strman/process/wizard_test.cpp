@@ -21,7 +21,7 @@
 #include "strman/process/procdll.h"
 #include "strman/process/wizard.h"
 #include "strman/util/selectfile.h"
-#include "tests/library/scratch.h"
+#include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
 namespace {
@@ -29,34 +29,19 @@ namespace {
 namespace F = zlsmpres::CONVERT;
 namespace S = zlsmures::SELECTFILE;
 
-class WizardTest : public ::testing::Test {
+class WizardTest : public zlsmtest::ProcessFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
   void SetUp() override {
-    zl::InitFileManagers(&errors);
+    ProcessFixture::SetUp();
     zl::G_COD = scratch.file("CODES.tps");
     makeTyp("a.tlf", {{"Open", "Ouvrir"}, {"Close", ""}});
     makeTyp("b.tlf", {{"Open", "Offen"}});
   }
-  void TearDown() override { zl::KillFileManagers(); }
 
   void makeTyp(const std::string& f, const std::vector<std::pair<std::string, std::string>>& rows) {
-    rt::File file(zl::langFileDecl());
-    file.setName(scratch.file(f));
-    ASSERT_TRUE(file.create());
-    ASSERT_TRUE(file.open(rt::ReadWrite | rt::DenyNone));
-    for (const auto& [s, t] : rows) {
-      file.clear();
-      file.setText("LOOKUP", s);
-      file.setText("REPLACEMENT", t);
-      file.setText("ENTRYTYPE", "String");
-      ASSERT_TRUE(file.add());
-    }
-    file.close();
+    zlsmtest::Rows r;
+    for (const auto& [text, translation] : rows) r.push_back({text, translation, "String"});
+    ASSERT_TRUE(zlsmtest::writeRecords(zl::langFileDecl(), scratch.file(f), {"LOOKUP", "REPLACEMENT", "ENTRYTYPE"}, r));
   }
   std::set<std::string> typ(const std::string& f) {
     std::set<std::string> out;
@@ -92,8 +77,6 @@ class WizardTest : public ::testing::Test {
       if (t.rfind("Select a ", 0) == 0) return t;
     return "Select a ...";
   }
-  zltest::Scratch scratch;
-  zl::VQTYPPICERRORCLASS errors;
 };
 
 TEST_F(WizardTest, TheWayThroughTheTabsFollowsTheConversion) {

@@ -55,7 +55,7 @@ class UtProfTest : public BrowseFixture {
   static void fetchStored() { zl::ACCESS_PROJECTS->TryFetch(zl::PRO.KPROID); }
 
   Rows stored() {
-    return records(zl::projectsDecl(), zl::G_PROJECTS.str(),
+    return zlsmtest::records(zl::projectsDecl(), zl::G_PROJECTS.str(),
                    {"PROID", "PROJECT", "RESOURCEFILENAME", "TAGGEDFILES", "CLEARFILE"});
   }
 

@@ -1,0 +1,69 @@
+// zlev as a user starts it, for the tests that play the program: a scratch
+// folder with the configuration folder "config" and the program's folder
+// "prog" (holding the program file "zlev"), which is the current folder while
+// the test runs; the program's globals fresh before and after. Also writes
+// translation dictionaries for the tests that need one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "envbuild/settings.h"
+#include "library/dictionary_file.h"
+#include "platform/core/settings.h"
+#include "platform/files/file.h"
+#include "tests/support/scratch.h"
+
+namespace zlevtest {
+
+// A dictionary record: language, text, its hot key, translation, its hot key.
+struct DictRow {
+  std::string language, lookup, lookupHotKey, replacement, replacementHotKey;
+};
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  explicit ProgramFixture(const std::string& prefix = "zlev") : scratch_(prefix) {}
+
+  void SetUp() override {
+    dir_ = scratch_.path();
+    ASSERT_FALSE(dir_.empty());
+    scratch_.useAsConfig("config");
+    std::filesystem::create_directory(dir_ / "prog");
+    ASSERT_TRUE(scratch_.write("prog/zlev", ""));
+    scratch_.enter("prog");
+    prog_ = (dir_ / "prog").string();
+    zlev::G() = zlev::Globals{};
+  }
+  void TearDown() override { zlev::G() = zlev::Globals{}; }
+
+  // A dictionary at `path`, under the dictionary password as zlev opens it.
+  // True when it was made and every row added.
+  static bool writeDictionary(const std::string& path, const std::vector<DictRow>& rows) {
+    rt::File f(zl::dictFileDecl());
+    f.setName(path);
+    f.setOwner([] { return rt::dictionaryPassword(); });
+    if (!f.create() || !f.open(0x42)) return false;
+    bool ok = true;
+    for (const DictRow& r : rows) {
+      f.clear();
+      f.setText("LANGUAGE", r.language);
+      f.setText("LOOKUP", r.lookup);
+      f.setText("LUHOTKEY", r.lookupHotKey);
+      f.setText("REPLACEMENT", r.replacement);
+      f.setText("REPHOTKEY", r.replacementHotKey);
+      ok = f.add() && ok;
+    }
+    f.close();
+    return ok;
+  }
+
+  zltest::ScratchFolder scratch_;
+  std::filesystem::path dir_;
+  std::string prog_;
+};
+
+}  // namespace zlevtest

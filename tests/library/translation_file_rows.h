@@ -1,0 +1,84 @@
+// The engines' translation files seeded and read by the library's tests: a
+// string file (source, translation) and a typed file (with hot keys and the
+// entry type), each written and read under an owner when one is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/translation_files.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+
+namespace zltest {
+
+using StringRow = std::pair<std::string, std::string>;  // source, translation
+struct TypedRow {
+  std::string source, luHotKey, replacement, repHotKey, type;
+};
+
+inline void writeStringFile(const std::string& path, const std::vector<StringRow>& rows,
+                            const std::string* owner = nullptr) {
+  rt::File f(zl::stringFileDecl());
+  f.setName(path);
+  if (owner) f.setOwner(owner);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const auto& [s, r] : rows) {
+    f.clear();
+    f.setText("SOURCE", s);
+    f.setText("REPLACEMENT", r);
+    ASSERT_TRUE(f.add()) << s;
+  }
+  f.close();
+}
+
+// Source to translation; empty when the file cannot be opened.
+inline std::map<std::string, std::string> readStringFile(const std::string& path, const std::string* owner = nullptr) {
+  rt::File f(zl::stringFileDecl());
+  f.setName(path);
+  if (owner) f.setOwner(owner);
+  std::map<std::string, std::string> out;
+  if (!f.open(0x40)) return out;
+  f.set();
+  while (f.next()) out[rt::clip(f.text("SOURCE"))] = rt::clip(f.text("REPLACEMENT"));
+  f.close();
+  return out;
+}
+
+inline void writeTypedFile(const std::string& path, const std::vector<TypedRow>& rows) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const TypedRow& r : rows) {
+    f.clear();
+    f.setText("SOURCE", r.source);
+    f.setText("LUHOTKEY", r.luHotKey);
+    f.setText("REPLACEMENT", r.replacement);
+    f.setText("REPHOTKEY", r.repHotKey);
+    f.setText("TYPE", r.type);
+    ASSERT_TRUE(f.add()) << r.source;
+  }
+  f.close();
+}
+
+// In the order of the source key; empty when the file cannot be opened.
+inline std::vector<TypedRow> readTypedFile(const std::string& path) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  std::vector<TypedRow> out;
+  if (!f.open(0x40)) return out;
+  f.set(f.key("KSOURCE"));
+  while (f.next())
+    out.push_back({rt::clip(f.text("SOURCE")), rt::clip(f.text("LUHOTKEY")), rt::clip(f.text("REPLACEMENT")),
+                   rt::clip(f.text("REPHOTKEY")), rt::clip(f.text("TYPE"))});
+  f.close();
+  return out;
+}
+
+}  // namespace zltest

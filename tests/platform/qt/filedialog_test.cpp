@@ -1,0 +1,72 @@
+// The file dialog on the screen follows the flags the program passes: what
+// it chooses (a file to open, files, a folder, a file to save) and whether
+// it asks before a file is replaced or takes a name that does not exist.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/qt/gui.h"
+#include "platform/ui/props.h"
+
+namespace {
+
+// A QApplication on the offscreen platform for the test's length, unless the
+// process has an application already.
+struct Widgets {
+  std::unique_ptr<QApplication> own;
+  bool ready = false;
+  Widgets() {
+    if (QCoreApplication::instance()) {
+      ready = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+      return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char arg0[] = "test";
+    static char* argv[] = {arg0, nullptr};
+    own = std::make_unique<QApplication>(argc, argv);
+    ready = true;
+  }
+};
+
+TEST(FileDialog, FollowsTheFlagsOfTheRequest) {
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  namespace fd = rt::filedlg;
+  const struct {
+    long flags;
+    QFileDialog::AcceptMode accept;
+    QFileDialog::FileMode mode;
+    bool confirmsReplace;
+  } cases[] = {
+      {0, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, false},
+      {fd::NoError, QFileDialog::AcceptOpen, QFileDialog::AnyFile, false},
+      {fd::Multi, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, false},
+      {fd::Directory, QFileDialog::AcceptOpen, QFileDialog::Directory, false},
+      {fd::Save, QFileDialog::AcceptSave, QFileDialog::AnyFile, true},
+      {fd::Save | fd::KeepDir | fd::LongName, QFileDialog::AcceptSave, QFileDialog::AnyFile, true},
+      {fd::Save | fd::NoError, QFileDialog::AcceptSave, QFileDialog::AnyFile, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    rt::DialogRequest r;
+    r.kind = rt::DialogRequest::File;
+    r.title = "Pick";
+    r.flags = c.flags;
+    r.extensions = "Type File|*.tlf;*.typ|All|*.*";
+    std::unique_ptr<QFileDialog> d(rt::qt::makeFileDialog(nullptr, r));
+    EXPECT_EQ(d->windowTitle(), "Pick");
+    EXPECT_EQ(d->acceptMode(), c.accept);
+    EXPECT_EQ(d->fileMode(), c.mode);
+    // Only a save dialog ever asks about replacing.
+    EXPECT_EQ(d->acceptMode() == QFileDialog::AcceptSave && !d->testOption(QFileDialog::DontConfirmOverwrite),
+              c.confirmsReplace);
+    EXPECT_EQ(d->nameFilters(), QStringList({"Type File (*.tlf *.typ)", "All (*.*)"}));
+  }
+}
+
+}  // namespace
