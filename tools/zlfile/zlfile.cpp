@@ -62,7 +62,7 @@ std::string keyAttributes(const rt::KeyDecl& k) {
 // lay behind the failure.
 int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
   const int code = rt::errorCode();
-  const std::string shown = "zlfile: " + rt::toUtf8(file) + ": ";
+  const std::string shown = "zlfile: " + rt::toUtf8(file) + ": ";  // the name as given
   switch (rt::lastFileFault()) {
     case rt::FileFault::NotFound:
       err << shown << "file not found\n";
@@ -143,7 +143,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   const std::string command = args[0];
-  const std::string file = args[1];
+  // The name as the OS gave it (UTF-8), as a runtime name in the ANSI code
+  // page. A name that code page cannot hold is refused: a character put in
+  // its place could name another file.
+  const std::string file = rt::fromUtf8(args[1]);
+  if (rt::toUtf8(file) != args[1]) {
+    err << "zlfile: " << args[1] << ": the name has characters the ANSI code page cannot hold; rename the file\n";
+    return 2;
+  }
   std::string keyName, ownerFile;
   bool ownerGiven = false;
   long textWidth = 0;

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "strman/data/files.h"
 #include "tests/strman/records.h"
@@ -273,6 +274,28 @@ TEST_F(ZlsmFaults, ADamagedOrForeignTargetIsSaidSo) {
   EXPECT_EQ(foreign.status, 3) << foreign.out;
   EXPECT_NE(foreign.out.find("not a language translation file"), std::string::npos) << foreign.out;
   EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("notes.tlf")), "just some notes\n");
+}
+
+// Names from the command line are used as given: two names the ANSI code
+// page cannot tell apart are never taken for one file.
+TEST_F(ZlsmFaults, NonAsciiNamesAreUsedAsGivenOrRefused) {
+  std::ofstream(scratch.file("T\xC3\xABst.clw")) << "  STRING('From the e with dots')\n";
+  std::ofstream(scratch.file("T?st.clw")) << "  STRING('From the question mark')\n";
+  const std::string target = scratch.file("Z\xC3\xBCrich.tlf");
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("T\xC3\xABst.clw")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_EQ(entries(rt::fromUtf8(target)), (std::set<Entry>{{"From the e with dots", "String"}}));
+
+  // An Omega (not in the code page) would have become '?'.
+  const Ended omega = zlsm({"--data", data(), "import", "--into", target, scratch.file("T\xCE\xA9st.clw")});
+  EXPECT_EQ(omega.status, 2) << omega.out;
+  EXPECT_NE(omega.out.find("ANSI code page"), std::string::npos) << omega.out;
+  const Ended intoOmega = zlsm({"--data", data(), "import", "--into", scratch.file("T\xCE\xA9st.tlf"),
+                                scratch.file("T\xC3\xABst.clw")});
+  EXPECT_EQ(intoOmega.status, 2) << intoOmega.out;
+  EXPECT_FALSE(fs::exists(scratch.file("T?st.tlf")));
+  EXPECT_FALSE(fs::exists(scratch.file("T\xCE\xA9st.tlf")));
+  EXPECT_EQ(entries(rt::fromUtf8(target)), (std::set<Entry>{{"From the e with dots", "String"}}));
 }
 
 }  // namespace

@@ -252,3 +252,18 @@ TEST_F(ZlfileTest, ADamagedFileIsSaidToBeDamaged) {
     EXPECT_EQ(dump.out.substr(last + 1, 13), "# incomplete:") << dump.out.substr(last + 1);
   }
 }
+
+// Names come from the OS in UTF-8: one the ANSI code page holds is read as
+// it is; one it cannot hold is refused, never taken for another file.
+TEST_F(ZlfileTest, NonAsciiNamesAreUsedAsGivenOrRefused) {
+  std::filesystem::copy_file(path("codes.tps"), path("T\xC3\xABst.tps"));
+  Result r = run({"info", path("T\xC3\xABst.tps")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("records\t2\n"), std::string::npos);
+
+  std::filesystem::copy_file(path("codes.tps"), path("T?st.tps"));
+  r = run({"info", path("T\xCE\xA9st.tps")});  // an Omega: not in the code page
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("ANSI code page"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
