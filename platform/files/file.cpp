@@ -241,7 +241,7 @@ bool File::open(int mode) {
   if ((mode & 0x0F) == ReadWrite || (mode & 0x0F) == WriteOnly) removeStaleBeside(resolveLinks(path));
 
   if (impl.decl.driver == Driver::Ascii) {
-    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
+    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     if (const int err = asciiReadFile(path, s.text)) {
       s.share.release();
       return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : AccessDeniedErr);
@@ -249,24 +249,31 @@ bool File::open(int mode) {
     s.textPos = 0;
     s.continued = false;
   } else {
-    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e);
+    // A conflict of share modes: another program has the file open and
+    // denies this open.
+    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     auto conn = std::make_unique<Conn>();
+    // Read/write even for reading when the file allows it: the first read
+    // then puts back the last committed state of a file whose writer was
+    // stopped in the middle of a write, which a read-only connection cannot.
     int rc = sqlite3_open_v2(path.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK && (mode & 0x0F) == 0) {
       sqlite3_close_v2(conn->db);
       conn->db = nullptr;
       rc = sqlite3_open_v2(path.c_str(), &conn->db, SQLITE_OPEN_READONLY, nullptr);
     }
-    auto refuse = [&](int code) {
+    auto refuse = [&](int code, FileFault fault) {
       conn.reset();
       s.share.release();
       setError(code, name);
+      setFault(fault);
       return false;
     };
-    if (rc != SQLITE_OK) return refuse(AccessDeniedErr);
+    if (rc != SQLITE_OK) return refuse(AccessDeniedErr, FileFault::Denied);
     // SQLite opens a file it may not write read-only without a word; every
     // write would then fail. An open for writing fails at once instead.
-    if ((mode & 0x0F) != ReadOnly && sqlite3_db_readonly(conn->db, "main") == 1) return refuse(AccessDeniedErr);
+    if ((mode & 0x0F) != ReadOnly && sqlite3_db_readonly(conn->db, "main") == 1)
+      return refuse(AccessDeniedErr, FileFault::Denied);
     if (impl.decl.encrypt) {
       std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
       sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
@@ -280,27 +287,33 @@ bool File::open(int mode) {
     exec(conn->db, "PRAGMA mmap_size = 268435456");
 
     // Only reads until the file is known to be ours and to match.
+    auto refuseRead = [&](int extended) {
+      FileFault fault = FileFault::Other;
+      const int code = mapSqliteRead(extended, impl.decl.encrypt, fault);
+      return refuse(code, fault);
+    };
     std::string stored, hash, table;
     sqlite3_stmt* q = conn->prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash', 'casetable')");
-    if (!q) return refuse(BadFileErr);
+    if (!q) return refuseRead(sqlite3_extended_errcode(conn->db));
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
       std::string k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
       std::string v(static_cast<const char*>(sqlite3_column_blob(q, 1)) ? static_cast<const char*>(sqlite3_column_blob(q, 1)) : "",
                     static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
       (k == "decl" ? stored : k == "casetable" ? table : hash) = v;
     }
+    if (rc != SQLITE_DONE) rc = sqlite3_extended_errcode(conn->db);
     sqlite3_reset(q);
-    if (rc != SQLITE_DONE) return refuse(rc == SQLITE_BUSY ? IsLockedErr : BadFileErr);
+    if (rc != SQLITE_DONE) return refuseRead(rc);
     conn->nocase.parse(table);  // the keys' own table
     FileDecl storedDecl;
     std::vector<std::vector<std::size_t>> storedKeys;
-    if (!parseDecl(stored, storedDecl, storedKeys, &s.form)) return refuse(BadFileErr);
-    if (layoutOf(storedDecl, storedKeys) != impl.layout) return refuse(BadRecErr);
+    if (!parseDecl(stored, storedDecl, storedKeys, &s.form)) return refuse(BadFileErr, FileFault::Foreign);
+    if (layoutOf(storedDecl, storedKeys) != impl.layout) return refuse(BadRecErr, FileFault::Layout);
     if (impl.decl.owner && !impl.decl.encrypt) {
       std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
-      if (hash.size() != 48) return refuse(BadFileErr);
+      if (hash.size() != 48) return refuse(BadFileErr, FileFault::Foreign);
       std::string computed = ownerHash(owner, hash.substr(0, 16));
-      if (CRYPTO_memcmp(computed.data(), hash.data() + 16, 32) != 0) return refuse(BadFileErr);
+      if (CRYPTO_memcmp(computed.data(), hash.data() + 16, 32) != 0) return refuse(BadFileErr, FileFault::Owner);
     }
     s.conn = std::move(conn);
   }
@@ -727,6 +740,19 @@ bool keyDuplicate(File::Impl& impl, State& s, std::size_t k) {
   return found;
 }
 
+// A count that could not be made (a broken page, a file held by a writer
+// past the wait) is an error, never 0 records.
+long countRecords(File::Impl& impl, State& s, const std::string& sql) {
+  sqlite3_stmt* st = s.prepare(sql);
+  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
+  const int rc = sqlite3_step(st);
+  const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
+  sqlite3_reset(st);
+  if (rc != SQLITE_ROW) { fail(s, impl, mapSqlite(rc)); return 0; }
+  ok();
+  return n;
+}
+
 }  // namespace
 
 bool File::duplicate() {
@@ -754,12 +780,7 @@ long Key::records() {
   if (!s.open) { fail(s, impl, NotOpenErr); return 0; }
   std::string sql = "SELECT count(*) FROM zl_rec";
   if (impl.decl.keys[index_].opt) sql += " WHERE k" + std::to_string(index_) + "_0 IS NOT NULL";
-  sqlite3_stmt* st = s.prepare(sql);
-  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
-  long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
-  sqlite3_reset(st);
-  clearError();
-  return n;
+  return countRecords(impl, s, sql);
 }
 
 long File::records() {
@@ -775,11 +796,7 @@ long File::records() {
     while (asciiNextRecord(s.text, pos, cont, rec)) ++n;
     return n;
   }
-  sqlite3_stmt* st = s.prepare("SELECT count(*) FROM zl_rec");
-  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
-  long n = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
-  sqlite3_reset(st);
-  return n;
+  return countRecords(impl, s, "SELECT count(*) FROM zl_rec");
 }
 
 bool File::emptyFile() {
@@ -809,6 +826,21 @@ bool File::build() {
   int e = rebuildKeys(impl, s);
   if (own) exec(s.db().db, e ? "ROLLBACK" : "COMMIT");
   return e ? fail(s, impl, e == DupKeyErr ? KeyRebuildErr : e) : ok();
+}
+
+bool File::verify() {
+  Impl& impl = *impl_;
+  State& s = impl.state();
+  if (!s.open) return fail(s, impl, NotOpenErr);
+  if (impl.decl.driver == Driver::Ascii) return ok();
+  sqlite3_stmt* st = s.prepare("PRAGMA quick_check");
+  if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
+  int rc = sqlite3_step(st);
+  bool whole = rc == SQLITE_ROW && sqlite3_column_text(st, 0) &&
+               std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+  sqlite3_reset(st);
+  if (rc != SQLITE_ROW && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) return fail(s, impl, mapSqlite(rc));
+  return whole ? ok() : fail(s, impl, BadFileErr, FileFault::Damaged);
 }
 
 std::string File::send(std::string_view option) {

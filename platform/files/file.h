@@ -233,6 +233,9 @@ class File {
   bool lock(int seconds = 0);   // 32 when another open holds it after `seconds`
   void unlock();
   bool build();                 // recomputes and rebuilds every key
+  // Reads every page of the file and checks that it is whole: false, with
+  // 36 and FileFault::Damaged, when a page is broken.
+  bool verify();
   // SEND: "FULLBUILD=on|off" and "QUICKSCAN=on|off" are accepted (80 for
   // anything else); returns the driver's answer (blank).
   std::string send(std::string_view option);
@@ -249,6 +252,30 @@ class File {
   std::vector<std::unique_ptr<Key>> keys_;
 };
 
+// What lay behind the last failed file operation of this thread, finer than
+// its error number, for programs that must tell the user why a file could
+// not be read. Set by every failure of OPEN, the reads and
+// readStoredDeclaration; None after a success.
+enum class FileFault {
+  None,
+  NotFound,    // 2 or 3
+  Busy,        // another program kept it locked past the wait, or has it open denying this open
+  // A writer was stopped in the middle of a write and left its journal, and
+  // this open may not undo it (the file or its folder is read-only to it).
+  // The next open that may write the file puts back its last committed
+  // state; the unfinished write is never kept.
+  Unfinished,
+  Damaged,     // one of ours, but pages of it are broken (36)
+  Foreign,     // not a data file of ours (36)
+  // The owner is missing or does not open it (36). A file enciphered by its
+  // owner cannot be told from a foreign one without the owner: this then.
+  Owner,
+  Layout,      // 47: another declaration
+  Denied,      // 5: no permission
+  Other,
+};
+FileFault lastFileFault();
+
 // LOGOUT(seconds, files...): one transaction over several open files of this
 // thread until COMMIT or ROLLBACK; COMMIT is atomic over all of them (a
 // process killed at any moment leaves either every change or none). 56 when
@@ -261,5 +288,16 @@ bool rollback();  // 91 without LOGOUT
 // The declaration a data file keeps (for tools). Sets 2, 36 or 47 as OPEN
 // would; the owner is needed for a file declared OWNER.
 bool readStoredDeclaration(const std::string& runtimeName, const std::string& owner, FileDecl& out);
+
+// Copies the data file at `fromPath` to `toPath` (paths of the OS), with
+// its mode, as of
+// its last commit, whatever its writers are doing meanwhile: a writer
+// stopped in the middle of a write has its last committed state put back
+// first, and a writer at work is waited for (a while) rather than copied
+// halfway. A file with broken pages is not copied (36, Damaged). A file that
+// is no database as it stands (not ours, or enciphered) is copied as it is.
+// False with the runtime error and lastFileFault() set; `toPath` is then
+// removed.
+bool copyCommitted(const std::string& fromPath, const std::string& toPath);
 
 }  // namespace rt

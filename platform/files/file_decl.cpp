@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -262,53 +265,148 @@ bool File::continued() const { return impl_->state().continued; }
 // ---- The stored declaration, for tools ------------------------------------------------------------
 
 bool readStoredDeclaration(const std::string& runtimeName, const std::string& owner, FileDecl& out) {
+  auto refuse = [&](int code, FileFault fault) {
+    setError(code, runtimeName);
+    setFault(fault);
+    return false;
+  };
   std::string path = rt::osPath(runtimeName);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    setError(FileNotFoundErr, runtimeName);
-    return false;
-  }
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return refuse(FileNotFoundErr, FileFault::NotFound);
+  // Read/write when the file allows it, as OPEN does: the first read puts
+  // back the last committed state of a file whose writer was stopped in the
+  // middle of a write; a read-only connection can only say so.
   Conn conn;
-  if (sqlite3_open_v2(path.c_str(), &conn.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    setError(AccessDeniedErr, runtimeName);
-    return false;
+  if (sqlite3_open_v2(path.c_str(), &conn.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(conn.db);
+    conn.db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &conn.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      return refuse(AccessDeniedErr, FileFault::Denied);
   }
+  // A writer holds the file only for the moment of a commit: wait for it.
+  sqlite3_busy_timeout(conn.db, 3000);
   std::string ownerText = rt::clip(owner);
+  int failed = SQLITE_OK;  // the extended result of a failed read
   auto readMeta = [&](std::string& decl, std::string& hash) {
     sqlite3_stmt* q = conn.prepare("SELECT k, v FROM zl_meta WHERE k IN ('decl', 'ownerhash')");
-    if (!q) return false;
+    if (!q) {
+      failed = sqlite3_extended_errcode(conn.db);
+      return false;
+    }
     int rc;
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
       std::string k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
       const char* p = static_cast<const char*>(sqlite3_column_blob(q, 1));
       (k == "decl" ? decl : hash).assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
     }
+    if (rc != SQLITE_DONE) failed = sqlite3_extended_errcode(conn.db);
     sqlite3_reset(q);
     return rc == SQLITE_DONE;
   };
   std::string decl, hash;
   if (!readMeta(decl, hash)) {
-    // Perhaps enciphered: try the owner as the key.
+    // Not a database as it stands: perhaps enciphered, so try the owner as
+    // the key. Any other failure (busy, broken, unfinished) is the answer.
+    if ((failed & 0xFF) != SQLITE_NOTADB) {
+      FileFault fault = FileFault::Other;
+      const int code = mapSqliteRead(failed, false, fault);
+      return refuse(code, fault);
+    }
     for (auto& [sql, st] : conn.cache) sqlite3_finalize(st);
     conn.cache.clear();
     sqlite3_key(conn.db, ownerText.data(), static_cast<int>(ownerText.size()));
     if (!readMeta(decl, hash)) {
-      setError(BadFileErr, runtimeName);
-      return false;
+      FileFault fault = FileFault::Other;
+      const int code = mapSqliteRead(failed, true, fault);
+      return refuse(code, fault);
     }
   }
   std::vector<std::vector<std::size_t>> keyFields;
-  if (!parseDecl(decl, out, keyFields)) {
-    setError(BadFileErr, runtimeName);
-    return false;
-  }
+  if (!parseDecl(decl, out, keyFields)) return refuse(BadFileErr, FileFault::Foreign);
   if (out.owner && !out.encrypt) {
-    if (hash.size() != 48 || CRYPTO_memcmp(ownerHash(ownerText, hash.substr(0, 16)).data(), hash.data() + 16, 32) != 0) {
-      setError(BadFileErr, runtimeName);
-      return false;
-    }
+    if (hash.size() != 48) return refuse(BadFileErr, FileFault::Foreign);
+    if (CRYPTO_memcmp(ownerHash(ownerText, hash.substr(0, 16)).data(), hash.data() + 16, 32) != 0)
+      return refuse(BadFileErr, FileFault::Owner);
   }
   clearError();
+  setFault(FileFault::None);
+  return true;
+}
+
+bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
+  std::error_code ec;
+  auto refuse = [&](int code, FileFault fault) {
+    std::filesystem::remove(toPath, ec);
+    std::filesystem::remove(toPath + "-journal", ec);
+    setError(code, fromPath);
+    setFault(fault);
+    return false;
+  };
+  auto asItIs = [&] {
+    if (!std::filesystem::copy_file(fromPath, toPath, std::filesystem::copy_options::overwrite_existing, ec))
+      return refuse(errnoToRuntime(ec.value()), ec.value() == ENOENT ? FileFault::NotFound : FileFault::Other);
+    clearError();
+    setFault(FileFault::None);
+    return true;
+  };
+  Conn from;
+  if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(from.db);
+    from.db = nullptr;
+    if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      return refuse(AccessDeniedErr, FileFault::Denied);
+  }
+  sqlite3_busy_timeout(from.db, 10000);
+  // One read transaction over the check and the copy: no commit comes between.
+  if (sqlite3_exec(from.db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const int failed = sqlite3_extended_errcode(from.db);
+    if ((failed & 0xFF) == SQLITE_NOTADB) {
+      sqlite3_close_v2(from.db);
+      from.db = nullptr;
+      return asItIs();
+    }
+    FileFault fault = FileFault::Other;
+    const int code = mapSqliteRead(failed, false, fault);
+    return refuse(code, fault);
+  }
+  sqlite3_stmt* check = from.prepare("PRAGMA quick_check");
+  const int rc = check ? sqlite3_step(check) : SQLITE_ERROR;
+  const bool whole = rc == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+                     std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+  if (check) sqlite3_reset(check);
+  if (!whole) {
+    if (rc != SQLITE_ROW && (rc & 0xFF) != SQLITE_CORRUPT) {
+      FileFault fault = FileFault::Other;
+      const int code = mapSqliteRead(sqlite3_extended_errcode(from.db), false, fault);
+      return refuse(code, fault);
+    }
+    return refuse(BadFileErr, FileFault::Damaged);
+  }
+  std::filesystem::remove(toPath, ec);
+  sqlite3* to = nullptr;
+  int done = sqlite3_open_v2(toPath.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (done == SQLITE_OK) {
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from.db, "main");
+    if (!b) {
+      done = sqlite3_errcode(to);
+    } else {
+      sqlite3_backup_step(b, -1);
+      done = sqlite3_backup_finish(b);
+    }
+  }
+  const int err = errno;
+  sqlite3_close_v2(to);
+  sqlite3_exec(from.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (done != SQLITE_OK) {
+    const int code = (done & 0xFF) == SQLITE_FULL ? FileSystemErr : done == SQLITE_CANTOPEN ? errnoToRuntime(err) : mapSqlite(done);
+    return refuse(code ? code : FileSystemErr, faultOf(code));
+  }
+  // The copy has the file's mode, as a copy of its bytes would.
+  struct stat mode {};
+  if (::stat(fromPath.c_str(), &mode) == 0 && ::chmod(toPath.c_str(), mode.st_mode & 07777) != 0)
+    return refuse(errnoToRuntime(errno), FileFault::Other);
+  clearError();
+  setFault(FileFault::None);
   return true;
 }
 

@@ -118,14 +118,59 @@ void syncFolderOf(const std::string& path) {
   }
 }
 
-bool fail(const State& s, const File::Impl& impl, int code) {
+namespace {
+thread_local FileFault tFault = FileFault::None;
+}  // namespace
+
+void setFault(FileFault fault) { tFault = fault; }
+
+FileFault faultOf(int code) {
+  switch (code) {
+    case NoError: return FileFault::None;
+    case FileNotFoundErr: case PathNotFoundErr: return FileFault::NotFound;
+    case IsLockedErr: return FileFault::Busy;
+    case BadFileErr: return FileFault::Damaged;
+    case BadRecErr: return FileFault::Layout;
+    case AccessDeniedErr: return FileFault::Denied;
+    default: return FileFault::Other;
+  }
+}
+
+int mapSqliteRead(int extended, bool enciphered, FileFault& fault) {
+  if (extended == SQLITE_READONLY_ROLLBACK) {
+    fault = FileFault::Unfinished;
+    return AccessDeniedErr;
+  }
+  switch (extended & 0xFF) {
+    case SQLITE_NOTADB:
+      fault = enciphered ? FileFault::Owner : FileFault::Foreign;
+      return BadFileErr;
+    case SQLITE_ERROR:  // no tables of ours
+      fault = FileFault::Foreign;
+      return BadFileErr;
+    case SQLITE_CORRUPT:
+      fault = FileFault::Damaged;
+      return BadFileErr;
+    default: {
+      const int code = mapSqlite(extended);
+      fault = faultOf(code);
+      return code;
+    }
+  }
+}
+
+bool fail(const State& s, const File::Impl& impl, int code) { return fail(s, impl, code, faultOf(code)); }
+
+bool fail(const State& s, const File::Impl& impl, int code, FileFault fault) {
   std::string name = s.open ? s.openName : rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   setError(code, name);
+  tFault = fault;
   return false;
 }
 
 bool ok() {
   clearError();
+  tFault = FileFault::None;
   return true;
 }
 
@@ -331,6 +376,8 @@ thread_local ThreadReaper reaper;
 }  // namespace files_detail
 
 using namespace files_detail;
+
+FileFault lastFileFault() { return files_detail::tFault; }
 
 State& File::Impl::state() {
   std::lock_guard<std::mutex> g(mu);

@@ -175,9 +175,17 @@ int errnoToRuntime(int e);
 void syncFolderOf(const std::string& path);
 inline bool writable(const State& s) { return (s.mode & 0x0F) == 1 || (s.mode & 0x0F) == 2; }
 inline bool readable(const State& s) { return (s.mode & 0x0F) == 0 || (s.mode & 0x0F) == 2; }
-// Sets the runtime error for the file and returns false.
+// Sets the runtime error for the file and returns false. The fault is the
+// one the error number stands for unless given (FileFault::Damaged for 36).
 bool fail(const State& s, const File::Impl& impl, int code);
-bool ok();  // clears the runtime error, returns true
+bool fail(const State& s, const File::Impl& impl, int code, FileFault fault);
+bool ok();  // clears the runtime error and the fault, returns true
+void setFault(FileFault fault);
+FileFault faultOf(int code);
+// A failed SQLite result (extended) of reading a file as the runtime's error
+// and the fault behind it; `enciphered`: a file the owner enciphers, where
+// "not a database" may mean a wrong key.
+int mapSqliteRead(int extended, bool enciphered, FileFault& fault);
 // 0 when the file may be written now, else the error.
 int writeCheck(const File::Impl& impl, State& s);
 

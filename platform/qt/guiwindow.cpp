@@ -30,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -967,6 +968,11 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     t->setTabVisible(index, !hidden);
     t->setTabEnabled(index, !disabled);
     t->setTabToolTip(index, qs(c.prop(prop::Tip)));
+    // A sheet whose tabs have no captions is turned by its program (the
+    // pages of a wizard): no row of blank tabs.
+    bool named = false;
+    for (int i = 0; i < t->count(); ++i) named = named || !plain(t->tabText(i)).trimmed().isEmpty();
+    if (t->tabBar()->isVisibleTo(t) != named) t->tabBar()->setVisible(named);
     return;
   }
   QWidget* w = widget(c.feq);

@@ -35,6 +35,7 @@
 #include "platform/qt/screen.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/procedures.h"
+#include "strman/host/filefaults.h"
 #include "strman/host/staging.h"
 #include "strman/process/convert.h"
 
@@ -128,9 +129,14 @@ const char* kindName(zl::FileKind k) {
 
 rt::FileDecl declOf(zl::FileKind k) { return k == zl::FileKind::Typ ? zl::langFileDecl() : zl::stringsDecl(); }
 
+// The exit status for the last file that could not be read or staged
+// (filefaults.h): what kept it from being read decides.
+int readFailure = 2;
+
 // The number of entries of a data file, or of lines of a text file; -1 with
-// `error` set when it cannot be read as one.
+// `error` set (and readFailure) when it cannot be read as one.
 long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
+  readFailure = 2;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     error = "no such file";
@@ -152,12 +158,14 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
   }
   rt::File f(declOf(kind));
   f.setName(runtimeName(path));
-  if (!f.open(rt::ReadOnly | rt::DenyNone)) {
-    const int code = rt::errorCode();
-    error = code == rt::AccessDeniedErr ? std::string("cannot be read") : std::string("not ") + kindName(kind);
+  // A count that fails (a broken page) is no count: never 0 entries.
+  const long n = f.open(rt::ReadOnly | rt::DenyNone) ? f.records() : -1;
+  if (rt::errorCode()) {
+    const FileProblem problem = fileProblem(kindName(kind));
+    error = problem.why;
+    readFailure = problem.status;
     return -1;
   }
-  const long n = f.records();
   f.close();
   return n;
 }
@@ -246,7 +254,7 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
   const long read = countEntries(source.path, c->source, error);
   if (read < 0) {
     std::cerr << "zlsm: " << source.given << ": " << error << "\n";
-    return 2;
+    return readFailure;
   }
   const bool targetExists = fs::exists(target.path, ec);
   long before = 0;
@@ -254,17 +262,22 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
     before = countEntries(target.path, c->target, error);
     if (before < 0) {
       std::cerr << "zlsm: " << target.given << ": " << error << "\n";
-      return 2;
+      return readFailure;
     }
   }
   if (translate) {
     rt::File d(zl::stringManagerDictDecl());
     d.setName(dict.name);
     d.setOwner([] { return rt::dictionaryPassword(); });
-    if (!fs::is_regular_file(dict.path, ec) || !d.open(rt::ReadOnly | rt::DenyNone)) {
-      std::cerr << "zlsm: " << dict.given << ": "
-                << (fs::exists(dict.path, ec) ? "not a dictionary (or not its password)" : "no such file") << "\n";
+    if (!fs::is_regular_file(dict.path, ec)) {
+      std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file") << "\n";
       return 2;
+    }
+    if (!d.open(rt::ReadOnly | rt::DenyNone)) {
+      const FileProblem problem = fileProblem("a dictionary");
+      std::cerr << "zlsm: " << dict.given << ": "
+                << (problem.status == 3 ? std::string("not a dictionary (or not its password)") : problem.why) << "\n";
+      return problem.status;
     }
     d.close();
   }
@@ -275,7 +288,7 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
   fs::path sourceScratch;
   if (scratch.empty()) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
-    return 2;
+    return staging.failedStatus();
   }
   if (c->target != zl::FileKind::Trn && !targetExists && !createEmpty(scratch, c->target)) {
     std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
@@ -285,7 +298,7 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
     sourceScratch = staging.stage(source.path, true, error);
     if (sourceScratch.empty()) {
       std::cerr << "zlsm: " << source.given << ": " << error << "\n";
-      return 2;
+      return staging.failedStatus();
     }
   }
 
@@ -393,8 +406,9 @@ bool runOnDisplay(const std::shared_ptr<JobDisplay>& display, const std::functio
 
 // The file a language file target stands for while a job writes it: a
 // scratch copy (or, with `fresh` or when there is none, an empty file).
-// Empty, with a message, on failure.
+// Empty, with a message and readFailure set, on failure.
 fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh) {
+  readFailure = 2;
   std::string error;
   std::error_code ec;
   const bool exists = fs::exists(target.path, ec);
@@ -405,6 +419,7 @@ fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh) {
   const fs::path scratch = staging.stage(target.path, !fresh, error);
   if (scratch.empty()) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+    readFailure = staging.failedStatus();
     return {};
   }
   if ((fresh || !exists) && !createEmpty(scratch, zl::FileKind::Typ)) {
@@ -518,7 +533,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   Staging staging;
   ShortNames shortNames;
   const fs::path scratch = stageLangFile(staging, project.langFile, project.clear);
-  if (scratch.empty()) return 2;
+  if (scratch.empty()) return readFailure;
   // The build works on a project of its own that stands for this one, so
   // that its names fit the records; the stored project is not changed.
   const std::string langName = shortNames.name(scratch);
@@ -693,7 +708,7 @@ int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
   Staging staging;
   ShortNames shortNames;
   const fs::path scratch = stageLangFile(staging, target, false);
-  if (scratch.empty()) return 2;
+  if (scratch.empty()) return readFailure;
   const std::string langName = shortNames.name(scratch);
   std::vector<std::string> names;
   for (const Arg& f : files) names.push_back(shortNames.name(f.path));
@@ -863,7 +878,7 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
   const fs::path scratch = staging.stage(file.path, true, error);
   if (scratch.empty()) {
     std::cerr << "zlsm: " << file.given << ": " << error << "\n";
-    return 2;
+    return staging.failedStatus();
   }
   auto display = std::make_shared<JobDisplay>("pictures");
   const bool ok = runOnDisplay(display, [&] {

@@ -35,6 +35,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/host/filefaults.h"
 #include "strman/host/frame.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
@@ -73,7 +74,9 @@ constexpr const char* kUsage =
     "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
     "\n"
     "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written,\n"
-    "130 interrupted (Ctrl-C; the files being written are left as they were).\n";
+    "3 a file is not of the kind asked for, 5 a file is busy, 6 a file is damaged, 7 a file\n"
+    "holds an unfinished write this user may not undo, 130 interrupted (Ctrl-C; the files\n"
+    "being written are left as they were).\n";
 
 // The usage with the batch jobs' lines (jobs.h) in place.
 std::string usageText() {
@@ -95,10 +98,17 @@ fs::path defaultDataDir() {
 }
 
 // A path from the command line as the runtime's name for it (absolute, in
-// the ANSI code page); empty when it does not fit a 255-character name.
-std::string runtimeName(const std::string& arg) {
-  const std::string name = rt::fromUtf8(fromStart(arg).string());
-  return name.size() > 255 ? std::string() : name;
+// the ANSI code page); empty, with `why` set, when it does not fit a
+// 255-character name or has characters the code page cannot hold (a '?' in
+// their place could name another file).
+std::string runtimeName(const std::string& arg, std::string* why = nullptr) {
+  const std::string path = fromStart(arg).string();
+  const std::string name = rt::fromUtf8(path);
+  std::string problem;
+  if (rt::toUtf8(name) != path) problem = "the name has characters the ANSI code page cannot hold; rename the file";
+  else if (name.size() > 255) problem = "path longer than 255 characters";
+  if (why) *why = problem;
+  return problem.empty() ? name : std::string();
 }
 
 // Starts the libraries in load order; shuts them down in reverse.
@@ -143,8 +153,8 @@ int runImport(const std::vector<std::string>& args) {
     return 1;
   }
   const std::string& targetArg = target;
-  if (runtimeName(target).empty()) {
-    std::cerr << "zlsm: " << target << ": path longer than 255 characters\n";
+  if (std::string why; runtimeName(target, &why).empty()) {
+    std::cerr << "zlsm: " << target << ": " << why << "\n";
     return 2;
   }
   // The import writes into a copy of the target, put in place at the end:
@@ -153,15 +163,22 @@ int runImport(const std::vector<std::string>& args) {
   std::string stageError;
   const fs::path scratch = staging.stage(fromStart(target), true, stageError);
   const std::string targetName = scratch.empty() ? std::string() : rt::fromUtf8(scratch.string());
-  if (targetName.empty() || targetName.size() > 255) {
+  // A link may lead to a file whose own name the code page cannot hold.
+  if (!targetName.empty() && rt::toUtf8(targetName) != scratch.string())
+    stageError = "the file it links to has a name the ANSI code page cannot hold";
+  if (targetName.empty() || targetName.size() > 255 || !stageError.empty()) {
     std::cerr << "zlsm: " << target << ": " << (stageError.empty() ? "path too long" : stageError) << "\n";
-    return 2;
+    return scratch.empty() ? staging.failedStatus() : 2;
   }
   struct Source {
-    std::string arg, name;
+    std::string arg, name, why;
   };
   std::vector<Source> list;
-  for (const std::string& s : sources) list.push_back({s, runtimeName(s)});
+  for (const std::string& s : sources) {
+    Source one{s, "", ""};
+    one.name = runtimeName(s, &one.why);
+    list.push_back(one);
+  }
 
   // The sources are looked at first: when none can be read, the target is
   // not touched (a missing one is not created empty).
@@ -171,7 +188,7 @@ int runImport(const std::vector<std::string>& args) {
     std::error_code ec;
     const fs::path p = fromStart(s.arg);
     if (s.name.empty()) {
-      std::cerr << "zlsm: " << s.arg << ": path longer than 255 characters\n";
+      std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
       status = 2;
     } else if (!fs::is_regular_file(p, ec)) {
       std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
@@ -202,8 +219,12 @@ int runImport(const std::vector<std::string>& args) {
     cl::RelationManager* targetFile = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
     cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, targetFile};
     std::size_t opened = 0;
+    zlsm::FileProblem problem;
     for (cl::RelationManager* r : held) {
-      if (r->Open() != cl::Level::Benign) break;
+      if (r->Open() != cl::Level::Benign) {
+        problem = zlsm::fileProblem(mode == 1 ? "a language translation file" : "a string translation file");
+        break;
+      }
       ++opened;
     }
     struct Closer {
@@ -214,9 +235,13 @@ int runImport(const std::vector<std::string>& args) {
       }
     } closer{held, opened};
     if (opened < std::size(held)) {
-      std::cerr << "zlsm: nothing imported: " << (opened < 3 ? std::string("the data folder's files") : targetArg)
-                << " could not be opened\n";
-      status = 2;
+      if (opened < 3) {
+        std::cerr << "zlsm: nothing imported: the data folder's files could not be opened\n";
+        status = 2;
+      } else {
+        std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
+        status = problem.status;
+      }
       return;
     }
     targetOpened = true;

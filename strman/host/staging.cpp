@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "platform/core/replace.h"
+#include "platform/files/file.h"
+#include "strman/host/filefaults.h"
 
 namespace zlsm {
 
@@ -126,8 +128,10 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   std::error_code ec;
   fs::remove(scratch, ec);
   if (copy && fs::exists(target, ec)) {
-    if (!fs::copy_file(target, scratch, ec)) {
-      error = ec.message();
+    if (!rt::copyCommitted(target.string(), scratch.string())) {
+      const FileProblem problem = fileProblem();
+      error = problem.why;
+      failedStatus_ = problem.status;
       return {};
     }
   }

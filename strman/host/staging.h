@@ -25,8 +25,13 @@ class Staging {
   Staging& operator=(const Staging&) = delete;
 
   // The scratch file that stands for `target` (a copy of it when `copy` and
-  // it exists; else no file yet). Empty, with `error` set, on failure.
+  // it exists; else no file yet). A data file is copied as of its last
+  // commit (rt::copyCommitted): never halfway through another program's
+  // write, never with the pages of a write that was not finished. Empty,
+  // with `error` set, on failure; failedStatus() is then zlsm's exit status
+  // for it (filefaults.h).
   std::filesystem::path stage(const std::filesystem::path& target, bool copy, std::string& error);
+  int failedStatus() const { return failedStatus_; }
   // Puts every scratch file in place (those that exist), with interrupts
   // held back meanwhile. False, with `error` set, when one could not be.
   bool commit(std::string& error);
@@ -36,6 +41,7 @@ class Staging {
     std::filesystem::path target, scratch;
   };
   std::vector<Entry> entries_;
+  int failedStatus_ = 2;
   // The lock on each target, held until the job has ended.
   struct Lock {
     int fd = -1;

@@ -4,6 +4,8 @@
 // could see it) and is never printed.
 #include "tools/zlfile/zlfile.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,20 +58,51 @@ std::string keyAttributes(const rt::KeyDecl& k) {
   return a;
 }
 
+// The exit status and message for a file that could not be read, by what
+// lay behind the failure.
 int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
-  int code = rt::errorCode();
-  std::string shown = rt::toUtf8(file);
-  if (code == rt::FileNotFoundErr || code == rt::PathNotFoundErr) {
-    err << "zlfile: " << shown << ": file not found\n";
-    return 2;
+  const int code = rt::errorCode();
+  const std::string shown = "zlfile: " + rt::toUtf8(file) + ": ";  // the name as given
+  switch (rt::lastFileFault()) {
+    case rt::FileFault::NotFound:
+      err << shown << "file not found\n";
+      return 2;
+    case rt::FileFault::Foreign:
+    case rt::FileFault::Layout:
+      err << shown << "not a zl data file\n";
+      return 3;
+    case rt::FileFault::Owner:
+      err << shown << "not a zl data file, or "
+          << (ownerGiven ? "the owner given does not open it" : "it has an owner (give it with --owner-file)") << "\n";
+      return 3;
+    case rt::FileFault::Busy:
+      err << shown << "busy: another program is writing it or keeps it to itself; try again later\n";
+      return 5;
+    case rt::FileFault::Damaged:
+      err << shown << "the file is damaged: some of its pages cannot be read\n";
+      return 6;
+    case rt::FileFault::Unfinished:
+      err << shown << "a write to it was not finished (its writer was stopped), and zlfile may not undo it; "
+          << "the next program that writes the file puts back its last committed state\n";
+      return 7;
+    default:
+      err << shown << "cannot read the file (error " << code << ": " << rt::errorText() << ")\n";
+      return 4;
   }
-  if (code == rt::BadFileErr || code == rt::BadRecErr) {
-    err << "zlfile: " << shown << ": not a zl data file, or "
-        << (ownerGiven ? "the owner given does not open it" : "it has an owner (give it with --owner-file)") << "\n";
-    return 3;
+}
+
+// The last line of a dump that stopped short (or walked over a damaged
+// file): whoever reads the output later sees that it is not the whole file.
+const char* kIncomplete = "# incomplete: the file is damaged; records may be missing\n";
+
+// OPEN, waiting a little while another program has the file open and denies
+// it to others (a writer's moment of work).
+bool openWaiting(rt::File& f) {
+  for (int tries = 0;; ++tries) {
+    if (f.open(rt::ReadOnly | rt::DenyNone)) return true;
+    if (rt::lastFileFault() != rt::FileFault::Busy || tries >= 20) return false;
+    ::usleep(100000);
   }
-  err << "zlfile: " << shown << ": cannot read the file (error " << code << ": " << rt::errorText() << ")\n";
-  return 4;
 }
 
 // A text file through the text-line driver with records of `width` bytes:
@@ -83,7 +116,7 @@ int dumpText(const std::string& file, std::size_t width, std::ostream& out, std:
   d.fields = {{"LINE", rt::FieldType::String, 0, width}};
   rt::File text(d);
   text.setName(file);
-  if (!text.open(rt::ReadOnly | rt::DenyNone)) return failure(file, err, false);
+  if (!openWaiting(text)) return failure(file, err, false);
   out << "LINE\n";
   std::string line;
   bool any = false;
@@ -110,7 +143,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   const std::string command = args[0];
-  const std::string file = args[1];
+  // The name as the OS gave it (UTF-8), as a runtime name in the ANSI code
+  // page. A name that code page cannot hold is refused: a character put in
+  // its place could name another file.
+  const std::string file = rt::fromUtf8(args[1]);
+  if (rt::toUtf8(file) != args[1]) {
+    err << "zlfile: " << args[1] << ": the name has characters the ANSI code page cannot hold; rename the file\n";
+    return 2;
+  }
   std::string keyName, ownerFile;
   bool ownerGiven = false;
   long textWidth = 0;
@@ -154,9 +194,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   rt::File data(decl);
   data.setName(file);
   data.setOwner([owner] { return owner; });
-  if (!data.open(rt::ReadOnly | rt::DenyNone)) return failure(file, err, ownerGiven);
+  if (!openWaiting(data)) return failure(file, err, ownerGiven);
 
   if (command == "info") {
+    // Counts taken over broken pages would be wrong: nothing is shown.
+    if (!data.verify()) return failure(file, err, ownerGiven);
     out << "file\t" << rt::toUtf8(decl.label) << "\n";
     out << "prefix\t" << rt::toUtf8(decl.prefix) << "\n";
     out << "record\t" << decl.recordSize << " bytes\n";
@@ -173,9 +215,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       const auto& key = decl.keys[k];
       out << "key\t" << rt::toUtf8(key.label) << "\t" << keyAttributes(key) << "\t";
       for (std::size_t c = 0; c < key.fields.size(); ++c) out << (c ? ", " : "") << rt::toUtf8(key.fields[c]);
-      out << "\t" << data.key(k).records() << " records\n";
+      const long n = data.key(k).records();
+      if (rt::errorCode()) return failure(file, err, ownerGiven);
+      out << "\t" << n << " records\n";
     }
-    out << "records\t" << data.records() << "\n";
+    const long n = data.records();
+    if (rt::errorCode()) return failure(file, err, ownerGiven);
+    out << "records\t" << n << "\n";
     return 0;
   }
 
@@ -199,7 +245,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     for (std::size_t i = 0; i < shown.size(); ++i) out << (i ? "\t" : "") << escaped(fieldValue(rec, *shown[i]));
     out << "\n";
   }
-  if (rt::errorCode() != rt::RecordNotAvailErr) return failure(file, err, ownerGiven);
+  if (rt::errorCode() != rt::RecordNotAvailErr || !data.verify()) {
+    if (rt::lastFileFault() == rt::FileFault::Damaged) out << kIncomplete;
+    return failure(file, err, ownerGiven);
+  }
   return 0;
 }
 

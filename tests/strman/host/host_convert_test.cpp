@@ -172,8 +172,8 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
     std::string message;
   } cases[] = {
       {"typ-to-str missing.tlf new.str", 2, "missing.tlf: no such file"},
-      {"typ-to-str text.txt new.str", 2, "not a language translation file"},
-      {"str-to-typ app.str text.txt", 2, "text.txt: not a language translation file"},
+      {"typ-to-str text.txt new.str", 3, "not a language translation file"},
+      {"str-to-typ app.str text.txt", 3, "text.txt: not a language translation file"},
       {"typ-to-strs app.tlf new.str", 1, "unknown conversion typ-to-strs"},
       {"typ-to-str app.tlf", 1, "convert needs CONVERSION SOURCE TARGET"},
       {"typ-to-str app.tlf app.tlf", 1, "the same file"},
@@ -182,7 +182,7 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
       {"merge-str app.str new.str --remove-duplicates", 1, "--remove-duplicates is for merge-typ"},
       {"trn-to-trn app.trn new.trn --language deu", 1, "needs --language CODE and --dictionary FILE"},
       {"trn-to-trn app.trn new.trn --language deu --dictionary none.ldf", 2, "none.ldf: no such file"},
-      {"trn-to-trn app.trn new.trn --language deu --dictionary app.tlf", 2, "not a dictionary"},
+      {"trn-to-trn app.trn new.trn --language deu --dictionary app.tlf", 3, "not a dictionary"},
       {"typ-to-str app.tlf new.str --bogus", 1, "unknown option --bogus"},
   };
   for (const auto& c : cases) {

@@ -19,9 +19,11 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "strman/data/files.h"
 #include "tests/strman/records.h"
+#include "tests/support/child.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -185,7 +187,8 @@ TEST_F(ZlsmFaults, NothingToReadCreatesNothing) {
 
   std::ofstream(scratch.file("s.str")) << "not a language file";
   const Ended bad = zlsm({"--data", data(), "import", "--into", scratch.file("s.str"), examples("ORDERS.EQU")});
-  EXPECT_EQ(bad.status, 2) << bad.out;
+  EXPECT_EQ(bad.status, 3) << bad.out;
+  EXPECT_NE(bad.out.find("not a language translation file"), std::string::npos) << bad.out;
   EXPECT_EQ(bad.out.find("0x"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("s.str"), std::string::npos) << bad.out;
 }
@@ -215,6 +218,84 @@ TEST_F(ZlsmFaults, BlankAndBrokenKeywordsAreRefused) {
   const Ended list = zlsm({"--data", data(), "labels", "list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.out, "");
+}
+
+// A writer killed in the middle of a batch leaves the target with its
+// journal: the import starts from the target's last committed state, and
+// not one of the stopped write's entries lands.
+TEST_F(ZlsmFaults, AnUnfinishedWriteToTheTargetNeverLands) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  const auto before = entries(target);
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& k) {
+    rt::File f(zl::langFileDecl());
+    f.setName(target);
+    if (!f.open(rt::ReadWrite | rt::DenyNone) || !f.stream()) return false;
+    for (int i = 0; i < 40000; ++i) {
+      f.clear();
+      f.setText("LOOKUP", "Stopped write " + std::to_string(i));
+      f.setText("ENTRYTYPE", "String");
+      if (!f.add()) return false;
+    }
+    k.waitForKill();
+  }));
+  ASSERT_TRUE(fs::exists(target + "-journal"));
+  std::ofstream(scratch.file("one.clw")) << "  STRING('One more')\n";
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("one.clw")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  auto expected = before;
+  expected.insert({"One more", "String"});
+  EXPECT_EQ(entries(target), expected);
+}
+
+// A target with broken pages, or one that is no language file: each said as
+// what it is, with its own exit status, and the target left as it was.
+TEST_F(ZlsmFaults, ADamagedOrForeignTargetIsSaidSo) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, bigSource("big.clw", 20000)}).status, 0);
+  const auto size = fs::file_size(target);
+  {
+    std::fstream f(target, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>((size / 4096 / 2) * 4096));
+    const std::string junk(4096 * 2, '\xAB');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    ASSERT_TRUE(f.good());
+  }
+  const std::string damaged = zltest::ScratchFolder::read(target);
+  std::ofstream(scratch.file("one.clw")) << "  STRING('One more')\n";
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("one.clw")});
+  EXPECT_EQ(e.status, 6) << e.out;
+  EXPECT_NE(e.out.find("damaged"), std::string::npos) << e.out;
+  EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
+  EXPECT_EQ(zltest::ScratchFolder::read(target), damaged);
+
+  std::ofstream(scratch.file("notes.tlf")) << "just some notes\n";
+  const Ended foreign = zlsm({"--data", data(), "import", "--into", scratch.file("notes.tlf"), scratch.file("one.clw")});
+  EXPECT_EQ(foreign.status, 3) << foreign.out;
+  EXPECT_NE(foreign.out.find("not a language translation file"), std::string::npos) << foreign.out;
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("notes.tlf")), "just some notes\n");
+}
+
+// Names from the command line are used as given: two names the ANSI code
+// page cannot tell apart are never taken for one file.
+TEST_F(ZlsmFaults, NonAsciiNamesAreUsedAsGivenOrRefused) {
+  std::ofstream(scratch.file("T\xC3\xABst.clw")) << "  STRING('From the e with dots')\n";
+  std::ofstream(scratch.file("T?st.clw")) << "  STRING('From the question mark')\n";
+  const std::string target = scratch.file("Z\xC3\xBCrich.tlf");
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("T\xC3\xABst.clw")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_EQ(entries(rt::fromUtf8(target)), (std::set<Entry>{{"From the e with dots", "String"}}));
+
+  // An Omega (not in the code page) would have become '?'.
+  const Ended omega = zlsm({"--data", data(), "import", "--into", target, scratch.file("T\xCE\xA9st.clw")});
+  EXPECT_EQ(omega.status, 2) << omega.out;
+  EXPECT_NE(omega.out.find("ANSI code page"), std::string::npos) << omega.out;
+  const Ended intoOmega = zlsm({"--data", data(), "import", "--into", scratch.file("T\xCE\xA9st.tlf"),
+                                scratch.file("T\xC3\xABst.clw")});
+  EXPECT_EQ(intoOmega.status, 2) << intoOmega.out;
+  EXPECT_FALSE(fs::exists(scratch.file("T?st.tlf")));
+  EXPECT_FALSE(fs::exists(scratch.file("T\xCE\xA9st.tlf")));
+  EXPECT_EQ(entries(rt::fromUtf8(target)), (std::set<Entry>{{"From the e with dots", "String"}}));
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(ZlsmJobs, ImportsTypedTextFiles) {
                                                     "@d6|||Picture", "Saved.|||Message"}));
   EXPECT_EQ(run("import-tlf --into t.tlf").status, 1);
   EXPECT_EQ(run("import-tlf --into t.tlf nothere.tlf").status, 2);
-  EXPECT_EQ(run("import-tlf --into menu.clw texts.tlf").status, 2);  // not a language file
+  EXPECT_EQ(run("import-tlf --into menu.clw texts.tlf").status, 3);  // not a language file
 }
 
 TEST_F(ZlsmJobs, CopiesALanguageFileWithoutItsTranslations) {

@@ -77,7 +77,7 @@ TEST_F(ZlsmHost, TargetThatIsNotALanguageFileIsLeftAsItWas) {
   ASSERT_EQ(zlsm(data() + " import --strings --into s.str " + examples("ORDERS.EQU")).status, 0);
   const std::string before = zltest::ScratchFolder::read(scratch.file("s.str"));
   const Result r = zlsm(data() + " import --into s.str " + examples("ORDERS.clw"));
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find("nothing imported"), std::string::npos) << r.out;
   EXPECT_TRUE(zltest::ScratchFolder::read(scratch.file("s.str")) == before);
 }

@@ -1,9 +1,19 @@
 // zlfile info and dump over files written by the file layer.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/platform/files/files_fixture.h"
+#include "tests/support/child.h"
 #include "tools/zlfile/zlfile.h"
 
 using zltest::FilesTest;
@@ -97,4 +107,163 @@ TEST_F(ZlfileTest, ClearMessagesForFilesItCannotRead) {
   r = run({"list", path("dict.ldf")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("usage"), std::string::npos);
+}
+
+// ---- Files it cannot read as they stand: each cause said as what it is ----
+
+namespace {
+
+// Adds `n` more language codes to the file at `file` in one batch.
+bool addCodes(const std::string& file, int n, zltest::KillSwitch* killAfter = nullptr) {
+  rt::File f(zltest::codesDecl());
+  f.setName(file);
+  if (!f.open(rt::ReadWrite | rt::DenyNone) || !f.stream()) return false;
+  for (int i = 0; i < n; ++i) {
+    f.clear();
+    f.setNumber("CODID", 100 + i);
+    f.setText("COD", "x" + std::to_string(i % 100));
+    f.setText("DESCRIPTIONS", "Language number " + std::to_string(i));
+    if (!f.add()) return false;
+  }
+  if (killAfter) killAfter->waitForKill();
+  return f.flush();
+}
+
+// zlfile run in a child process as a user who may not write the file.
+Result runAsOtherUser(const std::vector<std::string>& args, const std::string& errFile) {
+  const int status = zltest::runInChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+    std::ostringstream out, err;
+    const int code = zlfile::run(args, out, err);
+    std::ofstream(errFile) << err.str();
+    ::_exit(code);
+    return true;
+  });
+  std::ifstream in(errFile);
+  return {status, "", std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+}  // namespace
+
+// A writer killed in the middle of a batch leaves its journal. A reader that
+// may write the file puts back the last committed state and reads that; one
+// that may not says so, and the next writer's open puts it back.
+TEST_F(ZlfileTest, AnUnfinishedWriteIsUndoneOrSaidSo) {
+  const std::string file = path("codes.tps");
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& k) { return addCodes(file, 40000, &k); }));
+  ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+
+  // Read-only to the reader: the file, its folder and the journal.
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                        std::filesystem::perms::others_exec);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  std::filesystem::create_directory(path("out"));
+  std::filesystem::permissions(path("out"), std::filesystem::perms::all);
+  for (const char* command : {"info", "dump"}) {
+    SCOPED_TRACE(command);
+    Result r = runAsOtherUser({command, file}, path("out/err.txt"));
+    EXPECT_EQ(r.status, 7) << r.err;
+    EXPECT_NE(r.err.find("not finished"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not a zl data file"), std::string::npos) << r.err;
+  }
+
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Result r = run({"info", file});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("records\t2\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+}
+
+// A file another program is writing: zlfile waits a little for it, then
+// says it is busy (never "not a zl data file").
+TEST_F(ZlfileTest, ABusyFileIsWaitedForThenSaidSo) {
+  const std::string file = path("codes.tps");
+  for (const int holdMs : {500, 30000}) {
+    SCOPED_TRACE(holdMs);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // A writer in the middle of its commit: it keeps the file to itself.
+      sqlite3* db = nullptr;
+      bool held = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      [[maybe_unused]] ssize_t n = ::write(ready[1], held ? "y" : "n", 1);
+      ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(c, 'y');
+    Result info = run({"info", file});
+    Result dump = run({"dump", file});
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    if (holdMs < 1000) {
+      EXPECT_EQ(info.status, 0) << info.err;
+      EXPECT_NE(info.out.find("records\t2\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(info.status, 5) << info.err;
+      EXPECT_NE(info.err.find("busy"), std::string::npos) << info.err;
+      EXPECT_EQ(dump.status, 5) << dump.err;
+      EXPECT_EQ(info.out, "");
+    }
+  }
+
+  // Another program has it open and denies it to everybody else.
+  rt::File holder(zltest::codesDecl());
+  holder.setName(file);
+  ASSERT_TRUE(holder.open(rt::ReadWrite | rt::DenyAll));
+  Result r = run({"dump", file});
+  EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("busy"), std::string::npos) << r.err;
+}
+
+// A file with broken pages: said to be damaged, with a status of its own;
+// info shows no counts, and a dump ends with a line saying it is incomplete.
+TEST_F(ZlfileTest, ADamagedFileIsSaidToBeDamaged) {
+  const std::string file = path("codes.tps");
+  ASSERT_TRUE(addCodes(file, 3000));
+  const auto size = std::filesystem::file_size(file);
+  ASSERT_GT(size, 16u * 4096u);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>((size / 4096 / 2) * 4096));
+    const std::string junk(4096 * 2, '\xAB');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    ASSERT_TRUE(f.good());
+  }
+  Result info = run({"info", file});
+  EXPECT_EQ(info.status, 6) << info.err;
+  EXPECT_NE(info.err.find("damaged"), std::string::npos) << info.err;
+  EXPECT_EQ(info.out.find("records"), std::string::npos) << info.out;
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"dump", file},
+                                               std::vector<std::string>{"dump", file, "--key", "COD:KCODID"}}) {
+    Result dump = run(args);
+    EXPECT_EQ(dump.status, 6) << dump.err;
+    EXPECT_NE(dump.err.find("damaged"), std::string::npos) << dump.err;
+    ASSERT_GE(dump.out.size(), 2u);
+    const std::size_t last = dump.out.rfind('\n', dump.out.size() - 2);
+    EXPECT_EQ(dump.out.substr(last + 1, 13), "# incomplete:") << dump.out.substr(last + 1);
+  }
+}
+
+// Names come from the OS in UTF-8: one the ANSI code page holds is read as
+// it is; one it cannot hold is refused, never taken for another file.
+TEST_F(ZlfileTest, NonAsciiNamesAreUsedAsGivenOrRefused) {
+  std::filesystem::copy_file(path("codes.tps"), path("T\xC3\xABst.tps"));
+  Result r = run({"info", path("T\xC3\xABst.tps")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("records\t2\n"), std::string::npos);
+
+  std::filesystem::copy_file(path("codes.tps"), path("T?st.tps"));
+  r = run({"info", path("T\xCE\xA9st.tps")});  // an Omega: not in the code page
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("ANSI code page"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
 }

@@ -1,0 +1,20 @@
+// Why a data file could not be read, in words for the command line, and the
+// exit status zlsm ends with for it (README.md, "zlsm"): 2 not found or not
+// readable, 3 not the kind of file asked for (or a wrong owner), 5 busy, 6
+// damaged, 7 left by a writer stopped in the middle of a write.
+#pragma once
+
+#include <string>
+
+namespace zlsm {
+
+struct FileProblem {
+  std::string why;
+  int status = 2;
+};
+
+// The failure of a file operation just now (the runtime error and
+// rt::lastFileFault()); `kind` names what the file should have been.
+FileProblem fileProblem(const std::string& kind = "a zl data file");
+
+}  // namespace zlsm
