@@ -1,6 +1,7 @@
 // The expression evaluator behind BIND/EVALUATE and view filters, see expr.h.
 #include "platform/files/expr.h"
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -25,9 +26,24 @@ std::string upperAscii(std::string_view s) {
   return r;
 }
 
+// A bound name: a function giving its value, or a field of a file's record
+// (read from the calling thread's record buffer of that file).
+struct Binding {
+  std::function<ExprValue()> value;
+  File* file = nullptr;
+  const FieldDesc* field = nullptr;
+};
+
+// Every change of a thread's bindings takes a new number from this counter,
+// so a compiled name that remembers where it was found can tell whether the
+// bindings it was found in are still the same (even those of another thread).
+std::atomic<std::uint64_t> bindingChanges{0};
+
 struct Bindings {
-  std::map<std::string, std::function<ExprValue()>> names;
+  std::map<std::string, Binding> names;
   std::vector<File*> files;
+  std::uint64_t generation = ++bindingChanges;
+  void changed() { generation = ++bindingChanges; }
 };
 thread_local Bindings bindings;
 
@@ -38,30 +54,64 @@ std::string numberText(double n) {
   return buf;
 }
 
+// A field's value as the expression language sees it.
 ExprValue fieldValue(File& f, const FieldDesc& d) {
   auto rec = f.buffer();
   if (files_detail::kindOf(d.type) == files_detail::ValueKind::Text) return ExprValue::ofText(rt::getText(rec, d));
   return ExprValue::ofNumber(rt::getReal(rec, d));
 }
 
+// The same value's truth, read in place: a text that is not blank, a number
+// that is not zero.
+bool fieldTruth(File& f, const FieldDesc& d) {
+  auto rec = f.buffer();
+  if (files_detail::kindOf(d.type) == files_detail::ValueKind::Text) return !rt::isBlank(rt::fieldText(rec, d));
+  return rt::getReal(rec, d) != 0;
+}
+
+}  // namespace
+
+// Where a name was found: a bound name, or a field of a file. A name is
+// looked up again only when the thread's bindings have changed since.
+struct Resolved {
+  const void* in = nullptr;  // the thread's bindings
+  std::uint64_t generation = 0;
+  const Binding* binding = nullptr;  // a bound name
+  File* file = nullptr;              // else a file's field
+  const FieldDesc* field = nullptr;
+};
+
+namespace {
+
 // A name: bound names first, then (only for a name with a prefix, as
 // "FIL:Tag") the fields of the own file and of bound files. A bare "Tag" is
-// never taken for a file field.
-bool lookupName(const std::string& upperName, File* own, ExprValue& out) {
+// never taken for a file field. False for a name nobody knows.
+bool resolveName(const std::string& upperName, File* own, Resolved& r) {
+  if (r.in == &bindings && r.generation == bindings.generation) return r.binding || r.field;
+  r = Resolved{};
+  r.in = &bindings;
+  r.generation = bindings.generation;
   auto it = bindings.names.find(upperName);
   if (it != bindings.names.end()) {
-    out = it->second();
+    if (it->second.file) {
+      r.file = it->second.file;
+      r.field = it->second.field;
+    } else {
+      r.binding = &it->second;
+    }
     return true;
   }
   if (upperName.find(':') == std::string::npos) return false;
   if (own)
     if (const FieldDesc* d = own->field(upperName)) {
-      out = fieldValue(*own, *d);
+      r.file = own;
+      r.field = d;
       return true;
     }
   for (File* f : bindings.files)
     if (const FieldDesc* d = f->field(upperName)) {
-      out = fieldValue(*f, *d);
+      r.file = f;
+      r.field = d;
       return true;
     }
   return false;
@@ -78,26 +128,46 @@ double ExprValue::asNumber() const {
 
 bool ExprValue::truth() const { return isNumber ? number != 0 : !rt::isBlank(text); }
 
+namespace {
+void bindAs(std::string_view name, Binding b) {
+  bindings.names[upperAscii(name)] = std::move(b);
+  bindings.changed();
+}
+}  // namespace
+
 void bind(std::string_view name, const std::string* v) {
-  bindings.names[upperAscii(name)] = [v] { return ExprValue::ofText(*v); };
+  bindAs(name, {[v] { return ExprValue::ofText(*v); }});
 }
 void bind(std::string_view name, const std::int32_t* v) {
-  bindings.names[upperAscii(name)] = [v] { return ExprValue::ofNumber(*v); };
+  bindAs(name, {[v] { return ExprValue::ofNumber(*v); }});
 }
 void bind(std::string_view name, const std::uint8_t* v) {
-  bindings.names[upperAscii(name)] = [v] { return ExprValue::ofNumber(*v); };
+  bindAs(name, {[v] { return ExprValue::ofNumber(*v); }});
 }
 void bind(std::string_view name, const double* v) {
-  bindings.names[upperAscii(name)] = [v] { return ExprValue::ofNumber(*v); };
+  bindAs(name, {[v] { return ExprValue::ofNumber(*v); }});
 }
-void bind(std::string_view name, std::function<ExprValue()> value) { bindings.names[upperAscii(name)] = std::move(value); }
+void bind(std::string_view name, std::function<ExprValue()> value) { bindAs(name, {std::move(value)}); }
+bool bind(std::string_view name, File& file, std::string_view field) {
+  const FieldDesc* d = file.field(field);
+  if (!d) return false;
+  bindAs(name, {{}, &file, d});
+  return true;
+}
 void bind(File& file) {
   for (File* f : bindings.files)
     if (f == &file) return;
   bindings.files.push_back(&file);
+  bindings.changed();
 }
-void unbind(std::string_view name) { bindings.names.erase(upperAscii(name)); }
-void unbind(File& file) { std::erase(bindings.files, &file); }
+void unbind(std::string_view name) {
+  bindings.names.erase(upperAscii(name));
+  bindings.changed();
+}
+void unbind(File& file) {
+  std::erase(bindings.files, &file);
+  bindings.changed();
+}
 
 // ---- Syntax tree ------------------------------------------------------------
 
@@ -106,6 +176,7 @@ struct Expression::Node {
   ExprValue literal;
   std::string op;  // operator or function name, upper case; the name for Name
   std::vector<std::unique_ptr<Node>> args;
+  mutable Resolved found;  // for Name: where the name was found last
 };
 
 namespace {
@@ -373,12 +444,12 @@ ExprValue eval(const Expression::Node& n, File* own, bool& ok) {
   switch (n.kind) {
     case N::Literal: return n.literal;
     case N::Name: {
-      ExprValue v;
-      if (!lookupName(n.op, own, v)) {
+      if (!resolveName(n.op, own, n.found)) {
         ok = false;
         return {};
       }
-      return v;
+      if (n.found.field) return fieldValue(*n.found.file, *n.found.field);
+      return n.found.binding->value();
     }
     case N::Unary: {
       ExprValue a = eval(*n.args[0], own, ok);
@@ -436,6 +507,31 @@ ExprValue eval(const Expression::Node& n, File* own, bool& ok) {
   return {};
 }
 
+// The truth of a node, as eval(n).truth(), without making the values of
+// names and of AND, OR and NOT: a filter such as "FIL:Tag AND Loc:Shown"
+// then reads its fields in place, record after record.
+bool truthOf(const Expression::Node& n, File* own, bool& ok) {
+  using N = Expression::Node;
+  switch (n.kind) {
+    case N::Name:
+      if (!resolveName(n.op, own, n.found)) {
+        ok = false;
+        return false;
+      }
+      if (n.found.field) return fieldTruth(*n.found.file, *n.found.field);
+      return n.found.binding->value().truth();
+    case N::Unary:
+      if (n.op == "NOT") return !truthOf(*n.args[0], own, ok);
+      break;
+    case N::Binary:
+      if (n.op == "AND") return truthOf(*n.args[0], own, ok) && truthOf(*n.args[1], own, ok);
+      if (n.op == "OR") return truthOf(*n.args[0], own, ok) || truthOf(*n.args[1], own, ok);
+      break;
+    default: break;
+  }
+  return eval(n, own, ok).truth();
+}
+
 }  // namespace
 
 Expression::Expression() = default;
@@ -470,6 +566,21 @@ ExprValue Expression::value(bool& ok) const {
     return {};
   }
   return v;
+}
+
+bool Expression::truth(bool& ok) const {
+  ok = true;
+  if (!root_) {
+    ok = false;
+    setError(BadExpressionErr);
+    return false;
+  }
+  const bool t = truthOf(*root_, own_, ok);
+  if (!ok) {
+    setError(UnknownNameErr);
+    return false;
+  }
+  return t;
 }
 
 std::string evaluate(std::string_view expression) {

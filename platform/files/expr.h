@@ -58,6 +58,10 @@ void bind(std::string_view name, const std::int32_t* variable);
 void bind(std::string_view name, const std::uint8_t* variable);
 void bind(std::string_view name, const double* variable);
 void bind(std::string_view name, std::function<ExprValue()> value);
+// Binds a name to a field of a file's record (as BIND of a variable that is
+// the field): its value is read from the record buffer at evaluation. False,
+// binding nothing, when the file has no such field.
+bool bind(std::string_view name, File& file, std::string_view field);
 // Makes the fields of a file visible under its prefix ("LTF:LOOKUP").
 void bind(File& file);
 void unbind(std::string_view name);
@@ -80,6 +84,8 @@ class Expression {
   bool compiled() const;
   // The value; error 801 (and false from ok) for a name nobody knows.
   ExprValue value(bool& ok) const;
+  // value(ok).truth(), reading fields in place where it can.
+  bool truth(bool& ok) const;
 
   struct Node;  // the syntax tree (expr.cpp)
 

@@ -432,16 +432,20 @@ constexpr std::size_t kAheadMost = 512;
 // header, or a file in WAL mode (its commits leave the counter alone).
 bool changeCounter(const File::Impl& impl, State& s, std::uint32_t& out) {
   if (impl.decl.encrypt) return false;
-  sqlite3* db = s.db().db;
+  Conn& conn = s.db();
+  sqlite3* db = conn.db;
   const char* schema = s.schema.empty() ? "main" : s.schema.c_str();
   unsigned char h[12];
   // Under the connection's mutex: another thread on the same connection may
   // be moving the file's mapping.
   sqlite3_mutex* mu = sqlite3_db_mutex(db);
   sqlite3_mutex_enter(mu);
-  sqlite3_file* fp = nullptr;
-  bool read = sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp && fp->pMethods &&
-              fp->pMethods->xRead(fp, h, sizeof h, 16) == SQLITE_OK;
+  // The file of a schema stays the same until it is detached (the end of a
+  // LOGOUT); the main one for the connection's life.
+  sqlite3_file* fp = s.schema.empty() ? conn.mainFile : nullptr;
+  if (!fp && sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && s.schema.empty())
+    conn.mainFile = fp;
+  bool read = fp && fp->pMethods && fp->pMethods->xRead(fp, h, sizeof h, 16) == SQLITE_OK;
   sqlite3_mutex_leave(mu);
   if (!read) return false;
   if (h[2] != 1 || h[3] != 1) return false;  // write and read versions: 1 is the rollback journal

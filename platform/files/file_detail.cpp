@@ -379,19 +379,41 @@ using namespace files_detail;
 
 FileFault lastFileFault() { return files_detail::tFault; }
 
+namespace {
+
+// The state this thread used last, by the number of its file's Impl (never
+// reused, unlike an address): a walk asks for the same file's state for every
+// record. A thread's state lives until the thread ends or the file goes.
+struct LastState {
+  std::uint64_t impl = 0;
+  State* state = nullptr;
+};
+thread_local LastState lastState;
+std::atomic<std::uint64_t> implNumbers{0};
+
+}  // namespace
+
+std::uint64_t File::Impl::nextNumber() { return ++implNumbers; }
+
 State& File::Impl::state() {
+  if (lastState.impl == number) return *lastState.state;
   std::lock_guard<std::mutex> g(mu);
   if (!decl.thread) return *shared;
   auto id = std::this_thread::get_id();
   auto it = perThread.find(id);
-  if (it != perThread.end()) return *it->second;
-  auto s = std::make_unique<State>();
-  s->buf.assign(decl.recordSize, 0);
-  for (const auto& f : decl.fields) rt::clearField(s->buf, f);
-  State& ref = *s;
-  perThread.emplace(id, std::move(s));
-  reaper.impls.push_back(self);
-  return ref;
+  State* found = nullptr;
+  if (it != perThread.end()) {
+    found = it->second.get();
+  } else {
+    auto s = std::make_unique<State>();
+    s->buf.assign(decl.recordSize, 0);
+    for (const auto& f : decl.fields) rt::clearField(s->buf, f);
+    found = s.get();
+    perThread.emplace(id, std::move(s));
+    reaper.impls.push_back(self);
+  }
+  lastState = LastState{number, found};
+  return *found;
 }
 
 void File::Impl::dropThreadState(std::thread::id id) {

@@ -43,10 +43,17 @@ struct CaseTable {
   bool operator==(const CaseTable&) const = default;
 };
 
+struct CountPass;
+
 struct Conn {
   sqlite3* db = nullptr;
   CaseTable nocase = CaseTable::active();
   std::unordered_map<std::string, sqlite3_stmt*> cache;
+  sqlite3_file* mainFile = nullptr;  // the main database's file, once asked for
+  // A view's count with a filter (view.cpp): its SQL function, once made on
+  // the connection, and the count it serves while it runs.
+  bool passFunction = false;
+  CountPass* counting = nullptr;
   ~Conn();
   sqlite3_stmt* prepare(const std::string& sql);
 };
@@ -145,6 +152,10 @@ struct File::Impl {
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
   bool nocaseText = false;  // a NOCASE key has a text component
+
+  // Tells this Impl from every other one that ever lived.
+  const std::uint64_t number = nextNumber();
+  static std::uint64_t nextNumber();
 
   files_detail::State& state();
   void dropThreadState(std::thread::id id);

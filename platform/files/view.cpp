@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
@@ -96,7 +97,7 @@ bool View::inRange() {
 bool View::passes(bool& ok) {
   ok = true;
   if (!compiled_.compiled()) return true;
-  return compiled_.value(ok).truth();
+  return compiled_.truth(ok);
 }
 
 bool View::step(bool forward) {
@@ -172,6 +173,93 @@ void View::resetToCurrent() {
   reset(encodePosition(s.current, s.buf));
 }
 
+// A count under way on a connection: what its filter function needs.
+struct files_detail::CountPass {
+  State* state;
+  const Expression* filter;
+  int error = 0;  // 36 for a damaged record, or the filter's own error
+  std::exception_ptr thrown;  // by a bound function: thrown on once SQLite is done
+};
+
+namespace {
+
+// zl_pass(img): the stored record rebuilt in the file's buffer and tested by
+// the filter of the count under way on the connection.
+void passFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* c = static_cast<Conn*>(sqlite3_user_data(ctx))->counting;
+  if (!c) {
+    sqlite3_result_error(ctx, "no count under way", -1);
+    return;
+  }
+  State& s = *c->state;
+  if (!storedToImage(s.form, sqlite3_value_blob(argv[0]), static_cast<std::size_t>(sqlite3_value_bytes(argv[0])), s.buf)) {
+    c->error = BadFileErr;
+    sqlite3_result_error(ctx, "damaged record", -1);
+    return;
+  }
+  bool ok = true;
+  bool pass = false;
+  try {
+    pass = c->filter->truth(ok);
+  } catch (...) {
+    c->thrown = std::current_exception();
+    sqlite3_result_error(ctx, "filter threw", -1);
+    return;
+  }
+  if (!ok) {
+    c->error = errorCode();
+    sqlite3_result_error(ctx, "filter failed", -1);
+    return;
+  }
+  sqlite3_result_int(ctx, pass ? 1 : 0);
+}
+
+// The records of a view without a range, counted by one statement: with no
+// filter SQLite counts them; with one, each record is rebuilt in the buffer
+// and tested there, in the file's own order (a count does not depend on the
+// order). The errors are those a walk would meet: a damaged record (36), a
+// name the filter does not know (801), a failed read.
+long countWhole(File::Impl& impl, State& s, const Expression& filter, int optKey) {
+  Conn& conn = s.db();
+  std::string sql = "SELECT count(*) FROM zl_rec";
+  std::vector<std::string> where;
+  if (optKey >= 0) where.push_back("k" + std::to_string(optKey) + "_0 IS NOT NULL");
+  if (filter.compiled()) {
+    if (!conn.passFunction) {
+      if (sqlite3_create_function(conn.db, "zl_pass", 1, SQLITE_UTF8, &conn, passFunction, nullptr, nullptr) != SQLITE_OK) {
+        fail(s, impl, mapSqlite(sqlite3_errcode(conn.db)));
+        return 0;
+      }
+      conn.passFunction = true;
+    }
+    where.push_back("zl_pass(img)");
+  }
+  for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+  sqlite3_stmt* st = s.prepare(sql);
+  if (!st) {
+    fail(s, impl, mapSqlite(sqlite3_errcode(conn.db)));
+    return 0;
+  }
+  CountPass pass{&s, &filter, 0, nullptr};
+  CountPass* outer = conn.counting;  // a filter may count another view of the same connection
+  conn.counting = &pass;
+  const int rc = sqlite3_step(st);
+  conn.counting = outer;
+  const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
+  sqlite3_reset(st);
+  if (pass.thrown) std::rethrow_exception(pass.thrown);
+  if (rc == SQLITE_ROW) return n;
+  if (pass.error == BadFileErr)
+    fail(s, impl, BadFileErr);
+  else if (pass.error)
+    setError(pass.error);  // the filter's own error stands
+  else
+    fail(s, impl, mapSqlite(rc));
+  return 0;
+}
+
+}  // namespace
+
 long View::records() {
   if (!open_) {
     setError(NotOpenErr, file_.name());
@@ -187,7 +275,15 @@ long View::records() {
   bool savedSet = setDone_;
   set();
   long n = 0;
-  while (step(true)) ++n;
+  const bool whole = place_->range.empty() && s.open && readable(s) && impl.decl.driver != Driver::Ascii &&
+                     (rt::isBlank(filter_) || compiled_.compiled());
+  if (whole) {
+    ok();
+    const int optKey = order_ && order_->decl().opt ? static_cast<int>(order_->index()) : -1;
+    n = countWhole(impl, s, compiled_, optKey);
+  } else {
+    while (step(true)) ++n;
+  }
   int err = errorCode();
   s.buf = savedBuf;
   s.current = savedCurrent;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "platform/files/view.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -152,6 +153,20 @@ TEST_F(RecordFormTest, DamagedStoredRecordIsReportedNotRead) {
     f.clear();
     f.setText("LOOKUP", "Open");
     EXPECT_FALSE(f.get(f.key(0))) << bad;
+    EXPECT_EQ(rt::errorCode(), rt::BadFileErr) << bad;
+    // A view's count tests each record against its filter: the damaged one
+    // cannot be tested. Without a filter the count needs no record's bytes;
+    // the walk then meets the damage.
+    rt::View filtered(f);
+    filtered.setFilter("LTF:Lookup");
+    ASSERT_TRUE(filtered.open());
+    EXPECT_EQ(filtered.records(), 0) << bad;
+    EXPECT_EQ(rt::errorCode(), rt::BadFileErr) << bad;
+    rt::View all(f);
+    ASSERT_TRUE(all.open());
+    EXPECT_EQ(all.records(), 1) << bad;
+    all.set();
+    EXPECT_FALSE(all.next()) << bad;
     EXPECT_EQ(rt::errorCode(), rt::BadFileErr) << bad;
     f.close();
   }

@@ -78,6 +78,51 @@ TEST(Evaluate, BoundNamesAreValuesReadAtEvaluation) {
   rt::unbind("L:Empty");
 }
 
+// A compiled expression remembers where it found each name; whatever is
+// bound or unbound since, it reads what is bound at evaluation. Its truth
+// (what a filter asks) agrees with its value's.
+TEST(Evaluate, ACompiledExpressionFollowsTheBindingsOfTheMoment) {
+  std::string a = "x", b;
+  rt::bind("L:A", &a);
+  rt::bind("L:B", &b);
+  const char* exprs[] = {"L:A", "L:B", "NOT L:A", "L:A AND L:B", "L:A OR L:B", "L:A AND NOT L:B",
+                         "(L:A OR L:B) AND NOT (L:A AND L:B)", "L:A & L:B", "L:A = 'x'", "L:B XOR L:A"};
+  for (const char* text : exprs) {
+    rt::Expression e;
+    ASSERT_TRUE(e.compile(text));
+    for (const auto& [va, vb] : {std::pair{"x", ""}, std::pair{"", "y"}, std::pair{"x", "y"}, std::pair{"  ", "  "}}) {
+      a = va;
+      b = vb;
+      bool ok1 = false, ok2 = false;
+      const bool truth = e.truth(ok1);
+      const bool expected = e.value(ok2).truth();
+      EXPECT_TRUE(ok1 && ok2) << text;
+      EXPECT_EQ(truth, expected) << text << " with '" << va << "', '" << vb << "'";
+    }
+  }
+  rt::Expression e;
+  ASSERT_TRUE(e.compile("L:A AND L:B"));
+  a = "x";
+  b = "y";
+  bool ok = false;
+  EXPECT_TRUE(e.truth(ok));
+  std::string other;  // L:B now names another variable, blank
+  rt::bind("L:B", &other);
+  EXPECT_FALSE(e.truth(ok));
+  EXPECT_TRUE(ok);
+  rt::bind("L:B", [] { return rt::ExprValue::ofNumber(3); });
+  EXPECT_TRUE(e.truth(ok));
+  rt::unbind("L:B");
+  EXPECT_FALSE(e.truth(ok));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
+  rt::bind("L:B", &b);  // back again
+  EXPECT_TRUE(e.truth(ok));
+  EXPECT_TRUE(ok);
+  rt::unbind("L:A");
+  rt::unbind("L:B");
+}
+
 namespace {
 
 void addFile(rt::File& f, int project, const std::string& name, int tag) {
@@ -183,6 +228,81 @@ TEST_F(ViewTest, BoundOptionsDriveTheFilter) {
   rt::unbind("L:EntryType");
   rt::unbind("L:Empty");
   rt::unbind("LOC:Filter");
+}
+
+// A name bound to a field of a file reads that field of the record in the
+// buffer, as the file's own name for it does.
+TEST_F(ViewTest, ANameBoundToAFieldReadsTheRecordInTheBuffer) {
+  EXPECT_FALSE(rt::bind("SELF.Name", files, "FIL:NoSuchField"));
+  ASSERT_TRUE(rt::bind("SELF.Name", files, "FIL:FileName"));
+  ASSERT_TRUE(rt::bind("SELF.Tag", files, "TAG"));
+  files.clear();
+  files.setText("FILENAME", "b.clw");
+  EXPECT_EQ(rt::evaluate("CLIP(SELF.Name) & '|' & SELF.Tag"), "b.clw|0");
+  EXPECT_EQ(rt::evaluate("SELF.Name = FIL:FileName"), "");  // a bare evaluation sees no file of its own
+  rt::bind(files);
+  EXPECT_EQ(rt::evaluate("SELF.Name = FIL:FileName"), "1");
+  rt::unbind(files);
+  rt::View v(files);
+  v.setOrder(&files.key("FIL:KFILEIDNAME"));
+  v.setFilter("SELF.Tag AND SELF.Name <> 'x.clw'");
+  ASSERT_TRUE(v.open());
+  EXPECT_EQ(v.records(), 2);
+  EXPECT_EQ(names(v), (std::vector<std::string>{"b.clw", "C.clw"}));
+  rt::unbind("SELF.Name");
+  rt::unbind("SELF.Tag");
+}
+
+// RECORDS counts in one statement what a walk of the view reads, whatever
+// the order, the filter and the range; a filter that cannot be evaluated
+// gives the walk's error.
+TEST_F(ViewTest, RecordsCountsWhatTheWalkReads) {
+  std::uint8_t wanted = 1;
+  rt::bind("L:Wanted", &wanted);
+  rt::bind("L:Some", [] { return rt::ExprValue::ofText("some"); });
+  struct Case {
+    const char* order;  // nullptr: physical order
+    const char* filter;
+    std::size_t range;
+  };
+  const Case cases[] = {
+      {nullptr, "", 0},
+      {"FIL:KTAG", "", 0},  // OPT: the untagged records are not in this order
+      {"FIL:KFILEIDNAME", "", 0},
+      {nullptr, "FIL:Tag", 0},
+      {nullptr, "NOT FIL:Tag", 0},
+      {nullptr, "FIL:Description", 0},  // blank in every record
+      {"FIL:KTAG", "FIL:ProID = 1", 0},
+      {nullptr, "FIL:Tag = L:Wanted OR FIL:ProID = 3", 0},
+      {nullptr, "L:Some AND INSTRING('.', FIL:FileName, 1, 1)", 0},
+      {"FIL:KFILEIDNAME", "FIL:Tag", 1},  // range: project 1
+      {"FIL:KFILEIDNAME", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.order ? c.order : "physical") + " / " + c.filter + " / " + std::to_string(c.range));
+    rt::View v(files);
+    v.setOrder(c.order ? &files.key(c.order) : nullptr);
+    v.setFilter(c.filter);
+    v.setRangeLimit(c.range);
+    ASSERT_TRUE(v.open());
+    files.clear();
+    files.setNumber("PROID", 1);
+    const long n = v.records();
+    EXPECT_EQ(rt::errorCode(), 0);
+    files.clear();
+    files.setNumber("PROID", 1);
+    EXPECT_EQ(static_cast<std::size_t>(n), names(v).size());
+  }
+  rt::View v(files);
+  v.setFilter("FIL:Tag AND Nobody");
+  ASSERT_TRUE(v.open());
+  EXPECT_EQ(v.records(), 0);
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
+  v.setFilter("FIL:Tag AND");
+  EXPECT_EQ(v.records(), 0);
+  EXPECT_EQ(rt::errorCode(), rt::BadExpressionErr);
+  rt::unbind("L:Wanted");
+  rt::unbind("L:Some");
 }
 
 TEST_F(ViewTest, PositionResetAndRecordsKeepTheBuffer) {
