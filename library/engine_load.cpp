@@ -22,50 +22,11 @@ namespace zl {
 
 namespace {
 
-// Finding a field by name folds the names' case each time. A load asks for
-// the same few fields of one file for every record, so while it runs the
-// answers are kept, keyed by the file and the exact name asked for (a field's
-// description lives as long as its file).
-struct LoadFields {
-  const rt::File* file = nullptr;
-  std::vector<std::pair<std::string, const rt::FieldDesc*>> known;
-};
-thread_local LoadFields* loadFields = nullptr;
-
-// Keeps field look-ups of `f` for as long as it lives (one LOAD).
-class KeepFields {
- public:
-  explicit KeepFields(const rt::File& f) : outer_(loadFields) {
-    mine_.file = &f;
-    loadFields = &mine_;
-  }
-  ~KeepFields() { loadFields = outer_; }
-  KeepFields(const KeepFields&) = delete;
-  KeepFields& operator=(const KeepFields&) = delete;
-
- private:
-  LoadFields mine_;
-  LoadFields* outer_;
-};
-
-const rt::FieldDesc* fieldNamed(const rt::File& f, std::string_view name) {
-  LoadFields* kept = loadFields;
-  if (!kept || kept->file != &f) return f.field(name);
-  for (const auto& [n, d] : kept->known)
-    if (n == name) return d;
-  const rt::FieldDesc* d = f.field(name);
-  kept->known.emplace_back(std::string(name), d);
-  return d;
-}
-
 // A field of a record image, as its bytes (full width).
 std::string_view fieldIn(std::span<const std::uint8_t> buf, const rt::FieldDesc* d) {
   if (!d || d->offset + d->size > buf.size()) return {};
   return {reinterpret_cast<const char*>(buf.data()) + d->offset, d->size};
 }
-
-// A field of the current record, as its bytes (full width).
-std::string_view fieldOf(rt::File& f, std::string_view name) { return fieldIn(f.buffer(), fieldNamed(f, name)); }
 
 char letter(std::string_view field) { return field.empty() ? ' ' : field[0]; }
 
@@ -164,7 +125,15 @@ std::uint8_t ZLSTRCT::OPEN(rt::File& f) {
 
 // ---- loading ------------------------------------------------------------------------
 
-void ZLSTRCT::TAKEVIEWRECORD() { ADDTRANSLATION(fieldOf(*FILE, SOURCE), fieldOf(*FILE, REPLACEMENT)); }
+void ZLSTRCT::TAKEVIEWRECORD() {
+  rt::File& f = *FILE;
+  if (loadFields_.found != 1) {
+    loadFields_.field = {f.field(SOURCE), f.field(REPLACEMENT)};
+    loadFields_.found = loadFields_.loading ? 1 : 0;
+  }
+  const std::span<const std::uint8_t> buf = f.buffer();
+  ADDTRANSLATION(fieldIn(buf, loadFields_.field[0]), fieldIn(buf, loadFields_.field[1]));
+}
 
 namespace {
 
@@ -194,10 +163,16 @@ void ZLSTRCT::LOAD() {
   if (!INITIALIZED || !FILE || !VIEW || OPEN(*FILE) != 0) return;
   rt::File& f = *FILE;
   rt::View& v = *VIEW;
-  KeepFields keep(f);
-  // Only the records whose replacement is not blank pass.
-  // (Without its padding: a text value's trailing blanks never count.)
-  rt::bind("SELF.Replacement", [this] { return rt::ExprValue::ofText(std::string(clipField(fieldOf(*FILE, REPLACEMENT)))); });
+  // The fields TAKEVIEWRECORD reads are found once for the whole load.
+  struct Loading {
+    LoadFields& fields;
+    explicit Loading(LoadFields& f) : fields(f) { fields = LoadFields{true, 0, {}}; }
+    ~Loading() { fields = LoadFields{}; }
+  } loading(loadFields_);
+  // Only the records whose replacement is not blank pass. The name stands
+  // for the record's own field, which the filter then reads in place; a file
+  // without that field has no replacement to give (every record is blank).
+  if (!rt::bind("SELF.Replacement", f, REPLACEMENT)) rt::bind("SELF.Replacement", [] { return rt::ExprValue::ofText({}); });
   v.setOrder(nullptr);
   v.setFilter("SELF.Replacement");
   v.open();
@@ -354,11 +329,15 @@ void ZLTYPCT::SETEXPORTFILE(rt::File& f, std::string_view source, std::string_vi
 
 void ZLTYPCT::TAKEVIEWRECORD() {
   rt::File& f = *FILE;
+  auto& [entryType, source, luHotKey, replacement, repHotKey] = loadFields_.field;
+  if (loadFields_.found != 2) {
+    loadFields_.field = {f.field(ENTRYTYPE), f.field(SOURCE), f.field(LUHOTKEY), f.field(REPLACEMENT), f.field(REPHOTKEY)};
+    loadFields_.found = loadFields_.loading ? 2 : 0;
+  }
   const std::span<const std::uint8_t> buf = f.buffer();
   // The texts go without their padding: the entry takes them clipped anyway.
-  ADDTRANSLATION(clipField(fieldIn(buf, fieldNamed(f, ENTRYTYPE))), clipField(fieldIn(buf, fieldNamed(f, SOURCE))),
-                 letter(fieldIn(buf, fieldNamed(f, LUHOTKEY))), clipField(fieldIn(buf, fieldNamed(f, REPLACEMENT))),
-                 letter(fieldIn(buf, fieldNamed(f, REPHOTKEY))));
+  ADDTRANSLATION(clipField(fieldIn(buf, entryType)), clipField(fieldIn(buf, source)), letter(fieldIn(buf, luHotKey)),
+                 clipField(fieldIn(buf, replacement)), letter(fieldIn(buf, repHotKey)));
 }
 
 void ZLTYPCT::EXPORTTOFILE() {

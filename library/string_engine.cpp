@@ -37,14 +37,14 @@ void ZLSTRCT::SETFLAGS(std::uint8_t flags) {
 
 std::uint8_t ZLSTRCT::ADDTRANSLATION(std::string_view source, std::string_view replacement) {
   if (isBlank(replacement) || !tables_) return 1;
-  table_.put(source, 0, TranslationEntry{std::string(clip(replacement))});
+  table_.put(source, 0, TranslationEntry{clip(replacement)});
   INITIALIZED = 1;
   return 0;
 }
 
 std::string ZLSTRCT::TRANSLATESTRING(std::string_view text) {
   if (isBlank(text) || OFFFLAG) return std::string(clip(text));
-  if (const TranslationEntry* e = table_.find(text, 0); e && !e->replacement.empty()) return e->replacement;
+  if (const auto e = table_.find(text, 0); e && !e->replacement.empty()) return std::string(e->replacement);
   if (ISPICTURE(text)) return TRANSLATEPICTURE(text);
   if (EXPORTFLAG && tables_) misses_.add(text, 0);
   return std::string(clip(text));

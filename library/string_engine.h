@@ -204,6 +204,15 @@ class ZLSTRCT {
   TranslationTable table_;
   MissList misses_;
   bool tables_ = false;  // the engine's queues exist
+  // While LOAD runs: the fields of FILE that TAKEVIEWRECORD reads, found by
+  // name at the first record and kept to the end of the load (the names and
+  // the file do not change meanwhile). Outside a load each call finds them.
+  struct LoadFields {
+    bool loading = false;
+    int found = 0;  // which TAKEVIEWRECORD found them: 1 the string engine's, 2 the typed one's
+    std::array<const rt::FieldDesc*, 5> field{};
+  };
+  LoadFields loadFields_;
   struct ControlRow {
     int type;
     std::vector<int> properties;  // sorted, unique

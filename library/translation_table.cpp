@@ -2,18 +2,25 @@
 #include "library/translation_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "library/zlutil.h"
 
 namespace zl {
 
 std::string_view clipField(std::string_view text) {
-  // Eight blanks at a time first.
+  // Thirty-two blanks at a time first, then eight.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t n = text.size();
+  for (std::uint64_t w[4]; n >= 32; n -= 32) {
+    std::memcpy(w, text.data() + n - 32, 32);
+    if (((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) != 0) break;
+  }
   for (std::uint64_t w; n >= 8; n -= 8) {
     std::memcpy(&w, text.data() + n - 8, 8);
-    if (w != 0x2020202020202020ull) break;
+    if (w != kBlanks) break;
   }
   return util::clip(text.substr(0, n));
 }
@@ -37,7 +44,7 @@ std::size_t TranslationTable::slotOf(std::string_view key, std::uint8_t type, st
     if (s.node == 0) return i;
     if (s.tag == tag) {
       const Node& n = nodes_[s.node - 1];
-      if (n.hash == hash && n.type == type && n.source == key) return i;
+      if (n.hash == hash && n.type == type && n.source() == key) return i;
     }
   }
 }
@@ -55,6 +62,45 @@ void TranslationTable::grow(std::size_t entries) {
   }
 }
 
+namespace {
+// Text blocks grow with the table, from 16 KB up to 1 MB each; the unused
+// end of a block is never written, so it costs address space only.
+constexpr std::size_t kFirstBlock = 16 * 1024, kLargestBlock = 1024 * 1024;
+}  // namespace
+
+char* TranslationTable::room(std::size_t n) {
+  if (n > freeSize_) {
+    const std::size_t size = std::max(n, std::clamp(textBytes_, kFirstBlock, kLargestBlock));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    free_ = blocks_.back().get();
+    freeSize_ = size;
+  }
+  char* at = free_;
+  free_ += n;
+  freeSize_ -= n;
+  textBytes_ += n;
+  return at;
+}
+
+void TranslationTable::compactIfWasteful() {
+  if (deadBytes_ < kFirstBlock || deadBytes_ * 2 < textBytes_) return;
+  const std::size_t live = textBytes_ - deadBytes_;
+  auto block = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(live, 1));
+  char* at = block.get();
+  for (Node& n : nodes_) {
+    const std::size_t size = std::size_t{n.sourceSize} + n.replacementSize;
+    std::memcpy(at, n.text, size);
+    n.text = at;
+    at += size;
+  }
+  blocks_.clear();
+  blocks_.push_back(std::move(block));
+  free_ = nullptr;
+  freeSize_ = 0;
+  textBytes_ = live;
+  deadBytes_ = 0;
+}
+
 void TranslationTable::reserve(std::size_t n) {
   nodes_.reserve(n);
   grow(n);
@@ -63,26 +109,48 @@ void TranslationTable::reserve(std::size_t n) {
 void TranslationTable::clear() {
   nodes_.clear();
   slots_.clear();
+  blocks_.clear();
+  free_ = nullptr;
+  freeSize_ = textBytes_ = deadBytes_ = 0;
 }
 
-const TranslationEntry* TranslationTable::find(std::string_view source, std::uint8_t type) const {
-  if (slots_.empty()) return nullptr;
+std::optional<TranslationEntry> TranslationTable::find(std::string_view source, std::uint8_t type) const {
+  if (slots_.empty()) return std::nullopt;
   const std::string_view key = sourceKey(source);
   const std::uint64_t h = hashOf(key, type);
   const Slot& s = slots_[slotOf(key, type, h)];
-  return s.node == 0 ? nullptr : &nodes_[s.node - 1].entry;
+  if (s.node == 0) return std::nullopt;
+  const Node& n = nodes_[s.node - 1];
+  return TranslationEntry{n.replacement(), n.luHotKey, n.repHotKey, n.spare};
 }
 
-void TranslationTable::put(std::string_view source, std::uint8_t type, TranslationEntry entry) {
+void TranslationTable::put(std::string_view source, std::uint8_t type, const TranslationEntry& entry) {
   const std::string_view key = sourceKey(source);
+  if (key.size() > UINT32_MAX || entry.replacement.size() > UINT32_MAX) throw std::length_error("translation too long");
   const std::uint64_t h = hashOf(key, type);
   grow(nodes_.size() + 1);
   Slot& s = slots_[slotOf(key, type, h)];
+  // The texts are copied before anything else changes: they may be the
+  // table's own.
+  char* text = room(key.size() + entry.replacement.size());
+  std::memcpy(text, key.data(), key.size());
+  if (!entry.replacement.empty()) std::memcpy(text + key.size(), entry.replacement.data(), entry.replacement.size());
+  Node fresh{h,
+             text,
+             static_cast<std::uint32_t>(key.size()),
+             static_cast<std::uint32_t>(entry.replacement.size()),
+             type,
+             entry.luHotKey,
+             entry.repHotKey,
+             entry.spare};
   if (s.node != 0) {
-    nodes_[s.node - 1].entry = std::move(entry);
+    Node& old = nodes_[s.node - 1];
+    deadBytes_ += std::size_t{old.sourceSize} + old.replacementSize;
+    old = fresh;
+    compactIfWasteful();
     return;
   }
-  nodes_.push_back(Node{std::string(key), type, h, std::move(entry)});
+  nodes_.push_back(fresh);
   s = Slot{static_cast<std::uint32_t>(nodes_.size()), static_cast<std::uint32_t>(h >> 32)};
 }
 
@@ -104,22 +172,25 @@ bool TranslationTable::erase(std::string_view source, std::uint8_t type) {
     }
   }
   slots_[hole] = Slot{};
+  deadBytes_ += std::size_t{nodes_[gone].sourceSize} + nodes_[gone].replacementSize;
   // The last entry fills the erased one's place.
   const std::size_t last = nodes_.size() - 1;
   if (gone != last) {
     std::size_t i = static_cast<std::size_t>(nodes_[last].hash) & mask;
     while (slots_[i].node != last + 1) i = (i + 1) & mask;
     slots_[i].node = static_cast<std::uint32_t>(gone + 1);
-    nodes_[gone] = std::move(nodes_[last]);
+    nodes_[gone] = nodes_[last];
   }
   nodes_.pop_back();
+  compactIfWasteful();
   return true;
 }
 
 std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> TranslationTable::sorted() const {
   std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> out;
   out.reserve(nodes_.size());
-  for (const Node& n : nodes_) out.emplace_back(n.source, n.type, n.entry);
+  for (const Node& n : nodes_)
+    out.emplace_back(std::string(n.source()), n.type, TranslationEntry{n.replacement(), n.luHotKey, n.repHotKey, n.spare});
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
     return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
   });

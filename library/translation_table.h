@@ -8,6 +8,8 @@
 #include <functional>
 #include <tuple>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,21 +27,27 @@ std::string_view sourceKey(std::string_view text);
 std::string_view clipField(std::string_view text);
 
 struct TranslationEntry {
-  std::string replacement;  // clipped
-  char luHotKey = ' ';      // the source's hot-key letter (typed entries)
-  char repHotKey = ' ';     // the translation's hot-key letter
-  bool spare = false;       // room for one hot-key marker (entries read from a file)
+  std::string_view replacement;  // clipped; the table keeps its own copy of the text
+  char luHotKey = ' ';           // the source's hot-key letter (typed entries)
+  char repHotKey = ' ';          // the translation's hot-key letter
+  bool spare = false;            // room for one hot-key marker (entries read from a file)
 };
 
 // An open-addressing hash table: the entries lie side by side in one vector,
 // the slots hold an entry's number and part of its hash, so a look-up
-// touches one slot and, only when the hashes agree, one entry. A pointer
-// from find() holds until the next put, erase or clear.
+// touches one slot and, only when the hashes agree, one entry. The texts of
+// the entries (source and replacement one after the other) lie in large
+// blocks of the table's own rather than in a heap string each. An entry from
+// find() and its text hold until the next put, erase or clear.
 class TranslationTable {
  public:
-  const TranslationEntry* find(std::string_view source, std::uint8_t type) const;
-  // Adds or replaces the entry of (source, type).
-  void put(std::string_view source, std::uint8_t type, TranslationEntry entry);
+  TranslationTable() = default;
+  TranslationTable(const TranslationTable&) = delete;
+  TranslationTable& operator=(const TranslationTable&) = delete;
+
+  std::optional<TranslationEntry> find(std::string_view source, std::uint8_t type) const;
+  // Adds or replaces the entry of (source, type) with a copy of the entry's text.
+  void put(std::string_view source, std::uint8_t type, const TranslationEntry& entry);
   bool erase(std::string_view source, std::uint8_t type);
   void clear();
   std::size_t size() const { return nodes_.size(); }
@@ -49,10 +57,15 @@ class TranslationTable {
 
  private:
   struct Node {
-    std::string source;
-    std::uint8_t type;
     std::uint64_t hash;
-    TranslationEntry entry;
+    const char* text;  // the source, then the replacement
+    std::uint32_t sourceSize;
+    std::uint32_t replacementSize;
+    std::uint8_t type;
+    char luHotKey, repHotKey;
+    bool spare;
+    std::string_view source() const { return {text, sourceSize}; }
+    std::string_view replacement() const { return {text + sourceSize, replacementSize}; }
   };
   struct Slot {
     std::uint32_t node = 0;  // the entry's index + 1; 0 for an empty slot
@@ -62,8 +75,18 @@ class TranslationTable {
   // The slot holding (key, type), or the empty slot where it would go.
   std::size_t slotOf(std::string_view key, std::uint8_t type, std::uint64_t hash) const;
   void grow(std::size_t entries);
+  // Room for n bytes of text; the bytes stay where they are until clear().
+  char* room(std::size_t n);
+  // Copies the texts still in use into one new block when more than half of
+  // the text bytes belong to replaced or erased entries.
+  void compactIfWasteful();
   std::vector<Node> nodes_;
   std::vector<Slot> slots_;  // a power of two in size, at most half full
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;     // the unused end of the last block
+  std::size_t freeSize_ = 0;
+  std::size_t textBytes_ = 0;  // bytes handed out by room()
+  std::size_t deadBytes_ = 0;  // of those, the texts of replaced or erased entries
 };
 
 // Texts without a translation, each (source, type) once, in key order.

@@ -96,16 +96,16 @@ std::string ZLTYPCT::TRANSLATESTRING(std::string_view text, std::uint8_t type) {
     GETHOTKEY(split, luHotKey);
     key = clip(split);
   }
-  if (const TranslationEntry* e = table_.find(key, type); e && !e->replacement.empty()) {
+  if (const auto e = table_.find(key, type); e && !e->replacement.empty()) {
     if (e->luHotKey != ' ' && hot) {
       // The entry's own text with its marker; an entry read from a file has
       // room for exactly one marker, one added by hand has none.
-      std::string out = e->replacement;
+      std::string out(e->replacement);
       if (e->spare) out.push_back(' ');
       ADDHOTKEY(out, e->repHotKey);
       return std::string(clip(out));
     }
-    return e->replacement;
+    return std::string(e->replacement);
   }
   if (ISPICTURE(text)) return TRANSLATEPICTURE(text);
   if (EXPORTFLAG && tables_) misses_.add(key, type, luHotKey);
@@ -135,14 +135,14 @@ std::string ZLTYPCT::TRANSLATEPICTURE(std::string_view text) {
 void ZLTYPCT::ADDTRANSLATION(std::string_view entryType, std::string_view source, char luHotKey,
                              std::string_view replacement, char repHotKey) {
   if (isBlank(replacement) || !tables_) return;
-  TranslationEntry e{std::string(clip(replacement)), luHotKey ? luHotKey : ' ', repHotKey ? repHotKey : ' ', true};
-  table_.put(source, GETTYPE(entryType), std::move(e));
+  table_.put(source, GETTYPE(entryType),
+             TranslationEntry{clip(replacement), luHotKey ? luHotKey : ' ', repHotKey ? repHotKey : ' ', true});
   INITIALIZED = 1;
 }
 
 std::uint8_t ZLTYPCT::ADDTRANSLATION(std::string_view source, std::string_view replacement) {
   if (!tables_ || isBlank(replacement)) return 1;
-  table_.put(source, TypeString, TranslationEntry{std::string(clip(replacement))});
+  table_.put(source, TypeString, TranslationEntry{clip(replacement)});
   INITIALIZED = 1;
   return 0;
 }

@@ -39,9 +39,9 @@ TEST(TranslationTable, AgreesWithAMapThroughAddsReplacementsAndErasures) {
           break;
         }
         case 3: {
-          const TranslationEntry* e = t.find(source, type);
+          const auto e = t.find(source, type);
           auto it = model.find({source, type});
-          ASSERT_EQ(e != nullptr, it != model.end()) << source << " " << int(type);
+          ASSERT_EQ(e.has_value(), it != model.end()) << source << " " << int(type);
           if (e) {
             ASSERT_EQ(e->replacement, it->second);
           }
@@ -51,8 +51,8 @@ TEST(TranslationTable, AgreesWithAMapThroughAddsReplacementsAndErasures) {
       ASSERT_EQ(t.size(), model.size());
     }
     for (const auto& [key, repl] : model) {
-      const TranslationEntry* e = t.find(key.first, key.second);
-      ASSERT_NE(e, nullptr) << key.first;
+      const auto e = t.find(key.first, key.second);
+      ASSERT_TRUE(e) << key.first;
       EXPECT_EQ(e->replacement, repl);
     }
     auto rows = t.sorted();
@@ -65,32 +65,62 @@ TEST(TranslationTable, AgreesWithAMapThroughAddsReplacementsAndErasures) {
     }
     t.clear();
     EXPECT_EQ(t.size(), 0u);
-    EXPECT_EQ(t.find("Text 1", 0), nullptr);
+    EXPECT_FALSE(t.find("Text 1", 0));
     EXPECT_FALSE(t.erase("Text 1", 0));
   }
 }
 
 TEST(TranslationTable, SourcesAreKeyedCutTo255AndWithoutTrailingBlanks) {
   TranslationTable t;
-  EXPECT_EQ(t.find("Save", 0), nullptr);  // empty table
+  EXPECT_FALSE(t.find("Save", 0));  // empty table
   t.put("Save    ", 1, TranslationEntry{"Speichern"});
-  ASSERT_NE(t.find("Save", 1), nullptr);
+  ASSERT_TRUE(t.find("Save", 1));
   EXPECT_EQ(t.find("Save", 1)->replacement, "Speichern");
-  EXPECT_EQ(t.find("Save", 2), nullptr);
-  EXPECT_EQ(t.find(" Save", 1), nullptr);
+  EXPECT_FALSE(t.find("Save", 2));
+  EXPECT_FALSE(t.find(" Save", 1));
   std::string longText(300, 'x');
   t.put(longText, 1, TranslationEntry{"long"});
-  ASSERT_NE(t.find(longText.substr(0, 255) + "   ", 1), nullptr);
+  ASSERT_TRUE(t.find(longText.substr(0, 255) + "   ", 1));
   EXPECT_EQ(t.size(), 2u);
 
+  // Fields as wide as the file's (255), the text ending at every place
+  // around the 8- and 32-byte steps the clipping takes.
+  auto padded = [](std::size_t n) { return std::string(n, 'x').append(255 - n, ' '); };
   struct Case {
     std::string text, key;
   } cases[] = {{"", ""}, {"        ", ""}, {"a", "a"}, {"a       ", "a"}, {"abcdefgh        ", "abcdefgh"},
-               {"abcdefg         ", "abcdefg"}, {" a b    c   ", " a b    c"}, {std::string(17, ' ') + "z", std::string(17, ' ') + "z"}};
+               {"abcdefg         ", "abcdefg"}, {" a b    c   ", " a b    c"}, {std::string(17, ' ') + "z", std::string(17, ' ') + "z"},
+               {padded(0), ""}, {padded(1), "x"}, {padded(222), std::string(222, 'x')}, {padded(223), std::string(223, 'x')},
+               {padded(224), std::string(224, 'x')}, {padded(230), std::string(230, 'x')}, {padded(255), std::string(255, 'x')},
+               {"x" + std::string(64, ' ') + "y" + std::string(40, ' '), "x" + std::string(64, ' ') + "y"}};
   for (const Case& c : cases) {
     EXPECT_EQ(clipField(c.text), c.key) << '"' << c.text << '"';
     EXPECT_EQ(sourceKey(c.text), c.key) << '"' << c.text << '"';
   }
+}
+
+// The table keeps its own copy of every text: an entry put from another
+// entry's text (or its own) stays whole while the table grows, and after
+// the texts of many replaced entries have been dropped.
+TEST(TranslationTable, AnEntryPutFromTheTablesOwnTextKeepsIt) {
+  TranslationTable t;
+  t.put("Open", 1, TranslationEntry{"Oeffnen", 'O', 'f', true});
+  for (int i = 0; i < 20000; ++i) {
+    const auto e = t.find("Open", 1);
+    ASSERT_TRUE(e);
+    t.put("Open", 1, *e);  // the same text, again and again: replaced, never lost
+    if (i % 4 == 0) t.put("Open " + std::to_string(i / 4), 2, *t.find("Open", 1));
+  }
+  const auto e = t.find("Open", 1);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->replacement, "Oeffnen");
+  EXPECT_EQ(e->luHotKey, 'O');
+  EXPECT_EQ(e->repHotKey, 'f');
+  EXPECT_TRUE(e->spare);
+  ASSERT_TRUE(t.find("Open 4999", 2));
+  EXPECT_EQ(t.find("Open 4999", 2)->replacement, "Oeffnen");
+  EXPECT_EQ(t.find("Open 0", 2)->replacement, "Oeffnen");
+  EXPECT_EQ(t.size(), 5001u);
 }
 
 }  // namespace
