@@ -8,19 +8,28 @@
 
 #include "library/zlutil.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zl {
 
 std::string_view clipField(std::string_view text) {
-  // Thirty-two blanks at a time first, then eight.
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  // A field of 255 mostly holds a short text and its padding: the blanks go
+  // 32 at a time first, then 8 at a time, then one by one.
   std::size_t n = text.size();
-  for (std::uint64_t w[4]; n >= 32; n -= 32) {
-    std::memcpy(w, text.data() + n - 32, 32);
-    if (((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) != 0) break;
+#if defined(__SSE2__)
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (; n >= 32; n -= 32) {
+    const char* p = text.data() + n - 32;
+    const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blanks);
+    const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), blanks);
+    if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF) break;
   }
+#endif
   for (std::uint64_t w; n >= 8; n -= 8) {
     std::memcpy(&w, text.data() + n - 8, 8);
-    if (w != kBlanks) break;
+    if (w != 0x2020202020202020ull) break;
   }
   return util::clip(text.substr(0, n));
 }
