@@ -196,6 +196,31 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   EXPECT_EQ(afterUnlock, 0);
 }
 
+// A LOGOUT takes a file only when no other open holds its LOCK: its writes
+// rely on that check (they do not ask again).
+TEST_F(FilesTest, LogoutRefusesAFileAnotherProcessHasLocked) {
+  rt::File f(zltest::langDecl());
+  f.setName(path("locked.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  ASSERT_TRUE(f.lock(0));
+  EXPECT_EQ(zltest::runInChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("locked.tlf"));
+    if (!g.open(0x42)) return false;
+    return !rt::logout(0, {&g}) && rt::errorCode() == rt::IsLockedErr;
+  }), 0);
+  f.unlock();
+  EXPECT_EQ(zltest::runInChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("locked.tlf"));
+    if (!g.open(0x42) || !rt::logout(0, {&g})) return false;
+    addLookup(g, "in the transaction");
+    return rt::errorCode() == 0 && rt::commit();
+  }), 0);
+  EXPECT_EQ(f.records(), 1);
+}
+
 TEST_F(FilesTest, LogoutCommitAndRollbackAcrossFiles) {
   rt::File a(zltest::langDecl()), b(zltest::langDecl());
   a.setName(path("a.tlf"));
