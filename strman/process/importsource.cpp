@@ -145,7 +145,12 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     });
 
     lines_ = 0;
-    if (trace_.open(rt::profilePath(".\\VQSM.LOG").c_str())) rt::putIni("VQSM", "File", o.fileName, ".\\ZLSM.LOG");
+    // The trace files are the first import's of this data folder
+    // (linetrace.h). When the source's name cannot be written, the lines
+    // are not traced either: the two files describe one source or none.
+    if (trace_.open(rt::profilePath(".\\VQSM.LOG").c_str()) &&
+        !trace_.nameSource(rt::profilePath(".\\ZLSM.LOG").c_str(), o.fileName))
+      trace_.close();
 
     window_ = cl::openProgressWindow();
     Win = window_.get();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace zl {
@@ -96,6 +97,24 @@ bool LineTrace::open(const char* path) {
   due_ = {};
   crashSlot_ = takeCrashSlot(fd_);
   return true;
+}
+
+bool LineTrace::nameSource(const char* path, std::string_view name) {
+  if (fd_ < 0) return false;
+  const std::size_t first = name.find_first_not_of(" \t"), last = name.find_last_not_of(" \t");
+  name = first == std::string_view::npos ? std::string_view() : name.substr(first, last - first + 1);
+  if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+  std::string text = "[VQSM]\r\nFile=";
+  text.append(name);
+  text += "\r\n";
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  // Written over the old text, then cut to its length: a reader in between
+  // finds the new name and at most a tail of the old one's line, which no
+  // reader takes for a key.
+  const bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                       ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  return ::close(fd) == 0 && written;
 }
 
 void LineTrace::count(long line) {

@@ -19,12 +19,20 @@
 // The file is never mapped into memory: another program shortening it must
 // not be able to kill the import.
 //
+// The name of the source being imported goes to ".\ZLSM.LOG" ("[VQSM]",
+// "File=name") the same way, in place and unsynced, once per source: a
+// profile write (a locked, synced and renamed copy) per source cost more
+// syncs of the disk than the import's own commits. It is a log: after a
+// crash of the machine it may name an earlier source.
+//
 // Imports sharing a data folder share the trace: the first one holds it
-// under a lock for its whole run; another one running meanwhile leaves it to
-// the first, so that it always describes one import.
+// under a lock (on VQSM.LOG, standing for both files) for its whole run;
+// another one running meanwhile leaves both files to the first, so that
+// they always describe one import.
 #pragma once
 
 #include <chrono>
+#include <string_view>
 
 namespace zl {
 
@@ -41,6 +49,11 @@ class LineTrace {
   // holds it (or it cannot be written), and then nothing is traced.
   bool open(const char* path);
   bool isOpen() const { return fd_ >= 0; }
+  // Writes `name` (blanks around it dropped) as the file being imported
+  // into the file `path`, replacing what it held; only while the trace is
+  // open. False when not written (a name with a line break or NUL is
+  // refused, as the profile functions refuse it).
+  bool nameSource(const char* path, std::string_view name);
   // The count of lines read so far.
   void count(long line);
   // Writes the last count and lets the file go (the lock with it).

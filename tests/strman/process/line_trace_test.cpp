@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,20 @@ TEST_F(LineTraceTest, ASecondTraceOnTheSameFileIsRefused) {
   EXPECT_EQ(line(), "3");
   EXPECT_TRUE(second.open(path().c_str()));  // free again, and emptied
   EXPECT_EQ(line(), "(none)");
+}
+
+TEST_F(LineTraceTest, TheSourceNameReplacesTheOneBefore) {
+  const std::string names = scratch.file("ZLSM.LOG");
+  zl::LineTrace trace;
+  EXPECT_FALSE(trace.nameSource(names.c_str(), "early.clw"));  // not before the trace is open
+  EXPECT_FALSE(std::filesystem::exists(names));
+  ASSERT_TRUE(trace.open(path().c_str()));
+  ASSERT_TRUE(trace.nameSource(names.c_str(), "A_MUCH_LONGER_NAME.clw"));
+  ASSERT_TRUE(trace.nameSource(names.c_str(), "  b.clw "));
+  EXPECT_EQ(scratch.read(names), "[VQSM]\r\nFile=b.clw\r\n");
+  EXPECT_EQ(rt::IniFile::load(names).get("VQSM", "File", ""), "b.clw");
+  EXPECT_FALSE(trace.nameSource(names.c_str(), "two\nlines.clw"));
+  EXPECT_EQ(scratch.read(names), "[VQSM]\r\nFile=b.clw\r\n");
 }
 
 // However the import dies of its own fault, the trace names the line it was
