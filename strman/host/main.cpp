@@ -248,6 +248,14 @@ int runImport(const std::vector<std::string>& args) {
     // The sources share their transactions (importsource.h): the target is
     // the staged copy, which only a finished import puts in place.
     rt::File& targetData = mode == 1 ? static_cast<rt::File&>(zl::LANGFILE) : static_cast<rt::File&>(zl::STRINGS);
+    // Its commits need not sync the disk: the staging syncs the finished
+    // file before it takes the target's place, and a run that does not
+    // finish never puts it there.
+    struct Scratch {
+      rt::File& file;
+      explicit Scratch(rt::File& f) : file(f) { file.setScratch(true); }
+      ~Scratch() { file.setScratch(false); }
+    } scratchTarget(targetData);
     zl::ImportBatch batch(targetData);
     auto targetFailure = [&] {
       std::string why = rt::clip(rt::errorText());

@@ -376,6 +376,34 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
   }
 }
 
+// Without syncs a scratch file still keeps its last COMMIT through a kill.
+TEST_F(FilesTest, AKilledWriterOfAScratchFileLeavesItsLastCommit) {
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(path("scratch.tlf"));
+    ASSERT_TRUE(f.create());
+  }
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
+    rt::File f(zltest::langDecl());
+    f.setName(path("scratch.tlf"));
+    f.setScratch(true);
+    if (!f.open(0x42) || !rt::logout(1, {&f})) return false;
+    for (int i = 0; i < 3000; ++i) addLookup(f, "committed " + std::to_string(i));
+    if (!rt::commit() || !rt::logout(1, {&f})) return false;
+    for (int i = 0; i < 3000; ++i) addLookup(f, "lost " + std::to_string(i));
+    kill.waitForKill();
+  }));
+  rt::File f(zltest::langDecl());
+  f.setName(path("scratch.tlf"));
+  ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
+  EXPECT_TRUE(f.verify());
+  EXPECT_EQ(f.records(), 3000);
+  f.set();
+  int lost = 0;
+  while (f.next()) lost += f.text("LOOKUP").substr(0, 5) == "lost ";
+  EXPECT_EQ(lost, 0);
+}
+
 TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
   {
     rt::File f(zltest::langDecl());
