@@ -8,6 +8,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "installer/ddeclient.h"
 #include "installer/makever.h"
@@ -122,6 +127,42 @@ class InterruptGuard {
   std::array<struct sigaction, 3> old_{};
 };
 
+// While REG has the IDE's AutoPick switched off, the value it had is kept
+// in the IDE's INI file too, beside it under this key with the run's process
+// id, so that a run stopped for good (kill -9, a crash, a power cut) leaves
+// a way back: the next run that finds the IDE puts the value back.
+constexpr const char* kMarkSection = "Environment";
+constexpr const char* kMarkKey = "AutoPickBeforeVqcl";
+
+struct AutoPickMark {
+  pid_t pid = 0;
+  std::string value;  // AutoPick as it was before
+};
+
+std::optional<AutoPickMark> markIn(const rt::IniFile& ini) {
+  std::optional<std::string> v = ini.value(kMarkSection, kMarkKey);
+  if (!v) return std::nullopt;
+  AutoPickMark m;
+  const std::size_t blank = v->find(' ');
+  m.pid = static_cast<pid_t>(std::atol(v->substr(0, blank).c_str()));
+  m.value = blank == std::string::npos ? std::string() : v->substr(blank + 1);
+  return m;
+}
+
+std::string markText(const AutoPickMark& m) { return std::to_string(m.pid) + " " + m.value; }
+
+// Whether the run that wrote a mark still runs: a live process of this
+// same program (a process id used again by another program does not count).
+bool stillRunning(pid_t pid) {
+  if (pid <= 0) return false;
+  if (pid == ::getpid()) return true;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ::kill(pid, 0) == 0 || errno == EPERM;
+  const std::filesystem::path other = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+  return !ec && other == self;
+}
+
 }  // namespace
 
 CMDLINECT& commandLine() {
@@ -151,6 +192,7 @@ bool CMDLINECT::InitCommandLine(std::string_view firstParameter, std::string_vie
       warn(kNotFoundText, "Entry Not Found");
       return true;
     }
+    RestoreAutoPick();
   }
   // A longer command line would lose its end; refuse it rather than act on a
   // cut-off path.
@@ -252,6 +294,11 @@ bool CMDLINECT::RegCommand() {
     warn("Template file does not exist.", "Register Error");
     return false;
   }
+  // The IDE would be asked to register a folder as a template chain.
+  if (std::error_code ec; std::filesystem::is_directory(rt::osPath(templateName), ec)) {
+    warn("The template is a folder, not a file: " + templateName, "Register Error");
+    return false;
+  }
   // The name goes into an IDE command as its argument: a bracket, parenthesis,
   // comma or quote in it could end that command or add another.
   if (!templateNameSendable(templateName)) {
@@ -259,12 +306,63 @@ bool CMDLINECT::RegCommand() {
          "Register Error");
     return false;
   }
-  SAVAUTOPIC = rt::getIni("Environment", "AutoPick", "on", INIFILE);
   InterruptGuard guard;
-  rt::putIni("Environment", "AutoPick", "off", INIFILE);
+  // AutoPick goes off and the mark of its value (see AutoPickMark) is
+  // written in the same rewrite of the file: there is never the one without
+  // the other. A run of vqcl still registering has its mark there already:
+  // the value it keeps is the one to put back.
+  bool ownMark = false;
+  const bool off = rt::editIni(INIFILE, [&](rt::IniFile& ini) {
+    std::optional<AutoPickMark> mark = markIn(ini);
+    if (mark && stillRunning(mark->pid)) {
+      SAVAUTOPIC = mark->value;
+    } else {
+      SAVAUTOPIC = mark ? mark->value : ini.get("Environment", "AutoPick", "on");
+      ownMark = ini.set(kMarkSection, kMarkKey, markText({::getpid(), SAVAUTOPIC}));
+      if (!ownMark) return false;
+    }
+    return ini.set("Environment", "AutoPick", "off");
+  });
+  if (!off) {
+    warn("The IDE's settings file could not be written: " + INIFILE + "|" + rt::errorText(), "Register Error");
+    return false;
+  }
   bool registered = RegisterViaDde(EXENAME, templateName);
-  rt::putIni("Environment", "AutoPick", SAVAUTOPIC, INIFILE);
+  const bool back = rt::editIni(INIFILE, [&](rt::IniFile& ini) {
+    if (!ini.set("Environment", "AutoPick", SAVAUTOPIC)) return false;
+    std::optional<AutoPickMark> mark = markIn(ini);
+    if (ownMark && mark && mark->pid == ::getpid()) {
+      ini.erase(kMarkSection, kMarkKey);
+    }
+    return true;
+  });
+  if (!back) {
+    warn("The IDE's AutoPick setting could not be put back to " + SAVAUTOPIC + ": " + rt::errorText() +
+             "|The next run of vqcl puts it back.",
+         "Register Error");
+    return false;
+  }
   return registered;
+}
+
+void CMDLINECT::RestoreAutoPick() {
+  std::string value;
+  bool restored = false;
+  const bool written = rt::editIni(INIFILE, [&](rt::IniFile& ini) {
+    std::optional<AutoPickMark> mark = markIn(ini);
+    if (!mark || stillRunning(mark->pid)) return false;
+    value = mark->value;
+    if (!ini.set("Environment", "AutoPick", value)) return false;
+    ini.erase(kMarkSection, kMarkKey);
+    restored = true;
+    return true;
+  });
+  if (written && restored)
+    std::fprintf(stderr, "vqcl: the IDE's AutoPick setting, left off by a REG that was stopped, is %s again\n",
+                 value.c_str());
+  else if (restored)
+    std::fprintf(stderr, "vqcl: the IDE's AutoPick setting, left off by a REG that was stopped, could not be put back: %s\n",
+                 rt::errorText().c_str());
 }
 
 bool CMDLINECT::RegisterViaDde(std::string_view exe, std::string_view templateName) {
@@ -333,7 +431,11 @@ bool CMDLINECT::AppendMenuEntry(const std::string& appRef, const std::string& me
 bool CMDLINECT::IncludeCommand() {
   std::string file = GetToken(2);
   std::string include = GetToken(3);
-  if (rt::isBlank(file) || rt::isBlank(include)) return false;
+  if (rt::isBlank(file) || rt::isBlank(include)) {
+    warn("Command line must include the file and the file to include as the second and third parameters.",
+         "VQ Install Error");
+    return false;
+  }
   // The name becomes a quoted string of template code: a quote or a line
   // break in it would end that string or that line.
   if (include.find('\'') != std::string::npos || hasControl(include)) {
@@ -344,17 +446,25 @@ bool CMDLINECT::IncludeCommand() {
 }
 
 bool CMDLINECT::AppendIncludeLine(const std::string& file, const std::string& include) {
+  // Each failure says which file and why; the file is left as it was.
+  auto failed = [&](const std::string& why) {
+    warn("The include line could not be added to " + file + ": " + why, "VQ Install Error");
+    return false;
+  };
   const std::string path = rt::osPath(file);
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)) return failed("it is a folder, not a file");
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(errno == ENOENT ? "no such file" : std::strerror(errno));
   struct stat st {};
   FileText text;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text = readAll(fd);
   // A file that cannot be read whole is left alone: appending after a
   // partial read could repeat a line that is already there.
   if (!text.ok) {
+    const int err = errno;
     ::close(fd);
-    return false;
+    return failed(S_ISREG(st.st_mode) ? std::strerror(err) : "not a plain file");
   }
   const std::string line = "#INCLUDE('" + include + "')";
   const std::string& b = text.bytes;
@@ -380,8 +490,12 @@ bool CMDLINECT::AppendIncludeLine(const std::string& file, const std::string& in
   if (!rt::isBlank(last)) out += eol;
   out += line + eol;
   bool ok = writeAll(fd, out);
-  ::close(fd);
-  return ok;
+  const int err = errno;
+  // A part of the line that was written goes again.
+  const bool cut = ok || ::ftruncate(fd, static_cast<off_t>(b.size())) == 0;
+  if (::close(fd) != 0 && ok) return failed(std::strerror(errno));
+  if (!ok) return failed(std::string(std::strerror(err)) + (cut ? "" : " (the file may end in a part of the line)"));
+  return true;
 }
 
 bool CMDLINECT::LibSrcCommand() {

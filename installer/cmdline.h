@@ -53,6 +53,9 @@ class CMDLINECT {
  private:
   bool FindRoot();
   void FindIni();
+  // Puts back the IDE's AutoPick value that a REG stopped for good (killed)
+  // left off, from the mark it wrote beside it; says so on stderr.
+  void RestoreAutoPick();
   void AddToken(bool& open, short& left, short p);
   bool AppendMenuEntry(const std::string& appRef, const std::string& menuDisplay, const std::string& parm);
   bool AppendIncludeLine(const std::string& file, const std::string& include);

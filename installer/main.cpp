@@ -14,8 +14,17 @@
 #include "platform/ui/thread.h"
 
 int main(int argc, char** argv) {
+  // The words go on as the runtime's text, in the ANSI code page. A word
+  // with a character that code page cannot hold is refused: a '?' in its
+  // place could name another file.
   std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) words.push_back(rt::osNameToAnsi(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    words.push_back(rt::osNameToAnsi(argv[i]));
+    if (rt::ansiToOsName(words.back()) != argv[i]) {
+      std::fprintf(stderr, "vqcl: %s: the parameter has characters the ANSI code page cannot hold\n", argv[i]);
+      return 1;
+    }
+  }
   // The version log window (no command) goes on the screen when there is one;
   // the commands stay console commands.
   bool screen = false;

@@ -204,13 +204,12 @@ void MakeVer() {
   long on = std::atol(rt::getIni("Status", "On", "1", kVersionSettings).c_str()) != 0;
   long autoIncrement = std::atol(rt::getIni("Status", "Auto Increment", "1", kVersionSettings).c_str()) != 0;
   std::string fileName = rt::getIni("FileName", "Name", "", kVersionSettings);
-  if (rt::isBlank(fileName)) {
-    fileName = kDefaultVersionFile;
-    rt::putIni("FileName", "Name", fileName, kVersionSettings);
-  }
+  const bool nameMissing = rt::isBlank(fileName);
+  if (nameMissing) fileName = kDefaultVersionFile;
   const bool onAtOpen = on != 0;
   const bool autoAtOpen = autoIncrement != 0;
   const std::string nameAtOpen = fileName;
+  bool nameSaved = false;
   int ticks = 0;
 
   double version = 1.0;
@@ -265,7 +264,14 @@ void MakeVer() {
   w->display();
   showStatus();
 
+  // The default name is written back when the window closes: a run that
+  // cannot show it (no screen) ends before and leaves no settings file.
+  auto saveDefaultName = [&] {
+    if (nameMissing && !nameSaved) rt::putIni("FileName", "Name", nameAtOpen, kVersionSettings);
+    nameSaved = true;
+  };
   auto ok = [&] {
+    saveDefaultName();
     VersionFile other;
     VersionFile* target = &file;
     std::string targetName = nameAtOpen;
@@ -317,6 +323,7 @@ void MakeVer() {
       default: break;
     }
   }
+  saveDefaultName();
   w->close();
 }
 

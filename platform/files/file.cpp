@@ -242,7 +242,7 @@ bool File::open(int mode) {
 
   if (impl.decl.driver == Driver::Ascii) {
     if (int e = s.share.acquire(path, mode)) return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
-    if (const int err = asciiReadFile(path, s.text)) {
+    if (const int err = asciiOpen(s.text, path, impl.decl.recordSize)) {
       s.share.release();
       return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : AccessDeniedErr);
     }
@@ -347,7 +347,7 @@ void File::close() {
   s.conn.reset();
   s.share.release();
   s.open = false;
-  s.text.clear();
+  asciiClose(s.text);
   s.cur = Cursor{};
   s.current = 0;
   clearError();
@@ -490,7 +490,12 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   if (impl.decl.driver == Driver::Ascii) {
     if (!forward) return fail(s, impl, NoDriverSupport);
     std::size_t start = s.textPos;
-    if (!asciiNextRecord(s.text, s.textPos, s.continued, s.buf)) return fail(s, impl, RecordNotAvailErr);
+    int err = 0;
+    switch (asciiNextRecord(s.text, s.textPos, s.continued, s.buf, err)) {
+      case TextRead::End: return fail(s, impl, RecordNotAvailErr);
+      case TextRead::Failed: return fail(s, impl, errnoToRuntime(err));
+      case TextRead::Record: break;
+    }
     s.current = static_cast<std::int64_t>(start) + 1;
     return ok();
   }
@@ -646,7 +651,12 @@ bool File::get(std::string_view position) {
   if (!decodePosition(position, id, img)) return fail(s, impl, RecordNotFoundErr);
   if (impl.decl.driver == Driver::Ascii) {
     s.textPos = static_cast<std::size_t>(id);  // may lie inside a long line: a continued record
-    if (!asciiNextRecord(s.text, s.textPos, s.continued, s.buf)) return fail(s, impl, RecordNotFoundErr);
+    int err = 0;
+    switch (asciiNextRecord(s.text, s.textPos, s.continued, s.buf, err)) {
+      case TextRead::End: return fail(s, impl, RecordNotFoundErr);
+      case TextRead::Failed: return fail(s, impl, errnoToRuntime(err));
+      case TextRead::Record: break;
+    }
     s.current = id + 1;
     return ok();
   }
@@ -793,7 +803,13 @@ long File::records() {
     std::size_t pos = 0;
     bool cont = false;
     std::vector<std::uint8_t> rec(impl.decl.recordSize);
-    while (asciiNextRecord(s.text, pos, cont, rec)) ++n;
+    int err = 0;
+    TextRead r;
+    while ((r = asciiNextRecord(s.text, pos, cont, rec, err)) == TextRead::Record) ++n;
+    if (r == TextRead::Failed) {
+      fail(s, impl, errnoToRuntime(err));
+      return 0;
+    }
     return n;
   }
   return countRecords(impl, s, "SELECT count(*) FROM zl_rec");
@@ -805,8 +821,10 @@ bool File::emptyFile() {
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) {
     if (Replaced r = replaceFile(s.osPath, ""); !r) return fail(s, impl, errnoToRuntime(r.error));
-    s.text.clear();
+    // The empty file took the old one's place: it is the one read from now.
     s.textPos = 0;
+    if (const int err = asciiOpen(s.text, s.osPath, impl.decl.recordSize))
+      return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : errnoToRuntime(err));
     return ok();
   }
   if (s.share.othersOpen()) return fail(s, impl, AccessDeniedErr);

@@ -40,11 +40,13 @@
 // is stored. The owner text is never logged, shown or stored in clear.
 //
 // The text-line driver (Driver::Ascii) reads a text file one line per record,
-// blank-padded to the record size. LF and CR/LF both end a line; a Ctrl-Z at
-// the end of the file is ignored; tabs are kept as they are (byte 9, no
-// expansion). A line longer than the record is not cut: it comes in several
-// records of the record's width, the later ones flagged by continued(). ADD
-// appends the buffer as a line without its trailing blanks.
+// blank-padded to the record size, through a buffer of its own (1 MiB), so
+// that a file of any size takes no more memory. LF, CR/LF and a CR alone end
+// a line; a run of Ctrl-Z at the end of the file is ignored; tabs are kept
+// as they are (byte 9, no expansion). A line longer than the record is not
+// cut: it comes in several records of the record's width, the later ones
+// flagged by continued(). ADD appends the buffer as a line without its
+// trailing blanks. POSITION is the record's byte offset in the file.
 //
 // Example:
 //

@@ -340,6 +340,7 @@ sqlite3_stmt* Conn::prepare(const std::string& sql) {
 
 State::~State() {
   if (conn && streaming) exec(conn->db, "COMMIT");
+  asciiClose(text);
 }
 
 std::string State::sql(const std::string& text) const {

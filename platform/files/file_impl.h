@@ -119,10 +119,16 @@ struct State {
   // The SQL with the record table qualified by the schema while in a LOGOUT.
   std::string sql(const std::string& text) const;
   sqlite3_stmt* prepare(const std::string& text) { return db().prepare(sql(text)); }
-  // text-line driver
-  std::string text;
+  // text-line driver: the open text file, read through a buffer of a fixed
+  // size (text_lines.cpp), so that memory does not grow with the file
+  struct Text {
+    int fd = -1;
+    std::vector<char> buf;    // its size never changes while the file is open
+    std::uint64_t at = 0;     // the file offset of buf[0]
+    std::size_t len = 0;      // bytes of buf that hold the file
+    std::uint64_t end = 0;    // the end of the text: a Ctrl-Z run at the end is not text
+  } text;
   std::size_t textPos = 0;
-  std::size_t lineStart = 0;
   bool continued = false;
   ~State();
 };
@@ -214,10 +220,17 @@ std::string ownerHash(const std::string& owner, const std::string& salt);
 
 // ---- The text-line driver (text_lines.cpp) -------------------------------------
 
-// 0, or the errno that kept the file from being read (ENOMEM: too big).
-int asciiReadFile(const std::string& path, std::string& out);
-// Reads the record at `pos` into `rec` (blank padded) and moves `pos` on. False at the end.
-bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec);
+// The size of the buffer a text file is read through (at least a record
+// and its line end more).
+inline constexpr std::size_t kTextBuffer = std::size_t{1} << 20;
+// Opens the text file for reading records of `width`: 0, or the errno that
+// kept it from being opened (ENOMEM: no memory for the buffer).
+int asciiOpen(State::Text& t, const std::string& path, std::size_t width);
+void asciiClose(State::Text& t);
+enum class TextRead { Record, End, Failed };
+// Reads the record at `pos` into `rec` (blank padded) and moves `pos` on.
+// Failed: the file could not be read (`err` the errno).
+TextRead asciiNextRecord(State::Text& t, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec, int& err);
 bool asciiAdd(File::Impl& impl, State& s);
 
 }  // namespace rt::files_detail

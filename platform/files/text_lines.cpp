@@ -17,62 +17,130 @@
 
 namespace rt::files_detail {
 
-int asciiReadFile(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st {};
-  int err = ::fstat(fd, &st) == 0 ? 0 : errno;
-  // Read straight into the one string that holds the text: no second copy.
-  // A file too big for the memory there is refuses to open rather than
-  // ending the program.
-  try {
-    out.clear();
-    if (!err) out.resize(static_cast<std::size_t>(st.st_size));
-  } catch (const std::bad_alloc&) {
-    err = ENOMEM;
-  } catch (const std::length_error&) {
-    err = ENOMEM;
-  }
+namespace {
+
+// Reads up to `n` bytes at `offset` into `into`; the count read (short only
+// at the end of the file), or -1 with errno set.
+ssize_t readAt(int fd, char* into, std::size_t n, std::uint64_t offset) {
   std::size_t got = 0;
-  while (!err && got < out.size()) {
-    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+  while (got < n) {
+    const ssize_t r = ::pread(fd, into + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
   }
-  ::close(fd);
-  if (err) {
-    std::string().swap(out);
-    return err;
+  return static_cast<ssize_t>(got);
+}
+
+// Makes the buffer hold the file's bytes [from, to) (to - from at most the
+// buffer's size), or as many of them as the text still has. 0, or the errno.
+int cover(State::Text& t, std::uint64_t from, std::uint64_t to) {
+  if (from >= t.at && to <= t.at + t.len) return 0;
+  to = std::min(t.end, from + t.buf.size());
+  const ssize_t got = to > from ? readAt(t.fd, t.buf.data(), static_cast<std::size_t>(to - from), from) : 0;
+  if (got < 0) {
+    t.len = 0;
+    return errno ? errno : EIO;
   }
-  out.resize(got);  // the file shrank meanwhile
-  while (!out.empty() && out.back() == '\x1A') out.pop_back();
+  t.at = from;
+  t.len = static_cast<std::size_t>(got);
+  // The file shrank under us: its text ends where its bytes do.
+  if (t.at + t.len < to) t.end = t.at + t.len;
   return 0;
 }
 
-// Reads the next record at `pos` into `rec` (blank padded). False at the end.
+// Where the text of a file of `size` bytes ends: a Ctrl-Z run at its end is
+// not text. Found from the end, a buffer at a time. 0, or the errno.
+int textEnd(int fd, std::uint64_t size, std::vector<char>& buf, std::uint64_t& end) {
+  end = size;
+  for (bool more = true; more && end > 0;) {
+    const std::uint64_t from = end > buf.size() ? end - buf.size() : 0;
+    const ssize_t got = readAt(fd, buf.data(), static_cast<std::size_t>(end - from), from);
+    if (got < 0) return errno ? errno : EIO;
+    std::size_t n = static_cast<std::size_t>(got);
+    if (n < end - from) {  // shorter than it was a moment ago
+      end = from + n;
+      continue;
+    }
+    while (n > 0 && buf[n - 1] == '\x1A') --n;
+    more = n == 0;
+    end = from + n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int asciiOpen(State::Text& t, const std::string& path, std::size_t width) {
+  asciiClose(t);
+  // A record, the byte before it (does it go on a line?) and its line end
+  // must fit the buffer at once.
+  try {
+    t.buf.resize(std::max(kTextBuffer, width + 4));
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  } catch (const std::length_error&) {
+    return ENOMEM;
+  }
+  t.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (t.fd < 0) {
+    const int err = errno;
+    asciiClose(t);
+    return err;
+  }
+  struct stat st {};
+  if (::fstat(t.fd, &st) != 0) {
+    const int err = errno;
+    asciiClose(t);
+    return err;
+  }
+  std::uint64_t end = 0;
+  if (const int err = textEnd(t.fd, static_cast<std::uint64_t>(st.st_size), t.buf, end)) {
+    asciiClose(t);
+    return err;
+  }
+  t.end = end;
+  t.at = 0;
+  t.len = 0;
+  return 0;
+}
+
+void asciiClose(State::Text& t) {
+  if (t.fd >= 0) ::close(t.fd);
+  t.fd = -1;
+  std::vector<char>().swap(t.buf);
+  t.at = t.end = 0;
+  t.len = 0;
+}
+
 // A line ends at LF, CR/LF or a CR alone. Only the next record's width is
 // searched for the line's end, so a long line costs no more than its length.
-bool asciiNextRecord(const std::string& text, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec) {
-  if (pos >= text.size()) return false;
-  continued = pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r';
+TextRead asciiNextRecord(State::Text& t, std::size_t& pos, bool& continued, std::span<std::uint8_t> rec, int& err) {
+  if (pos >= t.end) return TextRead::End;
   const std::size_t width = rec.size();
-  const std::size_t limit = std::min(text.size(), pos + width + 1);
-  std::size_t eol = pos;
-  while (eol < limit && text[eol] != '\n' && text[eol] != '\r') ++eol;
+  // The byte before the record, the record and the line end after it.
+  const std::uint64_t from = pos > 0 ? pos - 1 : 0;
+  if ((err = cover(t, from, std::min(t.end, static_cast<std::uint64_t>(pos) + width + 2))) != 0) return TextRead::Failed;
+  if (pos >= t.end) return TextRead::End;
+  auto at = [&](std::uint64_t p) { return t.buf[static_cast<std::size_t>(p - t.at)]; };
+  continued = pos > 0 && at(pos - 1) != '\n' && at(pos - 1) != '\r';
+  const std::uint64_t limit = std::min(t.end, static_cast<std::uint64_t>(pos) + width + 1);
+  std::uint64_t eol = pos;
+  while (eol < limit && at(eol) != '\n' && at(eol) != '\r') ++eol;
   std::fill(rec.begin(), rec.end(), ' ');
-  const std::size_t n = eol - pos;
+  const std::size_t n = static_cast<std::size_t>(eol - pos);
+  const char* bytes = t.buf.data() + (pos - t.at);
   if (n > width) {  // the line goes on in the next record
-    std::memcpy(rec.data(), text.data() + pos, width);
+    std::memcpy(rec.data(), bytes, width);
     pos += width;
-    return true;
+    return TextRead::Record;
   }
-  std::memcpy(rec.data(), text.data() + pos, n);
-  pos = eol;
-  if (pos < text.size() && text[pos] == '\r') ++pos;
-  if (pos < text.size() && text[pos] == '\n') ++pos;
-  return true;
+  std::memcpy(rec.data(), bytes, n);
+  pos = static_cast<std::size_t>(eol);
+  if (pos < t.end && at(pos) == '\r') ++pos;
+  if (pos < t.end && at(pos) == '\n') ++pos;
+  return TextRead::Record;
 }
 
 bool asciiAdd(File::Impl& impl, State& s) {
@@ -81,23 +149,30 @@ bool asciiAdd(File::Impl& impl, State& s) {
   int fd = ::open(s.osPath.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return fail(s, impl, errnoToRuntime(errno));
   struct stat st {};
-  ::fstat(fd, &st);
-  off_t size = st.st_size;
-  char last = 0;
+  std::uint64_t end = 0;
   // A trailing Ctrl-Z ends the text; new lines go before it (it is dropped).
-  while (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last == '\x1A') --size;
+  // (The read buffer is free for it: what it held is read again anyway.)
+  if (::fstat(fd, &st) != 0 || textEnd(fd, static_cast<std::uint64_t>(st.st_size), s.text.buf, end) != 0) {
+    ::close(fd);
+    return fail(s, impl, FileSystemErr);
+  }
+  s.text.len = 0;
+  const off_t size = static_cast<off_t>(end);
   if (size != st.st_size && ::ftruncate(fd, size) != 0) {
     ::close(fd);
     return fail(s, impl, FileSystemErr);
   }
   std::string out;
+  char last = 0;
   if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') out += '\n';
   out += line + '\n';
   bool good = ::pwrite(fd, out.data(), out.size(), size) == static_cast<ssize_t>(out.size());
   ::close(fd);
   if (!good) return fail(s, impl, FileSystemErr);
-  if (!s.text.empty() && s.text.back() != '\n') s.text += '\n';
-  s.text += line + '\n';
+  // The text now ends after the new line; what the buffer held of the
+  // Ctrl-Z run there is read again.
+  s.text.end = static_cast<std::uint64_t>(size) + out.size();
+  s.text.len = 0;
   return ok();
 }
 

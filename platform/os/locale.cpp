@@ -660,7 +660,8 @@ std::shared_ptr<const LocaleData> build(LCID lcid) {
 }
 
 LCID resolve(LCID lcid) {
-  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return GetSystemDefaultLCID();
+  if (lcid == LOCALE_NEUTRAL || lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT)
+    return GetSystemDefaultLCID();
   return lcid;
 }
 

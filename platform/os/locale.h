@@ -123,7 +123,9 @@ inline constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x1004;
 inline constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x100C;
 inline constexpr LCTYPE LOCALE_INEGNUMBER = 0x1010;
 
-// Special LCIDs.
+// Special LCIDs. The neutral locale (0) reads as the user's default, as
+// programs that keep "no locale chosen" as 0 expect of the locale functions.
+inline constexpr LCID LOCALE_NEUTRAL = 0x0000;
 inline constexpr LCID LOCALE_INVARIANT = 0x007F;
 inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;

@@ -368,7 +368,12 @@ class QtDriverScreen : public DriverScreen {
           case ctl::Text: differs(static_cast<QPlainTextEdit*>(w)->toPlainText(), screen); break;
           case ctl::Spin: differs(static_cast<SpinEdit*>(w)->text(), screen); break;
           case ctl::SString: differs(static_cast<QLabel*>(w)->text(), screen); break;
-          case ctl::Prompt: differs(static_cast<QLabel*>(w)->text(), qs(c.prop(prop::Text))); break;
+          case ctl::Prompt: {
+            // Without an input to name, a label would draw its '&' as it is.
+            auto* l = static_cast<QLabel*>(w);
+            differs(l->text(), l->buddy() ? qs(c.prop(prop::Text)) : withoutHotKeys(qs(c.prop(prop::Text))));
+            break;
+          }
           case ctl::Button: {
             QString t = qs(c.prop(prop::Text));
             if (!t.isEmpty()) differs(static_cast<QPushButton*>(w)->text(), t);

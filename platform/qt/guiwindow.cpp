@@ -72,12 +72,7 @@ bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
 
 int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
 
-QString plain(QString s) {
-  s.replace("&&", "\x01");
-  s.remove('&');
-  s.replace("\x01", "&");
-  return s;
-}
+QString plain(const QString& s) { return withoutHotKeys(s); }
 
 // The runtime's key code of a key press, 0 when it has none.
 int keyCode(const QKeyEvent* e) {
@@ -522,10 +517,14 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
     if (c.parent == parent && !isMenuPart(c.type)) kids.push_back(&c);
   const bool absolute = !kids.empty() && std::all_of(kids.begin(), kids.end(), [](auto* c) { return positioned(*c); });
   if (absolute) {
-    // Where every control has its place, the places are kept.
+    // Where every control has its place, the places are kept. A prompt still
+    // names the input after it, so its hot key reaches that input.
     int right = 0, bottom = 0;
+    QLabel* prompt = nullptr;
     for (const ControlShot* c : kids) {
       QWidget* w = makeControl(*c, host);
+      if (prompt && w && isFormInput(c->type)) prompt->setBuddy(w);
+      prompt = c->type == ctl::Prompt ? static_cast<QLabel*>(w) : nullptr;
       if (!w) continue;
       QSize hint = w->sizeHint();
       int x = static_cast<int>(std::lround(number(c->prop(prop::Xpos)) * unitX_));
@@ -1000,7 +999,12 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   };
   switch (c.type) {
     case ctl::Prompt:
-    case ctl::String: static_cast<QLabel*>(w)->setText(c.type == ctl::String ? plain(text) : text); break;
+    case ctl::String: {
+      // A prompt's hot key is drawn only where it names an input.
+      auto* l = static_cast<QLabel*>(w);
+      l->setText(c.type == ctl::Prompt && l->buddy() ? text : plain(text));
+      break;
+    }
     case ctl::SString: static_cast<QLabel*>(w)->setText(qs(screen)); break;
     case ctl::Button: {
       auto* b = static_cast<QPushButton*>(w);

@@ -8,6 +8,13 @@
 
 namespace rt::qt {
 
+QString withoutHotKeys(QString s) {
+  s.replace("&&", "\x01");
+  s.remove('&');
+  s.replace("\x01", "&");
+  return s;
+}
+
 int ListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

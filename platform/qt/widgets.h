@@ -12,6 +12,10 @@
 
 namespace rt::qt {
 
+// A caption as shown where no hot key is drawn: each '&' that marks a hot key
+// left out, "&&" shown as one '&'.
+QString withoutHotKeys(QString s);
+
 class ListModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;

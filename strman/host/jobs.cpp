@@ -34,6 +34,7 @@
 #include "strman/util/forms.h"
 #include "platform/qt/screen.h"
 #include "strman/host/jobdisplay.h"
+#include "strman/host/names.h"
 #include "strman/host/procedures.h"
 #include "strman/host/filefaults.h"
 #include "strman/host/staging.h"
@@ -101,22 +102,32 @@ struct Arg {
   std::string given;  // as on the command line, for messages
   fs::path path;      // absolute
   std::string name;   // the runtime's name (ANSI code page)
+  std::string why;    // why it has none, when name is empty
 };
 
-// Resolves a path argument; false (with a message) when its runtime name
-// does not fit the 255 characters of a file name.
+// Resolves a path argument; false (with a message) when the runtime cannot
+// name it (names.h).
 bool resolve(const std::string& given, const fs::path& start, Arg& out) {
   out.given = given;
   out.path = (start / given).lexically_normal();
-  out.name = rt::fromUtf8(out.path.string());
-  if (out.name.size() > 240) {  // room for the scratch file's suffix
-    std::cerr << "zlsm: " << given << ": path too long\n";
+  std::string why;
+  out.name = zlsm::runtimeName(out.path, &why);
+  if (out.name.empty()) {
+    std::cerr << "zlsm: " << given << ": " << why << "\n";
     return false;
   }
   return true;
 }
 
-std::string runtimeName(const fs::path& p) { return rt::fromUtf8(p.string()); }
+// A word of the command line (a project's name, a group's, a symbol) in the
+// ANSI code page; false (with a message) when the code page cannot hold it:
+// with a '?' in its place it would be another name.
+bool ansiWord(const std::string& what, const std::string& given, std::string& out) {
+  out = rt::fromUtf8(given);
+  if (rt::toUtf8(out) == given) return true;
+  std::cerr << "zlsm: " << what << " " << given << ": it has characters the ANSI code page cannot hold\n";
+  return false;
+}
 
 const char* kindName(zl::FileKind k) {
   switch (k) {
@@ -241,9 +252,12 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
     return usage("--language: a language CODE of up to 3 letters (such as deu)");
   if (removeDuplicates && c->value != 8) return usage("--remove-duplicates is for merge-typ");
 
+  std::string groupName, languageCode;
+  if (group && !ansiWord("--group", *group, groupName)) return 1;
+  if (language && !ansiWord("--language", *language, languageCode)) return 1;
   Arg source, target, dict;
-  if (!resolve(words[1], start, source) || !resolve(words[2], start, target)) return 1;
-  if (dictionary && !resolve(*dictionary, start, dict)) return 1;
+  if (!resolve(words[1], start, source) || !resolve(words[2], start, target)) return 2;
+  if (dictionary && !resolve(*dictionary, start, dict)) return 2;
   std::error_code ec;
   if (source.path == target.path || (fs::exists(target.path, ec) && fs::equivalent(source.path, target.path, ec)))
     return usage("convert: SOURCE and TARGET are the same file");
@@ -310,7 +324,7 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
     rt::runProgram([&] {
       if (translate) zl::G_DCT = dict.name;
       zl::RunConversion(c->value, removeDuplicates ? runtimeName(sourceScratch) : source.name, runtimeName(scratch),
-                        group.value_or(""), pairs ? 2 : 1, language.value_or(""));
+                        groupName, pairs ? 2 : 1, languageCode);
       response = cl::globalResponse();
     });
   }
@@ -363,11 +377,13 @@ class ShortNames {
   ShortNames(const ShortNames&) = delete;
   ShortNames& operator=(const ShortNames&) = delete;
 
-  // A runtime name of at most `width` characters for `path`; empty when
-  // there is none.
-  std::string name(const fs::path& path, std::size_t width = 64) {
-    const std::string direct = runtimeName(path);
+  // A runtime name of at most `width` characters for `path`; empty, with
+  // `why` set, when there is none.
+  std::string name(const fs::path& path, std::string& why, std::size_t width = 64) {
+    const std::string direct = runtimeName(path, &why, static_cast<std::size_t>(-1));
+    if (direct.empty()) return direct;  // no shorter name can hold it either
     if (direct.size() <= width) return direct;
+    why = "path too long";
     if (!folder()) return std::string();
     const fs::path sub = dir_ / std::to_string(next_++);
     std::error_code ec;
@@ -375,8 +391,8 @@ class ShortNames {
     const fs::path link = sub / path.filename();
     fs::create_symlink(path, link, ec);
     if (ec) return std::string();
-    const std::string shortName = runtimeName(link);
-    return shortName.size() <= width ? shortName : std::string();
+    // The temporary folder's own name must fit as well.
+    return runtimeName(link, &why, width);
   }
   // A file of the private folder (for the build's own project files).
   fs::path file(const std::string& name) { return folder() ? dir_ / name : fs::path(); }
@@ -499,7 +515,7 @@ bool readStoredProject(const std::string& name, BuildProject& out) {
     Arg a;
     a.given = rt::toUtf8(runtime);
     a.path = fs::absolute(rt::osPath(runtime)).lexically_normal();
-    a.name = runtimeName(a.path);
+    a.name = runtimeName(a.path, &a.why);
     return a;
   };
   out.langFile = arg(langFile);
@@ -512,7 +528,12 @@ bool readStoredProject(const std::string& name, BuildProject& out) {
 
 int buildProject(const BuildProject& project, bool hotKeys) {
   if (rt::isBlank(project.langFile.name)) {
-    std::cerr << "zlsm: " << project.name << ": the project names no language file\n";
+    // (A stored name under a data folder the code page cannot hold has no
+    // runtime name as a whole.)
+    std::cerr << "zlsm: " << project.name << ": "
+              << (project.langFile.why.empty() ? "the project names no language file"
+                                               : project.langFile.given + ": " + project.langFile.why)
+              << "\n";
     return 2;
   }
   // Every file to import must be there: a missing one is reported before
@@ -536,17 +557,23 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   if (scratch.empty()) return readFailure;
   // The build works on a project of its own that stands for this one, so
   // that its names fit the records; the stored project is not changed.
-  const std::string langName = shortNames.name(scratch);
+  std::string why;
+  const std::string langName = shortNames.name(scratch, why);
+  if (langName.empty()) {
+    std::cerr << "zlsm: " << project.langFile.given << ": " << why << "\n";
+    return 2;
+  }
   const fs::path projects = shortNames.file("PROJECTS.tps"), fileList = shortNames.file("FILELIST.tps");
-  if (langName.empty() || projects.empty()) {
-    std::cerr << "zlsm: " << project.langFile.given << ": path too long\n";
+  if (projects.empty() || runtimeName(projects, &why).empty() || runtimeName(fileList, &why).empty()) {
+    std::cerr << "zlsm: the temporary folder " << fs::temp_directory_path().string() << ": "
+              << (projects.empty() ? std::string("cannot be used") : why) << "\n";
     return 2;
   }
   std::vector<std::string> names;
   for (const BuildFile& f : project.files) {
-    names.push_back(shortNames.name(f.file.path));
+    names.push_back(shortNames.name(f.file.path, why));
     if (names.back().empty()) {
-      std::cerr << "zlsm: " << f.file.given << ": path too long\n";
+      std::cerr << "zlsm: " << f.file.given << ": " << why << "\n";
       return 2;
     }
   }
@@ -635,6 +662,7 @@ int runBuild(const std::vector<std::string>& args, const fs::path& start) {
   if (!into) {
     if (words.size() != 1) return usage("build needs a PROJECT, or --into TARGET and the FILEs");
     if (clear || pictures) return usage("--clear and --pictures are for build --into (a stored project keeps its own)");
+    if (std::string name; !ansiWord("project", words[0], name)) return 2;
     if (!readStoredProject(words[0], project)) {
       std::cerr << "zlsm: no project " << words[0] << " in the data folder (zlsm projects lists them)\n";
       return 2;
@@ -645,10 +673,10 @@ int runBuild(const std::vector<std::string>& args, const fs::path& start) {
   project.name = "build";
   project.clear = clear;
   project.pictures = pictures;
-  if (!resolve(*into, start, project.langFile)) return 1;
+  if (!resolve(*into, start, project.langFile)) return 2;
   for (const std::string& w : words) {
     BuildFile f;
-    if (!resolve(w, start, f.file)) return 1;
+    if (!resolve(w, start, f.file)) return 2;
     f.source = !isTlf(f.file.path);
     project.files.push_back(f);
   }
@@ -698,7 +726,7 @@ int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
   }
   if (!into || words.empty()) return usage("import-tlf needs --into TARGET and at least one FILE");
   Arg target;
-  if (!resolve(*into, start, target)) return 1;
+  if (!resolve(*into, start, target)) return 2;
   std::vector<Arg> files(words.size());
   bool bad = false;
   for (std::size_t i = 0; i < words.size(); ++i)
@@ -709,14 +737,20 @@ int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
   ShortNames shortNames;
   const fs::path scratch = stageLangFile(staging, target, false);
   if (scratch.empty()) return readFailure;
-  const std::string langName = shortNames.name(scratch);
+  std::string why;
+  const std::string langName = shortNames.name(scratch, why);
+  if (langName.empty()) {
+    std::cerr << "zlsm: " << target.given << ": " << why << "\n";
+    return 2;
+  }
   std::vector<std::string> names;
-  for (const Arg& f : files) names.push_back(shortNames.name(f.path));
-  for (std::size_t i = 0; i < files.size(); ++i)
-    if (names[i].empty() || langName.empty()) {
-      std::cerr << "zlsm: " << (langName.empty() ? target.given : files[i].given) << ": path too long\n";
+  for (const Arg& f : files) {
+    names.push_back(shortNames.name(f.path, why));
+    if (names.back().empty()) {
+      std::cerr << "zlsm: " << f.given << ": " << why << "\n";
       return 2;
     }
+  }
   std::string error;
   std::vector<long> counts;
   counts.push_back(countEntries(scratch, zl::FileKind::Typ, error));
@@ -756,7 +790,7 @@ int runCopy(const std::vector<std::string>& args, const fs::path& start) {
     if (a.size() > 1 && a[0] == '-') return usage("copy: unknown option " + a);
   if (args.size() != 2) return usage("copy needs SOURCE TARGET");
   Arg source, target;
-  if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return 1;
+  if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return 2;
   std::error_code ec;
   if (source.path == target.path || (fs::exists(target.path, ec) && fs::equivalent(source.path, target.path, ec)))
     return usage("copy: SOURCE and TARGET are the same file (a copy over it would lose its translations)");
@@ -769,9 +803,14 @@ int runCopy(const std::vector<std::string>& args, const fs::path& start) {
   Staging staging;
   ShortNames shortNames;
   const fs::path scratch = staging.stage(target.path, false, error);
-  const std::string sourceName = shortNames.name(source.path);
-  if (scratch.empty() || sourceName.empty()) {
-    std::cerr << "zlsm: " << (scratch.empty() ? target.given + ": " + error : source.given + ": path too long") << "\n";
+  if (scratch.empty()) {
+    std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+    return staging.failedStatus();
+  }
+  std::string why;
+  const std::string sourceName = shortNames.name(source.path, why);
+  if (sourceName.empty()) {
+    std::cerr << "zlsm: " << source.given << ": " << why << "\n";
     return 2;
   }
   bool ok = true;
@@ -845,7 +884,7 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
   choice.currencyLcid = currencyLocale ? parseLocale(*currencyLocale) : choice.lcid;
   if (!choice.currencyLcid) return usage("--currency-locale: no locale " + *currencyLocale);
   if (symbol && symbol->size() > 6) return usage("--currency-symbol: at most 6 characters");
-  choice.currencySymbol = rt::fromUtf8(symbol.value_or(""));
+  if (!ansiWord("--currency-symbol", symbol.value_or(""), choice.currencySymbol)) return 1;
   if (flags) {
     char* end = nullptr;
     const unsigned long f = std::strtoul(flags->c_str(), &end, 0);
@@ -853,7 +892,7 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
     choice.flags = static_cast<std::uint32_t>(f);
   }
   Arg file;
-  if (!resolve(words[0], start, file)) return 1;
+  if (!resolve(words[0], start, file)) return 2;
   std::string error;
   if (countEntries(file.path, zl::FileKind::Typ, error) < 0) {
     std::cerr << "zlsm: " << file.given << ": " << error << "\n";
@@ -930,9 +969,10 @@ int runProcedure(const std::vector<std::string>& given, const fs::path& start) {
   const ExportedProcedure* procedure = FindProcedure(args[i]);
   if (!procedure) return usage("no procedure " + args[i] + " (zlsm procedures lists them)");
   const std::vector<std::string> procedureArgs(args.begin() + static_cast<long>(i) + 1, args.end());
+  if (std::string name; project && !ansiWord("--project", *project, name)) return 2;
   Arg lang, dict;
-  if (langFile && !resolve(*langFile, start, lang)) return 1;
-  if (dictionary && !resolve(*dictionary, start, dict)) return 1;
+  if (langFile && !resolve(*langFile, start, lang)) return 2;
+  if (dictionary && !resolve(*dictionary, start, dict)) return 2;
   if (display.kind != rt::DisplayKind::Screen) {
     std::cerr << "zlsm: run shows windows and needs a screen (no DISPLAY; --display=screen with "
                  "QT_QPA_PLATFORM=offscreen draws them off screen)\n";

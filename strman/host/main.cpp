@@ -39,6 +39,7 @@
 #include "strman/host/frame.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
+#include "strman/host/names.h"
 #include "strman/host/staging.h"
 #include "strman/process/importsource.h"
 #include "strman/process/zlsmp.h"
@@ -97,18 +98,9 @@ fs::path defaultDataDir() {
   return fs::current_path() / ".zlsm";
 }
 
-// A path from the command line as the runtime's name for it (absolute, in
-// the ANSI code page); empty, with `why` set, when it does not fit a
-// 255-character name or has characters the code page cannot hold (a '?' in
-// their place could name another file).
+// A path from the command line as the runtime's name for it (names.h).
 std::string runtimeName(const std::string& arg, std::string* why = nullptr) {
-  const std::string path = fromStart(arg).string();
-  const std::string name = rt::fromUtf8(path);
-  std::string problem;
-  if (rt::toUtf8(name) != path) problem = "the name has characters the ANSI code page cannot hold; rename the file";
-  else if (name.size() > 255) problem = "path longer than 255 characters";
-  if (why) *why = problem;
-  return problem.empty() ? name : std::string();
+  return zlsm::runtimeName(fromStart(arg), why);
 }
 
 // Starts the libraries in load order; shuts them down in reverse.
@@ -162,13 +154,11 @@ int runImport(const std::vector<std::string>& args) {
   zlsm::Staging staging;
   std::string stageError;
   const fs::path scratch = staging.stage(fromStart(target), true, stageError);
-  const std::string targetName = scratch.empty() ? std::string() : rt::fromUtf8(scratch.string());
-  // A link may lead to a file whose own name the code page cannot hold.
-  if (!targetName.empty() && rt::toUtf8(targetName) != scratch.string())
-    stageError = "the file it links to has a name the ANSI code page cannot hold";
-  if (targetName.empty() || targetName.size() > 255 || !stageError.empty()) {
-    std::cerr << "zlsm: " << target << ": " << (stageError.empty() ? "path too long" : stageError) << "\n";
-    return scratch.empty() ? staging.failedStatus() : 2;
+  // (stage() refuses a scratch file the runtime cannot name.)
+  const std::string targetName = scratch.empty() ? std::string() : zlsm::runtimeName(scratch);
+  if (targetName.empty()) {
+    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    return staging.failedStatus();
   }
   struct Source {
     std::string arg, name, why;
@@ -343,6 +333,12 @@ int runLabels(const std::vector<std::string>& args) {
     std::cerr << "zlsm: not a keyword: " << keyword << "\n";
     return 1;
   }
+  // Kept in the ANSI code page: with a '?' for a character it cannot hold,
+  // it would be another keyword.
+  if (rt::toUtf8(rt::fromUtf8(keyword)) != keyword) {
+    std::cerr << "zlsm: " << keyword << ": the keyword has characters the ANSI code page cannot hold\n";
+    return 1;
+  }
   int status = 0;
   rt::runProgram([&] {
     if (zl::RELATE_LABELS->Open() != cl::Level::Benign) {
@@ -436,7 +432,13 @@ int main(int argc, char** argv) {
   }
 
   if (command == "browse") {
+    // The frame is given the data folder by name.
     std::string why;
+    const std::string folder = zlsm::runtimeName(dataDir, &why);
+    if (folder.empty()) {
+      std::cerr << "zlsm: the data folder " << dataDir.string() << ": " << why << "\n";
+      return 2;
+    }
     if (!rt::qt::startScreen(argc, argv, "zlsm", &why)) {
       std::cerr << "zlsm: cannot use the screen: " << why << "\n";
       return 1;
@@ -445,8 +447,7 @@ int main(int argc, char** argv) {
     Libraries libraries;
     setDataFileNames();
     cl::ProgramManagers host;
-    const std::string folder = dataDir.string();
-    return rt::runProgram([&] { zlsm::StringManagerFrame(host, rt::fromUtf8(folder)); });
+    return rt::runProgram([&] { zlsm::StringManagerFrame(host, folder); });
   }
 
   // Boxes go to the terminal, with the progress of long processes (jobdisplay.h).

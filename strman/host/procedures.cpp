@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "strman/browse/dictcodes.h"
 #include "strman/browse/filelist.h"
@@ -105,8 +106,18 @@ bool CallProcedure(const ExportedProcedure& p, const std::vector<std::string>& a
       error = "PRO:GrpTo takes TARGET (1, 2 or 3) KIND (1 or 2) [LANGUAGE PATH]";
       return false;
     }
-    zl::PRO_GrpTo(static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(kind), args.size() == 4 ? args[2] : "",
-                  args.size() == 4 ? args[3] : "");
+    // The language and the file name go to the runtime in the ANSI code
+    // page; one it cannot hold would name another file.
+    std::string language, path;
+    if (args.size() == 4) {
+      language = rt::fromUtf8(args[2]);
+      path = rt::fromUtf8(args[3]);
+      if (rt::toUtf8(language) != args[2] || rt::toUtf8(path) != args[3]) {
+        error = "PRO:GrpTo: the LANGUAGE or PATH has characters the ANSI code page cannot hold";
+        return false;
+      }
+    }
+    zl::PRO_GrpTo(static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(kind), language, path);
     return true;
   }
   error = "no such procedure";

@@ -16,6 +16,7 @@
 #include "platform/core/replace.h"
 #include "platform/files/file.h"
 #include "strman/host/filefaults.h"
+#include "strman/host/names.h"
 
 namespace zlsm {
 
@@ -78,6 +79,19 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     error = std::strerror(ELOOP);
     return {};
   }
+  failedStatus_ = 2;
+  const fs::path scratch =
+      target.parent_path() / ("." + target.filename().string() + ".zlsm-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(entries_.size()));
+  // The job hands the scratch file to the runtime by name: a link may lead
+  // to a file whose own name the code page cannot hold.
+  if (std::string why; runtimeName(scratch, &why).empty()) {
+    constexpr std::size_t any = static_cast<std::size_t>(-1);
+    if (!runtimeName(given, nullptr, any).empty() && runtimeName(target, nullptr, any).empty())
+      why = "the file it links to has a name the ANSI code page cannot hold";
+    error = why;
+    return {};
+  }
   // One job at a time writes a target: a second one waits until the first
   // has put its file in place (and then starts from that file), so that
   // neither job's entries are lost.
@@ -111,9 +125,6 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     }
     ::usleep(100000);
   }
-  const fs::path scratch =
-      target.parent_path() / ("." + target.filename().string() + ".zlsm-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(entries_.size()));
   const std::string journal = scratch.string() + "-journal";
   if (journal.size() >= kPathMax || lockPath.string().size() >= kPathMax) {
     error = "path too long";

@@ -57,6 +57,7 @@ TEST_F(Vqcl, WithoutParametersTheVersionWindowNeedsAScreen) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "vqcl: the version log window needs a screen, and there is none here.\n");
   EXPECT_FALSE(fs::exists(work / "Version.vqi"));
+  EXPECT_FALSE(fs::exists(work / "VQCL55.ini"));  // nothing written before it knew
 }
 
 TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
@@ -175,9 +176,26 @@ TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(slurp(work / "t.tpl"), c.after);
   }
-  // a missing file is not created; a quote in the name is refused
+  // a missing file is not created, a folder is no file, and each says so;
+  // a quote in the name is refused
+  fs::create_directories(work / "dir.tpl");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } failures[] = {
+      {{"INCLUDE", "none.tpl", "vq.tpw"}, "VQ Install Error\nThe include line could not be added to none.tpl: no such file\n"},
+      {{"INCLUDE", "dir.tpl", "vq.tpw"},
+       "VQ Install Error\nThe include line could not be added to dir.tpl: it is a folder, not a file\n"},
+      {{"INCLUDE", "t.tpl"},
+       "VQ Install Error\nCommand line must include the file and the file to include as the second and third "
+       "parameters.\n"},
+  };
+  for (const auto& f : failures) {
+    auto r = vqcl(f.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, f.err);
+  }
   auto r = vqcl({"INCLUDE", "none.tpl", "vq.tpw"});
-  EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(work / "none.tpl"));
   spit(work / "t.tpl", "x\n");
   r = vqcl({"INCLUDE", "t.tpl", "a')\n#EXTRA('b"});
@@ -262,7 +280,10 @@ TEST_F(Vqcl, RegRegistersTheTemplateInTheRunningIde) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(peer.commands(), std::vector<std::string>{"[RegisterTemplateChain(vq.tpl,0)]"});
   EXPECT_EQ(peer.topics(), std::vector<std::string>{""});
-  EXPECT_EQ(autoPickDuringRegistration, "[Environment]\r\nAutoPick=off\r\n");
+  // off meanwhile, with the value to put back beside it (for a run killed now)
+  const std::string head = "[Environment]\r\nAutoPick=off\r\nAutoPickBeforeVqcl=";  // then its process id
+  EXPECT_EQ(autoPickDuringRegistration.substr(0, head.size()), head);
+  EXPECT_EQ(autoPickDuringRegistration.substr(autoPickDuringRegistration.size() - 6), " ask\r\n");
   EXPECT_EQ(ini(), "[Environment]\r\nAutoPick=ask\r\n");
   // the IDE answered at once: no start of its program
   std::string log = slurp(work / "VQDE.LOG");
@@ -322,9 +343,11 @@ TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {
     std::string err;
   };
   spit(work / "a,b).tpl", "x");
+  fs::create_directories(work / "dir.tpl");
   const std::vector<Case> cases = {
       {{"REG"}, "VQ Install Error\nCommand line must include a template name as the second parameter.\n"},
       {{"REG", "missing.tpl"}, "Register Error\nTemplate file does not exist.\n"},
+      {{"REG", "dir.tpl"}, "Register Error\nThe template is a folder, not a file: dir.tpl\n"},
       {{"REG", "a,b).tpl"},
        "Register Error\nThe template name must not hold brackets, parentheses, commas, quotes or control "
        "characters.\n"},
@@ -336,6 +359,78 @@ TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {
   }
   EXPECT_FALSE(fs::exists(ideIni));
   EXPECT_FALSE(fs::exists(work / "VQDE.LOG"));
+}
+
+}  // namespace
+
+namespace {
+
+// A REG killed for good (kill -9) while AutoPick is off: the next run that
+// finds the IDE puts the value back, and a REG after it keeps that value,
+// not the "off" the killed run left.
+TEST_F(Vqcl, RegKilledForGoodHasAutoPickPutBackByTheNextRun) {
+  fs::path pipe = tmp / "started";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  spit(tmp / "ide.sh", "#!/bin/sh\necho up > '" + pipe.string() + "'\n");
+  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
+  configure((tmp / "ide.sh").string());
+  spit(ideIni, "[Environment]\nAutoPick=ask\n");
+  spit(work / "vq.tpl", "#TEMPLATE\n");
+  auto running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);  // vqcl now waits for the IDE to answer
+  ::close(fd);
+  ::kill(running.pid, SIGKILL);
+  auto killed = vqtest::waitVqcl(running);
+  EXPECT_EQ(killed.status, 128 + SIGKILL);
+  ASSERT_NE(ini().find("AutoPick=off"), std::string::npos) << ini();
+
+  // Any command that finds the IDE puts it back.
+  auto r = vqcl({"USERMENU", "App", "Menu", "app"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("AutoPick setting, left off by a REG that was stopped, is ask again"), std::string::npos)
+      << r.err;
+  EXPECT_NE(ini().find("AutoPick=ask"), std::string::npos) << ini();
+  EXPECT_EQ(ini().find("vqcl"), std::string::npos) << ini();
+
+  // Killed again; this time the next command is a REG, which sees "ask" kept.
+  spit(ideIni, "[Environment]\nAutoPick=ask\n");
+  ASSERT_EQ(::unlink(pipe.c_str()), 0);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
+  p = pollfd{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);
+  ::close(fd);
+  ::kill(running.pid, SIGKILL);
+  vqtest::waitVqcl(running);
+  configure("/nonexistent/clarion");
+  vqtest::FakeIde peer(run, "dde-clarionwin");
+  ASSERT_TRUE(peer.listening());
+  std::string duringRegistration;
+  peer.onExecute = [&](const std::string&) { duringRegistration = ini(); };
+  r = vqcl({"REG", "vq.tpl"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(duringRegistration.find("AutoPick=off"), std::string::npos) << duringRegistration;
+  EXPECT_EQ(ini(), "[Environment]\nAutoPick=ask\n");
+}
+
+// Parameters are words of the ANSI code page; one with a character it cannot
+// hold (an Omega) would have become "T?.tpl": another file. Refused.
+TEST_F(Vqcl, AParameterTheCodePageCannotHoldIsRefused) {
+  configure();
+  spit(work / "T?.tpl", "x\n");
+  auto r = vqcl({"INCLUDE", "T\xCE\xA9.tpl", "vq.tpw"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ANSI code page cannot hold"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(work / "T?.tpl"), "x\n");
+  EXPECT_FALSE(fs::exists(work / "T\xCE\xA9.tpl"));
+  // one it holds (an e with dots) is the file of that name
+  spit(work / "T\xC3\xABst.tpl", "x\n");
+  r = vqcl({"INCLUDE", "T\xC3\xABst.tpl", "vq.tpw"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(slurp(work / "T\xC3\xABst.tpl"), "x\n\n#INCLUDE('vq.tpw')\n");
 }
 
 }  // namespace

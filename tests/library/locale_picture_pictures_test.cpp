@@ -2,6 +2,7 @@
 // translated to a locale, day and month names, long dates and times.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,20 @@ TEST(ZlPicTranslate, GermanDecimalCommaAndDayFirst) {
                               {"@T4", 0, "@T4"},
                               {"@T6", 0, "@T4"},
                           });
+}
+
+// A program whose locale setting was never chosen keeps 0 there: its
+// pictures follow the user's own locale, not a blank group (which showed
+// dates with blanks for separators).
+TEST(ZlPicTranslate, LocaleZeroIsTheUsersLocale) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  auto pc = engine(0);
+  EXPECT_EQ(pc->LASTERRORCODE, 0);
+  expectTranslations(*pc, {{"@D2", 0, "@D6."}, {"@N10.2", 0, "@N10.`2"}});
+  if (old) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
 TEST(ZlPicTranslate, SeparatorsAndOrders) {

@@ -1,5 +1,8 @@
 // The text-line driver: one record per line, blank padded.
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <fstream>
 #include <string>
@@ -154,23 +157,144 @@ TEST_F(FilesTest, LinesEndedByACarriageReturnAloneAreLines) {
   }
 }
 
-// A file bigger than the memory the program may have is refused with the
-// runtime's error 8, never ends the program.
-TEST_F(FilesTest, ATextFileTooBigForMemoryIsRefused) {
+// The lines a text of `bytes` holds, as records of `width`: what the driver
+// must give, worked out the plain way.
+namespace {
+
+std::vector<Line> expectedLines(std::string bytes, std::size_t width) {
+  while (!bytes.empty() && bytes.back() == '\x1A') bytes.pop_back();
+  std::vector<Line> out;
+  auto emit = [&](const std::string& line) {
+    std::size_t at = 0;
+    do {
+      std::string piece = line.substr(at, width);
+      piece.resize(width, ' ');
+      out.push_back({piece, at > 0});
+      at += width;
+    } while (at < line.size());
+  };
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      emit(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) emit(line);
+  return out;
+}
+
+}  // namespace
+
+// A source of several times the driver's read buffer (1 MiB), its lines of
+// every length and ending, so that lines, CR/LF pairs and long lines fall
+// across the buffer's ends; a run of Ctrl-Z longer than the buffer ends it.
+TEST_F(FilesTest, ASourceBiggerThanTheReadBufferReadsLikeASmallOne) {
+  std::string bytes;
+  std::uint32_t seed = 12345;
+  auto random = [&](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  while (bytes.size() < (5u << 20) / 2) {
+    const std::size_t length = random(8) == 0 ? random(5000) : random(120);
+    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>(random(7) == 0 ? '\t' : 'a' + random(26));
+    if (random(50) == 0) bytes += "\x1A in the middle stays";
+    bytes += ends[random(3)];
+  }
+  bytes += "a last line without its end";
+  bytes += std::string((3u << 20) / 2, '\x1A');
+
+  for (const std::size_t width : {std::size_t{40}, std::size_t{1000}}) {
+    SCOPED_TRACE(width);
+    std::ofstream(path("big.clw"), std::ios::binary | std::ios::trunc) << bytes;
+    rt::File f(sourceDecl(width));
+    f.setName(path("big.clw"));
+    ASSERT_TRUE(f.open());
+    const std::vector<Line> expected = expectedLines(bytes, width);
+    const std::vector<Line> got = readAll(f);
+    ASSERT_EQ(got.size(), expected.size());
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (got[i].text != expected[i].text || got[i].continued != expected[i].continued) {
+        if (++wrong < 5) ADD_FAILURE() << "record " << i << ": [" << got[i].text << "] " << got[i].continued
+                                       << ", expected [" << expected[i].text << "] " << expected[i].continued;
+      }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(f.records(), static_cast<long>(expected.size()));
+
+    // A position far into the file leads back to its record.
+    f.set();
+    const std::size_t at = expected.size() * 3 / 4;
+    for (std::size_t i = 0; i <= at; ++i) ASSERT_TRUE(f.next());
+    const std::string pos = f.position();
+    for (int i = 0; i < 1000 && f.next();) ++i;
+    f.reset(pos);
+    ASSERT_TRUE(f.next());
+    EXPECT_EQ(f.text("STR"), expected[at].text);
+    EXPECT_EQ(f.continued(), expected[at].continued);
+    ASSERT_TRUE(f.get(pos));
+    EXPECT_EQ(f.text("STR"), expected[at].text);
+
+    // A line added goes after the last one, not after the Ctrl-Z run.
+    f.close();
+    ASSERT_TRUE(f.open(0x42));
+    f.setText("STR", "added");
+    ASSERT_TRUE(f.add()) << rt::errorCode();
+    const std::vector<Line> after = readAll(f);
+    ASSERT_EQ(after.size(), expected.size() + 1);
+    EXPECT_EQ(rt::clip(after[after.size() - 2].text), rt::clip(expected.back().text));
+    EXPECT_EQ(rt::clip(after.back().text), "added");
+    f.close();
+  }
+
+  // Nothing but Ctrl-Z, more of it than the buffer holds: no lines.
+  std::ofstream(path("eof.txt"), std::ios::binary | std::ios::trunc) << std::string((5u << 20) / 2, '\x1A');
+  rt::File f(sourceDecl());
+  f.setName(path("eof.txt"));
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(readAll(f).size(), 0u);
+  EXPECT_EQ(f.records(), 0);
+}
+
+// The text is read through a buffer of a fixed size, not held whole: a
+// source far bigger than the memory the program may still take is read
+// through.
+TEST_F(FilesTest, ATextFileBiggerThanTheMemoryLeftIsReadThrough) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
 #endif
+  constexpr long kLines = 1 << 20;  // of 64 bytes: 64 MiB
   {
     std::ofstream out(path("huge.txt"), std::ios::binary);
-    out.seekp((64 << 20) - 1);
-    out << '\n';
+    std::string line(63, 'x');
+    line += '\n';
+    for (long i = 0; i < kLines; ++i) out << line;
+    ASSERT_TRUE(out.good());
   }
+  // The address space the process has now, and a little more.
+  auto roomLeft = [](rlim_t extra) {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    struct rlimit rl {};
+    rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + extra;
+    return ::setrlimit(RLIMIT_AS, &rl) == 0;
+  };
   const int status = zltest::runInChild([&] {
-    struct rlimit rl {32 << 20, 32 << 20};
-    if (::setrlimit(RLIMIT_AS, &rl) != 0) return false;
-    rt::File f(sourceDecl());
+    if (!roomLeft(24u << 20)) return false;
+    rt::File f(sourceDecl(80));
     f.setName(path("huge.txt"));
-    return !f.open(rt::ReadOnly | rt::DenyNone) && rt::errorCode() == rt::InsufficientMemoryErr;
+    if (!f.open(rt::ReadOnly | rt::DenyNone)) return false;
+    long n = 0;
+    f.set();
+    while (f.next()) ++n;
+    return n == kLines && rt::errorCode() == rt::RecordNotAvailErr && f.records() == kLines;
   });
   EXPECT_EQ(status, 0);
 }

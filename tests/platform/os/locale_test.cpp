@@ -148,6 +148,10 @@ TEST(LocaleInfo, SystemDefaultAliasesAreAccepted) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   EXPECT_EQ(GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SABBREVLANGNAME), "DEU");
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME), "DEU");
+  // The neutral locale is the user's default too (a setting left at 0).
+  unsigned err = 99;
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_NEUTRAL, LOCALE_SDATE, &err), ".");
+  EXPECT_EQ(err, 0u);
   if (saved) setenv("LC_ALL", saved->c_str(), 1);
   else unsetenv("LC_ALL");
 }
@@ -159,7 +163,6 @@ TEST(LocaleInfo, ErrorsAreWindowsNumbers) {
     unsigned error;
   } cases[] = {
       {0x3039, LOCALE_SDECIMAL, NLS_ERROR_INVALID_PARAMETER},  // no such LCID
-      {0, LOCALE_SDECIMAL, NLS_ERROR_INVALID_PARAMETER},
       {0x0400 | 0x3F0000, LOCALE_SDECIMAL, NLS_ERROR_INVALID_PARAMETER},
       {1033, 0x7777, NLS_ERROR_INVALID_FLAGS},  // no such LCTYPE
   };

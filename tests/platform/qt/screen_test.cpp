@@ -165,4 +165,36 @@ TEST(Screen, AFormOnTheScreenShowsWhatWasTypedThroughItsPicture) {
   EXPECT_TRUE(d.finished());
 }
 
+// A window whose every control has its place: its prompts still name their
+// inputs (the hot key is drawn and works), and a prompt that names nothing
+// shows no '&'. The driver compares what each label shows after every step.
+TEST(Screen, PromptsOfAPlacedWindowShowTheirHotKeysOnlyWhereTheyNameAnInput) {
+  TestDriver d;
+  d.start([] {
+    Window w(rt::win::Window, "Placed");
+    std::string name;
+    auto at = [&](int feq, int x, int y) {
+      w.setProp(feq, prop::Xpos, std::to_string(x));
+      w.setProp(feq, prop::Ypos, std::to_string(y));
+    };
+    w.add(10, ctl::Prompt, "&Name:");
+    at(10, 4, 4);
+    w.add(1, ctl::Entry, "@s20");
+    at(1, 50, 4);
+    w.add(11, ctl::Prompt, "&Totals && more");
+    at(11, 4, 20);
+    w.add(2, ctl::Button, "&OK");
+    at(2, 50, 36);
+    w.open();
+    w.bind(1, name);
+    while (w.accept())
+      if (rt::event() == ev::Accepted && rt::field() == 2) w.post(ev::CloseWindow);
+  });
+  auto w = d.window("Placed");
+  w.type(1, "abc");
+  EXPECT_EQ(w.text(1), "abc");
+  w.press(2);
+  EXPECT_TRUE(d.finished());
+}
+
 }  // namespace

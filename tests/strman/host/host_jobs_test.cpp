@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "strman/data/files.h"
+#include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "tests/support/command.h"
 #include "tests/support/scratch.h"
@@ -209,6 +210,69 @@ TEST_F(ZlsmJobs, TranslatesPicturesForALocale) {
     EXPECT_EQ(b.status, c.status) << c.args << "\n" << b.out;
     EXPECT_NE(b.out.find(c.message), std::string::npos) << c.args << "\n" << b.out;
   }
+}
+
+// Names from the command line are used as given. A name with a letter the
+// ANSI code page cannot hold (an Omega) would have become "T?..." on its way
+// to the runtime: another file, which each job must never read or write.
+TEST_F(ZlsmJobs, NamesTheCodePageCannotHoldAreRefusedNeverTakenForOthers) {
+  const std::string omega = "T\xCE\xA9";  // TΩ
+  addEntry("T?.tlf", "@d6", "", "Picture");
+  addEntry("app.tlf", "Kept", "", "String");
+  write("T?.clw", "  STRING('Not this one')\n");
+  write("T?.str", "in the way");
+  const std::string before = zltest::ScratchFolder::read(path("T?.tlf"));
+  const std::string appBefore = zltest::ScratchFolder::read(path("app.tlf"));
+  std::filesystem::create_symlink(path(omega + "-real.tlf"), path("link.tlf"));
+  const std::vector<std::string> cases = {
+      "convert typ-to-str '" + omega + ".tlf' out.str",
+      "convert typ-to-str app.tlf '" + omega + ".str'",
+      "convert merge-typ app.tlf link.tlf",  // a link to a file the code page cannot name
+      "build --into '" + omega + ".tlf' menu.clw",
+      "build --into app.tlf '" + omega + ".clw'",
+      "import-tlf --into '" + omega + ".tlf' texts.tlf",
+      "import-tlf --into app.tlf '" + omega + ".tlf'",
+      "copy '" + omega + ".tlf' new.tlf",
+      "copy app.tlf '" + omega + ".tlf'",
+      "pictures --locale deu '" + omega + ".tlf'",
+  };
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    const Result r = run(args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("ANSI code page cannot hold"), std::string::npos) << r.out;
+    EXPECT_TRUE(zltest::ScratchFolder::read(path("T?.tlf")) == before);
+    EXPECT_TRUE(zltest::ScratchFolder::read(path("app.tlf")) == appBefore);
+    EXPECT_EQ(zltest::ScratchFolder::read(path("T?.str")), "in the way");
+    for (const char* made : {"out.str", "new.tlf"}) EXPECT_FALSE(std::filesystem::exists(path(made))) << made;
+    for (const std::string& made : {omega + ".tlf", omega + ".str", omega + "-real.tlf"})
+      EXPECT_FALSE(std::filesystem::exists(path(made))) << made;
+  }
+  // Words that pick a record or go into a file are refused the same way.
+  storeProject("P?", path("app.tlf"), false, {{path("menu.clw"), false, true}});
+  Result r = run("build 'P\xCE\xA9'");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("ANSI code page cannot hold"), std::string::npos) << r.out;
+  EXPECT_TRUE(zltest::ScratchFolder::read(path("app.tlf")) == appBefore);
+  r = run("labels add 'K\xCE\xA9' String");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("ANSI code page cannot hold"), std::string::npos) << r.out;
+  EXPECT_EQ(run("labels list").out, "");
+
+  // Names the code page holds are used as they are.
+  r = run("build --into 'Z\xC3\xBCrich.tlf' 'T\xC3\xABst.clw'");
+  EXPECT_EQ(r.status, 2) << r.out;  // no such file yet
+  write("T\xC3\xABst.clw", "  STRING('From the e with dots')\n");
+  r = run("build --into 'Z\xC3\xBCrich.tlf' 'T\xC3\xABst.clw'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  rt::File file(zl::langFileDecl());
+  file.setName(rt::fromUtf8(path("Z\xC3\xBCrich.tlf")));
+  ASSERT_TRUE(file.open(rt::ReadOnly | rt::DenyNone));
+  EXPECT_EQ(file.records(), 1);
+  file.set();
+  ASSERT_TRUE(file.next());
+  EXPECT_EQ(rt::clip(file.text("LOOKUP")), "From the e with dots");
+  file.close();
 }
 
 TEST_F(ZlsmJobs, RunsTheExportedProceduresOnTheScreen) {
