@@ -310,6 +310,9 @@ std::vector<DirEntry> directory(std::string_view pathWithMask, unsigned attribut
     if (!maskMatchUtf8(osName, mask)) continue;
     DirEntry e;
     e.name = osNameToAnsi(osName);
+    // A name the code page cannot hold has no runtime name: with '?' in
+    // its place it would lead to another file, or none.
+    if (ansiToOsName(e.name) != osName) continue;
 
     struct stat st {};
     const std::string full = it->path().string();

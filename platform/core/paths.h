@@ -107,6 +107,8 @@ struct DirEntry {
 //   - Filter, as the runtime's: plain files are always listed; entries that
 //     carry HIDDEN, SYSTEM or DIRECTORY are listed only when `attributes`
 //     asks for each of those bits. "." and ".." are never listed.
+//   - A file whose name the ANSI code page cannot hold is not listed: its
+//     row's name would lead to another file, or none.
 //   - Rows come sorted by name without regard to case (then byte order).
 //   - Dates and times are local time. A folder that does not exist gives no
 //     rows and sets error 3; a listing clears the error.

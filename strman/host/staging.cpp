@@ -80,9 +80,11 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     return {};
   }
   failedStatus_ = 2;
+  // Named as every file written beside another is ("<name>.zlnew.<pid>-..."),
+  // so that one left by a job killed for good (kill -9) is removed by the
+  // next job on the target (rt::removeStaleBeside).
   const fs::path scratch =
-      target.parent_path() / ("." + target.filename().string() + ".zlsm-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(entries_.size()));
+      target.string() + ".zlnew." + std::to_string(::getpid()) + "-s" + std::to_string(entries_.size());
   // The job hands the scratch file to the runtime by name: a link may lead
   // to a file whose own name the code page cannot hold.
   if (std::string why; runtimeName(scratch, &why).empty()) {
@@ -130,6 +132,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     error = "path too long";
     return {};
   }
+  rt::removeStaleBeside(target.string());
   std::strcpy(stagedPaths[stagedCount][0], scratch.c_str());
   std::strcpy(stagedPaths[stagedCount][1], journal.c_str());
   std::strcpy(stagedPaths[stagedCount][2], lockPath.c_str());

@@ -248,6 +248,15 @@ TEST_F(DirectoryTest, EntryFields) {
   EXPECT_EQ(sub.size, 0);
 }
 
+// A row holds the name in the ANSI code page. A file whose name has a
+// character the page cannot hold (an Omega) would come as "T?.clw": a name
+// that leads to another file, or none. Such files are not listed.
+TEST_F(DirectoryTest, NamesTheCodePageCannotHoldAreNotListed) {
+  touch(tmp / "T\xCE\xA9.clw");  // TΩ
+  touch(tmp / "T\xC3\xA4.clw");  // Tä
+  EXPECT_EQ(names(tmp.path().string() + "\\T*.clw", rt::ff_::NORMAL), std::vector<std::string>{"T\xE4.clw"});
+}
+
 TEST_F(DirectoryTest, MissingFolderGivesNoRowsAndError3) {
   rt::setError(rt::FileNotFoundErr);
   EXPECT_TRUE(rt::directory((tmp / "nowhere/*.*").string(), rt::ff_::NORMAL).empty());

@@ -291,6 +291,41 @@ TEST_F(ZlsmFaults, AnUnfinishedWriteToTheTargetNeverLands) {
   EXPECT_EQ(entries(target), expected);
 }
 
+// A job killed for good (kill -9) leaves its scratch file beside the
+// target; the next job on that target removes it. A target that is a link
+// to nothing yet gets its file at the link's end, and stays a link.
+TEST_F(ZlsmFaults, WhatAKilledJobLeftGoesAndLinksStayLinks) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  auto leftovers = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(fs::path(target).parent_path())) {
+      const std::string name = e.path().filename().string();
+      if (name != "t.tlf" && name.find("t.tlf") != std::string::npos && name.find("lock") == std::string::npos)
+        out.push_back(name);
+    }
+    return out;
+  };
+  const Started killed = start({"--data", data(), "import", "--into", target, bigSource("big.clw", 60000)},
+                               scratch.file("killed.log"));
+  for (int i = 0; i < 2000 && leftovers().empty(); ++i) ::usleep(5000);
+  ASSERT_FALSE(leftovers().empty());
+  ::kill(killed.pid, SIGKILL);
+  wait(killed);
+  ASSERT_FALSE(leftovers().empty());
+  std::ofstream(scratch.file("one.clw")) << "  STRING('One more')\n";
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("one.clw")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+
+  fs::create_directory(scratch.file("real"));
+  fs::create_symlink("real/new.tlf", scratch.file("new.tlf"));
+  const Ended linked = zlsm({"--data", data(), "import", "--into", scratch.file("new.tlf"), scratch.file("one.clw")});
+  EXPECT_EQ(linked.status, 0) << linked.out;
+  EXPECT_TRUE(fs::is_symlink(scratch.file("new.tlf")));
+  EXPECT_EQ(entries(scratch.file("real/new.tlf")), (std::set<Entry>{{"One more", "String"}}));
+}
+
 // A target with broken pages, or one that is no language file: each said as
 // what it is, with its own exit status, and the target left as it was.
 TEST_F(ZlsmFaults, ADamagedOrForeignTargetIsSaidSo) {
