@@ -158,6 +158,7 @@ struct File::Impl {
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
   bool nocaseText = false;  // a NOCASE key has a text component
+  bool scratch = false;     // File::setScratch
 
   // Tells this Impl from every other one that ever lived.
   const std::uint64_t number = nextNumber();
