@@ -232,6 +232,12 @@ class File {
   // ---- Batches, locks, maintenance ------------------------------------------
   bool stream();                // STREAM: one transaction until FLUSH or CLOSE
   bool flush();
+  // A scratch file, which its writer syncs and puts in place itself once
+  // done (the batch jobs' staged copies): LOGOUT transactions over it commit
+  // without syncing the disk. A process killed at any moment still leaves
+  // it as of its last COMMIT; a crash of the machine may not, and the
+  // writer then never puts it in place.
+  void setScratch(bool scratch);
   bool lock(int seconds = 0);   // 32 when another open holds it after `seconds`
   void unlock();
   bool build();                 // recomputes and rebuilds every key

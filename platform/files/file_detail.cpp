@@ -177,7 +177,12 @@ bool ok() {
 int writeCheck(const File::Impl& impl, State& s) {
   if (!s.open) return NotOpenErr;
   if (!writable(s)) return AccessDeniedErr;
-  if (impl.decl.driver == Driver::TopSpeed && s.share.lockedByOther()) return IsLockedErr;
+  // Inside a LOGOUT the file is the transaction's: LOGOUT checked for
+  // another open's LOCK as it began and holds the file's write lock until
+  // COMMIT or ROLLBACK, so a LOCK taken meanwhile changes nothing of what
+  // the transaction may write (nor when others see it). Asking the system
+  // at every write cost about a sixth of a bulk import's time.
+  if (impl.decl.driver == Driver::TopSpeed && !s.inLogout && s.share.lockedByOther()) return IsLockedErr;
   return 0;
 }
 

@@ -151,6 +151,7 @@ struct File::Impl {
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
   bool nocaseText = false;  // a NOCASE key has a text component
+  bool scratch = false;     // File::setScratch
 
   files_detail::State& state();
   void dropThreadState(std::thread::id id);

@@ -72,6 +72,8 @@ void File::unlock() {
   clearError();
 }
 
+void File::setScratch(bool scratch) { impl_->scratch = scratch; }
+
 // ---- LOGOUT, COMMIT, ROLLBACK ----------------------------------------------------------------------
 
 bool logout(int seconds, std::initializer_list<File*> files) {
@@ -143,6 +145,10 @@ bool logout(int seconds, std::initializer_list<File*> files) {
       sqlite3_bind_text(st, 2, owner.data(), static_cast<int>(owner.size()), SQLITE_TRANSIENT);
       int rc = stepDone(st);
       if (rc != SQLITE_DONE) return refuse(LogoutErr, list[i]);
+    }
+    if (impl.scratch) {
+      const std::string off = "PRAGMA " + (i == 0 ? std::string("main") : "l" + std::to_string(i)) + ".synchronous = OFF";
+      if (!exec(conn->db, off.c_str())) return refuse(LogoutErr, list[i]);
     }
   }
   if (!exec(conn->db, "BEGIN IMMEDIATE")) return refuse(mapSqlite(sqlite3_errcode(conn->db)) == IsLockedErr ? IsLockedErr : LogoutErr, list[0]);

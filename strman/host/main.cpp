@@ -235,6 +235,30 @@ int runImport(const std::vector<std::string>& args) {
       return;
     }
     targetOpened = true;
+    // The sources share their transactions (importsource.h): the target is
+    // the staged copy, which only a finished import puts in place.
+    rt::File& targetData = mode == 1 ? static_cast<rt::File&>(zl::LANGFILE) : static_cast<rt::File&>(zl::STRINGS);
+    // Its commits need not sync the disk: the staging syncs the finished
+    // file before it takes the target's place, and a run that does not
+    // finish never puts it there.
+    struct Scratch {
+      rt::File& file;
+      explicit Scratch(rt::File& f) : file(f) { file.setScratch(true); }
+      ~Scratch() { file.setScratch(false); }
+    } scratchTarget(targetData);
+    zl::ImportBatch batch(targetData);
+    auto targetFailure = [&] {
+      std::string why = rt::clip(rt::errorText());
+      if (why.empty()) why = rt::clip(rt::errorTextOf(rt::errorCode() ? rt::errorCode() : rt::FileSystemErr));
+      for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+      std::cerr << "zlsm: nothing imported: " << targetArg << ": " << rt::toUtf8(why) << "\n";
+      status = 2;
+      writeFailed = true;
+    };
+    if (!batch.start()) {
+      targetFailure();
+      return;
+    }
     for (const Source& s : readableList) {
       // The project in this thread's record buffer carries the picture flag.
       zl::PROJECTS.clear();
@@ -257,6 +281,7 @@ int runImport(const std::vector<std::string>& args) {
       ++read;
       added += r.added;
     }
+    if (!writeFailed && !batch.finish()) targetFailure();
   });
   if (!targetOpened) return status;
   if (writeFailed) {

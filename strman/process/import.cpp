@@ -177,6 +177,9 @@ long CharacterCode(std::string_view group) {
 }
 
 std::string SourceImporter::expandCodes(const std::string& text) {
+  // Without a '<' there is no group: the parser would give the text back
+  // as it is (clipped), at the cost of a scan.
+  if (text.find('<') == std::string::npos) return rt::clip(text);
   codes_.RESET();
   codes_.SETSTRING(text);
   const std::string working = codes_.GETSTRING();

@@ -2,12 +2,6 @@
 // importsource.h; the text rules are in import.h).
 #include "strman/process/importsource.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,11 +13,13 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/files/file.h"
 #include "platform/files/view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
 #include "strman/process/import.h"
+#include "strman/process/linetrace.h"
 #include "strman/process/procdll.h"
 #include "strman/util/util.h"
 
@@ -36,57 +32,6 @@ ImportReport lastReport;
 
 // How long an import waits for another program that is writing the target.
 constexpr int kTargetWaitSeconds = 30;
-
-// ".\VQSM.LOG" holds the number of lines read so far, rewritten at every
-// line, so that after a crash it tells which line was being read. A profile
-// write per line (a locked, synced and renamed copy) would cost more than the
-// import itself: the small text is written in place at the start of the file
-// by one call. It is never mapped into memory: another program shortening
-// the file must not be able to kill the import. Readers see the INI form the
-// runtime writes.
-//
-// Imports sharing a data folder share the trace: the first one holds it
-// under a lock for its whole run; another one running meanwhile leaves both
-// trace files to it, so that they always describe one import.
-class LineTrace {
- public:
-  LineTrace() = default;
-  ~LineTrace() {
-    if (fd_ >= 0) ::close(fd_);  // drops the lock
-  }
-  LineTrace(const LineTrace&) = delete;
-  LineTrace& operator=(const LineTrace&) = delete;
-  // Opens the trace file in the current folder; false when another import
-  // holds it (or it cannot be written), and then nothing is traced.
-  bool open() {
-    if (fd_ >= 0) return true;
-    const std::string path = rt::profilePath(".\\VQSM.LOG").string();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return false;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd_, 0) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-      return false;
-    }
-    return true;
-  }
-  void write(long line) {
-    if (fd_ < 0) return;
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "[VQSM]\r\nLine=%ld\r\n", line);
-    // The text only grows (the number gains digits), so it always covers
-    // the one before.
-    // A trace that cannot be written any more (a full disk) stops; the
-    // import goes on and reports its own write failures.
-    if (n <= 0 || ::pwrite(fd_, text, static_cast<std::size_t>(n), 0) != n) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // The walk over SOURCEFILE: one call of TakeRecord per source line. A line
 // longer than the record comes in several records; they are joined again,
@@ -126,7 +71,7 @@ class SourceWalk : public cl::ProcessClass {
  private:
   void count() {
     ++*lines;
-    trace->write(*lines);
+    trace->count(*lines);
   }
   // The next record of the file.
   bool fetch(std::string& rec, bool& continued) {
@@ -200,7 +145,12 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     });
 
     lines_ = 0;
-    if (trace_.open()) rt::putIni("VQSM", "File", o.fileName, ".\\ZLSM.LOG");
+    // The trace files are the first import's of this data folder
+    // (linetrace.h). When the source's name cannot be written, the lines
+    // are not traced either: the two files describe one source or none.
+    if (trace_.open(rt::profilePath(".\\VQSM.LOG").c_str()) &&
+        !trace_.nameSource(rt::profilePath(".\\ZLSM.LOG").c_str(), o.fileName))
+      trace_.close();
 
     window_ = cl::openProgressWindow();
     Win = window_.get();
@@ -232,7 +182,17 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       // The entries are stored by one transaction: kept whole when the walk
       // ended (or was cancelled), dropped whole after a failed write, so
       // that the target is as it was before this source.
-      if (inTransaction_) {
+      if (batch_) {
+        // The batch's transaction: it commits when due; a failure drops
+        // what it holds since its last commit.
+        if (writeFailed_) {
+          batch_->sourceFailed();
+        } else if (!batch_->sourceDone()) {
+          noteWriteFailure();
+          report_.added = 0;
+        }
+        batch_ = nullptr;
+      } else if (inTransaction_) {
         if (writeFailed_) {
           rt::rollback();
         } else if (!rt::commit()) {
@@ -249,6 +209,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       if (mode_ == 2) RELATE_STRINGS->Close();
       opened_ = false;
     }
+    trace_.close();
     restoreSourceSettings();
     report_.lines = lines_;
     report_.cancelled = report_.opened && !writeFailed_ && Response == cl::RequestCancelled;
@@ -322,6 +283,8 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     // instead would sync the disk for each one.
     rt::File& target = mode_ == 1 ? static_cast<rt::File&>(LANGFILE) : static_cast<rt::File&>(STRINGS);
     if (mode_ == 1 || mode_ == 2) {
+      batch_ = ImportBatch::covering(target);
+      if (batch_) return true;  // stored by the caller's batch
       if (!rt::logout(kTargetWaitSeconds, {&target})) {
         noteWriteFailure();
         if (report_.error == rt::IsLockedErr)
@@ -382,6 +345,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
   long lines_ = 0;
   bool opened_ = false;
   bool inTransaction_ = false;
+  ImportBatch* batch_ = nullptr;
   bool writeFailed_ = false;
   int savedMode_ = 0;
   bool savedCreate_ = false;
@@ -396,5 +360,70 @@ void PRO_ImportSource(std::uint8_t mode) {
 }
 
 const ImportReport& LastImport() { return lastReport; }
+
+// ---- ImportBatch ------------------------------------------------------------
+
+namespace {
+thread_local ImportBatch* runningBatch = nullptr;
+}
+
+ImportBatch::~ImportBatch() {
+  if (active_) rt::rollback();
+  stop();
+}
+
+bool ImportBatch::start() {
+  if (runningBatch || active_) {
+    rt::setError(rt::LogoutActiveErr);
+    return false;
+  }
+  if (!begin()) return false;
+  runningBatch = this;
+  return true;
+}
+
+bool ImportBatch::begin() {
+  if (!rt::logout(kTargetWaitSeconds, {&target_})) {
+    failed_ = true;
+    stop();
+    return false;
+  }
+  active_ = true;
+  begun_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+void ImportBatch::stop() {
+  active_ = false;
+  if (runningBatch == this) runningBatch = nullptr;
+}
+
+bool ImportBatch::finish() {
+  if (!active_) return !failed_;
+  const bool ok = rt::commit();
+  failed_ = failed_ || !ok;
+  stop();
+  return ok;
+}
+
+ImportBatch* ImportBatch::covering(const rt::File& target) {
+  return runningBatch && runningBatch->active_ && &runningBatch->target_ == &target ? runningBatch : nullptr;
+}
+
+bool ImportBatch::sourceDone() {
+  if (std::chrono::steady_clock::now() - begun_ < kCommitEvery) return true;
+  if (!rt::commit()) {
+    failed_ = true;
+    stop();
+    return false;
+  }
+  return begin();
+}
+
+void ImportBatch::sourceFailed() {
+  rt::rollback();
+  failed_ = true;
+  stop();
+}
 
 }  // namespace zl

@@ -196,6 +196,31 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   EXPECT_EQ(afterUnlock, 0);
 }
 
+// A LOGOUT takes a file only when no other open holds its LOCK: its writes
+// rely on that check (they do not ask again).
+TEST_F(FilesTest, LogoutRefusesAFileAnotherProcessHasLocked) {
+  rt::File f(zltest::langDecl());
+  f.setName(path("locked.tlf"));
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  ASSERT_TRUE(f.lock(0));
+  EXPECT_EQ(zltest::runInChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("locked.tlf"));
+    if (!g.open(0x42)) return false;
+    return !rt::logout(0, {&g}) && rt::errorCode() == rt::IsLockedErr;
+  }), 0);
+  f.unlock();
+  EXPECT_EQ(zltest::runInChild([&] {
+    rt::File g(zltest::langDecl());
+    g.setName(path("locked.tlf"));
+    if (!g.open(0x42) || !rt::logout(0, {&g})) return false;
+    addLookup(g, "in the transaction");
+    return rt::errorCode() == 0 && rt::commit();
+  }), 0);
+  EXPECT_EQ(f.records(), 1);
+}
+
 TEST_F(FilesTest, LogoutCommitAndRollbackAcrossFiles) {
   rt::File a(zltest::langDecl()), b(zltest::langDecl());
   a.setName(path("a.tlf"));
@@ -349,6 +374,34 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
     ASSERT_TRUE(f.next());
     EXPECT_EQ(f.text("LOOKUP").substr(0, 6), "before");
   }
+}
+
+// Without syncs a scratch file still keeps its last COMMIT through a kill.
+TEST_F(FilesTest, AKilledWriterOfAScratchFileLeavesItsLastCommit) {
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(path("scratch.tlf"));
+    ASSERT_TRUE(f.create());
+  }
+  ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
+    rt::File f(zltest::langDecl());
+    f.setName(path("scratch.tlf"));
+    f.setScratch(true);
+    if (!f.open(0x42) || !rt::logout(1, {&f})) return false;
+    for (int i = 0; i < 3000; ++i) addLookup(f, "committed " + std::to_string(i));
+    if (!rt::commit() || !rt::logout(1, {&f})) return false;
+    for (int i = 0; i < 3000; ++i) addLookup(f, "lost " + std::to_string(i));
+    kill.waitForKill();
+  }));
+  rt::File f(zltest::langDecl());
+  f.setName(path("scratch.tlf"));
+  ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
+  EXPECT_TRUE(f.verify());
+  EXPECT_EQ(f.records(), 3000);
+  f.set();
+  int lost = 0;
+  while (f.next()) lost += f.text("LOOKUP").substr(0, 5) == "lost ";
+  EXPECT_EQ(lost, 0);
 }
 
 TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {

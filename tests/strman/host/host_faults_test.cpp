@@ -122,6 +122,49 @@ TEST_F(ZlsmFaults, ATruncatedTraceFileDoesNotKillTheImport) {
   EXPECT_EQ(entries(scratch.file("t.tlf")).size(), 60000u);
 }
 
+// An import of many sources killed midway (after its first commits):
+// the target is exactly as before the run and opens, and the next import
+// works on it as usual.
+TEST_F(ZlsmFaults, AKilledImportLeavesTheTargetAsItWas) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.clw")}).status, 0);
+  const auto before = entries(target);
+  std::vector<std::string> args{"--data", data(), "import", "--into", target};
+  for (int f = 0; f < 12; ++f) {
+    const std::string name = scratch.file("s" + std::to_string(f) + ".clw");
+    std::ofstream out(name);
+    for (int i = 0; i < 25000; ++i) out << "  STRING('Source " << f << " text " << i << "')\n";
+    args.push_back(name);
+  }
+  const Started r = start(args, scratch.file("run.log"));
+  // Past a second (a commit is due at the end of each source from then on)
+  // and into the third source.
+  const auto started = std::chrono::steady_clock::now();
+  bool running = true;
+  int status = 0;
+  while (running) {
+    running = ::waitpid(r.pid, &status, WNOHANG) == 0;
+    const std::string file = zltest::ScratchFolder::read(data() + "/ZLSM.LOG");
+    if (running && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(1200) &&
+        file.find("File=s0.clw") == std::string::npos && file.find("File=s1.clw") == std::string::npos &&
+        file.find("File=s") != std::string::npos)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(running) << "the import ended before it could be killed: " << zltest::ScratchFolder::read(r.log);
+  ::kill(r.pid, SIGKILL);
+  ASSERT_EQ(::waitpid(r.pid, &status, 0), r.pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(entries(target), before);
+
+  std::ofstream(scratch.file("one.clw")) << "  STRING('One more')\n";
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, scratch.file("one.clw")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  auto expected = before;
+  expected.insert({"One more", "String"});
+  EXPECT_EQ(entries(target), expected);
+}
+
 // Two imports at the same moment into a target that does not exist yet:
 // one creates it, the other adds to it; nothing is lost.
 TEST_F(ZlsmFaults, TwoImportsIntoANewTargetKeepBoth) {

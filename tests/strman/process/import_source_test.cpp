@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "strman/data/files.h"
@@ -237,6 +238,46 @@ TEST_F(ImportSourceTest, SourceFileDialogAsksForTheFile) {
   ASSERT_TRUE(d.finished());
   EXPECT_FALSE(zl::LastImport().opened);
   EXPECT_FALSE(std::filesystem::exists(scratch.file("target.tlf")));
+}
+
+// Sources imported by one batch share its transaction: what a second
+// program sees of the target is the batch's last commit, made at the end of
+// a source once the transaction is a second old, and at the finish.
+TEST_F(ImportSourceTest, ABatchCommitsAboutOnceASecondAndAtItsFinish) {
+  for (const char* name : {"a", "b", "c"})
+    std::ofstream(scratch.file(std::string(name) + ".clw")) << "  STRING('From " << name << "')\n";
+  const std::string target = scratch.file("target.tlf");
+  std::set<Entry> committedBeforeFinish;
+  bool started = false, finished = false;
+  long addedByC = -1;
+  rt::TestDriver d;
+  d.start([&] {
+    if (zl::RELATE_LANGFILE->Open() != cl::Level::Benign) return;
+    {
+      zl::ImportBatch batch(zl::LANGFILE);
+      started = batch.start();
+      auto import = [&](const char* name) {
+        zl::G_SOU = scratch.file(std::string(name) + ".clw");
+        zl::PRO_ImportSource(1);
+      };
+      import("a");
+      std::this_thread::sleep_for(zl::ImportBatch::kCommitEvery + std::chrono::milliseconds(100));
+      import("b");  // the transaction is due: a and b are committed
+      import("c");
+      addedByC = zl::LastImport().added;
+      committedBeforeFinish = zlsmtest::langEntries(target);
+      finished = batch.finish();
+    }
+    zl::RELATE_LANGFILE->Close();
+  });
+  ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(addedByC, 1);
+  EXPECT_EQ(committedBeforeFinish, (std::set<Entry>{{"From a", "", "String"}, {"From b", "", "String"}}));
+  EXPECT_EQ(langEntries(),
+            (std::set<Entry>{{"From a", "", "String"}, {"From b", "", "String"}, {"From c", "", "String"}}));
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
