@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/codepage.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/pdfdialog.h"
 
@@ -97,10 +98,31 @@ QString filters(const Opt& masks) {
   return out.join(";;");
 }
 
+// The runtime names files in the ANSI code page: a file whose name has a
+// character the page cannot hold is not taken (a '?' in its place would name
+// another file, or none). The user is told and picks again.
+class AnsiFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    for (const QString& f : selectedFiles()) {
+      if (rt::toUtf8(ansi(f)) == f.toStdString()) continue;
+      auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                  "The name has characters the ANSI code page cannot hold; rename the file or "
+                                  "choose another:\n" + f,
+                                  QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
-  auto* fd = new QFileDialog(parent, qs(r.title));
+  auto* fd = new AnsiFileDialog(parent, qs(r.title));
   fd->setOption(QFileDialog::DontUseNativeDialog, true);
   fd->setNameFilter(filters(r.extensions));
   // NoError: the caller deals with the file as it finds it (adds to one that

@@ -7,9 +7,11 @@
 #include <QFileDialog>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "platform/qt/gui.h"
+#include "tests/support/scratch.h"
 #include "platform/ui/props.h"
 
 namespace {
@@ -66,6 +68,30 @@ TEST(FileDialog, FollowsTheFlagsOfTheRequest) {
     EXPECT_EQ(d->acceptMode() == QFileDialog::AcceptSave && !d->testOption(QFileDialog::DontConfirmOverwrite),
               c.confirmsReplace);
     EXPECT_EQ(d->nameFilters(), QStringList({"Type File (*.tlf *.typ)", "All (*.*)"}));
+  }
+}
+
+// A file whose name the ANSI code page cannot hold (an Omega) is not taken:
+// the program would get "T?.tlf", another file's name. One it can hold is.
+TEST(FileDialog, ANameTheCodePageCannotHoldIsNotTaken) {
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  zltest::ScratchFolder tmp{"zl-filedialog"};
+  const struct {
+    std::string name;
+    bool taken;
+  } cases[] = {{"T\xCE\xA9.tlf", false}, {"T\xC3\xA4.tlf", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(tmp.path() / c.name) << "x";
+    rt::DialogRequest r;
+    r.kind = rt::DialogRequest::File;
+    r.title = "Pick";
+    std::unique_ptr<QFileDialog> d(rt::qt::makeFileDialog(nullptr, r));
+    d->setDirectory(QString::fromStdString(tmp.path().string()));
+    d->selectFile(QString::fromStdString(c.name));
+    static_cast<QDialog*>(d.get())->accept();  // as the dialog's own button does
+    EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
   }
 }
 

@@ -262,6 +262,12 @@ TEST_F(ZlfileTest, NonAsciiNamesAreUsedAsGivenOrRefused) {
   EXPECT_NE(r.out.find("records\t2\n"), std::string::npos);
 
   std::filesystem::copy_file(path("codes.tps"), path("T?st.tps"));
+  // a text file too, read by the text-line driver under that name
+  { std::ofstream(path("T\xC3\xABst.clw"), std::ios::binary) << "one\r\nZ\xFCrich\n"; }  // text in the ANSI code page
+  r = run({"dump", path("T\xC3\xABst.clw"), "--text", "20"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "LINE\none\nZ\xC3\xBCrich\n");
+
   r = run({"info", path("T\xCE\xA9st.tps")});  // an Omega: not in the code page
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("ANSI code page"), std::string::npos) << r.err;
