@@ -29,6 +29,24 @@ class Vqcl : public ::testing::Test {
   }
   vqtest::RunResult vqcl(const std::vector<std::string>& args) { return vqtest::runVqcl(work, cfg, run, args); }
   std::string ini() { return slurp(ideIni); }
+  // A REG of vq.tpl (AutoPick=ask before it) against a stand-in IDE program
+  // that only reports that it was started and never answers; returns once
+  // vqcl waits for the IDE's answer.
+  vqtest::Running regWaitingForTheIde() {
+    fs::path pipe = tmp / "started";
+    EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    spit(tmp / "ide.sh", "#!/bin/sh\necho up > '" + pipe.string() + "'\n");
+    fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
+    configure((tmp / "ide.sh").string());
+    spit(ideIni, "[Environment]\nAutoPick=ask\n");
+    spit(work / "vq.tpl", "#TEMPLATE\n");
+    auto running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 10000), 1);
+    ::close(fd);
+    return running;
+  }
 };
 
 TEST_F(Vqcl, WithoutTheIdeOnlyHelpAndAboutWork) {
@@ -316,20 +334,8 @@ TEST_F(Vqcl, RegStartsTheIdeWhenNobodyAnswers) {
 }
 
 TEST_F(Vqcl, RegInterruptedWhileWaitingForTheIdePutsAutoPickBack) {
-  // The stand-in IDE program only reports that it was started (through a
-  // pipe the test holds open) and never answers.
-  fs::path pipe = tmp / "started";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  spit(tmp / "ide.sh", "#!/bin/sh\necho up > '" + pipe.string() + "'\n");
-  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
-  configure((tmp / "ide.sh").string());
-  spit(ideIni, "[Environment]\nAutoPick=ask\n");
-  spit(work / "vq.tpl", "#TEMPLATE\n");
-  auto running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
-  pollfd p{fd, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 10000), 1);  // vqcl now waits for the IDE to answer
-  ::close(fd);
+  auto running = regWaitingForTheIde();
+  ASSERT_FALSE(HasFailure());
   ::kill(running.pid, SIGTERM);
   auto r = vqtest::waitVqcl(running);
   EXPECT_EQ(r.status, 128 + SIGTERM);
@@ -361,26 +367,12 @@ TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {
   EXPECT_FALSE(fs::exists(work / "VQDE.LOG"));
 }
 
-}  // namespace
-
-namespace {
-
 // A REG killed for good (kill -9) while AutoPick is off: the next run that
 // finds the IDE puts the value back, and a REG after it keeps that value,
 // not the "off" the killed run left.
 TEST_F(Vqcl, RegKilledForGoodHasAutoPickPutBackByTheNextRun) {
-  fs::path pipe = tmp / "started";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  spit(tmp / "ide.sh", "#!/bin/sh\necho up > '" + pipe.string() + "'\n");
-  fs::permissions(tmp / "ide.sh", fs::perms::owner_all);
-  configure((tmp / "ide.sh").string());
-  spit(ideIni, "[Environment]\nAutoPick=ask\n");
-  spit(work / "vq.tpl", "#TEMPLATE\n");
-  auto running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
-  pollfd p{fd, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 10000), 1);  // vqcl now waits for the IDE to answer
-  ::close(fd);
+  auto running = regWaitingForTheIde();
+  ASSERT_FALSE(HasFailure());
   ::kill(running.pid, SIGKILL);
   auto killed = vqtest::waitVqcl(running);
   EXPECT_EQ(killed.status, 128 + SIGKILL);
@@ -395,14 +387,9 @@ TEST_F(Vqcl, RegKilledForGoodHasAutoPickPutBackByTheNextRun) {
   EXPECT_EQ(ini().find("vqcl"), std::string::npos) << ini();
 
   // Killed again; this time the next command is a REG, which sees "ask" kept.
-  spit(ideIni, "[Environment]\nAutoPick=ask\n");
-  ASSERT_EQ(::unlink(pipe.c_str()), 0);
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  running = vqtest::startVqcl(work, cfg, run, {"REG", "vq.tpl"});
-  p = pollfd{fd, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 10000), 1);
-  ::close(fd);
+  ASSERT_EQ(::unlink((tmp / "started").c_str()), 0);
+  running = regWaitingForTheIde();
+  ASSERT_FALSE(HasFailure());
   ::kill(running.pid, SIGKILL);
   vqtest::waitVqcl(running);
   configure("/nonexistent/clarion");

@@ -12,28 +12,12 @@
 
 #include "platform/qt/gui.h"
 #include "tests/support/scratch.h"
+#include "tests/support/widgets.h"
 #include "platform/ui/props.h"
 
 namespace {
 
-// A QApplication on the offscreen platform for the test's length, unless the
-// process has an application already.
-struct Widgets {
-  std::unique_ptr<QApplication> own;
-  bool ready = false;
-  Widgets() {
-    if (QCoreApplication::instance()) {
-      ready = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-      return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char arg0[] = "test";
-    static char* argv[] = {arg0, nullptr};
-    own = std::make_unique<QApplication>(argc, argv);
-    ready = true;
-  }
-};
+using zltest::Widgets;
 
 TEST(FileDialog, FollowsTheFlagsOfTheRequest) {
   Widgets widgets;

@@ -11,27 +11,11 @@
 #include <memory>
 
 #include "platform/ui/report.h"
+#include "tests/support/widgets.h"
 
 namespace {
 
-// The dialog needs widgets: a QApplication on the offscreen platform for the
-// test's length, unless the process has an application already.
-struct Widgets {
-  std::unique_ptr<QApplication> own;
-  bool ready = false;
-  Widgets() {
-    if (QCoreApplication::instance()) {
-      ready = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-      return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char arg0[] = "test";
-    static char* argv[] = {arg0, nullptr};
-    own = std::make_unique<QApplication>(argc, argv);
-    ready = true;
-  }
-};
+using zltest::Widgets;
 
 template <class W>
 W* child(QDialog& d, const char* name) {
