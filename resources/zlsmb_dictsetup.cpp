@@ -82,6 +82,8 @@ const rt::WindowResource updateCodes(kModule, kUpdateCodes, rt::win::Window, [](
   w.add(GROUP, rt::ctl::Group, "Update Language Code");
   w.add(COD_COD_PROMPT, rt::ctl::Prompt, "Code:", GROUP);
   w.add(COD_COD, rt::ctl::Entry, "@s3", GROUP);
+  // Every keystroke reaches the form, which keeps the code in lower case as it is typed.
+  w.setProp(COD_COD, rt::prop::Imm, 1);
   w.setProp(COD_COD, rt::prop::Color, kKeyEntryColour);
   w.add(COD_DESCRIPTIONS_PROMPT, rt::ctl::Prompt, "Description:", GROUP);
   w.add(COD_DESCRIPTIONS, rt::ctl::Entry, "@s25", GROUP);

@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/qt/driverinput.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/guithread.h"
 #include "platform/qt/guiwindow.h"
@@ -229,6 +230,9 @@ class QtDriverScreen : public DriverScreen {
   }
 
   std::string inputError() override { return display_->takeInputError(); }
+
+  void runOnScreen(const std::function<void()>& f) { thread_.run(f); }
+  GuiWindow* guiWindow(const Window* w) { return thread_.gui()->window(display_->idOf(w)); }
 
   bool answer(const DialogReply& reply) override {
     bool answered = false;
@@ -459,11 +463,38 @@ class QtDriverScreen : public DriverScreen {
   bool finished_ = false;
 };
 
+QtDriverScreen* qtScreen(TestDriver& d) { return dynamic_cast<QtDriverScreen*>(d.screen()); }
+
 const bool registered = [] {
   setDriverScreenFactory([] { return std::make_unique<QtDriverScreen>(); });
   return true;
 }();
 
 }  // namespace
+
+bool onScreen(TestDriver& d, const std::function<void()>& f) {
+  QtDriverScreen* s = qtScreen(d);
+  if (!s) return false;
+  d.settle();
+  s->runOnScreen(f);
+  return true;
+}
+
+QWidget* widgetOf(TestDriver& d, const WindowHandle& w, int feq) {
+  QtDriverScreen* s = qtScreen(d);
+  GuiWindow* gw = s ? s->guiWindow(w.window()) : nullptr;
+  if (!gw) return nullptr;
+  return feq == 0 ? gw->top() : gw->widget(feq);
+}
+
+int feqOf(TestDriver& d, const WindowHandle& w, const QWidget* x) {
+  QtDriverScreen* s = qtScreen(d);
+  GuiWindow* gw = s ? s->guiWindow(w.window()) : nullptr;
+  if (!gw) return 0;
+  for (; x; x = x->parentWidget())
+    for (const ControlShot& c : gw->shot().controls)
+      if (gw->widget(c.feq) == x && c.type != ctl::Tab) return c.feq;
+  return 0;
+}
 
 }  // namespace rt::qt

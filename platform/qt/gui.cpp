@@ -70,6 +70,7 @@ void Gui::closeWindow(int id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   windows_.erase(it);
+  keyboardBack();
 }
 
 namespace {
@@ -290,11 +291,22 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
   dlg->open();
 }
 
+void Gui::keyboardBack() {
+  // The keyboard goes back to the window in front of those left (the one
+  // opened last: what the model says of the others may not have arrived
+  // yet), once the closed one has gone from the screen.
+  QTimer::singleShot(0, this, [this] {
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || windows_.empty()) return;
+    windows_.rbegin()->second->takeKeyboard();
+  });
+}
+
 void Gui::withdrawBox(int boxId) {
   auto it = boxes_.find(boxId);
   if (it == boxes_.end()) return;
   QPointer<QDialog> dlg = it->second.first;
   boxes_.erase(it);
+  keyboardBack();
   if (dlg) {
     QObject::disconnect(dlg, &QDialog::finished, nullptr, nullptr);
     dlg->close();

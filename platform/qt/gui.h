@@ -109,6 +109,8 @@ class Gui : public QObject {
   void withdrawBox(int boxId);
   // Closes every window and box (a test's program has ended).
   void reset();
+  // After a window or box goes: the keyboard to the window in front.
+  void keyboardBack();
 
   GuiWindow* window(int id);
   std::vector<GuiWindow*> windows();

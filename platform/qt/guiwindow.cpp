@@ -53,8 +53,6 @@ namespace rt::qt {
 
 namespace {
 
-const char* const kFeq = "zlFeq";
-
 bool isEditable(int type) {
   return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
          type == ctl::DropCombo;
@@ -73,41 +71,6 @@ bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
 int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
 
 QString plain(const QString& s) { return withoutHotKeys(s); }
-
-// The runtime's key code of a key press, 0 when it has none.
-int keyCode(const QKeyEvent* e) {
-  int k = e->key(), code = 0;
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) code = 'A' + (k - Qt::Key_A);
-  else if (k >= Qt::Key_0 && k <= Qt::Key_9) code = '0' + (k - Qt::Key_0);
-  else if (k >= Qt::Key_F1 && k <= Qt::Key_F12) code = key::F1 + (k - Qt::Key_F1);
-  else switch (k) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: code = key::Enter; break;
-      case Qt::Key_Escape: code = key::Esc; break;
-      case Qt::Key_Tab: code = key::Tab; break;
-      case Qt::Key_Backspace: code = key::Backspace; break;
-      case Qt::Key_Space: code = key::Space; break;
-      case Qt::Key_Left: code = key::Left; break;
-      case Qt::Key_Right: code = key::Right; break;
-      case Qt::Key_Up: code = key::Up; break;
-      case Qt::Key_Down: code = key::Down; break;
-      case Qt::Key_Home: code = key::Home; break;
-      case Qt::Key_End: code = key::End; break;
-      case Qt::Key_PageUp: code = 0x21; break;
-      case Qt::Key_PageDown: code = 0x22; break;
-      case Qt::Key_Insert: code = key::Insert; break;
-      case Qt::Key_Delete: code = key::Delete; break;
-      default: return 0;
-    }
-  if (e->modifiers() & Qt::ShiftModifier) code |= key::Shift;
-  if (e->modifiers() & Qt::ControlModifier) code |= key::Ctrl;
-  if (e->modifiers() & Qt::AltModifier) code |= key::Alt;
-  return code;
-}
-
-bool alerted(const std::vector<int>& alerts, int code) {
-  return std::find(alerts.begin(), alerts.end(), code) != alerts.end();
-}
 
 // Characters a picture shows at most ("@s40" 40, "@d6" 10, "@n9.2" 12).
 int pictureChars(const std::string& pic) {
@@ -176,47 +139,6 @@ bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) 
 
 }  // namespace
 
-// Watches the window and its controls: closing, moving and resizing the
-// window, and alerted keys.
-class TopFilter : public QObject {
- public:
-  explicit TopFilter(GuiWindow* w) : w_(w) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::Close:
-        if (o == w_->top_) {
-          e->ignore();
-          w_->commitEdits();
-          w_->act([](Window& w) { user::close(w); });
-          return true;
-        }
-        break;
-      case QEvent::Move:
-      case QEvent::Resize:
-        if (o == w_->top_) w_->userPlaced();
-        break;
-      case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        QVariant f = o->property(kFeq);
-        int feq = f.isValid() ? f.toInt() : 0;
-        int code = keyCode(k);
-        if (code && w_->keyPressed(feq, code)) return true;
-        if (o == w_->top_ && k->key() == Qt::Key_Escape && qobject_cast<QDialog*>(w_->top_)) {
-          // Esc closes a window the way its close button does: the program decides.
-          w_->act([](Window& w) { user::close(w); });
-          return true;
-        }
-        break;
-      }
-      default: break;
-    }
-    return false;
-  }
-
- private:
-  GuiWindow* w_;
-};
-
 GuiWindow::GuiWindow(Gui* gui, const WindowShot& shot) : gui_(gui), shot_(shot) {
   placeTimer_ = new QTimer;
   placeTimer_->setSingleShot(true);
@@ -228,6 +150,8 @@ GuiWindow::GuiWindow(Gui* gui, const WindowShot& shot) : gui_(gui), shot_(shot) 
   applyWindow(nullptr);
   for (const auto& c : shot_.controls) applyControl(c, nullptr);
   firstPlace();
+  placeEditors();
+  followFocus(nullptr);
 }
 
 GuiWindow::~GuiWindow() {
@@ -252,58 +176,6 @@ QAction* GuiWindow::action(int feq) const {
 QMenu* GuiWindow::menu(int feq) const {
   auto it = menus_.find(feq);
   return it == menus_.end() ? nullptr : it->second.data();
-}
-
-void GuiWindow::act(std::function<void(Window&)> f, bool activeOnly) {
-  if (ScreenDisplay* d = gui_->display()) d->act(shot_.id, std::move(f), activeOnly);
-}
-
-void GuiWindow::watch(QWidget* w, int feq) {
-  w->setProperty(kFeq, feq);
-  w->installEventFilter(filter_);
-}
-
-bool GuiWindow::keyPressed(int feq, int code) {
-  const ControlShot* c = feq ? shot_.control(feq) : nullptr;
-  if (!alerted(shot_.alerts, code) && !(c && alerted(c->alerts, code))) return false;
-  commitEdits();
-  act([feq, code](Window& w) { user::pressKey(w, feq, code); });
-  return true;
-}
-
-void GuiWindow::commitEdits() {
-  for (const auto& c : shot_.controls) {
-    if (!isEditable(c.type)) continue;
-    QWidget* w = widget(c.feq);
-    if (!w) continue;
-    QString text;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) text = t->toPlainText();
-    else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) text = s->text();
-    else if (auto* b = qobject_cast<QComboBox*>(w)) text = b->currentText();
-    else continue;
-    std::string now = ansi(text);
-    if (now == shownText_[c.feq]) continue;
-    shownText_[c.feq] = now;
-    int feq = c.feq;
-    act([feq, now](Window& w) { user::type(w, feq, now); });
-  }
-}
-
-void GuiWindow::typed(int feq, const QString& text) {
-  QWidget* w = widget(feq);
-  if (!w) return;
-  {
-    QSignalBlocker block(w);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
-    else if (auto* s = dynamic_cast<SpinEdit*>(w)) s->setText(text);
-    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(text);
-  }
-  std::string now = ansi(text);
-  shownText_[feq] = now;
-  commitEdits();  // other controls' pending typing first, as leaving them would
-  act([feq, now](Window& w) { user::type(w, feq, now); });
 }
 
 void GuiWindow::setUsable(bool on) {
@@ -337,7 +209,7 @@ class WholeToolBar : public QToolBar {
 
 
 void GuiWindow::build() {
-  filter_ = new TopFilter(this);
+  filter_ = makeFilter();
   QFont font = QApplication::font();
   if (std::string n = shot_.prop(prop::FontName); !n.empty()) font.setFamily(fontFamily(n));
   if (int s = number(shot_.prop(prop::FontSize)); s > 0) font.setPointSize(s);
@@ -356,6 +228,7 @@ void GuiWindow::build() {
     if (c.type == ctl::ToolBar && !toolFeq) toolFeq = c.feq;
   }
   content_ = new QWidget;
+  content_->installEventFilter(filter_);  // clicks on the window itself
   layoutChildren(0, content_);
   if (frame) {
     main_ = new QMainWindow;
@@ -514,7 +387,7 @@ bool positioned(const ControlShot& c) { return !c.prop(prop::Xpos).empty() && !c
 void GuiWindow::layoutChildren(int parent, QWidget* host) {
   std::vector<const ControlShot*> kids;
   for (const auto& c : shot_.controls)
-    if (c.parent == parent && !isMenuPart(c.type)) kids.push_back(&c);
+    if (c.parent == parent && !isMenuPart(c.type) && !(c.type == ctl::Region && !positioned(c))) kids.push_back(&c);
   const bool absolute = !kids.empty() && std::all_of(kids.begin(), kids.end(), [](auto* c) { return positioned(*c); });
   if (absolute) {
     // Where every control has its place, the places are kept. A prompt still
@@ -536,6 +409,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       bottom = std::max(bottom, y + ht);
     }
     host->setMinimumSize(right + 8, bottom + 8);
+    overlayRegions(parent, host);
     return;
   }
   const ControlShot* self = parent ? shot_.control(parent) : nullptr;
@@ -549,6 +423,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       if (QWidget* w = makeControl(*kids[i], host))
         grid->addWidget(w, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
     for (int col = 0; col < columns; ++col) grid->setColumnStretch(col, 1);
+    overlayRegions(parent, host);
     return;
   }
   auto* grid = new QGridLayout(host);
@@ -633,6 +508,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       place(w, 0, 3, c);
   }
   if (!stretched) grid->setRowStretch(row, 1);
+  overlayRegions(parent, host);
 }
 
 QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
@@ -658,7 +534,6 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
     case ctl::Entry: {
       auto* e = new QLineEdit(host);
       e->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 30) + 12);
-      QObject::connect(e, &QLineEdit::editingFinished, [this] { commitEdits(); });
       w = e;
       break;
     }
@@ -673,7 +548,6 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
     case ctl::Spin: {
       auto* s = new SpinEdit(host);
       s->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 20) + 30);
-      QObject::connect(s, &QAbstractSpinBox::editingFinished, [this] { commitEdits(); });
       w = s;
       break;
     }
@@ -684,15 +558,6 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
       b->setEditable(c.type != ctl::DropList);
       b->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 8, 30) + 30);
       b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      if (c.type == ctl::DropList) {
-        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this, feq](int index) {
-          commitEdits();
-          act([feq, index](Window& w) { user::selectRow(w, feq, index + 1); });
-        });
-      } else {
-        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this](int) { commitEdits(); });
-        QObject::connect(b->lineEdit(), &QLineEdit::editingFinished, [this] { commitEdits(); });
-      }
       w = b;
       break;
     }
@@ -714,72 +579,22 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
       v->setMinimumHeight((fm.height() + 4) * 6);
       v->setMinimumWidth(fm.averageCharWidth() * 30);
       v->setContextMenuPolicy(Qt::CustomContextMenu);
-      QObject::connect(v, &QTableView::clicked, [this, feq](const QModelIndex& i) {
-        commitEdits();
-        int row = i.row() + 1, column = i.column() + 1;
-        act([feq, row, column](Window& w) { user::clickCell(w, feq, row, column); });
-      });
-      QObject::connect(v, &QTableView::doubleClicked, [this, feq](const QModelIndex& i) {
-        int row = i.row() + 1;
-        act([feq, row](Window& w) { user::doubleClick(w, feq, row); });
-      });
-      QObject::connect(v, &QTableView::customContextMenuRequested, [this, feq, v](const QPoint& p) {
-        int row = v->indexAt(p).row() + 1;
-        act([feq, row](Window& w) {
-          if (row > 0) user::selectRow(w, feq, row);
-          user::pressKey(w, feq, key::MouseRight);
-        });
-      });
-      // A click on a column's header: the browse sorts by it where it can
-      // (the right button: its header menu).
-      QHeaderView* header = v->horizontalHeader();
-      header->setSectionsClickable(true);
-      header->setContextMenuPolicy(Qt::CustomContextMenu);
-      QObject::connect(header, &QHeaderView::sectionClicked, [this, feq, header](int logical) {
-        int column = header->visualIndex(logical) + 1;
-        commitEdits();
-        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseLeft); });
-      });
-      QObject::connect(header, &QHeaderView::customContextMenuRequested, [this, feq, header](const QPoint& p) {
-        int logical = header->logicalIndexAt(p);
-        if (logical < 0) return;
-        int column = header->visualIndex(logical) + 1;
-        commitEdits();
-        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseRight); });
-      });
-      v->viewport()->setProperty(kFeq, feq);
-      v->viewport()->installEventFilter(filter_);
       w = v;
       break;
     }
     case ctl::Button: {
       auto* b = new QPushButton(host);
       b->setAutoDefault(false);
-      QObject::connect(b, &QPushButton::clicked, [this, feq] {
-        commitEdits();
-        act([feq](Window& w) { user::press(w, feq); });
-      });
       w = b;
       break;
     }
     case ctl::Check: {
-      auto* b = new QCheckBox(host);
-      QObject::connect(b, &QCheckBox::clicked, [this, feq](bool on) {
-        commitEdits();
-        act([feq, on](Window& w) { user::check(w, feq, on); });
-      });
-      w = b;
+      w = new QCheckBox(host);
       break;
     }
     case ctl::Radio: {
       auto* b = new QRadioButton(host);
       b->setAutoExclusive(false);
-      QObject::connect(b, &QRadioButton::clicked, [this, feq, b] {
-        QSignalBlocker block(b);
-        b->setChecked(true);
-        commitEdits();
-        act([feq](Window& w) { user::chooseRadio(w, feq); });
-      });
       w = b;
       break;
     }
@@ -800,15 +615,6 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
         widgets_[k.feq] = page;
         sheetOfTab_[k.feq] = t;
       }
-      QObject::connect(t, &QTabWidget::currentChanged, [this, feq, t](int index) {
-        QWidget* page = t->widget(index);
-        int tab = 0;
-        for (const auto& [f, s] : sheetOfTab_)
-          if (s == t && widget(f) == page) tab = f;
-        if (!tab) return;
-        commitEdits();
-        act([feq, tab](Window& w) { user::selectTab(w, feq, tab); });
-      });
       w = t;
       break;
     }
@@ -825,10 +631,10 @@ QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
       w = f;
       break;
     }
-    default: return nullptr;  // images, boxes, panels and regions show nothing here
+    case ctl::Region: w = makeRegion(c, host); break;
+    default: return nullptr;  // images, boxes and panels show nothing here
   }
-  widgets_[feq] = w;
-  watch(w, feq);
+  wire(c, w);
   return w;
 }
 
@@ -851,6 +657,7 @@ void GuiWindow::update(const WindowShot& shot) {
     menus_.clear();
     sheetOfTab_.clear();
     shownText_.clear();
+    overlays_.clear();
     delete filter_;
     filter_ = nullptr;
     shot_ = shot;
@@ -861,6 +668,8 @@ void GuiWindow::update(const WindowShot& shot) {
     if (g.isValid()) top_->setGeometry(g);
     if (shown) top_->show();
     applying_ = false;
+    placeEditors();
+    followFocus(nullptr);
     return;
   }
   WindowShot old = std::move(shot_);
@@ -876,6 +685,8 @@ void GuiWindow::update(const WindowShot& shot) {
     if (c == o && !radioOfChangedOption && !isEditable(c.type)) continue;
     applyControl(c, &o);
   }
+  placeEditors();
+  followFocus(&old);
 }
 
 void GuiWindow::applyWindow(const WindowShot* old) {
@@ -993,7 +804,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   auto refresh = [&](const QString& current, const std::function<void()>& set) {
     // The model's text replaces what the control shows unless the user is
     // typing there (and the model did not change it meanwhile).
-    bool typing = ansi(current) != shownText_[c.feq];
+    bool typing = !hidden && ansi(current) != shownText_[c.feq];
     if ((modelChanged || !typing) && ansi(current) != screen) set();
     shownText_[c.feq] = screen;
   };
@@ -1036,6 +847,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
       auto* e = static_cast<QLineEdit*>(w);
       e->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
       refresh(e->text(), [&] { e->setText(qs(screen)); });
+      showSelection(c, old);
       break;
     }
     case ctl::Text: {
@@ -1108,7 +920,9 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
       }
       int sel = number(c.prop(prop::Selected));
       if (sel >= 1 && sel <= m->rowCount()) {
-        QModelIndex i = m->index(sel - 1, 0);
+        // The cursor stands in the column the program knows (Left and Right move it).
+        const int column = std::clamp(number(c.prop(prop::Column), 1) - 1, 0, std::max(0, m->columnCount() - 1));
+        QModelIndex i = m->index(sel - 1, column);
         v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         v->scrollTo(i);
       } else {

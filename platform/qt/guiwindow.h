@@ -13,12 +13,15 @@
 #include "platform/qt/snapshot.h"
 
 class QAction;
+class QObject;
 class QTimer;
 class QLabel;
 class QMainWindow;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QKeyEvent;
+class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -50,11 +53,15 @@ class GuiWindow {
   std::vector<QLabel*> statusZones() const { return zones_; }
   // The user typed `text` into an editable control and committed it.
   void typed(int feq, const QString& text);
-  // Sends typing the user has not yet committed (before another of his actions).
-  void commitEdits();
+  // Sends typing the user has not yet committed (before another of his
+  // actions), except in control `except`, and where `except` is a list, in
+  // the controls that edit its cells in place.
+  void commitEdits(int except = 0);
   // The user puts the window at `dlu` (dialog units), as a drag of its
   // frame would: the model hears of it at once.
   void placeByUser(const QRect& dlu);
+  // The keyboard comes to this window (it is brought to the front).
+  void takeKeyboard();
   // Enables or disables the whole window (lower windows of a thread with a modal one).
   void setUsable(bool on);
   // The user's input for this window.
@@ -76,8 +83,31 @@ class GuiWindow {
   void userPlaced();
   // The control's own font and colours.
   void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
+  // ---- input (guiinput.cpp) ----
   void watch(QWidget* w, int feq);
+  // Connects a new control's widget to the user's actions.
+  void wire(const ControlShot& c, QWidget* w);
+  QWidget* makeRegion(const ControlShot& c, QWidget* host);
+  // Regions without a place of their own, over what they cover.
+  void overlayRegions(int parent, QWidget* host);
+  void keepOverlays(QObject* resized);
   bool keyPressed(int feq, int code);
+  bool takeKey(QObject* o, QKeyEvent* k);
+  // Alt and a letter: the control of this window with that hot key (acted on when `perform`).
+  bool hotKey(QKeyEvent* k, bool perform);
+  QPushButton* defaultButton() const;
+  QString editText(int feq) const;
+  // The list whose cells control `feq` edits in place now (0 when none).
+  int editedList(int feq) const;
+  // The focus where the program put it (a new window: its first input).
+  void followFocus(const WindowShot* old);
+  QWidget* focusTarget(int feq) const;
+  QWidget* firstInput() const;
+  // An entry with immediate events shows the part the program selected (its
+  // completion of what was typed).
+  void showSelection(const ControlShot& c, const ControlShot* old);
+  // Controls that edit a list's cell in place, over their cells.
+  void placeEditors();
 
   Gui* gui_;
   WindowShot shot_;
@@ -100,7 +130,9 @@ class GuiWindow {
   QRect known_;  // the geometry (dialog units) the model has
   QTimer* placeTimer_ = nullptr;
   void reportPlace();
-  TopFilter* filter_ = nullptr;
+  QObject* filter_ = nullptr;  // a TopFilter (guiinput.cpp) watching the window and its controls
+  QObject* makeFilter();
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> overlays_;  // regions and what they lie over
   friend class TopFilter;
 };
 

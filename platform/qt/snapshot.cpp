@@ -14,7 +14,8 @@ constexpr int kControlProps[] = {
     prop::Selected,  prop::ChoiceFEQ,  prop::Progress, prop::RangeLow,   prop::RangeHigh, prop::Value,
     prop::Xpos,      prop::Ypos,       prop::Width,    prop::Height,     prop::Icon,      prop::FontName,
     prop::FontSize,  prop::FontStyle,  prop::FontColor, prop::Color, prop::SelectedColor, prop::SelectedFillColor, prop::Std,       prop::Hide,
-    prop::Disable,   prop::Key,        prop::Req,      prop::Upr,        prop::Imm};
+    prop::Disable,   prop::Key,        prop::Req,      prop::Upr,        prop::Imm,
+    prop::SelEnd,    prop::Default,    prop::Cursor,   prop::Column};
 
 constexpr int kWindowProps[] = {prop::Text,     prop::Xpos,      prop::Ypos,     prop::Width,    prop::Height,
                                 prop::Icon,     prop::FontName,  prop::FontSize, prop::FontStyle, prop::FontColor,
@@ -79,6 +80,8 @@ WindowShot take(const Window& w, int id) {
   int zones = std::atoi(w.prop(0, prop::Status).c_str());
   for (int z = 1; z <= zones && z <= 32; ++z) s.status.push_back(w.prop(0, prop::StatusText, z));
   s.alerts = alertsOf(w, 0);
+  s.focus = w.focus();
+  s.focusRequests = w.focusRequests();
   for (int feq : w.fieldOrder()) {
     const Control* c = w.control(feq);
     ControlShot cs;
@@ -97,6 +100,14 @@ WindowShot take(const Window& w, int id) {
       cs.rows.reserve(static_cast<std::size_t>(n));
       for (int r = 1; r <= n; ++r) cs.rows.push_back(w.row(feq, r));
       if (cs.type == ctl::List && c->source()) cs.colours = coloursOf(w, feq, *c->source(), n);
+      if (cs.type == ctl::List) {
+        const int columns = ListFormat::parse(w.prop(feq, prop::Format)).columnCount();
+        for (int col = 1; col <= columns; ++col)
+          if (int e = std::atoi(w.prop(feq, prop::Edit, col).c_str()); e != 0) {
+            cs.editors.resize(static_cast<std::size_t>(columns), 0);
+            cs.editors[static_cast<std::size_t>(col - 1)] = e;
+          }
+      }
     }
     s.controls.push_back(std::move(cs));
   }

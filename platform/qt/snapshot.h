@@ -20,6 +20,9 @@ struct ControlShot {
   // text, background, selected text and selected background (0x00BBGGRR,
   // -1 for none), from the four queue fields after the column's own.
   std::vector<std::vector<std::array<long, 4>>> colours;
+  // Lists: the control that edits each column in place (PROP:Edit, by
+  // column; 0 where none), empty when no column has one.
+  std::vector<int> editors;
   bool enabled = true, visible = true;         // with the containers taken into account
   std::string prop(int p) const {
     auto it = props.find(p);
@@ -34,6 +37,8 @@ struct WindowShot {
   int thread = 0;
   bool active = false;  // its thread's active window
   bool first = false;   // the first window its thread has open (the bottom of its thread)
+  int focus = 0;        // the control with the focus in the model
+  int focusRequests = 0;  // how often the program has SELECTed: the screen follows a new request
   std::map<int, std::string> props;
   std::vector<std::string> status;  // the status bar zones' texts
   std::vector<int> alerts;

@@ -116,6 +116,8 @@ class WindowHandle {
 
   // Runs f(Window&) while holding the baton, for anything not covered above.
   void with(const std::function<void(Window&)>& f);
+  // The program's window (to find it on the screen; not for playing the user).
+  const Window* window() const { return w_; }
 
  private:
   friend class TestDriver;

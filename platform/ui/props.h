@@ -97,6 +97,7 @@ constexpr int Modal = 0x7F11;
 constexpr int PageNo = 0x7F12;      // report control: shows the page number through its picture
 constexpr int PageBefore = 0x7F13;  // report band: starts a new page before it prints
 constexpr int Std = 0x7F14;         // button or menu item: its standard action (stdaction::)
+constexpr int Default = 0x7F15;     // button: the one Enter presses (DEFAULT; a window's OK has it unless another does)
 // Printing (numbers kept apart from the window properties above).
 constexpr int Fill = 0x7F30;        // BOX: fill colour (0x00BBGGRR; -1 or none: not filled)
 constexpr int LineWidth = 0x7F31;   // LINE, BOX: pen width in report units (0: the thinnest)

@@ -37,7 +37,7 @@ void type(Window& w, int feq, const std::string& text) {
   Control& c = input(w, feq);
   if (!typeable(c.type())) throw std::runtime_error("cannot type into control " + std::to_string(feq));
   if (!w.prop(feq, prop::ReadOnly).empty()) fail(feq, "is read-only");
-  w.select(feq);
+  w.focusByUser(feq);
   w.enter(feq, text);
   w.post(ev::Accepted, feq);
 }
@@ -74,7 +74,7 @@ void selectRow(Window& w, int listFeq, int rowNumber) {
   if (!isList(c.type())) fail(listFeq, "is not a list");
   if (rowNumber < 1 || rowNumber > w.rows(listFeq))
     throw std::runtime_error("list " + std::to_string(listFeq) + " has no row " + std::to_string(rowNumber));
-  w.select(listFeq);
+  w.focusByUser(listFeq);
   w.setProp(listFeq, prop::Selected, rowNumber);
   w.post(ev::NewSelection, listFeq);
 }
@@ -93,6 +93,40 @@ void clickCell(Window& w, int listFeq, int rowNumber, int column) {
   selectRow(w, listFeq, rowNumber);
   if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0))
     w.post(ev::AlertKey, listFeq, key::MouseLeft);
+}
+
+void moveTo(Window& w, int listFeq, int rowNumber, int column) {
+  Control& c = input(w, listFeq);
+  if (c.type() != ctl::List) fail(listFeq, "is not a list");
+  if (column > 0) w.setProp(listFeq, prop::Column, column);
+  if (rowNumber != w.choice(listFeq)) selectRow(w, listFeq, rowNumber);
+}
+
+void keystroke(Window& w, int feq, const std::string& text, int caret, int keycode) {
+  Control& c = input(w, feq);
+  if (!typeable(c.type())) fail(feq, "takes no typing");
+  if (!w.prop(feq, prop::ReadOnly).empty()) fail(feq, "is read-only");
+  w.focusByUser(feq);
+  w.setProp(feq, prop::ScreenText, text);
+  w.setProp(feq, prop::SelStart, caret);
+  w.setProp(feq, prop::SelEnd, caret - 1);
+  w.post(ev::NewSelection, feq, keycode);
+}
+
+void clickRegion(Window& w, int feq) {
+  Control& c = input(w, feq);
+  if (c.type() != ctl::Region) fail(feq, "is not a region");
+  if (w.alerted(key::MouseLeft, feq) || w.alerted(key::MouseLeft, 0)) {
+    w.post(ev::AlertKey, feq, key::MouseLeft);
+    return;
+  }
+  w.post(ev::MouseDown, feq, key::MouseLeft);
+  w.post(ev::MouseUp, feq, key::MouseLeft);
+  w.post(ev::Accepted, feq);
+}
+
+void focus(Window& w, int feq) {
+  if (w.has(feq)) w.focusByUser(feq);
 }
 
 void clickHeader(Window& w, int listFeq, int column, int button) {

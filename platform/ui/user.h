@@ -28,6 +28,21 @@ void chooseRadio(Window& w, int radioFeq);
 void selectRow(Window& w, int listFeq, int rowNumber);  // EVENT:NewSelection
 void doubleClick(Window& w, int listFeq, int rowNumber);
 void clickCell(Window& w, int listFeq, int rowNumber, int column);
+// The list's cursor moved by the keyboard (arrows, Page Up/Down, Home/End,
+// type-ahead) to `rowNumber` and column `column` (0: unchanged): PROP:Column
+// tells the column; a new row is selected as a click selects it
+// (EVENT:NewSelection).
+void moveTo(Window& w, int listFeq, int rowNumber, int column);
+// A key typed into an entry with immediate events (PROP:Imm): the entry
+// shows `text` with the caret before character `caret` (1 = the first),
+// nothing selected, and EVENT:NewSelection comes with the key's code. The
+// variable is not set: the program reads the screen when it wants it.
+void keystroke(Window& w, int feq, const std::string& text, int caret, int keycode);
+// A click on a region: EVENT:AlertKey when the left button is alerted on it
+// or on the window; otherwise EVENT:MouseDown, EVENT:MouseUp and EVENT:Accepted.
+void clickRegion(Window& w, int feq);
+// The user moved the focus to a control (Tab, a click): no event.
+void focus(Window& w, int feq);
 // A click on the header of the column shown at place `column` with mouse
 // button `button` (key::MouseLeft or key::MouseRight): EVENT:HeaderPressed.
 void clickHeader(Window& w, int listFeq, int column, int button);

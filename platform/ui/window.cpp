@@ -3,6 +3,7 @@
 #include "platform/ui/window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 
@@ -40,6 +41,7 @@ bool isFlag(int p) {
     case prop::Modal:
     case prop::PageNo:
     case prop::PageBefore:
+    case prop::Default:
       return true;
     default:
       return false;
@@ -54,6 +56,14 @@ bool truthy(const std::string& v) {
   double d = std::strtod(v.c_str() + i, &end);
   if (end != v.c_str() + i) return d != 0;
   return true;  // a non-numeric, non-blank text is true
+}
+
+// "OK", "&OK", "&Ok" and the like.
+bool isOkCaption(const std::string& text) {
+  std::string letters;
+  for (char ch : text)
+    if (ch != '&') letters += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return letters == "OK";
 }
 
 std::string withoutAmpersand(const std::string& s) {
@@ -164,6 +174,14 @@ Control* Window::makeControl(int feq, int type, int parent) {
 Control* Window::add(int feq, int type, const std::string& text, int parent) {
   Control* c = makeControl(feq, type, parent);
   if (c && !text.empty()) c->props_[{prop::Text, 0}] = text;
+  // Enter presses a window's OK button when no button of its own is the
+  // default: the button declared with the caption "OK" (before any
+  // translation changes it).
+  if (c && type == ctl::Button && isOkCaption(text)) {
+    bool taken = false;
+    for (const auto& o : controls_) taken = taken || o->props_.count({prop::Default, 0}) != 0;
+    if (!taken) c->props_.emplace(std::make_pair(prop::Default, 0), std::string(1, '1'));
+  }
   return c;
 }
 
@@ -416,6 +434,13 @@ std::string Window::picture(int feq) const {
 }
 
 void Window::select(int feq) {
+  if (feq == 0 || has(feq)) {
+    focus_ = feq;
+    ++focusRequests_;
+  }
+}
+
+void Window::focusByUser(int feq) {
   if (feq == 0 || has(feq)) focus_ = feq;
 }
 

@@ -186,6 +186,11 @@ class Window {
   std::string contents(int feq) const { return prop(feq, prop::ScreenText); }
   void select(int feq);  // SELECT: the control gets the focus
   int focus() const { return focus_; }
+  // How many times the program has SELECTed a control: a screen moves its
+  // focus when this changes, not when the user moved it himself.
+  int focusRequests() const { return focusRequests_; }
+  // The user put the focus on a control (a click, Tab): no request of the program.
+  void focusByUser(int feq);
   // CHOICE: a list's selected row, a sheet's selected tab number, an option's radio number.
   int choice(int feq) const;
   // A list's row as shown: one text per column, each the column's queue field
@@ -227,6 +232,7 @@ class Window {
   std::map<int, Control*> index_;
   std::map<std::pair<int, int>, std::string> props_;  // the window's own
   int focus_ = 0;
+  int focusRequests_ = 0;
 
   // Event-loop state (guarded by the scheduler's lock where threads meet).
   bool open_ = false;

@@ -1,0 +1,697 @@
+// A window's input: what the person does with the keyboard and the mouse
+// reaches the program as the test driver's user operations (platform/ui/user.h),
+// and the program's requests that concern input (SELECT, edit in place,
+// immediate entries) reach the widgets.
+//
+// Keyboard handling follows the runtime, not Qt's defaults:
+// - an alerted key goes to the program first, wherever it is pressed;
+// - Enter on a button presses it; elsewhere it presses the window's default
+//   button (the DEFAULT one, else its OK), and without one it completes the
+//   entry and moves on as Tab does; Esc closes the window as its close box;
+// - Alt and a letter: a control of the window the user works in wins over
+//   the frame's menu with the same hot key;
+// - every move of a list's cursor (arrows, pages, Home/End, type-ahead, a
+//   click) selects the row as a click does;
+// - an entry with immediate events hands over every keystroke.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/qt/gui.h"
+#include "platform/qt/guiwindow.h"
+#include "platform/qt/widgets.h"
+#include "platform/ui/user.h"
+
+namespace rt::qt {
+
+namespace {
+
+const char* const kFeq = "zlFeq";
+
+bool isEditable(int type) {
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
+         type == ctl::DropCombo;
+}
+
+bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
+
+int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
+
+// The runtime's key code of a key press, 0 when it has none.
+int keyCode(const QKeyEvent* e) {
+  int k = e->key(), code = 0;
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) code = 'A' + (k - Qt::Key_A);
+  else if (k >= Qt::Key_0 && k <= Qt::Key_9) code = '0' + (k - Qt::Key_0);
+  else if (k >= Qt::Key_F1 && k <= Qt::Key_F12) code = key::F1 + (k - Qt::Key_F1);
+  else switch (k) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: code = key::Enter; break;
+      case Qt::Key_Escape: code = key::Esc; break;
+      case Qt::Key_Tab: code = key::Tab; break;
+      case Qt::Key_Backspace: code = key::Backspace; break;
+      case Qt::Key_Space: code = key::Space; break;
+      case Qt::Key_Left: code = key::Left; break;
+      case Qt::Key_Right: code = key::Right; break;
+      case Qt::Key_Up: code = key::Up; break;
+      case Qt::Key_Down: code = key::Down; break;
+      case Qt::Key_Home: code = key::Home; break;
+      case Qt::Key_End: code = key::End; break;
+      case Qt::Key_PageUp: code = 0x21; break;
+      case Qt::Key_PageDown: code = 0x22; break;
+      case Qt::Key_Insert: code = key::Insert; break;
+      case Qt::Key_Delete: code = key::Delete; break;
+      default: return 0;
+    }
+  if (e->modifiers() & Qt::ShiftModifier) code |= key::Shift;
+  if (e->modifiers() & Qt::ControlModifier) code |= key::Ctrl;
+  if (e->modifiers() & Qt::AltModifier) code |= key::Alt;
+  return code;
+}
+
+bool alerted(const std::vector<int>& alerts, int code) {
+  return std::find(alerts.begin(), alerts.end(), code) != alerts.end();
+}
+
+bool plainKey(const QKeyEvent* k) {
+  return (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+// Keys that move a list's cursor or search it by the typed letters.
+bool movesList(const QKeyEvent* k) {
+  switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
+  }
+}
+
+// Keys an entry with immediate events hands over: characters, the ones that
+// delete, and the ones that move the caret.
+bool immediateKey(const QKeyEvent* k) {
+  switch (k->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: return (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    default: return plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
+  }
+}
+
+// The key code a typed character reaches the program with: its key's code
+// (letters as capitals), else the character itself.
+int characterCode(const QKeyEvent* k) {
+  int code = keyCode(k) & ~key::Shift;
+  if (code) return code;
+  QChar ch = k->text().isEmpty() ? QChar() : k->text().at(0);
+  return ch.unicode() < 256 ? ch.toUpper().unicode() : '?';
+}
+
+// The hot-key letter of a caption ("&Delete" 'D'), 0 when none.
+QChar hotKeyOf(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return QChar(static_cast<int>(static_cast<unsigned char>(text[i + 1]))).toUpper();
+  }
+  return QChar();
+}
+
+QTableView* viewOf(QObject* o) {
+  if (auto* v = qobject_cast<QTableView*>(o)) return v;
+  if (auto* w = qobject_cast<QWidget*>(o)) return qobject_cast<QTableView*>(w->parentWidget());
+  return nullptr;
+}
+
+// A control over a part of its window that takes clicks and shows nothing.
+class RegionWidget : public QWidget {
+ public:
+  explicit RegionWidget(QWidget* host) : QWidget(host) { setAttribute(Qt::WA_NoSystemBackground); }
+};
+
+}  // namespace
+
+// Watches the window and its controls: closing, moving and resizing the
+// window, keys, hot keys and clicks that are not a widget's own.
+class TopFilter : public QObject {
+ public:
+  explicit TopFilter(GuiWindow* w) : w_(w) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Close:
+        if (o == w_->top_) {
+          e->ignore();
+          w_->commitEdits();
+          w_->act([](Window& w) { user::close(w); });
+          return true;
+        }
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (o == w_->top_) w_->userPlaced();
+        w_->keepOverlays(o);
+        break;
+      case QEvent::ShortcutOverride: {
+        // A hot key of one of the window's controls is not the frame's menu's.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (w_->hotKey(k, false)) {
+          e->accept();
+          return true;
+        }
+        break;
+      }
+      case QEvent::KeyPress: return w_->takeKey(o, static_cast<QKeyEvent*>(e));
+      case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton) break;
+        QVariant f = o->property(kFeq);
+        if (f.isValid() && dynamic_cast<RegionWidget*>(o)) {
+          int feq = f.toInt();
+          w_->commitEdits();
+          w_->act([feq](Window& w) { user::clickRegion(w, feq); });
+          return true;
+        }
+        if (o == w_->content_ && alerted(w_->shot_.alerts, key::MouseLeft)) {
+          // A click on the window itself, where the program waits for one.
+          w_->commitEdits();
+          w_->act([](Window& w) { user::pressKey(w, 0, key::MouseLeft); });
+          return true;
+        }
+        break;
+      }
+      case QEvent::FocusIn: {
+        // The user put the focus on a control (Tab, a click): the model knows where it is.
+        auto* fe = static_cast<QFocusEvent*>(e);
+        QVariant f = o->property(kFeq);
+        if (f.isValid() && fe->reason() != Qt::OtherFocusReason && fe->reason() != Qt::ActiveWindowFocusReason) {
+          int feq = f.toInt();
+          w_->act([feq](Window& w) { user::focus(w, feq); });
+        }
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  GuiWindow* w_;
+};
+
+QObject* GuiWindow::makeFilter() { return new TopFilter(this); }
+
+void GuiWindow::act(std::function<void(Window&)> f, bool activeOnly) {
+  if (ScreenDisplay* d = gui_->display()) d->act(shot_.id, std::move(f), activeOnly);
+}
+
+void GuiWindow::watch(QWidget* w, int feq) {
+  w->setProperty(kFeq, feq);
+  w->installEventFilter(filter_);
+}
+
+int GuiWindow::editedList(int feq) const {
+  for (const auto& c : shot_.controls)
+    if (std::find(c.editors.begin(), c.editors.end(), feq) != c.editors.end()) return c.feq;
+  return 0;
+}
+
+bool GuiWindow::keyPressed(int feq, int code) {
+  const ControlShot* c = feq ? shot_.control(feq) : nullptr;
+  if (!alerted(shot_.alerts, code) && !(c && alerted(c->alerts, code))) return false;
+  // The key's control keeps what is typed there on the screen (the program
+  // reads it when it wants it); what was typed elsewhere is complete.
+  if (c && isEditable(c->type)) {
+    std::string now = ansi(editText(feq));
+    if (now != shownText_[feq]) {
+      shownText_[feq] = now;
+      act([feq, now](Window& w) {
+        user::input(w, feq);
+        w.setProp(feq, prop::ScreenText, now);
+      });
+    }
+  }
+  commitEdits(feq);
+  act([feq, code](Window& w) { user::pressKey(w, feq, code); });
+  return true;
+}
+
+QString GuiWindow::editText(int feq) const {
+  QWidget* w = widget(feq);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
+  if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text();
+  if (auto* b = qobject_cast<QComboBox*>(w)) return b->currentText();
+  return QString();
+}
+
+void GuiWindow::commitEdits(int except) {
+  for (const auto& c : shot_.controls) {
+    if (!isEditable(c.type) || c.feq == except) continue;
+    // A cell edited in place is not stored when its list's selection moves.
+    if (except && editedList(c.feq) == except) continue;
+    QWidget* w = widget(c.feq);
+    if (!w || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
+      continue;
+    std::string now = ansi(editText(c.feq));
+    if (now == shownText_[c.feq]) continue;
+    shownText_[c.feq] = now;
+    int feq = c.feq;
+    act([feq, now](Window& w) { user::type(w, feq, now); });
+  }
+}
+
+void GuiWindow::typed(int feq, const QString& text) {
+  QWidget* w = widget(feq);
+  if (!w) return;
+  {
+    QSignalBlocker block(w);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
+    else if (auto* s = dynamic_cast<SpinEdit*>(w)) s->setText(text);
+    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(text);
+  }
+  std::string now = ansi(text);
+  shownText_[feq] = now;
+  commitEdits();  // other controls' pending typing first, as leaving them would
+  act([feq, now](Window& w) { user::type(w, feq, now); });
+}
+
+// ---- keys ----
+
+QPushButton* GuiWindow::defaultButton() const {
+  for (const auto& c : shot_.controls) {
+    if (c.type != ctl::Button || !isFlagSet(c.prop(prop::Default))) continue;
+    auto* b = qobject_cast<QPushButton*>(widget(c.feq));
+    if (b && b->isEnabled() && b->isVisibleTo(top_)) return b;
+  }
+  return nullptr;
+}
+
+bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
+  QVariant f = o->property(kFeq);
+  int feq = f.isValid() ? f.toInt() : 0;
+  const ControlShot* c = feq ? shot_.control(feq) : nullptr;
+  if (int code = keyCode(k); code && keyPressed(feq, code)) return true;
+  if (hotKey(k, true)) return true;
+  if (c && c->type == ctl::List && movesList(k)) {
+    // The view moves its cursor; the program hears of the row it lands on.
+    auto* v = viewOf(o);
+    if (!v) return false;
+    QModelIndex before = v->currentIndex();
+    if ((k->key() == Qt::Key_Home || k->key() == Qt::Key_End) && !(k->modifiers() & Qt::ControlModifier)) {
+      // Home and End go to the list's first and last rows, not to a row's first and last cells.
+      QKeyEvent row(QEvent::KeyPress, k->key(), k->modifiers() | Qt::ControlModifier);
+      static_cast<QObject*>(v)->event(&row);
+    } else {
+      static_cast<QObject*>(v)->event(k);
+    }
+    QModelIndex now = v->currentIndex();
+    if (now.isValid() && now != before) {
+      int row = now.row() + 1, column = now.column() + 1;
+      commitEdits(feq);
+      act([feq, row, column](Window& w) { user::moveTo(w, feq, row, column); });
+    }
+    return true;
+  }
+  if (c && c->type == ctl::Entry && isFlagSet(c->prop(prop::Imm)) && immediateKey(k)) {
+    auto* e = qobject_cast<QLineEdit*>(o);
+    if (!e || e->isReadOnly()) return false;
+    const QString before = e->text();
+    const int caretBefore = e->cursorPosition();
+    static_cast<QObject*>(e)->event(k);
+    const bool moved = e->cursorPosition() != caretBefore;
+    if (e->text() == before && !moved) return true;
+    std::string now = ansi(e->text());
+    shownText_[feq] = now;
+    const int caret = e->cursorPosition() + 1, code = characterCode(k);
+    act([feq, now, caret, code](Window& w) { user::keystroke(w, feq, now, caret, code); });
+    return true;
+  }
+  if (isEnter(k) && plainKey(k)) {
+    if (qobject_cast<QPlainTextEdit*>(o)) return false;  // a new line
+    if (auto* b = qobject_cast<QPushButton*>(o)) {
+      b->click();
+      return true;
+    }
+    if (QPushButton* b = defaultButton()) {
+      b->click();
+      return true;
+    }
+    if (c && isEditable(c->type)) {
+      // No default button: Enter completes the entry and moves on, as Tab does.
+      commitEdits();
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(o, &tab);
+      return true;
+    }
+    return false;
+  }
+  if (k->key() == Qt::Key_Escape && plainKey(k) && !isFrame()) {
+    // Esc closes the window the way its close box does: the program decides.
+    commitEdits();
+    act([](Window& w) { user::close(w); });
+    return true;
+  }
+  return false;
+}
+
+bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
+  if (!(k->modifiers() & Qt::AltModifier) || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  if (k->key() < Qt::Key_0 || k->key() > Qt::Key_Z || !top_) return false;
+  const QChar letter(k->key());
+  for (const auto& c : shot_.controls) {
+    if (c.type != ctl::Button && c.type != ctl::Check && c.type != ctl::Radio && c.type != ctl::Prompt &&
+        c.type != ctl::Tab)
+      continue;
+    if (hotKeyOf(c.prop(prop::Text)) != letter) continue;
+    if (c.type == ctl::Tab) {
+      auto it = sheetOfTab_.find(c.feq);
+      if (it == sheetOfTab_.end() || !it->second) continue;
+      QTabWidget* t = it->second;
+      int index = t->indexOf(widget(c.feq));
+      if (index < 0 || !t->isVisibleTo(top_) || !t->isEnabled() || !t->isTabEnabled(index) || !t->isTabVisible(index))
+        continue;
+      if (perform) t->setCurrentIndex(index);
+      return true;
+    }
+    QWidget* w = widget(c.feq);
+    if (!w || !w->isVisibleTo(top_) || !w->isEnabled()) continue;
+    if (c.type == ctl::Prompt) {
+      QWidget* buddy = static_cast<QLabel*>(w)->buddy();
+      if (!buddy || !buddy->isVisibleTo(top_) || !buddy->isEnabled()) continue;
+      if (perform) buddy->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b) continue;
+    // Clicked where the keyboard is: the focus stays (it comes back there after a form).
+    if (perform) b->click();
+    return true;
+  }
+  return false;
+}
+
+// ---- wiring the widgets ----
+
+void GuiWindow::wire(const ControlShot& c, QWidget* w) {
+  const int feq = c.feq;
+  switch (c.type) {
+    case ctl::Entry: {
+      auto* e = static_cast<QLineEdit*>(w);
+      QObject::connect(e, &QLineEdit::editingFinished, [this, feq] {
+        // Leaving a cell edited in place for its own list is no completion.
+        if (int list = editedList(feq); list && QApplication::focusWidget() == widget(list)) return;
+        commitEdits();
+      });
+      break;
+    }
+    case ctl::Spin:
+      QObject::connect(static_cast<QAbstractSpinBox*>(w), &QAbstractSpinBox::editingFinished,
+                       [this] { commitEdits(); });
+      break;
+    case ctl::Combo:
+    case ctl::DropCombo:
+    case ctl::DropList: {
+      auto* b = static_cast<QComboBox*>(w);
+      if (c.type == ctl::DropList) {
+        // Chosen by a click, the arrows, the wheel or typed letters alike.
+        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this, feq](int index) {
+          commitEdits();
+          act([feq, index](Window& w) { user::selectRow(w, feq, index + 1); });
+        });
+      } else {
+        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this](int) { commitEdits(); });
+        QObject::connect(b->lineEdit(), &QLineEdit::editingFinished, [this] { commitEdits(); });
+      }
+      break;
+    }
+    case ctl::List: {
+      auto* v = static_cast<QTableView*>(w);
+      QObject::connect(v, &QTableView::clicked, [this, feq](const QModelIndex& i) {
+        commitEdits(feq);
+        int row = i.row() + 1, column = i.column() + 1;
+        act([feq, row, column](Window& w) { user::clickCell(w, feq, row, column); });
+      });
+      QObject::connect(v, &QTableView::doubleClicked, [this, feq](const QModelIndex& i) {
+        int row = i.row() + 1, column = i.column() + 1;
+        act([feq, row, column](Window& w) {
+          w.setProp(feq, prop::Column, column);
+          user::doubleClick(w, feq, row);
+        });
+      });
+      QObject::connect(v, &QTableView::customContextMenuRequested, [this, feq, v](const QPoint& p) {
+        int row = v->indexAt(p).row() + 1;
+        act([feq, row](Window& w) {
+          if (row > 0) user::selectRow(w, feq, row);
+          user::pressKey(w, feq, key::MouseRight);
+        });
+      });
+      // A click on a column's header: the browse sorts by it where it can
+      // (the right button: its header menu).
+      QHeaderView* header = v->horizontalHeader();
+      header->setSectionsClickable(true);
+      header->setContextMenuPolicy(Qt::CustomContextMenu);
+      QObject::connect(header, &QHeaderView::sectionClicked, [this, feq, header](int logical) {
+        int column = header->visualIndex(logical) + 1;
+        commitEdits();
+        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseLeft); });
+      });
+      QObject::connect(header, &QHeaderView::customContextMenuRequested, [this, feq, header](const QPoint& p) {
+        int logical = header->logicalIndexAt(p);
+        if (logical < 0) return;
+        int column = header->visualIndex(logical) + 1;
+        commitEdits();
+        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseRight); });
+      });
+      v->viewport()->setProperty(kFeq, feq);
+      v->viewport()->installEventFilter(filter_);
+      break;
+    }
+    case ctl::Button:
+      QObject::connect(static_cast<QPushButton*>(w), &QPushButton::clicked, [this, feq] {
+        commitEdits();
+        act([feq](Window& w) { user::press(w, feq); });
+      });
+      break;
+    case ctl::Check:
+      QObject::connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, [this, feq](bool on) {
+        commitEdits();
+        act([feq, on](Window& w) { user::check(w, feq, on); });
+      });
+      break;
+    case ctl::Radio: {
+      auto* b = static_cast<QRadioButton*>(w);
+      QObject::connect(b, &QRadioButton::clicked, [this, feq, b] {
+        QSignalBlocker block(b);
+        b->setChecked(true);
+        commitEdits();
+        act([feq](Window& w) { user::chooseRadio(w, feq); });
+      });
+      break;
+    }
+    case ctl::Sheet: {
+      auto* t = static_cast<QTabWidget*>(w);
+      QObject::connect(t, &QTabWidget::currentChanged, [this, feq, t](int index) {
+        QWidget* page = t->widget(index);
+        int tab = 0;
+        for (const auto& [f, s] : sheetOfTab_)
+          if (s == t && widget(f) == page) tab = f;
+        if (!tab) return;
+        commitEdits();
+        act([feq, tab](Window& w) { user::selectTab(w, feq, tab); });
+      });
+      break;
+    }
+    case ctl::Region: {
+      if (std::string cur = c.prop(prop::Cursor); !cur.empty() && cur.find("hand") != std::string::npos)
+        w->setCursor(Qt::PointingHandCursor);
+      break;
+    }
+    default: break;
+  }
+  widgets_[feq] = w;
+  watch(w, feq);
+}
+
+QWidget* GuiWindow::makeRegion(const ControlShot& c, QWidget* host) {
+  (void)c;
+  return new RegionWidget(host);
+}
+
+// Regions without a place of their own lie over the texts they follow, one
+// for one (links), or else over the whole of their host (a splash's
+// "click to continue").
+void GuiWindow::overlayRegions(int parent, QWidget* host) {
+  std::vector<const ControlShot*> kids;
+  for (const auto& c : shot_.controls)
+    if (c.parent == parent) kids.push_back(&c);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i]->type != ctl::Region || !kids[i]->prop(prop::Xpos).empty()) continue;
+    std::size_t first = i;
+    while (i + 1 < kids.size() && kids[i + 1]->type == ctl::Region && kids[i + 1]->prop(prop::Xpos).empty()) ++i;
+    const std::size_t regions = i - first + 1;
+    std::vector<QWidget*> texts;
+    for (std::size_t k = first; k-- > 0 && texts.size() < regions;) {
+      if (kids[k]->type != ctl::String && kids[k]->type != ctl::SString) break;
+      texts.insert(texts.begin(), widget(kids[k]->feq));
+    }
+    for (std::size_t r = 0; r < regions; ++r) {
+      const ControlShot& c = *kids[first + r];
+      QWidget* over = texts.size() == regions ? texts[r] : host;
+      QWidget* w = makeRegion(c, host);
+      wire(c, w);
+      overlays_.emplace_back(w, over);
+      if (over != host) over->installEventFilter(filter_);
+      host->installEventFilter(filter_);
+      w->setGeometry(over == host ? host->rect() : over->geometry());
+      w->raise();
+    }
+  }
+}
+
+void GuiWindow::keepOverlays(QObject* moved) {
+  for (auto& [region, over] : overlays_) {
+    if (!region || !over) continue;
+    if (over != moved && region->parentWidget() != moved) continue;
+    region->setGeometry(over == region->parentWidget() ? over->rect() : over->geometry());
+    region->raise();
+  }
+}
+
+// ---- the program's requests ----
+
+QWidget* GuiWindow::focusTarget(int feq) const {
+  const ControlShot* c = shot_.control(feq);
+  QWidget* w = widget(feq);
+  if (!c || !w || c->type == ctl::Tab || c->type == ctl::Prompt || c->type == ctl::String) return nullptr;
+  if (c->type == ctl::Option) {
+    const auto radios = w->findChildren<QRadioButton*>();
+    for (auto* r : radios)
+      if (r->isChecked()) return r;
+    return radios.isEmpty() ? w : radios.front();
+  }
+  return w;
+}
+
+QWidget* GuiWindow::firstInput() const {
+  auto usable = [&](QWidget* w) { return w && w->isEnabled() && w->isVisibleTo(top_) && w->focusPolicy() != Qt::NoFocus; };
+  for (bool inputs : {true, false})
+    for (const auto& c : shot_.controls) {
+      bool wanted = inputs ? (isEditable(c.type) || c.type == ctl::DropList || c.type == ctl::List)
+                           : (c.type == ctl::Check || c.type == ctl::Radio || c.type == ctl::Button);
+      if (!wanted || editedList(c.feq)) continue;
+      if (QWidget* w = widget(c.feq); usable(w)) return w;
+    }
+  return nullptr;
+}
+
+void GuiWindow::takeKeyboard() {
+  if (!top_) return;
+  if (mdiChild_) {
+    if (QWidget* frame = gui_->frame()) frame->activateWindow();
+    if (QMdiArea* area = gui_->mdiArea()) area->setActiveSubWindow(static_cast<QMdiSubWindow*>(top_.data()));
+  } else {
+    top_->raise();
+    top_->activateWindow();
+  }
+}
+
+void GuiWindow::followFocus(const WindowShot* old) {
+  if (!top_) return;
+  const bool fresh = old == nullptr;
+  if (isFrame()) {
+    if (fresh) takeKeyboard();
+    return;
+  }
+  if (!fresh && old->focusRequests == shot_.focusRequests) return;
+  // A window that opens for input has the keyboard.
+  if (fresh && shot_.active) takeKeyboard();
+  QWidget* target = shot_.focus ? focusTarget(shot_.focus) : nullptr;
+  if (!target && fresh) target = firstInput();
+  if (!target || !target->isEnabled()) return;
+  // A child of the frame the user is not working in is not brought forward
+  // by its program's SELECT.
+  if (!fresh && mdiChild_ && gui_->mdiArea() && gui_->mdiArea()->activeSubWindow() != top_) return;
+  target->setFocus(Qt::OtherFocusReason);
+  // An entry the program selects shows its text selected: what is typed replaces it.
+  if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+  else if (auto* sb = qobject_cast<QAbstractSpinBox*>(target)) sb->selectAll();
+}
+
+void GuiWindow::showSelection(const ControlShot& c, const ControlShot* old) {
+  if (!isFlagSet(c.prop(prop::Imm))) return;
+  auto* e = qobject_cast<QLineEdit*>(widget(c.feq));
+  if (!e) return;
+  const int start = number(c.prop(prop::SelStart)), end = number(c.prop(prop::SelEnd));
+  if (old && old->prop(prop::SelStart) == c.prop(prop::SelStart) && old->prop(prop::SelEnd) == c.prop(prop::SelEnd) &&
+      old->prop(prop::ScreenText) == c.prop(prop::ScreenText))
+    return;
+  if (start < 1) return;
+  QSignalBlocker block(e);
+  const int length = static_cast<int>(e->text().size());
+  if (end >= start && start <= length)
+    e->setSelection(start - 1, std::min(end, length) - start + 1);
+  else
+    e->setCursorPosition(std::min(start - 1, length));
+}
+
+void GuiWindow::placeEditors() {
+  for (const auto& c : shot_.controls) {
+    if (c.type != ctl::List || c.editors.empty()) continue;
+    auto* v = qobject_cast<QTableView*>(widget(c.feq));
+    if (!v) continue;
+    const int row = number(c.prop(prop::Selected)) - 1;
+    for (std::size_t col = 0; col < c.editors.size(); ++col) {
+      QWidget* e = widget(c.editors[col]);
+      if (!e || row < 0 || row >= v->model()->rowCount()) continue;
+      // The edit control sits over its cell, in the list.
+      if (e->parentWidget() != v->viewport()) {
+        const ControlShot* ec = shot_.control(c.editors[col]);
+        e->setParent(v->viewport());
+        e->setVisible(ec && !isFlagSet(ec->prop(prop::Hide)));
+      }
+      QModelIndex cell = v->model()->index(row, static_cast<int>(col));
+      v->scrollTo(cell);
+      QRect r = v->visualRect(cell);
+      e->setGeometry(r.x(), r.y(), std::max(r.width(), 40), std::max(r.height(), e->sizeHint().height()));
+      e->raise();
+    }
+  }
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,209 @@
+// zlta worked the way a person works it: real key presses and clicks on the
+// real widgets (the "qt:" run), never the model. A translator's day by the
+// keyboard alone, and what the keyboard does in the language browse and the
+// dictionary browse, checked in the files written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/langfile.h"
+#include "editor/startup.h"
+#include "editor/zlta.h"
+#include "library/dictionary_file.h"
+#include "library/translation_files.h"
+#include "platform/core/settings.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+#include "platform/ui/driver.h"
+#include "resources/zlta004_dictform.h"
+#include "resources/zlta005_dictbrowse.h"
+#include "resources/zlta008_about.h"
+#include "resources/zlta012_langcode.h"
+#include "resources/zlta014_langbrowse.h"
+#include "tests/editor/scratch.h"
+#include "tests/support/person.h"
+
+namespace zlta {
+namespace {
+
+namespace B = zlta014::FEQ;
+namespace DB = zlta005::FEQ;
+namespace DF = zlta004::FEQ;
+constexpr const char* kFrame = "P1$APPFRAME";
+constexpr const char* kLangBrowse = "Browse Language File";
+
+const char* const kSource =
+    "Main PROCEDURE\n"
+    "Window WINDOW('Customer'),AT(,,200,100)\n"
+    "         PROMPT('&Name:'),AT(5,5),USE(?Prompt1)\n"
+    "         ENTRY(@s20),AT(50,5),USE(Name)\n"
+    "         BUTTON('&OK'),AT(5,50),USE(?Ok),TIP('Save the customer')\n"
+    "         BUTTON('&Cancel'),AT(50,50),USE(?Cancel)\n"
+    "       END\n"
+    "  CODE\n"
+    "  MESSAGE('Saved')\n";
+
+// The language file's records, "lookup=replacement/hot key:type", in key order.
+std::vector<std::string> dumpLangFile(const std::string& path) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  if (!f.open(0x40)) return {"<cannot open: " + std::to_string(rt::errorCode()) + ">"};
+  std::vector<std::string> rows;
+  f.set(f.key(0));
+  while (f.next())
+    rows.push_back(rt::clip(f.text("SOURCE")) + "=" + rt::clip(f.text("REPLACEMENT")) + "/" +
+                   rt::clip(f.text("REPHOTKEY")) + ":" + rt::clip(f.text("TYPE")));
+  f.close();
+  return rows;
+}
+
+std::vector<std::string> dumpDictionary(const std::string& path) {
+  rt::File f(zl::dictFileDecl());
+  f.setName(path);
+  std::string owner = rt::dictionaryPassword();
+  f.setOwner(&owner);
+  if (!f.open(0x40)) return {"<cannot open: " + std::to_string(rt::errorCode()) + ">"};
+  std::vector<std::string> rows;
+  f.set(f.key("LOOKUPKEY"));
+  while (f.next())
+    rows.push_back(rt::clip(f.text("LANGUAGE")) + "/" + rt::clip(f.text("LOOKUP")) + "=" +
+                   rt::clip(f.text("REPLACEMENT")));
+  f.close();
+  return rows;
+}
+
+std::vector<std::string> replacements(rt::WindowHandle& w) {
+  std::vector<std::string> r;
+  for (int i = 1; i <= w.rows(B::LIST); ++i) r.push_back(rt::clip(w.row(B::LIST, i)[2]));
+  return r;
+}
+
+class ByKeyboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.write("ZLTA.EXE", "");
+    RegisterEditorProcedures(Procedures());
+    s.write("app.clw", kSource);
+    const std::string cmd = std::string("'") + ZLSM_PROGRAM + "' import --hot-keys --into '" + s.file("app.tps") +
+                            "' '" + s.file("app.clw") + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  void TearDown() override { UnbindLangFile(); }
+  // zlta started; its splash closed by a click on its region.
+  rt::WindowHandle start(rt::TestDriver& d, zltest::Person& p) {
+    d.start([] { RunZlta(); });
+    auto about = d.window("About");
+    p.click(about, zlta008::FEQ::CONTINUEBUTTON);
+    EXPECT_FALSE(d.hasWindow("About"));
+    return d.window(kFrame);
+  }
+  // A file dialog (the driver's screen answers it for the person).
+  static void choose(rt::TestDriver& d, const std::string& path) {
+    ASSERT_TRUE(d.boxOpen());
+    d.chooseFile(path);
+  }
+  zltatest::Scratch s;
+};
+
+TEST_F(ByKeyboard, ATranslatorsDayWithTheKeyboardAlone) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  const std::string langFile = s.file("app.tps"), dictFile = s.file("words.ldf");
+  auto frame = start(d, p);
+
+  // The language code, in its form: typed, and Enter confirms.
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_Return);  // its first item ("&Set" and "&Save" share their letter)
+  auto code = d.window("Set Language Code");
+  EXPECT_EQ(p.focus(code), zlta012::FEQ::G_SLANGUAGE);
+  p.type("fra");
+  p.key(Qt::Key_Return);
+  EXPECT_FALSE(d.hasWindow("Set Language Code"));
+  EXPECT_EQ(frame.title(), "Translation Editor -- Language Code: fra");
+
+  // A new dictionary with one word, through the dictionary browse's form.
+  p.key(Qt::Key_D, Qt::AltModifier);
+  p.key(Qt::Key_N);
+  choose(d, dictFile);
+  p.key(Qt::Key_D, Qt::AltModifier);
+  p.key(Qt::Key_E);
+  auto words = d.window("Browse the Dictionary File Language Code: fra");
+  p.key(Qt::Key_I, Qt::AltModifier);
+  auto form = d.window("Record will be ADDED");
+  // Esc leaves the form; the browse stays, and works on.
+  p.key(Qt::Key_Escape);
+  EXPECT_FALSE(d.hasWindow("Record will be ADDED"));
+  ASSERT_TRUE(d.hasWindow("Browse the Dictionary File Language Code: fra"));
+  EXPECT_EQ(p.focus(words), DB::BROWSE_1);
+  p.key(Qt::Key_I, Qt::AltModifier);
+  form = d.window("Record will be ADDED");
+  p.key(Qt::Key_R, Qt::AltModifier);  // the prompt "&Replacement:" names its entry
+  EXPECT_EQ(p.focus(form), DF::DCT_REPLACEMENT);
+  p.type("Client");
+  p.key(Qt::Key_Tab, Qt::ShiftModifier, 2);
+  EXPECT_EQ(p.focus(form), DF::DCT_LOOKUP);
+  p.type("Customer");
+  p.key(Qt::Key_Return);
+  EXPECT_FALSE(d.hasWindow("Record will be ADDED"));
+  EXPECT_EQ(dumpDictionary(dictFile), std::vector<std::string>{"fra/Customer=Client"});
+  p.keyOn(words, DB::BROWSE_1, Qt::Key_Escape);
+  EXPECT_FALSE(d.hasWindow("Browse the Dictionary File Language Code: fra"));
+
+  // The language file: opened from the menu, the browse has the keyboard.
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_O);
+  choose(d, langFile);
+  auto w = d.window(kLangBrowse);
+  ASSERT_EQ(w.rows(B::LIST), 6);  // Cancel, Customer, Name:, OK, Save the customer, Saved
+  const int at = p.focus(w);
+  EXPECT_NE(at, 0) << "the browse has no keyboard";
+  // To the list, to the replacement column, and three entries translated in place.
+  for (int i = 0; i < 20 && p.focus(w) != B::LIST; ++i) p.key(Qt::Key_Tab);
+  ASSERT_EQ(p.focus(w), B::LIST);
+  p.key(Qt::Key_Home);
+  p.key(Qt::Key_Right, Qt::NoModifier, 2);
+  auto translate = [&](const std::string& text) {
+    p.key(Qt::Key_Return);
+    ASSERT_EQ(p.focus(w), B::EDITINPLACESTRING);
+    p.type(text);
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.focus(w), B::LIST);
+  };
+  translate("Annuler");  // Cancel
+  p.key(Qt::Key_Down, Qt::NoModifier, 2);
+  translate("Nom");  // Name:
+  p.key(Qt::Key_Down);
+  translate("D'accord");  // OK
+  // A fourth begun, then the selection moves: the typing is thrown away.
+  p.key(Qt::Key_Return);
+  p.type("Perdu");
+  p.clickCell(w, B::LIST, 2, 1);
+  EXPECT_EQ(replacements(w), (std::vector<std::string>{"Annuler", "", "Nom", "D'accord", "", ""}));
+  // Customer, from the dictionary: its hot key is the browse's, not the frame's menu's.
+  p.key(Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(replacements(w), (std::vector<std::string>{"Annuler", "Client", "Nom", "D'accord", "", ""}));
+  p.key(Qt::Key_A, Qt::AltModifier);  // Apply
+  const std::vector<std::string> saved{"Cancel=Annuler/:Text",        "Customer=Client/:WinTitle",
+                                       "Name:=Nom/:Text",             "OK=D'accord/:Text",
+                                       "Save the customer=/:ToolTip", "Saved=/:String"};
+  EXPECT_EQ(dumpLangFile(langFile), saved);
+
+  // Closed and opened again: what was written comes back.
+  p.key(Qt::Key_Escape);
+  EXPECT_FALSE(d.hasWindow(kLangBrowse));
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_C);
+  EXPECT_EQ(G().LOADED, 0);
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_O);
+  choose(d, langFile);
+  auto again = d.window(kLangBrowse);
+  EXPECT_EQ(replacements(again), (std::vector<std::string>{"Annuler", "Client", "Nom", "D'accord", "", ""}));
+  EXPECT_EQ(dumpLangFile(langFile), saved);
+}
+
+}  // namespace
+}  // namespace zlta

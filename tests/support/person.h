@@ -1,0 +1,135 @@
+// A person at the test driver's screen: real key presses and mouse clicks
+// (QTest) on the real widgets of the program's windows, on the offscreen
+// platform. Each step waits until the program has taken the input and come to
+// rest again. Only with ZL_TEST_DISPLAY=qt (the "qt:" tests); a test skips
+// itself otherwise:
+//
+//   rt::TestDriver d;
+//   zltest::Person p(d);
+//   if (!p.ready()) GTEST_SKIP() << p.why();
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/qt/driverinput.h"
+#include "platform/ui/driver.h"
+
+namespace zltest {
+
+class Person {
+ public:
+  explicit Person(rt::TestDriver& d) : d_(d) {}
+  bool ready() const { return d_.screen() != nullptr; }
+  std::string why() const { return "plays a person on the screen (ZL_TEST_DISPLAY=qt)"; }
+
+  // Keys pressed where the keyboard is: the focus widget of the active window.
+  void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1) {
+    for (int i = 0; i < times; ++i)
+      gui([&] { QTest::keyClick(keyboard(), static_cast<Qt::Key>(qtKey), mods); });
+  }
+  // Characters typed where the keyboard is, one key at a time.
+  void type(const std::string& text) {
+    for (char ch : text)
+      gui([&] { QTest::keyClicks(keyboard(), QString(QChar(static_cast<unsigned char>(ch)))); });
+  }
+  // A key pressed on a control's widget (the focus put there first, as a click would).
+  void keyOn(const rt::WindowHandle& w, int feq, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    gui([&] {
+      QWidget* x = need(w, feq);
+      QTest::keyClick(x, static_cast<Qt::Key>(qtKey), mods);
+    });
+  }
+  // A left click in the middle of a control.
+  void click(const rt::WindowHandle& w, int feq) {
+    gui([&] {
+      QWidget* x = need(w, feq);
+      QTest::mouseClick(x, Qt::LeftButton, Qt::NoModifier, x->rect().center());
+    });
+  }
+  // A click (or a double click) on a list's cell (1-based row and column).
+  void clickCell(const rt::WindowHandle& w, int listFeq, int row, int column, bool twice = false) {
+    gui([&] {
+      auto* v = qobject_cast<QTableView*>(need(w, listFeq));
+      if (!v) throw std::runtime_error("control " + std::to_string(listFeq) + " is not a list on the screen");
+      QModelIndex i = v->model()->index(row - 1, column - 1);
+      v->scrollTo(i);
+      QPoint at = v->visualRect(i).center();
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      if (twice) QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+  }
+  // The control of window w that has the keyboard (0: none of its controls).
+  int focus(const rt::WindowHandle& w) {
+    int feq = 0;
+    gui([&] {
+      QWidget* f = QApplication::focusWidget();
+      feq = f ? rt::qt::feqOf(d_, w, f) : 0;
+    });
+    return feq;
+  }
+  // The row the list shows as selected (0: none).
+  int shownRow(const rt::WindowHandle& w, int listFeq) {
+    int row = 0;
+    gui([&] {
+      auto* v = qobject_cast<QTableView*>(need(w, listFeq));
+      QModelIndexList picked = v ? v->selectionModel()->selectedRows() : QModelIndexList();
+      row = picked.isEmpty() ? 0 : picked.front().row() + 1;
+    });
+    return row;
+  }
+  // An entry's text and its selected part on the screen.
+  std::string entryText(const rt::WindowHandle& w, int feq) {
+    std::string t;
+    gui([&] {
+      if (auto* e = qobject_cast<QLineEdit*>(need(w, feq))) t = e->text().toStdString();
+    });
+    return t;
+  }
+  std::string entrySelection(const rt::WindowHandle& w, int feq) {
+    std::string t;
+    gui([&] {
+      if (auto* e = qobject_cast<QLineEdit*>(need(w, feq))) t = e->selectedText().toStdString();
+    });
+    return t;
+  }
+  // Runs f on the GUI thread with the widgets, then lets the program take what it did.
+  void gui(const std::function<void()>& f) {
+    // What the screen has still to do (a window coming to the front) is done first.
+    if (!rt::qt::onScreen(d_, [] { QApplication::processEvents(); })) throw std::runtime_error(why());
+    rt::qt::onScreen(d_, f);
+    d_.settle();
+    // Updates the program posted while it came to rest reach the widgets.
+    rt::qt::onScreen(d_, [] { QApplication::processEvents(); });
+  }
+
+ private:
+  QWidget* need(const rt::WindowHandle& w, int feq) {
+    QWidget* x = rt::qt::widgetOf(d_, w, feq);
+    if (!x) throw std::runtime_error("control " + std::to_string(feq) + " has no widget on the screen");
+    return x;
+  }
+  static QWidget* keyboard() {
+    if (QWidget* menu = QApplication::activePopupWidget()) return menu;
+    QWidget* f = QApplication::focusWidget();
+    if (!f) f = QApplication::activeWindow();  // a frame with nothing of its own to type into
+    if (!f) {
+      std::string open;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible()) open += " \"" + t->windowTitle().toStdString() + "\"";
+      throw std::runtime_error("no window has the keyboard; shown:" + open);
+    }
+    return f;
+  }
+  rt::TestDriver& d_;
+};
+
+}  // namespace zltest
