@@ -906,8 +906,9 @@ void GuiWindow::applyWindow(const WindowShot* old) {
   if (!dlu(prop::Xpos).empty() && !dlu(prop::Ypos).empty() && !neverPlaced(shot_))
     top_->move(static_cast<int>(std::lround(want.x() * unitX_)), static_cast<int>(std::lround(want.y() * unitY_)));
   if (want.width() > 0 && want.height() > 0)
-    top_->resize(QSize(static_cast<int>(std::lround(want.width() * unitX_)),
-                       static_cast<int>(std::lround(want.height() * unitY_)))
+    top_->resize((QSize(static_cast<int>(std::lround(want.width() * unitX_)),
+                        static_cast<int>(std::lround(want.height() * unitY_))) +
+                  edges())
                      .expandedTo(top_->minimumSizeHint()));
   keepInside();
   applying_ = false;
@@ -1152,6 +1153,18 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
 // ---- placing ----
 
 
+QSize GuiWindow::edges() const {
+  if (!mdiChild_ || !top_) return QSize(0, 0);
+  auto* sub = static_cast<QMdiSubWindow*>(top_.data());
+  if (sub->isVisible() && sub->widget() && sub->widget()->isVisible()) {
+    const QSize d = sub->size() - sub->widget()->size();
+    if (d.width() >= 0 && d.height() >= 0) return d;
+  }
+  const int edge = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  const int caption = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  return QSize(2 * edge, caption + edge);
+}
+
 QRect GuiWindow::room() const {
   if (mdiChild_ && gui_->mdiArea()) return QRect(QPoint(0, 0), gui_->mdiArea()->viewport()->size());
   QScreen* screen = top_ && top_->screen() ? top_->screen() : QGuiApplication::primaryScreen();
@@ -1239,7 +1252,7 @@ void GuiWindow::firstPlace() {
   QSize size;
   int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
   if (wd > 0 && ht > 0) {
-    size = QSize(static_cast<int>(std::lround(wd * unitX_)), static_cast<int>(std::lround(ht * unitY_)));
+    size = QSize(static_cast<int>(std::lround(wd * unitX_)), static_cast<int>(std::lround(ht * unitY_))) + edges();
   } else if (isFrame()) {
     // Three quarters of a large screen; on a small one enough for its
     // windows side by side (a browse and its form), as much as there is.
@@ -1256,9 +1269,7 @@ void GuiWindow::firstPlace() {
     // A child's own hints leave out its contents until it is first shown:
     // the contents' hints and the child's frame and caption.
     QWidget* inner = static_cast<QMdiSubWindow*>(w)->widget();
-    const int edge = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
-    const int caption = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    const QSize frame(2 * edge, caption + edge);
+    const QSize frame = edges();
     least = inner->minimumSizeHint().expandedTo(inner->minimumSize()) + frame;
     if (!(wd > 0 && ht > 0)) size = inner->sizeHint() + frame;
     w->setMinimumSize(least);
@@ -1296,7 +1307,7 @@ void GuiWindow::firstPlace() {
   QTimer::singleShot(300, placeTimer_, [this] {
     placedOnce_ = true;
     if (top_) {
-      QRect g(top_->pos(), top_->size());
+      QRect g(top_->pos(), top_->size() - edges());
       int x = static_cast<int>(std::lround(g.x() / unitX_)), y = static_cast<int>(std::lround(g.y() / unitY_));
       int wdu = static_cast<int>(std::lround(g.width() / unitX_)), hdu = static_cast<int>(std::lround(g.height() / unitY_));
       // What the model has stays what we know, so the program's own places are not echoed.
@@ -1307,7 +1318,7 @@ void GuiWindow::firstPlace() {
 
 void GuiWindow::reportPlace() {
   if (!top_) return;
-  const QRect g(top_->pos(), top_->size());
+  const QRect g(top_->pos(), top_->size() - edges());
   auto du = [](int px, double unit) { return static_cast<int>(std::lround(px / unit)); };
   const QRect d(du(g.x(), unitX_), du(g.y(), unitY_), du(g.width(), unitX_), du(g.height(), unitY_));
   if (d == known_) return;
@@ -1320,7 +1331,7 @@ void GuiWindow::placeByUser(const QRect& dlu) {
   auto px = [](int du, double unit) { return static_cast<int>(std::lround(du * unit)); };
   placeTimer_->stop();
   top_->move(px(dlu.x(), unitX_), px(dlu.y(), unitY_));
-  top_->resize(px(dlu.width(), unitX_), px(dlu.height(), unitY_));
+  top_->resize(QSize(px(dlu.width(), unitX_), px(dlu.height(), unitY_)) + edges());
   placedOnce_ = true;
   placeTimer_->stop();  // the move and resize events of this very place
   reportPlace();

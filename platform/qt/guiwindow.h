@@ -75,6 +75,10 @@ class GuiWindow {
   void applyControl(const ControlShot& c, const ControlShot* old);
   void applyPlace(const ControlShot& c, const ControlShot& old, QWidget* w);
   void firstPlace();
+  // What the window's frame and caption add to its inside (an MDI child's;
+  // the desktop's frame is outside a window's size): the program's width
+  // and height are the inside's.
+  QSize edges() const;
   // Where the window must stay: its frame's inside, else the screen.
   QRect room() const;
   // Moves (and if need be shrinks) the window into its room.

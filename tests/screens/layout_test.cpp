@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "editor/langbrowse.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "platform/core/ini.h"
@@ -159,7 +160,7 @@ TEST_F(Layout, AFormWhosePlaceWasNeverSavedOpensOverTheFrame) {
     EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
     QWidget* main = shown(QString::fromStdString(frame.title()));
     ASSERT_TRUE(main);
-    EXPECT_LE(std::abs(g.center().x() - main->frameGeometry().center().x()), 2 + std::max(0, g.right() - screen.right()));
+    EXPECT_LE(std::abs(g.center().x() - main->frameGeometry().center().x()), 4);
   });
   form.press(zlta::EntryFormFEQ::CANCELBUTTON);
   w.press(B::CANCELBUTTON);
@@ -174,7 +175,9 @@ TEST_F(Layout, TileAndCascadeLeaveEveryWindowWholeInsideTheFrame) {
   rt::TestDriver d;
   if (!start(d)) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
   auto frame = d.window("P1$APPFRAME");
-  frame.place(0, 0, 1000, 560);
+  // A frame too small for its windows side by side at their smallest:
+  // tiled, they would overlap its edges.
+  frame.place(0, 0, 520, 360);
   frame.press(F::SETUPBUTTON);  // a second window in the frame
   ASSERT_TRUE(d.hasWindow("Browse Language File"));
   for (int command : {F::TILE, F::CASCADE}) {
