@@ -653,7 +653,7 @@ void GuiWindow::followFocus(const WindowShot* old) {
   else if (auto* sb = qobject_cast<QAbstractSpinBox*>(target)) sb->selectAll();
 }
 
-void GuiWindow::showSelection(const ControlShot& c, const ControlShot* old) {
+void GuiWindow::showEntrySelection(const ControlShot& c, const ControlShot* old) {
   if (!isFlagSet(c.prop(prop::Imm))) return;
   auto* e = qobject_cast<QLineEdit*>(widget(c.feq));
   if (!e) return;

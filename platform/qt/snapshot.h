@@ -23,6 +23,11 @@ struct ControlShot {
   // Lists: the control that edits each column in place (PROP:Edit, by
   // column; 0 where none), empty when no column has one.
   std::vector<int> editors;
+  // Lists whose FORMAT gives columns icons ('I', 'J'): the icon names
+  // (PROP:IconList 1, 2, ...) and per row and column the icon's number
+  // (0 none), from the queue field after the column's own (and its colours).
+  std::vector<std::string> iconList;
+  std::vector<std::vector<int>> icons;
   bool enabled = true, visible = true;         // with the containers taken into account
   std::string prop(int p) const {
     auto it = props.find(p);
