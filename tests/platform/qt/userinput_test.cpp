@@ -1,6 +1,7 @@
 // A person's keys and clicks on the real widgets reach the program: lists
 // moved by the keyboard, focus, Enter and Esc, hot keys, regions and entries
-// with immediate events. Runs as qt: only (real key events need the screen).
+// with immediate events. Runs as qt: only (real key events need the screen);
+// its name puts it after the tests that make an application of their own.
 #include <gtest/gtest.h>
 
 #include <string>
