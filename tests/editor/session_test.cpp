@@ -592,6 +592,51 @@ TEST_F(Session, LookupAndSynchronisationRoads) {
   EXPECT_TRUE(d.finished());
 }
 
+
+// A date reads the same in the dictionary browse and in the dictionary's
+// print, and the browse's text filter finds it as it is shown.
+TEST_F(Session, TheDateAddedReadsTheSameOnScreenAndInPrint) {
+  {
+    rt::File dict(zl::dictFileDecl());
+    std::string owner = rt::dictionaryPassword();
+    dict.setName(s.file("words.ldf"));
+    dict.setOwner(&owner);
+    ASSERT_TRUE(dict.create());
+    ASSERT_TRUE(dict.open(0x42));
+    const std::pair<const char*, long> rows[] = {{"Open", rt::date(5, 1, 2026)}, {"Save", rt::date(12, 14, 2026)}};
+    for (const auto& [lookup, added] : rows) {
+      dict.clear();
+      dict.setText("LANGUAGE", "enu");
+      dict.setText("LOOKUP", lookup);
+      dict.setText("REPLACEMENT", std::string(lookup) + "!");
+      dict.setNumber("ADDED", static_cast<double>(added));
+      ASSERT_TRUE(dict.add());
+    }
+    dict.close();
+  }
+  rt::putIni("Setup", "Dict File", s.file("words.ldf"), kIniFile);
+  rt::TestDriver d;
+  auto frame = start(d);
+  frame.press(F::EDITDICT);
+  auto browse = d.window(kEnuDictBrowse);
+  const std::vector<std::string> shown = listed(browse, DB::BROWSE_1, 4);
+  ASSERT_EQ(shown.size(), 2u);
+  // The locale's date picture, the same for the list and the print.
+  EXPECT_EQ(shown, (std::vector<std::string>{"5/01/2026", "12/14/2026"}));
+  browse.press(DB::FILTERBTN);
+  d.window("Filter").type(2, shown[1]);
+  d.window("Filter").press("OK");
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(listed(browse, DB::BROWSE_1, 0), std::vector<std::string>{"Save"});
+  browse.press(DB::CLOSE);
+  frame.press(F::PRINTDICTFILE);
+  const std::string print = readText(s.file("Dictionary Print.txt"));
+  EXPECT_NE(print.find("Open  Open!  " + shown[0]), std::string::npos) << print;
+  EXPECT_NE(print.find("Save  Save!  " + shown[1]), std::string::npos) << print;
+  frame.close();
+  EXPECT_TRUE(d.finished());
+}
+
 }  // namespace
 }  // namespace zlta
 
