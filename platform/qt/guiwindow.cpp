@@ -1106,14 +1106,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
           }
         }
       }
-      int sel = number(c.prop(prop::Selected));
-      if (sel >= 1 && sel <= m->rowCount()) {
-        QModelIndex i = m->index(sel - 1, 0);
-        v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        v->scrollTo(i);
-      } else {
-        v->selectionModel()->clearSelection();
-      }
+      showSelection(v, number(c.prop(prop::Selected)));
       break;
     }
     case ctl::Sheet: {

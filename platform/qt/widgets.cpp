@@ -1,7 +1,9 @@
 #include "platform/qt/widgets.h"
 
 #include <QColor>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,20 @@ QString withoutHotKeys(QString s) {
   s.remove('&');
   s.replace("\x01", "&");
   return s;
+}
+
+void showSelection(QTableView* view, int row) {
+  QItemSelectionModel* selection = view->selectionModel();
+  QSignalBlocker block(selection);
+  QAbstractItemModel* m = view->model();
+  if (row >= 1 && row <= m->rowCount()) {
+    QModelIndex i = m->index(row - 1, 0);
+    selection->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(i);
+  } else {
+    selection->clearSelection();
+  }
+  view->viewport()->update();
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {

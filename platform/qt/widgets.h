@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <array>
 #include <vector>
@@ -15,6 +16,12 @@ namespace rt::qt {
 // A caption as shown where no hot key is drawn: each '&' that marks a hot key
 // left out, "&&" shown as one '&'.
 QString withoutHotKeys(QString s);
+
+// Shows row `row` (1-based; none when out of range) as the list's selection,
+// as the program set it, and scrolls to it. The selection model's signals
+// stay blocked, so the change does not come back as the user's choice; the
+// view learns of a change only through them, so it repaints its rows here.
+void showSelection(QTableView* view, int row);
 
 class ListModel : public QAbstractTableModel {
  public:
