@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -38,12 +39,16 @@ class ListModel : public QAbstractTableModel {
   static constexpr int SelectedTextRole = Qt::UserRole + 1;
   static constexpr int SelectedBackgroundRole = Qt::UserRole + 2;
   QString text(int row, int column) const;
+  // The list's icons and, per row and column, the number of the one shown (0 none).
+  void setIcons(std::vector<QIcon> icons, std::vector<std::vector<int>> shown);
 
  private:
   std::vector<std::vector<QString>> rows_;
   std::vector<QString> headers_;
   std::vector<Qt::Alignment> align_;
   std::vector<std::vector<std::array<long, 4>>> colours_;
+  std::vector<QIcon> icons_;
+  std::vector<std::vector<int>> shown_;
 };
 
 // Draws a selected cell in the selected colours its row gives, where it gives them.
