@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string_view>
 
 #include "platform/classlib/process.h"
 #include "platform/core/codepage.h"
@@ -39,6 +40,16 @@ rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
     std::string text;
     for (const std::string& line : request.lines())
       if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+    // Nobody is there to press OK: the job ends by itself.
+    for (const std::string_view press : {"  Press OK to end this procedure.", " Press OK to end this procedure."})
+      if (const std::size_t at = text.find(press); at != std::string::npos) text.erase(at, press.size());
+    const auto warning = request.caption ? warnings_.find(*request.caption) : warnings_.end();
+    if (warning != warnings_.end()) {
+      std::cerr << "zlsm: " << label_ << ": " << (warning->second ? warning->second() + ": " : std::string())
+                << rt::toUtf8(text) << "\n";
+      ++warned_;
+      return HeadlessDisplay::show(request);
+    }
     std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
               << rt::toUtf8(text) << "\n";
     ++problems_;
