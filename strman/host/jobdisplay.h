@@ -32,6 +32,9 @@ class JobDisplay : public rt::HeadlessDisplay {
   // and counted apart, never as a problem.
   void warnOn(const std::string& caption, std::function<std::string()> about) { warnings_[caption] = std::move(about); }
   int warnings() const { return warned_; }
+  // Boxes name the file a job works on by `shown` (the target the user
+  // gave) instead of `runtimeName` (the scratch file standing for it).
+  void nameAs(const std::string& runtimeName, const std::string& shown) { names_[runtimeName] = shown; }
   // Boxes shown that were not answered from the command line.
   int problems() const { return problems_; }
 
@@ -44,6 +47,7 @@ class JobDisplay : public rt::HeadlessDisplay {
   std::string label_;
   std::map<std::string, long> answers_;
   std::map<std::string, std::function<std::string()>> warnings_;
+  std::map<std::string, std::string> names_;
   int problems_ = 0;
   int warned_ = 0;
   bool terminal_ = false;

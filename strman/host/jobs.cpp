@@ -375,6 +375,8 @@ int runConvert(const std::vector<std::string>& given, const fs::path& start) {
 
   auto display = std::make_shared<JobDisplay>(name);
   display->answer("Remove Duplicates", removeDuplicates ? rt::button::Yes : rt::button::No);
+  display->nameAs(runtimeName(scratch), target.given);
+  if (removeDuplicates) display->nameAs(runtimeName(sourceScratch), source.given);
   rt::setDisplay(display);
   int response = cl::RequestCompleted;
   if (read > 0) {
@@ -644,6 +646,8 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   }
 
   auto display = std::make_shared<JobDisplay>(project.name);
+  display->nameAs(runtimeName(scratch), project.langFile.given);
+  display->nameAs(langName, project.langFile.given);
   const bool ok = runOnDisplay(display, [&] {
     const std::string savedProjects = zl::G_PROJECTS.clip(), savedFileList = zl::G_FILELIST.clip();
     zl::G_PROJECTS = runtimeName(projects);
@@ -827,6 +831,8 @@ int runImportTlf(const std::vector<std::string>& given, const fs::path& start) {
   std::vector<long> counts;
   counts.push_back(countEntries(scratch, zl::FileKind::Typ, error));
   auto display = std::make_shared<JobDisplay>("import-tlf");
+  display->nameAs(runtimeName(scratch), target.given);
+  display->nameAs(langName, target.given);
   const bool ok = runOnDisplay(display, [&] {
     for (const std::string& name : names) {
       zl::PROJECTS.clear();
@@ -893,6 +899,7 @@ int runCopy(const std::vector<std::string>& given, const fs::path& start) {
     ok = createEmpty(scratch, zl::FileKind::Typ);  // nothing to walk: an empty new file
   } else {
     auto display = std::make_shared<JobDisplay>("copy");
+    display->nameAs(runtimeName(scratch), target.given);
     display->answer("Create New File", rt::button::OK);
     display->answerFileDialog(runtimeName(scratch));
     ok = runOnDisplay(display, [&] {
@@ -1003,6 +1010,7 @@ int runPictures(const std::vector<std::string>& given, const fs::path& start) {
     return 0;
   }
   auto display = std::make_shared<JobDisplay>("pictures");
+  display->nameAs(runtimeName(scratch), file.given);
   // A picture the engine cannot translate (too many places) gets what the
   // engine returns for it, the picture as it stands: the entry is reported
   // and the job goes on with the others.

@@ -73,7 +73,11 @@ std::terminate_handler oldTerminate = nullptr;
     const char msg[] = "\nzlsm: out of memory; the job stopped and the files it was writing were left as they were\n";
     [[maybe_unused]] const ssize_t n = ::write(2, msg, sizeof msg - 1);
   } catch (const std::exception& ex) {
-    std::cerr << "\nzlsm: " << ex.what() << "; the job stopped and the files it was writing were left as they were\n";
+    // A runtime thread's failure comes back as "thread N: what".
+    std::string what = ex.what();
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+    if (what.find("bad_alloc") != std::string::npos) what = "out of memory";
+    std::cerr << "\nzlsm: " << what << "; the job stopped and the files it was writing were left as they were\n";
   } catch (...) {
     std::cerr << "\nzlsm: the job stopped; the files it was writing were left as they were\n";
   }

@@ -413,6 +413,42 @@ TEST_F(ZlsmBatch, TooFewDescriptorsOrTooLittleMemoryStopTheJob) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory running out in the middle of a job: a message and status 2, no
+// abort, the target as it was and nothing left beside it. The limit is
+// what zlsm needs to start and list its labels, and a little more: far
+// less than the job's list of entries takes.
+TEST_F(ZlsmBatch, RunningOutOfMemoryStopsTheJob) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  Limits tight;
+  for (tight.memory = 64u << 20; tight.memory < (1024u << 20); tight.memory += 4u << 20)
+    if (zlsm({"labels", "list"}, tight).status == 0) break;
+  ASSERT_LT(tight.memory, 1024u << 20);
+  tight.memory += 8u << 20;
+  langFile("huge.tlf", 150000, "An entry whose text takes some room in the job's list of entries");
+  langFile("t.tlf", 2, "Target");
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  const std::set<std::string> before = names();
+  for (const std::vector<std::string>& job :
+       {std::vector<std::string>{"convert", "typ-to-str", file("huge.tlf"), file("new.str")},
+        std::vector<std::string>{"convert", "merge-typ", file("huge.tlf"), file("t.tlf")},
+        std::vector<std::string>{"copy", file("huge.tlf"), file("t.tlf")}}) {
+    SCOPED_TRACE(job[1]);
+    const Ended e = zlsm(job, tight);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_EQ(e.signal, 0) << e.out;
+    EXPECT_TRUE(e.out.find("memory") != std::string::npos || e.out.find("Memory") != std::string::npos) << e.out;
+    EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+    EXPECT_EQ(names(), before);
+  }
+}
+
 // Trace files and logs of the data folder that are links to another file
 // are never followed: that file stays as it was, the links stay links, and
 // zlsm says so. A link planted as a target's lock file is refused.
