@@ -2,6 +2,7 @@
 // (the language file's layout) in one STREAM, then GET each by its key. The
 // baseline does the same work directly on SQLite (same build, one table with
 // the image and a unique index on the two key columns) in the same run.
+// Both run several times; prints the medians and ranges.
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/stats.h"
 #include "platform/core/errors.h"
 #include "platform/files/file.h"
 #include "tests/support/scratch.h"
@@ -136,14 +138,34 @@ int main() {
   for (int i = 0; i < kRecords; ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), std::mt19937(42));
 
-  Times base = direct((dir / "direct.db").string(), order);
-  Times mine = ours((dir / "ours.tps").string(), order);
+  const int runs = zlbench::runs();
+  zlbench::Series ourAdd, baseAdd, addRatio, ourGet, baseGet, getRatio;
+  for (int run = 0; run < runs; ++run) {
+    const std::string n = std::to_string(run);
+    // Every run on new files, the two sides taking turns at going first.
+    Times base, mine;
+    if (run % 2 == 0) {
+      base = direct((dir / ("direct" + n + ".db")).string(), order);
+      mine = ours((dir / ("ours" + n + ".tps")).string(), order);
+    } else {
+      mine = ours((dir / ("ours" + n + ".tps")).string(), order);
+      base = direct((dir / ("direct" + n + ".db")).string(), order);
+    }
+    std::filesystem::remove(dir / ("direct" + n + ".db"));
+    std::filesystem::remove(dir / ("ours" + n + ".tps"));
+    ourAdd.add(mine.add);
+    baseAdd.add(base.add);
+    addRatio.add(mine.add / base.add);
+    ourGet.add(mine.get);
+    baseGet.add(base.get);
+    getRatio.add(mine.get / base.get);
+  }
 
-  std::printf("%d records of 520 bytes, keys added in random order\n", kRecords);
-  std::printf("%-34s %10s %10s %8s\n", "", "zl files", "SQLite", "ratio");
-  std::printf("%-34s %9.3fs %9.3fs %7.2fx\n", "ADD all in one STREAM", mine.add, base.add, mine.add / base.add);
-  std::printf("%-34s %9.3fs %9.3fs %7.2fx\n", "GET each by key", mine.get, base.get, mine.get / base.get);
-  std::printf("%-34s %9.3fs %9.3fs %7.2fx\n", "total", mine.add + mine.get, base.add + base.get,
-              (mine.add + mine.get) / (base.add + base.get));
+  std::printf("%d records of 520 bytes, keys added in random order; %d runs: median (least-most)\n", kRecords, runs);
+  std::printf("%-24s %-22s %-22s %s\n", "", "zl files (s)", "SQLite (s)", "ratio");
+  std::printf("%-24s %-22s %-22s %s\n", "ADD all in one STREAM", ourAdd.text("%.3f").c_str(), baseAdd.text("%.3f").c_str(),
+              addRatio.text("%.2f").c_str());
+  std::printf("%-24s %-22s %-22s %s\n", "GET each by key", ourGet.text("%.3f").c_str(), baseGet.text("%.3f").c_str(),
+              getRatio.text("%.2f").c_str());
   return 0;
 }

@@ -81,6 +81,7 @@ char* TranslationTable::room(std::size_t n) {
   if (n > freeSize_) {
     const std::size_t size = std::max(n, std::clamp(textBytes_, kFirstBlock, kLargestBlock));
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    blockBytes_ += size;
     free_ = blocks_.back().get();
     freeSize_ = size;
   }
@@ -104,6 +105,7 @@ void TranslationTable::compactIfWasteful() {
   }
   blocks_.clear();
   blocks_.push_back(std::move(block));
+  blockBytes_ = std::max<std::size_t>(live, 1);
   free_ = nullptr;
   freeSize_ = 0;
   textBytes_ = live;
@@ -120,7 +122,12 @@ void TranslationTable::clear() {
   slots_.clear();
   blocks_.clear();
   free_ = nullptr;
-  freeSize_ = textBytes_ = deadBytes_ = 0;
+  freeSize_ = blockBytes_ = textBytes_ = deadBytes_ = 0;
+}
+
+std::size_t TranslationTable::bytes() const {
+  return nodes_.capacity() * sizeof(Node) + slots_.capacity() * sizeof(Slot) + blockBytes_ +
+         blocks_.capacity() * sizeof(blocks_[0]);
 }
 
 std::optional<TranslationEntry> TranslationTable::find(std::string_view source, std::uint8_t type) const {

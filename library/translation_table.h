@@ -52,6 +52,8 @@ class TranslationTable {
   void clear();
   std::size_t size() const { return nodes_.size(); }
   void reserve(std::size_t n);
+  // The memory the table holds: its entries, slots and text blocks.
+  std::size_t bytes() const;
   // Every (source, type, entry), in key order.
   std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> sorted() const;
 
@@ -85,6 +87,7 @@ class TranslationTable {
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;     // the unused end of the last block
   std::size_t freeSize_ = 0;
+  std::size_t blockBytes_ = 0;  // the blocks' sizes
   std::size_t textBytes_ = 0;  // bytes handed out by room()
   std::size_t deadBytes_ = 0;  // of those, the texts of replaced or erased entries
 };
