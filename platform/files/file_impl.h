@@ -49,13 +49,19 @@ struct Conn {
   sqlite3* db = nullptr;
   CaseTable nocase = CaseTable::active();
   std::unordered_map<std::string, sqlite3_stmt*> cache;
+  // The statement prepared last, found again without hashing its text: a
+  // run of ADDs asks for the same one every time. The key lives in `cache`.
+  const std::string* lastSql = nullptr;
+  sqlite3_stmt* lastStatement = nullptr;
   sqlite3_file* mainFile = nullptr;  // the main database's file, once asked for
   // A view's count with a filter (view.cpp): its SQL function, once made on
   // the connection, and the count it serves while it runs.
   bool passFunction = false;
   CountPass* counting = nullptr;
   ~Conn();
-  sqlite3_stmt* prepare(const std::string& sql);
+  // The statement of `sql`, reset, its parameters cleared unless the caller
+  // binds every one of them anyway (`allBound`).
+  sqlite3_stmt* prepare(const std::string& sql, bool allBound = false);
 };
 
 // Bumped around every statement that may change a file's data or order
@@ -125,7 +131,9 @@ struct State {
   Conn& db() { return logoutConn ? *logoutConn : *conn; }
   // The SQL with the record table qualified by the schema while in a LOGOUT.
   std::string sql(const std::string& text) const;
-  sqlite3_stmt* prepare(const std::string& text) { return db().prepare(sql(text)); }
+  sqlite3_stmt* prepare(const std::string& text, bool allBound = false) {
+    return schema.empty() ? db().prepare(text, allBound) : db().prepare(sql(text), allBound);
+  }
   // text-line driver: the open text file, read through a buffer of a fixed
   // size (text_lines.cpp), so that memory does not grow with the file
   struct Text {
@@ -157,6 +165,7 @@ struct File::Impl {
   // SQL pieces: "k0_0, k0_1" per key, the INSERT and UPDATE of a record.
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
+  std::vector<std::uint8_t> cleared;  // the record as CLEAR leaves it
   bool nocaseText = false;  // a NOCASE key has a text component
   bool scratch = false;     // File::setScratch
 
