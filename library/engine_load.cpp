@@ -181,28 +181,27 @@ void ZLSTRCT::LOAD() {
     if (rt::isTextField(replacement->type)) return !util::isBlank(rt::fieldText(buf, *replacement));
     return rt::getReal(buf, *replacement) != 0;
   };
-  auto nextTranslated = [&v, &translated] {
-    while (v.next())
-      if (translated()) return true;
-    return false;
-  };
   v.setOrder(nullptr);
   v.setFilter({});
   v.open();
   v.set();
-  // One pass over the file. The progress bar runs over the file's records,
-  // which SQLite counts without reading them; it shows full at the end
-  // whatever the untranslated rows left out. The first translated record is
-  // read before the window opens: a file holding only untranslated rows
-  // shows no window.
-  bool pending = nextTranslated();
-  if (!pending) {
+  // One pass over the file, its records read in bulk. The progress bar runs
+  // over the file's records, which SQLite counts without reading them. The
+  // first translated record is read before the window opens: a file holding
+  // only untranslated rows shows no window.
+  long seen = 0;
+  bool first = false;
+  while (!first && v.next()) {
+    ++seen;
+    first = translated();
+  }
+  if (!first) {
     v.close();
     f.close();
     return;
   }
-  const long total = f.records();
-  table_.reserve(table_.size() + static_cast<std::size_t>(std::max(total, 1L)));
+  const long total = std::max(f.records(), seen);
+  table_.reserve(table_.size() + static_cast<std::size_t>(total));
 
   // Reading happens in timer events, in batches whose size adapts to the
   // speed of the file, so the window keeps handling its messages. Without a
@@ -210,33 +209,40 @@ void ZLSTRCT::LOAD() {
   // its next timer event itself.
   const bool postTimer = !rt::display().feedsEvents();
   LoadBatchControl control;
-  long count = 0;
   long shown = 0;
+  auto showProgress = [&] {
+    // Records added since the count keep the bar just short of full.
+    const long progress = seen < total ? seen * 100 / total : 99;
+    if (progress != shown) {
+      shown = progress;
+      w.setProp(LPROGRESS, rt::prop::Progress, static_cast<long long>(progress));
+    }
+  };
+  auto take = [&] {
+    ++seen;
+    if (translated()) TAKEVIEWRECORD();
+    showProgress();
+  };
   w.open();
   while (w.accept()) {
     const int event = rt::event();
     if (event == rt::ev::OpenWindow && postTimer) w.post(rt::ev::Timer);
     if (event != rt::ev::Timer) continue;
-    const long start = count;
     const std::int64_t t0 = monotonicHundredths();
     bool end = false;
     for (;;) {
-      while (count - start < control.batch()) {
-        if (!pending && !nextTranslated()) {
-          end = true;
-          break;
-        }
-        pending = false;
+      long want = control.batch();
+      if (first) {  // the record read before the window opened
+        first = false;
         TAKEVIEWRECORD();
-        ++count;
-        // Records added since the count keep the bar just short of full.
-        const long progress = count < total ? count * 100 / total : 99;
-        if (progress != shown) {
-          shown = progress;
-          w.setProp(LPROGRESS, rt::prop::Progress, static_cast<long long>(progress));
-        }
+        showProgress();
+        --want;
       }
-      if (end || !control.afterBatch(monotonicHundredths() - t0)) break;
+      if (want > 0 && v.nextMany(want, take) < want) {
+        end = true;
+        break;
+      }
+      if (!control.afterBatch(monotonicHundredths() - t0)) break;
     }
     if (end) {
       w.setProp(LPROGRESS, rt::prop::Progress, 100LL);

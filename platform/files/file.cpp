@@ -501,8 +501,10 @@ void assignColumnVal(Val& v, sqlite3_stmt* st, int col) {
   }
 }
 
+}  // namespace
+
 // The next row read ahead becomes the current record, as a read of it alone would.
-bool takeAhead(File::Impl& impl, State& s, Cursor& c) {
+bool files_detail::takeAhead(File::Impl& impl, State& s, Cursor& c) {
   ReadAhead& a = c.ahead;
   const std::size_t row = a.pos;
   const std::size_t from = row ? a.ends[row - 1] : 0;
@@ -521,8 +523,6 @@ bool takeAhead(File::Impl& impl, State& s, Cursor& c) {
   return ok();
 }
 
-}  // namespace
-
 bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool forward) {
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);
@@ -538,6 +538,11 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
     s.current = static_cast<std::int64_t>(start) + 1;
     return ok();
   }
+  if (!fillAhead(impl, s, c, forward, 0)) return false;
+  return takeAhead(impl, s, c);
+}
+
+bool files_detail::fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward, std::size_t batch) {
   // Rows read ahead serve while nothing may have changed the file since: no
   // write through this connection, no transaction ended in this process, no
   // commit anywhere.
@@ -549,11 +554,13 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   const bool sameWalk = a.valid && a.forward == forward;
   const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db() && a.changes == changes;
   if (sameWalk && unchanged) {
-    if (a.pos < a.count) return takeAhead(impl, s, c);
+    if (a.pos < a.count) return true;
     if (a.atEnd) return fail(s, impl, RecordNotAvailErr);
   }
   std::size_t want;
-  if (!haveCounter || (sameWalk && !unchanged))
+  if (batch)
+    want = batch;
+  else if (!haveCounter || (sameWalk && !unchanged))
     want = 1;  // records are changing (or changes cannot be seen): read one at a time
   else if (sameWalk)
     want = std::min(kAheadMost, std::max(kAheadFirst, a.want * 2));
@@ -645,7 +652,7 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   a.count = n;
   a.want = want;
   if (n == 0) return fail(s, impl, RecordNotAvailErr);
-  return takeAhead(impl, s, c);
+  return true;
 }
 
 bool File::next() {

@@ -185,6 +185,13 @@ namespace rt::files_detail {
 
 // NEXT/PREVIOUS with a given cursor (the file's own, or a view's).
 bool readSequential(File::Impl& impl, State& s, Cursor& c, bool forward);
+// The indexed driver's part of it: makes sure rows lie ahead of the cursor,
+// those read before while nothing may have changed the file since, else
+// rows read now (`batch` of them, or as many as the walk has come to ask
+// for when 0). False at the end (33) or on an error.
+bool fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward, std::size_t batch);
+// The next row read ahead into the buffer as the current record.
+bool takeAhead(File::Impl& impl, State& s, Cursor& c);
 // POSITION: the record id and image; any key's place follows from the image.
 std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img);
 bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img);
