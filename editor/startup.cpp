@@ -13,6 +13,7 @@
 #include "editor/langfile.h"
 #include "editor/common/pathparts.h"
 #include "editor/common/vq_msgs.h"
+#include "editor/common/workfolder.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/resizer.h"
@@ -155,23 +156,12 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
 };
 
 void FrameManager::settleWorkDir() {
-  G().WORKDIR = rt::currentPath();
-  const std::filesystem::path here = std::filesystem::path(rt::osPath(G().WORKDIR));
-  std::error_code ec;
-  const bool ownFolder = rt::exists("ZLTA.EXE") || std::filesystem::is_regular_file(here / "zlta", ec) ||
-                         std::filesystem::equivalent(here, rt::programDir(), ec);
-  if (ownFolder) {
-    rt::putIni(kWinIniSection, kWinIniKey, G().WORKDIR, "WIN.INI");
-  } else {
-    G().WORKDIR = rt::clip(rt::getIni(kWinIniSection, kWinIniKey, "", "WIN.INI"));
-    if (G().WORKDIR.empty()) {
-      rt::message(
-          "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
-          "before using it.",
-          std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
-      G().WORKDIR = rt::currentPath();
-    }
-  }
+  G().WORKDIR = FindWorkFolder(rt::currentPath(), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir()}, [] {
+    rt::message(
+        "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
+        "before using it.",
+        std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
+  });
   if (!rt::setPath(G().WORKDIR)) G().WORKDIR = rt::currentPath();
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "editor/common/filterwindow.h"
+#include "editor/common/pathparts.h"
 #include "editor/common/vq_msgs.h"
 #include "editor/dictionary.h"
 #include "library/dictionary_file.h"
@@ -79,7 +80,7 @@ void LoadSettings() {
   G().LASTTYPE = static_cast<std::uint8_t>(fetchNumber("Setup", "LastType", G().LASTTYPE));
   G().LFEXT = cut(fetch("Setup", "LFExt", "tps"), 3);
   G().USERLANGUAGE = cut(fetch("Setup", "UserLanguage", "enu"), 3);
-  G().VQTALF = cut(fetch("Setup", "VQZLTALF", rt::clip(G().WORKDIR) + "\\en_ZLTA.ltf"), 255);
+  G().VQTALF = cut(fetch("Setup", "VQZLTALF", JoinPath(G().WORKDIR, "en_ZLTA.ltf")), 255);
 
   G().RepFont.Flag = static_cast<std::uint8_t>(fetchNumber("Font", "RepFont.Flag", G().RepFont.Flag));
   G().RepFont.typeface = cut(fetch("Font", "RepFont.typeface", G().RepFont.typeface), 120);
@@ -107,7 +108,7 @@ void SaveSettings() {
   static const Derived kDerived[] = {{"enu", "en", 1033}, {"fra", "fr", 1036}, {"eng", "en", 2057}, {"deu", "de", 1031}};
   for (const Derived& d : kDerived) {
     if (G().USERLANGUAGE != d.language) continue;
-    G().VQTALF = cut(rt::clip(G().WORKDIR) + "\\" + d.prefix + "_ZLTA.LTF", 255);
+    G().VQTALF = cut(JoinPath(G().WORKDIR, std::string(d.prefix) + "_ZLTA.LTF"), 255);
     G().LOCALE = d.locale;
   }
   ini.Update("Setup", "Locale", std::to_string(G().LOCALE));

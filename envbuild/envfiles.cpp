@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/common/pathparts.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -190,12 +191,7 @@ EnvRecord newEnvRecord() {
   return r;
 }
 
-std::string joinPath(std::string_view folder, std::string_view name) {
-  std::string out = rt::clip(folder);
-  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
-  out += name;
-  return out;
-}
+std::string joinPath(std::string_view folder, std::string_view name) { return zlta::JoinPath(folder, name); }
 
 EnvStore::EnvStore(std::string dataPath, std::string workDir)
     : envName_(joinPath(dataPath, "Env.tps")),

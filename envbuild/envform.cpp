@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "editor/common/pathparts.h"
 #include "platform/core/text.h"
 
 namespace zlev {
@@ -47,9 +48,8 @@ void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures) {
 
 std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode) {
   std::string name = clip(dataPath);
-  if (name.empty() || name.back() != '\\') name += '\\';
-  name += clip(languageCode);
-  name += ".env";
+  // A blank path still gives a name in the root, as a separator before the code does.
+  name = name.empty() ? "/" + clip(languageCode) + ".env" : zlta::JoinPath(name, clip(languageCode) + ".env");
   if (name.size() > width::EnvironmentFile) return {};
   return name;
 }

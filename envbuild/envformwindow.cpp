@@ -184,7 +184,12 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     if (ask && rt::message(Translate("Create Environment File:") + " " + path, std::string("Create File"),
                            std::string(), rt::button::OK + rt::button::Cancel) != rt::button::OK)
       return;
-    RunEnvP(store_, rec_.LANGUAGECODE, path);
+    // The writer takes the stored record: a new one not saved yet has none,
+    // and the user is told rather than left thinking a file was written.
+    if (RunEnvP(store_, rec_.LANGUAGECODE, path) == EnvRunResult::NoRecord)
+      rt::message(Translate("The record is not saved yet, so no environment file was written.  Save it with OK, "
+                            "then create its environment file from the browse."),
+                  std::string("Create File"), std::string(rt::icon::Exclamation));
   }
 
   std::function<std::string(std::string_view)> lookupFor(std::unique_ptr<DictionaryLookup>& lookup) {

@@ -2,6 +2,8 @@
 #include "envbuild/settings.h"
 
 #include "envbuild/envfiles.h"
+#include "editor/common/pathparts.h"
+#include "editor/common/workfolder.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
@@ -38,12 +40,12 @@ void LoadSetup() {
   g.HOTKEYS = std::atoi(rt::getIni(kSetup, "Hot Keys", "1", kIniFile).c_str());
   g.LTFEXT = rt::getIni(kSetup, "LtfExt", "Typ", kIniFile);
   const std::string path = clip(g.PATHTOFILES);
-  g.ENVNAME = path + "\\Env.tps";
-  g.CODESNAME = path + "\\Codes.tps";
-  g.TEXTFILENAME = path + "\\TextFile.tlf";
-  g.ERRORSNAME = clip(g.WORKDIR) + "\\Errors.tps";
-  g.ZLSMLF = rt::getIni(kSetup, "ZlsmLF", g.WORKDIR + "\\en_ZLSM.ltf", kIniFile);
-  g.DICTFILE = rt::getIni(kSetup, "DictFile", clip(g.WORKDIR) + "\\DictFile.ldf", kIniFile);
+  g.ENVNAME = zlta::JoinPath(path, "Env.tps");
+  g.CODESNAME = zlta::JoinPath(path, "Codes.tps");
+  g.TEXTFILENAME = zlta::JoinPath(path, "TextFile.tlf");
+  g.ERRORSNAME = zlta::JoinPath(g.WORKDIR, "Errors.tps");
+  g.ZLSMLF = rt::getIni(kSetup, "ZlsmLF", zlta::JoinPath(g.WORKDIR, "en_ZLSM.ltf"), kIniFile);
+  g.DICTFILE = rt::getIni(kSetup, "DictFile", zlta::JoinPath(g.WORKDIR, "DictFile.ldf"), kIniFile);
   g.SETUPLOADED = true;
 }
 
@@ -58,7 +60,7 @@ void SaveSetup() {
   } static const langs[] = {{"enu", 1033}, {"fra", 1036}, {"eng", 2057}, {"deu", 1031}};
   for (const Lang& l : langs) {
     if (lang != l.code) continue;
-    g.ZLSMLF = clip(g.WORKDIR) + "\\" + lang.substr(0, 2) + "_ZLSM.LTF";
+    g.ZLSMLF = zlta::JoinPath(g.WORKDIR, lang.substr(0, 2) + "_ZLSM.LTF");
     g.LOCALE = l.lcid;
   }
   rt::putIni(kSetup, "Locale", std::to_string(g.LOCALE), kIniFile);
@@ -70,20 +72,12 @@ void SaveSetup() {
 std::string FindWorkDir(const std::string& currentDir,
                         const std::function<void(const std::string&, const std::string&)>& warn) {
   // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its folder.
-  const std::string dir = clip(currentDir);
-  if (rt::exists(dir + "\\ZLEV.EXE") || rt::exists(dir + "\\zlev")) {
-    rt::putIni("VQ Lintara V5", "ZLEV5", dir, "WIN.INI");
-    return dir;
-  }
-  std::string kept = clip(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"));
-  if (kept.empty()) {
+  return zlta::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir()}, [&] {
     if (warn)
       warn("ZLEV working directory could not be found.  Please run this program from its working direcotory before "
            "using it.",
            "Invalid Working Directory");
-    return dir;
-  }
-  return kept;
+  });
 }
 
 bool LoadControlRecord(rt::File& ctl) {

@@ -38,9 +38,11 @@ void LoadSetup();
 // Writes the settings; the interface language decides the language file and locale.
 void SaveSetup();
 
-// The program folder: `currentDir` when the program lies there (it is then
-// kept in WIN.INI [VQ Lintara V5] ZLEV5), else the folder kept in WIN.INI;
-// when there is none, `warn` is told and the current folder is used.
+// The working folder: `currentDir` when the program lies there (it is then
+// kept in WIN.INI [VQ Lintara V5] ZLEV5), else the folder kept in WIN.INI,
+// else the per-user folder of editor/common/workfolder.h; when the kept
+// folder is gone (or that one cannot be made), `warn` is told and the
+// current folder is used.
 std::string FindWorkDir(const std::string& currentDir, const std::function<void(const std::string& text,
                                                                                  const std::string& caption)>& warn);
 

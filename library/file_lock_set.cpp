@@ -17,12 +17,10 @@ void VQLOCKCT::ADDFILE(rt::File& file) {
 
 std::uint8_t VQLOCKCT::LOCKFILES() {
   if (!LOCKEDQ) return 0;
-  // A count below one still makes one attempt: reporting success without
-  // having locked anything would let the caller write to files it does not
-  // hold.
-  const long attempts = TRIES < 1 ? 1 : TRIES;
+  // A count below one makes no attempt and reports success: a caller that
+  // works alone sets the count to 0 to go on without taking any lock.
   int lastError = 0;
-  for (long attempt = 0; attempt < attempts; ++attempt) {
+  for (long attempt = 0; attempt < TRIES; ++attempt) {
     bool all = true;
     for (std::size_t i = 1; i <= LOCKEDQ->records(); ++i) {
       VQLOCKFILE& row = LOCKEDQ->at(i);
@@ -36,7 +34,7 @@ std::uint8_t VQLOCKCT::LOCKFILES() {
     if (all) return 0;
     RESET();
   }
-  return static_cast<std::uint8_t>(lastError);
+  return TRIES < 1 ? 0 : static_cast<std::uint8_t>(lastError);
 }
 
 void VQLOCKCT::RESET() {

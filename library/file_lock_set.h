@@ -6,7 +6,9 @@
 // Each attempt locks the files in the order they were added; the first file
 // that cannot be locked ends the attempt and the locks taken so far are
 // released before the next attempt starts, so a failed LOCKFILES never
-// leaves a lock behind. At least one attempt is always made.
+// leaves a lock behind. A count of attempts below one makes none: LOCKFILES
+// then locks nothing and returns 0, so a caller that works alone can turn
+// the locking off by the count alone.
 //
 // CLOSEFILES tells an open file from a closed one by trying to open it: only
 // "already open" (52) counts as open; a file that is missing, or that

@@ -52,15 +52,16 @@ const rt::WindowResource frame(zlsmres::kModule, zlsmres::kFrame, rt::win::Appli
   item(ABOUT, "&About...", HELPMENU, "About the String Manager");
 
   w.add(TOOLBAR, ctl::ToolBar);
-  auto button = [&w](int feq, const char* text, const char* tip) {
+  auto button = [&w](int feq, const char* text, const char* icon, const char* tip) {
     w.add(feq, ctl::Button, text, TOOLBAR);
+    w.setProp(feq, prop::Icon, icon);
     w.setProp(feq, prop::Tip, tip);
   };
-  button(PROJECTSBTN, "Projects", "Browse projects");
-  button(LANGFILEBTN, "Language File", "Browse a language translation file");
-  button(DICTIONARYBTN, "Dictionary", "Browse the translation dictionary");
-  button(WIZARDBTN, "Wizard", "Translation file wizard");
-  button(SETUPBTN, "Setup", "Data path and program settings");
+  button(PROJECTSBTN, "Projects", "~PROJECTS.ICO", "Browse projects");
+  button(LANGFILEBTN, "Language File", "~EDIT.ICO", "Browse a language translation file");
+  button(DICTIONARYBTN, "Dictionary", "~DICT.ICO", "Browse the translation dictionary");
+  button(WIZARDBTN, "Wizard", "~WIZARD.ICO", "Translation file wizard");
+  button(SETUPBTN, "Setup", "~SETUP.ICO", "Data path and program settings");
 });
 
 }  // namespace

@@ -70,6 +70,8 @@ const rt::WindowResource updateProject(kModule, kUpdateProject, rt::win::Window,
   w.setProp(TAGGEDFILES, rt::prop::Value, "1");
   w.add(CLEARFILE, rt::ctl::Check, "Clear language file first");
   w.setProp(CLEARFILE, rt::prop::Value, "1");
+  w.add(PICTURES, rt::ctl::Check, "Import pictures");
+  w.setProp(PICTURES, rt::prop::Value, "1");
   w.add(OK, rt::ctl::Button, "OK");
   w.add(CANCEL, rt::ctl::Button, "Cancel");
 });
@@ -150,7 +152,8 @@ const rt::WindowResource getFromDirectory(kModule, kGetFromDirectory, rt::win::W
   w.setProp(MASK, rt::prop::From, "*.CLW|*.TLF|*.TXA|*.TPL|*.TPW|*.TRN|*.INC");
   w.add(FILEPATH, rt::ctl::Entry, "@s255");
   w.add(LIST1, rt::ctl::List);
-  w.setProp(LIST1, rt::prop::Format, "240L(2)|M~Name~@s60@48L(2)|M~Type~@s12@");
+  // The first column shows a marked row's "*" (the display has no marking of its own).
+  w.setProp(LIST1, rt::prop::Format, "11L(2)|M@s1@240L(2)|M~Name~@s60@48L(2)|M~Type~@s12@");
   w.add(MARKALL, rt::ctl::Button, "Mark &All");
   w.add(UNMARKALL, rt::ctl::Button, "&Unmark All");
   w.add(OKBUTTON, rt::ctl::Button, "&Update File List");

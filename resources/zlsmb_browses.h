@@ -44,6 +44,7 @@ inline constexpr const char* kUpdateProject = "UPDATEPROJECT$WINDOW";  // title 
 namespace UPDATEPROJECT {
 constexpr int PROJECT_PROMPT = 1, PROJECT = 2, RESOURCEFILENAME_PROMPT = 3, RESOURCEFILENAME = 4;
 constexpr int TAGGEDFILES = 5, CLEARFILE = 6, OK = 7, CANCEL = 8;
+constexpr int PICTURES = 9;  // bit 20h of PRO:FLAGS
 }
 
 inline constexpr const char* kFileListB = "FILELISTB$WINDOW";  // "File List"

@@ -18,6 +18,7 @@ const rt::WindowResource prof(kModule, kProf, rt::win::Window, [](rt::Window& w)
   w.add(LANGFILE, rt::ctl::Entry, "@s64");
   w.add(TAGGED, rt::ctl::Check, "Import tagged files only");
   w.add(CLEARFILE, rt::ctl::Check, "Clear language file first");
+  w.add(PICTURES, rt::ctl::Check, "Import pictures");
   w.add(OK, rt::ctl::Button, "OK");
   w.add(CANCEL, rt::ctl::Button, "Cancel");
 });

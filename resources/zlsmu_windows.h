@@ -14,6 +14,7 @@ inline constexpr const char* kSelectFile = "SELECTFILE$WINDOW";    // title foll
 namespace PROF {
 constexpr int PROJECT = 1, LANGFILE = 2, TAGGED = 3, CLEARFILE = 4, OK = 5, CANCEL = 6;
 constexpr int PROJECT_PROMPT = 7, LANGFILE_PROMPT = 8;
+constexpr int PICTURES = 9;  // bit 20h of PRO:FLAGS: a build also collects picture entries
 }
 
 namespace OPENPICFILE {

@@ -60,24 +60,25 @@ const rt::WindowResource appFrame(zlta003::kModule, zlta003::kWindow, rt::win::A
   item(F::HELPABOUT, "&About", HelpMenu);
 
   w.add(ToolBar, ctl::ToolBar);
-  auto button = [&w](int feq, const char* text, const char* tip, const char* msg = nullptr) {
+  auto button = [&w](int feq, const char* text, const char* icon, const char* tip, const char* msg = nullptr) {
     w.add(feq, ctl::Button, text, ToolBar);
+    w.setProp(feq, prop::Icon, icon);
     if (tip) w.setProp(feq, prop::Tip, tip);
     if (msg) w.setProp(feq, prop::Msg, msg);
   };
-  button(F::SETUPBUTTON, "", "Setup");
+  button(F::SETUPBUTTON, "", "~SETUP.ICO", "Setup");
   w.add(F::TOOLSEP, ctl::Panel, "", ToolBar);
-  button(F::SELECTLANGFILEBTN, "", "Select languagge file");
-  button(F::EDITLANGFILEBTN, "", "Edit language file");
-  button(F::SAVELANGFILEBTN, "", "Save language file");
-  button(F::PRINTLANGFILEBTN, "", "Print language file");
+  button(F::SELECTLANGFILEBTN, "", "~OPEN.ICO", "Select languagge file");
+  button(F::EDITLANGFILEBTN, "", "~EDIT.ICO", "Edit language file");
+  button(F::SAVELANGFILEBTN, "", "~SAVE.ICO", "Save language file");
+  button(F::PRINTLANGFILEBTN, "", "~PRINT.ICO", "Print language file");
   w.add(F::TOOLSEP_1, ctl::Panel, "", ToolBar);
-  button(F::NEWDICTFILEBTN, "", "New dictionary file");
-  button(F::SELECTDICTFILEBTN, "", "Select dictionary file");
-  button(F::EDITDICTFILEBTN, "", "Open dictionary file");
-  button(F::PRINTDICTFILEBTN, "", "Print dictionary file");
+  button(F::NEWDICTFILEBTN, "", "~NEW.ICO", "New dictionary file");
+  button(F::SELECTDICTFILEBTN, "", "~FOLDER.ICO", "Select dictionary file");
+  button(F::EDITDICTFILEBTN, "", "~DICT.ICO", "Open dictionary file");
+  button(F::PRINTDICTFILEBTN, "", "~PRINTDICT.ICO", "Print dictionary file");
   w.add(F::TOOLSEP_2, ctl::Panel, "", ToolBar);
-  button(F::SETLANGUAGECODEBTN, "Language", "Language code", "(Use by Dictionary)");
+  button(F::SETLANGUAGECODEBTN, "Language", "~LANGUAGE.ICO", "Language code", "(Use by Dictionary)");
   w.add(F::TOOLSEP_3, ctl::Panel, "", ToolBar);
 });
 

@@ -3,7 +3,8 @@
 set -euo pipefail
 PACKAGES=(cmake g++ ninja-build pkg-config libicu-dev libsqlcipher-dev
           libgtest-dev gettext clang
-          qt6-base-dev libgl-dev xvfb xauth poppler-utils fonts-liberation2)
+          qt6-base-dev libgl-dev xvfb xauth poppler-utils fonts-liberation2
+          tango-icon-theme)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -61,4 +61,14 @@ std::string FileNamePart(std::string_view path) {
 
 std::string FileNamePartRef(const char* path, std::size_t size) { return FileNamePart(bounded(path, size)); }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string out(rt::clipped(folder));
+  if (!out.empty() && !rt::isSeparator(out.back())) {
+    const bool windows = out.find('\\') != std::string::npos && out.find('/') == std::string::npos;
+    out += windows ? '\\' : '/';
+  }
+  out += name;
+  return out;
+}
+
 }  // namespace zlta

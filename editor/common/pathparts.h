@@ -29,6 +29,11 @@ std::string FileNamePart(std::string_view path);
 // As FileNamePart, over a caller's null-terminated buffer of `size` bytes;
 // never reads past `size` when the terminator is missing.
 std::string FileNamePartRef(const char* path, std::size_t size);
+// `name` in `folder` (its trailing blanks dropped): joined with the folder's
+// own separator, '\' only where the folder is written the Windows way (it
+// has a backslash and no '/'), else '/', so that the names shown on this
+// system read as its own; nothing is added after a separator or to "".
+std::string JoinPath(std::string_view folder, std::string_view name);
 // Number of characters up to the last non-blank one.
 long ClipLength(std::string_view text);
 long ClipLengthRef(const char* text, std::size_t size);

@@ -16,9 +16,13 @@ void WindowResizeClass::Init(rt::Window& w, int positionStrategy, int sizeStrate
   controls_.clear();
   design_ = {w.propNumber(0, rt::prop::Xpos), w.propNumber(0, rt::prop::Ypos), w.propNumber(0, rt::prop::Width),
              w.propNumber(0, rt::prop::Height)};
-  for (int feq : w.fieldOrder())
+  // A control without a place of its own is placed by the screen's layout,
+  // which stretches it itself: the resizer leaves it alone.
+  for (int feq : w.fieldOrder()) {
+    if (w.prop(feq, rt::prop::Xpos).empty() || w.prop(feq, rt::prop::Ypos).empty()) continue;
     controls_[feq] = {w.propNumber(feq, rt::prop::Xpos), w.propNumber(feq, rt::prop::Ypos),
                       w.propNumber(feq, rt::prop::Width), w.propNumber(feq, rt::prop::Height)};
+  }
   minW_ = minH_ = 0;
   if (minimumSize) SetMinimumSize(static_cast<int>(design_.w), static_cast<int>(design_.h));
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMainWindow>
@@ -14,8 +15,10 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/codepage.h"
+#include "platform/core/paths.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/pdfdialog.h"
 
@@ -119,6 +122,40 @@ class AnsiFileDialog : public QFileDialog {
   }
 };
 
+// The extension of a name filter's first pattern ("Dictionary (*.ldf)"
+// gives "ldf"); "" when it has none of its own ("*.*", "*").
+QString suffixOf(const QString& nameFilter) {
+  const int open = nameFilter.lastIndexOf('(');
+  const QString patterns = open >= 0 ? nameFilter.mid(open + 1).chopped(nameFilter.endsWith(')') ? 1 : 0) : nameFilter;
+  const QString first = patterns.split(' ', Qt::SkipEmptyParts).value(0);
+  if (!first.startsWith("*.")) return QString();
+  const QString ext = first.mid(2);
+  return ext.contains('*') || ext.contains('?') ? QString() : ext;
+}
+
+// Where the dialog starts and the name it offers: the folder of the file the
+// program names (its value on entry, a stored name that may be written the
+// Windows way), else the current folder, which is the program's working folder.
+void startIn(QFileDialog* fd, const std::string& given) {
+  namespace fs = std::filesystem;
+  QString start = QDir::currentPath();
+  QString name;
+  if (const std::string file = rt::osPath(given); !file.empty()) {
+    std::error_code ec;
+    const fs::path p(file);
+    if (fs::is_directory(p, ec)) {
+      start = QString::fromStdString(fs::absolute(p, ec).string());
+    } else {
+      const fs::path dir = p.parent_path();
+      if (!dir.empty() && fs::is_directory(dir, ec)) start = QString::fromStdString(fs::absolute(dir, ec).string());
+      name = QString::fromStdString(p.filename().string());
+    }
+  }
+  fd->setDirectory(start);
+  // A pattern ("*.Typ") only says what to list: the filters do that here.
+  if (!name.isEmpty() && !name.contains('*') && !name.contains('?')) fd->selectFile(name);
+}
+
 }  // namespace
 
 QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
@@ -140,6 +177,14 @@ QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
   } else {
     fd->setFileMode(quiet ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   }
+  if (!(r.flags & filedlg::Directory)) {
+    // A name typed without an extension gets the chosen filter's, as the
+    // desktop the programs came from does.
+    fd->setDefaultSuffix(suffixOf(fd->selectedNameFilter()));
+    QObject::connect(fd, &QFileDialog::filterSelected, fd,
+                     [fd](const QString& filter) { fd->setDefaultSuffix(suffixOf(filter)); });
+  }
+  startIn(fd, r.file);
   return fd;
 }
 
@@ -196,7 +241,6 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     }
     case DialogRequest::File: {
       QFileDialog* fd = makeFileDialog(parent, r);
-      if (!r.file.empty()) fd->selectFile(qs(r.file));
       QObject::connect(fd, &QDialog::finished, [fd, answer, r](int result) {
         DialogReply reply = defaultReply(r);
         reply.completed = result == QDialog::Accepted && !fd->selectedFiles().isEmpty();

@@ -44,6 +44,7 @@
 #include <cstdlib>
 
 #include "platform/qt/gui.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/listformat.h"
 #include "platform/ui/report.h"
@@ -138,32 +139,14 @@ QColor colour(const std::string& bgr) {
   return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
-// Qt's standard icon for one of the runtime's icon names ("~SAVE.ICO",
-// "Close.ico"), where a standard one has the same role; null otherwise.
-QIcon standardIcon(const std::string& icon) {
-  std::string name;
-  for (char ch : icon) name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (!name.empty() && name.front() == '~') name.erase(0, 1);
-  if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-  static const std::pair<const char*, QStyle::StandardPixmap> roles[] = {
-      {"save", QStyle::SP_DialogSaveButton},  {"exit", QStyle::SP_DialogCloseButton},
-      {"close", QStyle::SP_DialogCloseButton}, {"delete", QStyle::SP_TrashIcon},
-      {"altdown", QStyle::SP_ArrowDown},       {"help", QStyle::SP_DialogHelpButton},
-      {"open", QStyle::SP_DialogOpenButton},   {"ok", QStyle::SP_DialogOkButton},
-      {"cancel", QStyle::SP_DialogCancelButton}};
-  for (const auto& [n, role] : roles)
-    if (name == n) return QApplication::style()->standardIcon(role);
-  return QIcon();
-}
-
 // What a control shows as its caption. One without text of its own (an
-// icon's) shows its tip, else its message, else its icon's name, unless a
-// standard icon says the same; "" when the icon alone does.
+// icon's) shows its tip, else its message, else its icon's name, unless an
+// icon says the same; "" when the icon alone does.
 QString caption(const ControlShot& c) {
   QString text = qs(c.prop(prop::Text));
   if (!plain(text).trimmed().isEmpty()) return text;
   std::string icon = c.prop(prop::Icon);
-  if (!icon.empty() && !standardIcon(icon).isNull()) return text;
+  if (!icon.empty() && !iconFor(icon).isNull()) return text;
   if (std::string tip = c.prop(prop::Tip); !tip.empty()) return qs(tip).replace('&', "&&");
   if (std::string msg = c.prop(prop::Msg); !msg.empty()) return qs(msg).replace('&', "&&");
   if (icon.empty()) return text;
@@ -173,6 +156,25 @@ QString caption(const ControlShot& c) {
 }
 
 bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) >= 0 && v != "-1"; }
+
+// A place kept by a program that never saved one: every number 0.
+bool neverPlaced(const WindowShot& s) {
+  for (int p : {prop::Xpos, prop::Ypos, prop::Width, prop::Height})
+    if (number(s.prop(p)) != 0) return false;
+  return true;
+}
+
+// A window in `room` (a frame's inside, or the screen): as large as it may
+// be there, and moved in as far as it must. Sizes and places are the
+// window's outside (its frame and caption included).
+QRect fitted(QRect g, QSize least, const QRect& room) {
+  g.setSize(g.size().boundedTo(room.size()).expandedTo(least));
+  if (g.right() > room.right()) g.moveRight(room.right());
+  if (g.bottom() > room.bottom()) g.moveBottom(room.bottom());
+  if (g.left() < room.left()) g.moveLeft(room.left());
+  if (g.top() < room.top()) g.moveTop(room.top());
+  return g;
+}
 
 }  // namespace
 
@@ -457,8 +459,8 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
       int feq = c.feq;
       int std = number(c.prop(prop::Std));
       QObject::connect(a, &QAction::triggered, [this, feq, std] {
-        if (mdi_ && std == stdaction::TileWindow) mdi_->tileSubWindows();
-        if (mdi_ && std == stdaction::CascadeWindow) mdi_->cascadeSubWindows();
+        if (std == stdaction::TileWindow) arrange(true);
+        if (std == stdaction::CascadeWindow) arrange(false);
         commitEdits();
         act([feq](Window& w) { user::press(w, feq); });
       });
@@ -468,6 +470,7 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
 
 void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bar->setIconSize(QSize(16, 16));
   for (const auto& c : shot_.controls) {
     if (c.parent != parent) continue;
     if (c.type == ctl::Panel || c.type == ctl::Line || c.type == ctl::Box) {
@@ -480,7 +483,7 @@ void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
       if (QWidget* w = makeControl(c, bar)) barWidgets_[c.feq] = bar->addWidget(w);
       continue;
     }
-    QAction* a = bar->addAction(standardIcon(c.prop(prop::Icon)), caption(c));
+    QAction* a = bar->addAction(iconFor(c.prop(prop::Icon)), caption(c));
     actions_[c.feq] = a;
     int feq = c.feq;
     QObject::connect(a, &QAction::triggered, [this, feq] {
@@ -532,6 +535,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(std::lround(number(c->prop(prop::Width)) * unitX_));
       int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(std::lround(number(c->prop(prop::Height)) * unitY_));
       w->setGeometry(x, y, wd, ht);
+      placed_.insert(c->feq);
       right = std::max(right, x + wd);
       bottom = std::max(bottom, y + ht);
     }
@@ -850,6 +854,7 @@ void GuiWindow::update(const WindowShot& shot) {
     barWidgets_.clear();
     menus_.clear();
     sheetOfTab_.clear();
+    placed_.clear();
     shownText_.clear();
     delete filter_;
     filter_ = nullptr;
@@ -898,12 +903,14 @@ void GuiWindow::applyWindow(const WindowShot* old) {
   applying_ = true;
   // The position is the frame's (as move() and pos() have it) and the size
   // the inside's, both ways, so a kept place comes back where it was.
-  if (!dlu(prop::Xpos).empty() && !dlu(prop::Ypos).empty())
+  if (!dlu(prop::Xpos).empty() && !dlu(prop::Ypos).empty() && !neverPlaced(shot_))
     top_->move(static_cast<int>(std::lround(want.x() * unitX_)), static_cast<int>(std::lround(want.y() * unitY_)));
   if (want.width() > 0 && want.height() > 0)
-    top_->resize(QSize(static_cast<int>(std::lround(want.width() * unitX_)),
-                       static_cast<int>(std::lround(want.height() * unitY_)))
+    top_->resize((QSize(static_cast<int>(std::lround(want.width() * unitX_)),
+                        static_cast<int>(std::lround(want.height() * unitY_))) +
+                  edges())
                      .expandedTo(top_->minimumSizeHint()));
+  keepInside();
   applying_ = false;
 }
 
@@ -951,6 +958,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     QString t = c.type == ctl::Button ? caption(c) : text;  // a tool
     if (c.type != ctl::Menu && a->text() != t) a->setText(t);
     if (c.type == ctl::Menu && a->text() != text) a->setText(text);
+    if (c.type == ctl::Button && old && old->prop(prop::Icon) != c.prop(prop::Icon)) a->setIcon(iconFor(c.prop(prop::Icon)));
     a->setVisible(!hidden);
     // A menu's own widget too: it sets its action again whenever its window is enabled.
     if (QMenu* m = menu(c.feq)) m->setEnabled(!disabled);
@@ -984,6 +992,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     w->setVisible(!hidden);
   }
   if (w->testAttribute(Qt::WA_ForceDisabled) != disabled) w->setEnabled(!disabled);
+  if (old && placed_.count(c.feq)) applyPlace(c, *old, w);
   QString tip = qs(c.prop(prop::Tip));
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(qs(c.prop(prop::Msg)));
@@ -1009,13 +1018,13 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     case ctl::Button: {
       auto* b = static_cast<QPushButton*>(w);
       b->setText(caption(c));
-      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
       break;
     }
     case ctl::Check: {
       auto* b = static_cast<QCheckBox*>(w);
       b->setText(caption(c));
-      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
       std::string tv = c.prop(prop::Value);
       b->setChecked(screen == (tv.empty() ? "1" : tv));
       break;
@@ -1023,7 +1032,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     case ctl::Radio: {
       auto* b = static_cast<QRadioButton*>(w);
       b->setText(caption(c));
-      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(standardIcon(c.prop(prop::Icon)));
+      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
       std::string v = c.prop(prop::Value);
       if (v.empty()) v = c.prop(prop::Text);
       const ControlShot* opt = shot_.control(c.parent);
@@ -1097,6 +1106,11 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
         const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
         m->set(std::move(rows), std::move(headers), std::move(align));
         m->setColours(c.colours);
+        if (!old || old->iconList != c.iconList || old->icons != c.icons) {
+          std::vector<QIcon> icons;
+          for (const auto& name : c.iconList) icons.push_back(iconFor(name));
+          m->setIcons(std::move(icons), c.icons);
+        }
         v->horizontalHeader()->setVisible(anyHeader);
         if (formatChanged) {
           for (int col = 1; col <= columns; ++col) {
@@ -1106,14 +1120,7 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
           }
         }
       }
-      int sel = number(c.prop(prop::Selected));
-      if (sel >= 1 && sel <= m->rowCount()) {
-        QModelIndex i = m->index(sel - 1, 0);
-        v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        v->scrollTo(i);
-      } else {
-        v->selectionModel()->clearSelection();
-      }
+      showSelection(v, number(c.prop(prop::Selected)));
       break;
     }
     case ctl::Sheet: {
@@ -1138,6 +1145,98 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
 
 // ---- placing ----
 
+
+QSize GuiWindow::edges() const {
+  if (!mdiChild_ || !top_) return QSize(0, 0);
+  auto* sub = static_cast<QMdiSubWindow*>(top_.data());
+  if (sub->isVisible() && sub->widget() && sub->widget()->isVisible()) {
+    const QSize d = sub->size() - sub->widget()->size();
+    if (d.width() >= 0 && d.height() >= 0) return d;
+  }
+  const int edge = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  const int caption = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  return QSize(2 * edge, caption + edge);
+}
+
+QRect GuiWindow::room() const {
+  if (mdiChild_ && gui_->mdiArea()) return QRect(QPoint(0, 0), gui_->mdiArea()->viewport()->size());
+  QScreen* screen = top_ && top_->screen() ? top_->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void GuiWindow::keepInside() {
+  if (!top_ || isFrame() || (top_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+  // A window that does not fit keeps at least its smallest size; the frame
+  // scrolls to what then lies beyond.
+  const QRect outside = top_->frameGeometry();
+  const QSize edges = outside.size() - top_->size();
+  const QRect g = fitted(outside, top_->minimumSizeHint().expandedTo(top_->minimumSize()) + edges, room());
+  if (g.size() != outside.size()) top_->resize(g.size() - edges);
+  if (g.topLeft() != outside.topLeft()) top_->move(g.topLeft());
+}
+
+void GuiWindow::arrange(bool tile) {
+  if (!mdi_) return;
+  std::vector<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && !sub->isMinimized()) subs.push_back(sub);
+  if (subs.empty()) return;
+  const QRect room(QPoint(0, 0), mdi_->viewport()->size());
+  for (QMdiSubWindow* sub : subs)
+    if (sub->isMaximized()) sub->showNormal();
+  const int n = static_cast<int>(subs.size());
+  if (tile) {
+    // The grid nearest to square in which every window fits at its smallest
+    // size; with none, the windows are cascaded instead (never cut off).
+    int best = 0, bestSkew = 0;
+    for (int columns = 1; columns <= n; ++columns) {
+      const int rows = (n + columns - 1) / columns;
+      const QSize cell(room.width() / columns, room.height() / rows);
+      bool fits = true;
+      for (QMdiSubWindow* sub : subs) {
+        QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+        fits = fits && least.width() <= cell.width() && least.height() <= cell.height();
+      }
+      const int skew = std::abs(columns - rows);
+      if (fits && (!best || skew < bestSkew)) best = columns, bestSkew = skew;
+    }
+    if (best) {
+      const int columns = best, rows = (n + columns - 1) / columns;
+      for (int i = 0; i < n; ++i) {
+        const int col = i % columns, row = i / columns;
+        const int x0 = room.width() * col / columns, x1 = room.width() * (col + 1) / columns;
+        const int y0 = room.height() * row / rows, y1 = room.height() * (row + 1) / rows;
+        subs[static_cast<std::size_t>(i)]->setGeometry(x0, y0, x1 - x0, y1 - y0);
+      }
+      return;
+    }
+  }
+  // Cascade: each window one caption lower and to the right, as large as
+  // it was but no larger than the room left below and beside it.
+  const int step = std::max(20, subs.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs.front()));
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* sub = subs[static_cast<std::size_t>(i)];
+    const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    QRect g(QPoint(step * i, step * i), sub->size());
+    if (g.right() > room.right()) g.setRight(room.right());
+    if (g.bottom() > room.bottom()) g.setBottom(room.bottom());
+    sub->setGeometry(fitted(g, least, room));
+  }
+}
+
+void GuiWindow::applyPlace(const ControlShot& c, const ControlShot& old, QWidget* w) {
+  // The program moved or sized a control that has its own place (its
+  // window's resizer, as the window grows): the widget follows.
+  const int props[] = {prop::Xpos, prop::Ypos, prop::Width, prop::Height};
+  if (std::all_of(std::begin(props), std::end(props), [&](int p) { return c.prop(p) == old.prop(p); })) return;
+  const QSize hint = w->sizeHint();
+  auto px = [](const std::string& v, double unit) { return static_cast<int>(std::lround(number(v) * unit)); };
+  const int x = px(c.prop(prop::Xpos), unitX_), y = px(c.prop(prop::Ypos), unitY_);
+  const int wd = c.prop(prop::Width).empty() ? hint.width() : px(c.prop(prop::Width), unitX_);
+  const int ht = c.prop(prop::Height).empty() ? hint.height() : px(c.prop(prop::Height), unitY_);
+  w->setGeometry(x, y, std::max(wd, 0), std::max(ht, 0));
+}
+
 void GuiWindow::firstPlace() {
   applying_ = true;
   QWidget* w = top_;
@@ -1146,9 +1245,12 @@ void GuiWindow::firstPlace() {
   QSize size;
   int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
   if (wd > 0 && ht > 0) {
-    size = QSize(static_cast<int>(std::lround(wd * unitX_)), static_cast<int>(std::lround(ht * unitY_)));
+    size = QSize(static_cast<int>(std::lround(wd * unitX_)), static_cast<int>(std::lround(ht * unitY_))) + edges();
   } else if (isFrame()) {
-    size = QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
+    // Three quarters of a large screen; on a small one enough for its
+    // windows side by side (a browse and its form), as much as there is.
+    size = QSize(avail.width() * 3 / 4, avail.height() * 3 / 4)
+               .expandedTo(QSize(1000, 700).boundedTo(avail.size() * 0.95));
   } else {
     size = w->sizeHint();
   }
@@ -1160,17 +1262,28 @@ void GuiWindow::firstPlace() {
     // A child's own hints leave out its contents until it is first shown:
     // the contents' hints and the child's frame and caption.
     QWidget* inner = static_cast<QMdiSubWindow*>(w)->widget();
-    const int edge = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
-    const int caption = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    const QSize frame(2 * edge, caption + edge);
+    const QSize frame = edges();
     least = inner->minimumSizeHint().expandedTo(inner->minimumSize()) + frame;
     if (!(wd > 0 && ht > 0)) size = inner->sizeHint() + frame;
     w->setMinimumSize(least);
   }
+  if (!isFrame()) {
+    // The title is read whole, not cut in its middle: room for it and the
+    // caption's buttons (the frame's own, or the desktop's for a window of
+    // its own, which are about as wide).
+    const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    const int titled = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                           .horizontalAdvance(plain(w->windowTitle())) + 4 * std::max(bar, 20) + 16;
+    if (mdiChild_) {
+      least.setWidth(std::max(least.width(), titled));
+      w->setMinimumSize(least);
+    }
+    size.setWidth(std::max(size.width(), titled));
+  }
   QSize area = mdiChild_ && gui_->mdiArea() ? gui_->mdiArea()->viewport()->size() : avail.size();
   size = size.expandedTo(least).boundedTo(area * 0.95).expandedTo(QSize(160, 80));
   w->resize(size);
-  if (!shot_.prop(prop::Xpos).empty() && !shot_.prop(prop::Ypos).empty()) {
+  if (!shot_.prop(prop::Xpos).empty() && !shot_.prop(prop::Ypos).empty() && !neverPlaced(shot_)) {
     w->move(static_cast<int>(std::lround(number(shot_.prop(prop::Xpos)) * unitX_)),
             static_cast<int>(std::lround(number(shot_.prop(prop::Ypos)) * unitY_)));
   } else if (!mdiChild_) {
@@ -1181,12 +1294,13 @@ void GuiWindow::firstPlace() {
   known_ = QRect(number(shot_.prop(prop::Xpos)), number(shot_.prop(prop::Ypos)), wd, ht);
   w->show();
   if (mdiChild_) static_cast<QMdiSubWindow*>(w)->widget()->show();
+  keepInside();
   applying_ = false;
   // Moves and resizes made while the window comes up are not the user's.
   QTimer::singleShot(300, placeTimer_, [this] {
     placedOnce_ = true;
     if (top_) {
-      QRect g(top_->pos(), top_->size());
+      QRect g(top_->pos(), top_->size() - edges());
       int x = static_cast<int>(std::lround(g.x() / unitX_)), y = static_cast<int>(std::lround(g.y() / unitY_));
       int wdu = static_cast<int>(std::lround(g.width() / unitX_)), hdu = static_cast<int>(std::lround(g.height() / unitY_));
       // What the model has stays what we know, so the program's own places are not echoed.
@@ -1197,7 +1311,7 @@ void GuiWindow::firstPlace() {
 
 void GuiWindow::reportPlace() {
   if (!top_) return;
-  const QRect g(top_->pos(), top_->size());
+  const QRect g(top_->pos(), top_->size() - edges());
   auto du = [](int px, double unit) { return static_cast<int>(std::lround(px / unit)); };
   const QRect d(du(g.x(), unitX_), du(g.y(), unitY_), du(g.width(), unitX_), du(g.height(), unitY_));
   if (d == known_) return;
@@ -1210,7 +1324,7 @@ void GuiWindow::placeByUser(const QRect& dlu) {
   auto px = [](int du, double unit) { return static_cast<int>(std::lround(du * unit)); };
   placeTimer_->stop();
   top_->move(px(dlu.x(), unitX_), px(dlu.y(), unitY_));
-  top_->resize(px(dlu.width(), unitX_), px(dlu.height(), unitY_));
+  top_->resize(QSize(px(dlu.width(), unitX_), px(dlu.height(), unitY_)) + edges());
   placedOnce_ = true;
   placeTimer_->stop();  // the move and resize events of this very place
   reportPlace();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/qt/snapshot.h"
@@ -72,7 +73,18 @@ class GuiWindow {
   QWidget* makeControl(const ControlShot& c, QWidget* host);
   void applyWindow(const WindowShot* old);
   void applyControl(const ControlShot& c, const ControlShot* old);
+  void applyPlace(const ControlShot& c, const ControlShot& old, QWidget* w);
   void firstPlace();
+  // What the window's frame and caption add to its inside (an MDI child's;
+  // the desktop's frame is outside a window's size): the program's width
+  // and height are the inside's.
+  QSize edges() const;
+  // Where the window must stay: its frame's inside, else the screen.
+  QRect room() const;
+  // Moves (and if need be shrinks) the window into its room.
+  void keepInside();
+  // The frame's windows side by side (tile) or one over the other (cascade), none cut off.
+  void arrange(bool tile);
   void userPlaced();
   // The control's own font and colours.
   void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
@@ -93,6 +105,7 @@ class GuiWindow {
   std::map<int, QPointer<QAction>> barWidgets_;  // controls on a toolbar: shown through these
   std::map<int, QPointer<QMenu>> menus_;
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
+  std::set<int> placed_;  // controls with a place of their own (not laid out)
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model
   double unitX_ = 1.5, unitY_ = 2.0;
   bool placedOnce_ = false;

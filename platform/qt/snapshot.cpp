@@ -59,6 +59,27 @@ std::vector<std::vector<std::array<long, 4>>> coloursOf(const Window& w, int feq
   return out;
 }
 
+void iconsOf(const Window& w, int feq, const ListSource& source, int n, ControlShot& out) {
+  ListFormat f = ListFormat::parse(w.prop(feq, prop::Format));
+  const int columns = f.columnCount();
+  std::vector<int> withIcon;
+  for (int col = 1; col <= columns; ++col)
+    if (f.column(col)->has('I') || f.column(col)->has('J')) withIcon.push_back(col);
+  if (withIcon.empty()) return;
+  for (int i = 1; i <= 255; ++i) {
+    std::string name = w.prop(feq, prop::IconList, i);
+    if (name.empty()) break;
+    out.iconList.push_back(std::move(name));
+  }
+  out.icons.assign(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(columns), 0));
+  for (int r = 1; r <= n; ++r)
+    for (int col : withIcon) {
+      const int field = f.fieldNo(col) + 1 + (f.column(col)->has('*') ? 4 : 0);
+      out.icons[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)] =
+          std::atoi(source.field(r, field).c_str());
+    }
+}
+
 }  // namespace
 
 WindowShot take(const Window& w, int id) {
@@ -96,7 +117,10 @@ WindowShot take(const Window& w, int id) {
       int n = w.rows(feq);
       cs.rows.reserve(static_cast<std::size_t>(n));
       for (int r = 1; r <= n; ++r) cs.rows.push_back(w.row(feq, r));
-      if (cs.type == ctl::List && c->source()) cs.colours = coloursOf(w, feq, *c->source(), n);
+      if (cs.type == ctl::List && c->source()) {
+        cs.colours = coloursOf(w, feq, *c->source(), n);
+        iconsOf(w, feq, *c->source(), n, cs);
+      }
     }
     s.controls.push_back(std::move(cs));
   }

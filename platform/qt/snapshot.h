@@ -20,6 +20,11 @@ struct ControlShot {
   // text, background, selected text and selected background (0x00BBGGRR,
   // -1 for none), from the four queue fields after the column's own.
   std::vector<std::vector<std::array<long, 4>>> colours;
+  // Lists whose FORMAT gives columns icons ('I', 'J'): the icon names
+  // (PROP:IconList 1, 2, ...) and per row and column the icon's number
+  // (0 none), from the queue field after the column's own (and its colours).
+  std::vector<std::string> iconList;
+  std::vector<std::vector<int>> icons;
   bool enabled = true, visible = true;         // with the containers taken into account
   std::string prop(int p) const {
     auto it = props.find(p);

@@ -1,7 +1,9 @@
 #include "platform/qt/widgets.h"
 
 #include <QColor>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,20 @@ QString withoutHotKeys(QString s) {
   s.remove('&');
   s.replace("\x01", "&");
   return s;
+}
+
+void showSelection(QTableView* view, int row) {
+  QItemSelectionModel* selection = view->selectionModel();
+  QSignalBlocker block(selection);
+  QAbstractItemModel* m = view->model();
+  if (row >= 1 && row <= m->rowCount()) {
+    QModelIndex i = m->index(row - 1, 0);
+    selection->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(i);
+  } else {
+    selection->clearSelection();
+  }
+  view->viewport()->update();
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -36,6 +52,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     auto c = static_cast<std::size_t>(index.column());
     return QVariant::fromValue((c < align_.size() ? align_[c] : Qt::AlignLeft) | Qt::AlignVCenter);
   }
+  if (role == Qt::DecorationRole) {
+    auto r = static_cast<std::size_t>(index.row()), c = static_cast<std::size_t>(index.column());
+    if (r >= shown_.size() || c >= shown_[r].size()) return {};
+    const int n = shown_[r][c];
+    if (n < 1 || n > static_cast<int>(icons_.size())) return {};
+    return icons_[static_cast<std::size_t>(n - 1)];
+  }
   int which = role == Qt::ForegroundRole           ? 0
               : role == Qt::BackgroundRole         ? 1
               : role == SelectedTextRole           ? 2
@@ -53,6 +76,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 void ListModel::setColours(std::vector<std::vector<std::array<long, 4>>> colours) {
   if (colours == colours_) return;
   colours_ = std::move(colours);
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)));
+}
+
+void ListModel::setIcons(std::vector<QIcon> icons, std::vector<std::vector<int>> shown) {
+  icons_ = std::move(icons);
+  shown_ = std::move(shown);
   if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)));
 }
 

@@ -4,8 +4,10 @@
 
 #include <QAbstractSpinBox>
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <array>
 #include <vector>
@@ -15,6 +17,12 @@ namespace rt::qt {
 // A caption as shown where no hot key is drawn: each '&' that marks a hot key
 // left out, "&&" shown as one '&'.
 QString withoutHotKeys(QString s);
+
+// Shows row `row` (1-based; none when out of range) as the list's selection,
+// as the program set it, and scrolls to it. The selection model's signals
+// stay blocked, so the change does not come back as the user's choice; the
+// view learns of a change only through them, so it repaints its rows here.
+void showSelection(QTableView* view, int row);
 
 class ListModel : public QAbstractTableModel {
  public:
@@ -31,12 +39,16 @@ class ListModel : public QAbstractTableModel {
   static constexpr int SelectedTextRole = Qt::UserRole + 1;
   static constexpr int SelectedBackgroundRole = Qt::UserRole + 2;
   QString text(int row, int column) const;
+  // The list's icons and, per row and column, the number of the one shown (0 none).
+  void setIcons(std::vector<QIcon> icons, std::vector<std::vector<int>> shown);
 
  private:
   std::vector<std::vector<QString>> rows_;
   std::vector<QString> headers_;
   std::vector<Qt::Alignment> align_;
   std::vector<std::vector<std::array<long, 4>>> colours_;
+  std::vector<QIcon> icons_;
+  std::vector<std::vector<int>> shown_;
 };
 
 // Draws a selected cell in the selected colours its row gives, where it gives them.

@@ -39,7 +39,7 @@ class FileRows : public rt::ListSource {
   int rows() const override { return rows_count(); }
   std::string field(int row, int field) const override {
     const FileRow& r = data.at(static_cast<std::size_t>(row - 1));
-    return field == 1 ? r.name : field == 2 ? r.type : std::string(r.mark ? "1" : "0");
+    return field == 1 ? std::string(r.mark ? "*" : "") : field == 2 ? r.name : r.type;
   }
 };
 
@@ -185,7 +185,7 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
         progress_ = 0;
         next_ = 0;
         running_ = false;
-        Win->display(PROGRESS);
+        Win->display();  // the marks cleared in this batch too
         if (tooLong_)
           rt::message(Translate("Some files were not added: their paths are too long for the file list."),
                       Translate("Select Files to Parse"), rt::icon::Exclamation);

@@ -55,6 +55,7 @@ class UpdateProjectWindow : public ProcedureWindow<cl::WindowManager> {
     Win->bind(RESOURCEFILENAME, cl::textUse(PROJECTS, "PRO:RESOURCEFILENAME"));
     Win->bind(TAGGEDFILES, cl::numberUse(PROJECTS, "PRO:TAGGEDFILES"));
     Win->bind(CLEARFILE, cl::numberUse(PROJECTS, "PRO:CLEARFILE"));
+    Win->bind(PICTURES, ProjectPicturesUse());
     Win->open();
     return cl::Level::Benign;
   }

@@ -22,6 +22,7 @@
 #include "strman/browse/setup.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
+#include "strman/host/hostglobals.h"
 #include "strman/process/importsource.h"
 #include "strman/process/pictures.h"
 #include "strman/process/wizard.h"
@@ -71,7 +72,7 @@ class Frame : public cl::ProcedureWindow<cl::WindowManager> {
   int TakeAccepted() override {
     switch (rt::field()) {
       case SETUP:
-      case SETUPBTN: startThread(zl::CtlF); break;
+      case SETUPBTN: startThread(RunSetup); break;
       case PROJECTS:
       case PROJECTSBTN: startThread(zl::ProB); break;
       case FILELIST: startThread(projectFileList); break;

@@ -37,6 +37,7 @@
 #include "strman/browse/zlsmb.h"
 #include "strman/host/filefaults.h"
 #include "strman/host/frame.h"
+#include "strman/host/hostglobals.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/jobs.h"
 #include "strman/host/names.h"
@@ -116,13 +117,6 @@ struct Libraries {
     ZLSMF_Shutdown();
   }
 };
-
-void setDataFileNames() {
-  zl::G_COD = "CODES.tps";
-  zl::G_LABELS = "LABELS.tps";
-  zl::G_PROJECTS = "PROJECTS.tps";
-  zl::G_FILELIST = "FILELIST.tps";
-}
 
 int runImport(const std::vector<std::string>& args) {
   std::uint8_t mode = 1;
@@ -445,7 +439,7 @@ int main(int argc, char** argv) {
     }
     rt::qt::usePaperReports();
     Libraries libraries;
-    setDataFileNames();
+    zlsm::FillHostGlobals();
     cl::ProgramManagers host;
     return rt::runProgram([&] { zlsm::StringManagerFrame(host, folder); });
   }
@@ -453,7 +447,7 @@ int main(int argc, char** argv) {
   // Boxes go to the terminal, with the progress of long processes (jobdisplay.h).
   rt::setDisplay(std::make_shared<zlsm::JobDisplay>(command));
   Libraries libraries;
-  setDataFileNames();
+  zlsm::FillHostGlobals();
   if (zlsm::IsJob(command)) return zlsm::RunJob(command, jobArgs, startDir);
   return command == "import" ? runImport(args) : runLabels(args);
 }

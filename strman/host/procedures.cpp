@@ -13,6 +13,7 @@
 #include "strman/browse/ltf.h"
 #include "strman/browse/prob.h"
 #include "strman/browse/setup.h"
+#include "strman/host/hostglobals.h"
 #include "strman/process/converters.h"
 #include "strman/process/copylangfile.h"
 #include "strman/process/filelist.h"
@@ -73,7 +74,7 @@ bool CallProcedure(const ExportedProcedure& p, const std::vector<std::string>& a
       {"BrowseLabels", zl::BrowseLabels},
       {"BrowseDictFile", zl::BrowseDictFile},
       {"BrowseCODES", zl::BrowseCODES},
-      {"CtlF", zl::CtlF},
+      {"CtlF", RunSetup},  // as the frame starts it: change the settings record, or insert the first
       {"AboutQRN", zl::AboutQRN},
       {"PRO:CopyLangFile", zl::PRO_CopyLangFile},
       {"PRO:FileListP", zl::PRO_FileListP},

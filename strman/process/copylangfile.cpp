@@ -92,12 +92,8 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
   // The save dialog until a new file is created and open; false on Cancel.
   bool chooseFile() {
     const std::string filter = Translate("Language File") + "|*." + G_LTFEXT.clip() + "|" + Translate("All") + "|*.*";
-    std::string name = "*." + G_LTFEXT.clip();
-    const std::string folder = EXTRACTPATH(G_LANGFILE.view());
-    if (!folder.empty()) {
-      std::error_code ec;
-      std::filesystem::current_path(rt::osPath(folder), ec);
-    }
+    // Offered in the folder of the project's language file.
+    std::string name = InFolder(EXTRACTPATH(G_LANGFILE.view()), "*." + G_LTFEXT.clip());
     for (;;) {
       if (!rt::fileDialog(Translate("Save File"), name, filter, rt::filedlg::Save | rt::filedlg::LongName | rt::filedlg::KeepDir))
         return false;

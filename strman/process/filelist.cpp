@@ -183,7 +183,10 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
 
 class FileWalk : public cl::ProcessClass {
  public:
+  long seen = 0;      // entries of the file list walked
+  long imported = 0;  // files handed to an import
   int TakeRecord() override {
+    ++seen;
     G_SOU = FIL.FILENAME.str();
     if (FIL.FILENAME.blank()) return cl::Level::Benign;
     // The imports read and leave the buffers of this thread: keep the entry.
@@ -191,6 +194,7 @@ class FileWalk : public cl::ProcessClass {
     if (static_cast<int>(PRO.TAGGEDFILES) == 0 || static_cast<int>(FIL.TAG) == 1) {
       if (static_cast<int>(FIL.SOURCEFILE) == 1) PRO_ImportSource(1);
       else PRO_SouP();
+      ++imported;
     }
     ACCESS_FILELIST->RestoreBuffer(entry);
     const std::string stamp = rt::format(static_cast<long long>(rt::today()), "@d12") + " " +
@@ -203,6 +207,21 @@ class FileWalk : public cl::ProcessClass {
 class FileListP : public ProcedureWindow<cl::ReportManager> {
  public:
   FileListP() : ProcedureWindow(zlsmpModule(), "PRO:FileListP"), view_(FILELIST) {}
+
+  // The user hears that the build has ended, how far it got and what it
+  // added; a batch job run unattended reports on its own, and an empty file
+  // list has had the class library's message.
+  void Tell() {
+    if (!started_ || walk_.seen == 0 || UnattendedForms()) return;
+    const long added = entries() - before_;
+    const bool cancelled = Response == cl::RequestCancelled;
+    const std::string text =
+        Translate(cancelled ? "The build was cancelled: what was imported stays in the language file."
+                            : "The language file is built.") +
+        "|" + Translate("Files imported:") + " " + std::to_string(walk_.imported) + "|" +
+        Translate("Entries added:") + " " + std::to_string(added > 0 ? added : 0) + "|" + rt::clip(G_LANGFILE.view());
+    rt::message(text, project_, cancelled ? rt::icon::Exclamation : rt::icon::Asterisk);
+  }
 
  protected:
   int Setup() override {
@@ -220,12 +239,14 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     }
     G_ISBATCH = 1;
     batch_ = true;
+    before_ = entries();
     if (RELATE_FILELIST->Open() != cl::Level::Benign) return cl::Level::Notify;
     if (RELATE_LABELS->Open() != cl::Level::Benign) {
       RELATE_FILELIST->Close();
       return cl::Level::Notify;
     }
     opened_ = true;
+    started_ = true;
 
     window_ = cl::openProgressWindow(project_);
     Win = window_.get();
@@ -265,11 +286,23 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   }
 
  private:
+  // The entries the project's language file holds (0 when it cannot be read).
+  static long entries() {
+    rt::File file(langFileDecl());
+    file.setName(rt::clip(G_LANGFILE.view()));
+    if (!rt::exists(rt::clip(G_LANGFILE.view())) || !file.open(rt::ReadOnly | rt::DenyNone)) return 0;
+    const long n = static_cast<long>(file.records());
+    file.close();
+    return n;
+  }
+
   rt::View view_;
   FileWalk walk_;
   std::unique_ptr<rt::Window> window_;
   std::string project_;
+  long before_ = 0;
   bool opened_ = false;
+  bool started_ = false;
   bool batch_ = false;
 };
 
@@ -283,6 +316,7 @@ void PRO_SouP() {
 void PRO_FileListP() {
   FileListP procedure;
   procedure.Run();
+  procedure.Tell();
 }
 
 }  // namespace zl

@@ -228,12 +228,8 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
   bool sourceDialog() {
     G_TXTISUSED = 0;
     SOURCEFILE.close();
-    const std::string folder = EXTRACTPATH(G_SOU.view());
-    if (!folder.empty()) {
-      std::error_code ec;
-      std::filesystem::current_path(rt::osPath(folder), ec);
-    }
-    std::string name = rt::clip(G_SOU.view());
+    // Opened in the folder of the last source, that file offered.
+    std::string name = InFolder(EXTRACTPATH(G_SOU.view()), EXTRACTNAME(G_SOU.view()));
     for (;;) {
       if (!rt::fileDialog(Translate("Open Source File"), name, "TXA|*.txa|CLW|*.clw|TPW|*.tpw|TPL|*.tpl|All|*.*",
                           rt::filedlg::LongName | rt::filedlg::KeepDir))

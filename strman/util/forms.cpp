@@ -1,6 +1,9 @@
 // The helper library's project form and picture settings dialog (forms.h).
 #include "strman/util/forms.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "platform/classlib/fielduse.h"
 #include "strman/data/files.h"
 #include "platform/classlib/levels.h"
@@ -53,6 +56,7 @@ bool showForm(int request) {
     w.bind(F::LANGFILE, cl::textUse(PROJECTS, "PRO:RESOURCEFILENAME", true));
     w.bind(F::TAGGED, cl::numberUse(PROJECTS, "PRO:TAGGEDFILES"));
     w.bind(F::CLEARFILE, cl::numberUse(PROJECTS, "PRO:CLEARFILE"));
+    w.bind(F::PICTURES, ProjectPicturesUse());
   };
   cl::globalRequest() = request;
   d.Run();
@@ -67,6 +71,21 @@ PictureChoice unattendedPictures;
 void SetUnattendedForms(bool on, const PictureChoice& pictures) {
   unattended = on;
   unattendedPictures = pictures;
+}
+
+bool UnattendedForms() { return unattended; }
+
+rt::AnyRef ProjectPicturesUse() {
+  constexpr std::uint32_t kPictures = 0x20;
+  rt::Bytes buf = PROJECTS.buffer();
+  rt::FieldDesc d = *PROJECTS.field("PRO:FLAGS");
+  return rt::AnyRef(
+      [buf, d] { return std::string(static_cast<std::uint32_t>(rt::getInt(buf, d)) & kPictures ? "1" : "0"); },
+      [buf, d](const std::string& v) {
+        std::uint32_t flags = static_cast<std::uint32_t>(rt::getInt(buf, d));
+        flags = std::strtol(v.c_str(), nullptr, 10) != 0 ? flags | kPictures : flags & ~kPictures;
+        rt::setInt(buf, d, flags);
+      });
 }
 
 void UT_PROF() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui/anyref.h"
+
 namespace zl {
 
 // The project form over the PROJECTS record buffer of the calling thread:
@@ -39,5 +41,12 @@ struct PictureChoice {
   std::uint32_t flags = 0;
 };
 void SetUnattendedForms(bool on, const PictureChoice& pictures = PictureChoice());
+// The picture option of the project in this thread's PROJECTS buffer (bit
+// 20h of PRO:FLAGS: a build also collects picture entries) as a check box's
+// value; the other bits are kept.
+rt::AnyRef ProjectPicturesUse();
+
+// True while the forms answer for the user (a batch job reports on its own).
+bool UnattendedForms();
 
 }  // namespace zl

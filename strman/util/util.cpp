@@ -21,6 +21,12 @@ std::string EXTRACTPATH(std::string_view path) {
   return std::string(path.substr(0, sep));
 }
 
+std::string InFolder(std::string_view folder, std::string_view name) {
+  const std::string os = rt::isBlank(folder) ? std::string() : rt::osPath(folder);
+  if (os.empty()) return std::string(name);
+  return rt::osNameToAnsi(os) + (os.back() == '/' ? "" : "/") + std::string(name);
+}
+
 std::string EXTRACTNAME(std::string_view path) {
   path = path.substr(0, static_cast<std::size_t>(CLEN(path)));
   for (std::size_t i = path.size(); i > 0; --i) {

@@ -28,6 +28,13 @@ std::string EXTRACTPATH(std::string_view path);
 // colon, trailing blanks removed ('' when the path ends in a separator).
 std::string EXTRACTNAME(std::string_view path);
 
+// The name a file dialog starts from so that it opens in `folder` (a
+// runtime name) with `name` offered: the folder's OS spelling, '/' and the
+// name; `name` alone when the folder is blank. The dialogs start in a folder
+// so, instead of making it the current folder: the current folder is the
+// data folder, where the string manager's own files are named.
+std::string InFolder(std::string_view folder, std::string_view name);
+
 // The number that the first `length` characters of text denote in
 // hexadecimal (upper or lower case, at most 6 digits read, blanks around them
 // ignored); 0 for a text that is not hexadecimal.

@@ -73,8 +73,29 @@ TEST_F(Frame, OwnFolderIsStoredAsTheWorkingDirectory) {
   EXPECT_FALSE(d.shown().size() > 0 && d.shown()[0].caption == rt::Opt("Invalid Working Directory"));
 }
 
-TEST_F(Frame, ForeignFolderWithoutEntryWarnsAndUsesTheCurrentFolder) {
+// Started elsewhere with no folder kept (a first start from the checkout):
+// the program's own per-user folder, made on the spot, holds its files; no
+// box, and nothing lands in the folder it was started in.
+TEST_F(Frame, ForeignFolderWithoutEntryUsesItsOwnPerUserFolder) {
   std::filesystem::remove(s.file("ZLTA.EXE"));
+  s.setEnv("XDG_DATA_HOME", (s.path() / "data").c_str());
+  const std::filesystem::path own = s.path() / "data" / "zl" / "zlta";
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_TRUE(d.shown().empty() || d.shown()[0].caption != rt::Opt("Invalid Working Directory"));
+  EXPECT_EQ(G().WORKDIR, own.string());
+  EXPECT_TRUE(std::filesystem::exists(own / "VQZL_.typ"));
+  w.close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_FALSE(std::filesystem::exists(s.path() / "VQZL_.typ"));
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");  // a default, not a choice
+}
+
+// A kept folder that is gone is a wrong folder: the box, then the current folder.
+TEST_F(Frame, ForeignFolderWithAMissingEntryWarnsAndUsesTheCurrentFolder) {
+  std::filesystem::remove(s.file("ZLTA.EXE"));
+  rt::putIni("VQ Lintara V5", "ZLTA5", (s.path() / "gone").string(), "WIN.INI");
   startProgram();
   auto& d = driver();
   ASSERT_TRUE(d.boxOpen());
@@ -433,7 +454,7 @@ TEST_F(Frame, SetupChangingTheLanguageRestartsTheFrame) {
   EXPECT_EQ(G().USERLANGUAGE, "fra");
   EXPECT_EQ(G().LOCALE, 1036u);
   EXPECT_EQ(ini("Setup", "Locale"), "1036");
-  EXPECT_EQ(G().VQTALF, s.path().string() + "\\fr_ZLTA.LTF");
+  EXPECT_EQ(G().VQTALF, s.path().string() + "/fr_ZLTA.LTF");
   // The hooks work after the restart, once per box.
   again.press(F::OPENLANGFILE);
   ASSERT_TRUE(d.boxOpen());

@@ -26,7 +26,7 @@ TEST_F(Settings, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(G().SLANGUAGE, "enu");
   EXPECT_EQ(G().LFEXT, "tps");
   EXPECT_EQ(G().LOCALE, 0u);
-  EXPECT_EQ(G().VQTALF, "/work/zlta\\en_ZLTA.ltf");
+  EXPECT_EQ(G().VQTALF, "/work/zlta/en_ZLTA.ltf");
   EXPECT_EQ(G().DICTFILE, "");
   // Missing keys keep the values in force.
   EXPECT_EQ(G().LASTFILE, "/data/last.tps");
@@ -63,8 +63,8 @@ TEST_F(Settings, SavingDerivesLanguageFileAndLocale) {
     const char* locale;
   };
   const Case cases[] = {
-      {"enu", "/w\\en_ZLTA.LTF", "1033"}, {"fra", "/w\\fr_ZLTA.LTF", "1036"}, {"eng", "/w\\en_ZLTA.LTF", "2057"},
-      {"deu", "/w\\de_ZLTA.LTF", "1031"}, {"OTH", "/typed/own.ltf", "777"},   {"ENU", "/typed/own.ltf", "777"},
+      {"enu", "/w/en_ZLTA.LTF", "1033"}, {"fra", "/w/fr_ZLTA.LTF", "1036"}, {"eng", "/w/en_ZLTA.LTF", "2057"},
+      {"deu", "/w/de_ZLTA.LTF", "1031"}, {"OTH", "/typed/own.ltf", "777"},   {"ENU", "/typed/own.ltf", "777"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -83,7 +83,7 @@ TEST_F(SetupTest, OkSavesTheSheetAndAsksForARestart) {
   EXPECT_EQ(ini("Setup", "Dict File"), "words.ldf");
   EXPECT_EQ(ini("Setup", "LFExt"), "typ");
   EXPECT_EQ(ini("Setup", "Locale"), "1036");
-  EXPECT_EQ(ini("Setup", "VQZLTALF"), scratch.path().string() + "\\fr_ZLTA.LTF");
+  EXPECT_EQ(ini("Setup", "VQZLTALF"), scratch.path().string() + "/fr_ZLTA.LTF");
   EXPECT_EQ(ini("Setup", "Load Last Translation"), "ALWAYS");
   EXPECT_EQ(ini("Font", "RepFont.typeface"), "Courier New");
   EXPECT_EQ(ini("Font", "RepFont.charset"), "238");

@@ -39,6 +39,7 @@ TEST(EnvForm, LocalePickFillsLocaleFieldsButNotTexts) {
 TEST(EnvForm, EnvironmentFileName) {
   EXPECT_EQ(zlev::EnvironmentFileName("C:\\zl   ", "deu"), "C:\\zl\\deu.env");
   EXPECT_EQ(zlev::EnvironmentFileName("C:\\zl\\", "deu"), "C:\\zl\\deu.env");
+  EXPECT_EQ(zlev::EnvironmentFileName("/home/ann/zl", "deu"), "/home/ann/zl/deu.env");  // shown as this system writes it
   // A name longer than the record holds would be cut and written elsewhere.
   EXPECT_EQ(zlev::EnvironmentFileName(std::string(58, 'x'), "deu"), "");
   EXPECT_EQ(zlev::EnvironmentFileName(std::string(56, 'x'), "deu").size(), 64u);

@@ -12,6 +12,7 @@
 
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "resources/zlev007_envform.h"
 #include "tests/support/scratch.h"
@@ -82,7 +83,7 @@ TEST_F(EnvFormWindow, InsertPrimesFromTheDefaultLocaleAndAPickOverwritesIt) {
   const bool saved = run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
     auto w = d.window("Environment Record");
     EXPECT_EQ(clip(w.text(F::LANGUAGECODE)), "enu");
-    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), dir_.string() + "\\enu.env");
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), dir_.string() + "/enu.env");
     EXPECT_EQ(clip(w.text(F::FULLMONTHNAME)), "January");
     EXPECT_TRUE(w.enabled(F::BUTTONGROUP));  // captions on for a new record
     EXPECT_FALSE(w.enabled(F::COLLATINGSEQUENCE));
@@ -104,7 +105,7 @@ TEST_F(EnvFormWindow, InsertPrimesFromTheDefaultLocaleAndAPickOverwritesIt) {
   EXPECT_EQ(s.ENVID, 1);
   EXPECT_EQ(s.LCID, "1031");
   EXPECT_EQ(clip(s.BUTTONGROUP[zlev::OKBUTTON]), "Gut");
-  EXPECT_EQ(clip(s.ENVIRONMENTFILE), dir_.string() + "\\deu.env");
+  EXPECT_EQ(clip(s.ENVIRONMENTFILE), dir_.string() + "/deu.env");
 }
 
 TEST_F(EnvFormWindow, CollatingOptionsAndCreateFileWithConfirmation) {
@@ -150,6 +151,33 @@ TEST_F(EnvFormWindow, CollatingOptionsAndCreateFileWithConfirmation) {
   std::ifstream in(dir_ / "enu.env", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "CLACOLSEQ=\"\"\r\n");
   EXPECT_EQ(clip(stored("enu").COLLATINGSEQUENCE), "AaBb");
+}
+
+// A new record not saved yet has nothing the writer could write: after the
+// question the user is told so (before, nothing happened and nothing said so).
+TEST_F(EnvFormWindow, CreateFileOnANewUnsavedRecordSaysWhyNothingIsWritten) {
+  EnvRecord rec = zlev::newEnvRecord();
+  run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    const std::string file = clip(w.text(F::ENVIRONMENTFILE));
+    ASSERT_FALSE(file.empty());
+    w.press(F::ENVFORMBUTTON);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Create Environment File: " + file);
+    d.answer(rt::button::OK);
+    d.advanceClock(10);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().caption, rt::Opt("Create File"));
+    EXPECT_EQ(d.box().text.rfind("The record is not saved yet, so no environment file was written.", 0), 0u);
+    d.answer(rt::button::OK);
+    EXPECT_FALSE(std::filesystem::exists(rt::osPath(file)));
+    w.press(F::CREATEENVFILE);  // the menu item: no question, the same word
+    d.advanceClock(10);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text.rfind("The record is not saved yet", 0), 0u);
+    d.answer(rt::button::OK);
+    w.press(F::CANCEL);
+  });
 }
 
 TEST_F(EnvFormWindow, DuplicateCodeIsRefusedAndDeleteAsks) {

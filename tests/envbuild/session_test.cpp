@@ -101,7 +101,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   form.selectRow(F::COUNTRY, germany);
   EXPECT_EQ(rt::clip(form.text(F::LANGUAGECODE)), "deu");
   EXPECT_EQ(rt::clip(form.text(F::FULLMONTHNAME + 2)), "M\xE4rz");
-  EXPECT_EQ(rt::clip(form.text(F::ENVIRONMENTFILE)), prog_ + "\\deu.env");
+  EXPECT_EQ(rt::clip(form.text(F::ENVIRONMENTFILE)), prog_ + "/deu.env");
 
   // Captions and error texts through the dictionary.
   form.press(F::BUTTON11);
@@ -217,7 +217,7 @@ void writeTyped(const std::string& path) {
 }
 
 TEST_F(Session, ItsOwnWindowsFollowTheInterfaceLanguageFile) {
-  const std::string file = prog_ + "\\fr_ZLSM.LTF";
+  const std::string file = prog_ + "/fr_ZLSM.LTF";
   writeTyped(prog_ + "/fr_ZLSM.LTF");
   rt::putIni("Setup", "UserLanguage", "fra", zlev::kIniFile);
   rt::putIni("Setup", "ZlsmLF", file, zlev::kIniFile);

@@ -39,20 +39,20 @@ TEST_F(Settings, DefaultsAndDerivedValues) {
   EXPECT_EQ(g.LOCALE, 0u);
   EXPECT_EQ(g.HOTKEYS, 1);
   EXPECT_EQ(g.LTFEXT, "Typ");
-  EXPECT_EQ(g.DICTFILE, dir_.string() + "\\DictFile.ldf");
-  EXPECT_EQ(g.ZLSMLF, dir_.string() + "\\en_ZLSM.ltf");
+  EXPECT_EQ(g.DICTFILE, dir_.string() + "/DictFile.ldf");
+  EXPECT_EQ(g.ZLSMLF, dir_.string() + "/en_ZLSM.ltf");
   EXPECT_EQ(g.ENVNAME, "C:\\data\\Env.tps");
-  EXPECT_EQ(g.ERRORSNAME, dir_.string() + "\\Errors.tps");
+  EXPECT_EQ(g.ERRORSNAME, dir_.string() + "/Errors.tps");
   EXPECT_TRUE(g.SETUPLOADED);
 
   struct Case {
     const char* lang;
     const char* locale;
     std::string lf;
-  } cases[] = {{"fra", "1036", dir_.string() + "\\fr_ZLSM.LTF"},
-               {"eng", "2057", dir_.string() + "\\en_ZLSM.LTF"},
-               {"deu", "1031", dir_.string() + "\\de_ZLSM.LTF"},
-               {"OTH", "1031", dir_.string() + "\\de_ZLSM.LTF"}};  // OTH keeps what was there
+  } cases[] = {{"fra", "1036", dir_.string() + "/fr_ZLSM.LTF"},
+               {"eng", "2057", dir_.string() + "/en_ZLSM.LTF"},
+               {"deu", "1031", dir_.string() + "/de_ZLSM.LTF"},
+               {"OTH", "1031", dir_.string() + "/de_ZLSM.LTF"}};  // OTH keeps what was there
   for (const Case& c : cases) {
     zlev::G().USERLANGUAGE = c.lang;
     zlev::SaveSetup();
@@ -68,15 +68,24 @@ TEST_F(Settings, ProgramFolder) {
   auto warn = [&](const std::string& text, const std::string& caption) { warned.push_back(caption + ": " + text); };
   const std::string other = (dir_ / "other").string();
   std::filesystem::create_directory(other);
-  EXPECT_EQ(zlev::FindWorkDir(other, warn), other);  // nothing kept yet
-  ASSERT_EQ(warned.size(), 1u);
-  EXPECT_EQ(warned[0].rfind("Invalid Working Directory: ZLEV working directory could not be found.", 0), 0u);
+  // Nothing kept yet: the program's own per-user folder, made on the spot.
+  scratch_.setEnv("XDG_DATA_HOME", (dir_ / "data").c_str());
+  const std::filesystem::path own = dir_ / "data" / "zl" / "zlev";
+  EXPECT_EQ(zlev::FindWorkDir(other, warn), own.string());
+  EXPECT_TRUE(std::filesystem::is_directory(own));
+  EXPECT_TRUE(warned.empty());
 
   std::ofstream(dir_ / "zlev") << "";
   EXPECT_EQ(zlev::FindWorkDir(dir_.string(), warn), dir_.string());
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"), dir_.string());
   EXPECT_EQ(zlev::FindWorkDir(other, warn), dir_.string());  // from WIN.INI
-  EXPECT_EQ(warned.size(), 1u);
+  EXPECT_TRUE(warned.empty());
+
+  // The kept folder is gone: the box, and the program stays where it started.
+  rt::putIni("VQ Lintara V5", "ZLEV5", (dir_ / "gone").string(), "WIN.INI");
+  EXPECT_EQ(zlev::FindWorkDir(other, warn), other);
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_EQ(warned[0].rfind("Invalid Working Directory: ZLEV working directory could not be found.", 0), 0u);
 }
 
 TEST_F(Settings, ControlRecordKeepsOnePathWithoutTrailingBackslash) {
@@ -85,7 +94,7 @@ TEST_F(Settings, ControlRecordKeepsOnePathWithoutTrailingBackslash) {
   ctl.setName(ctlName);
   ASSERT_TRUE(zlev::LoadControlRecord(ctl));  // first start: one record with the program folder
   EXPECT_EQ(zlev::G().PATHTOFILES, dir_.string());
-  EXPECT_EQ(zlev::G().ENVNAME, dir_.string() + "\\Env.tps");
+  EXPECT_EQ(zlev::G().ENVNAME, dir_.string() + "/Env.tps");
 
   ASSERT_TRUE(ctl.open());
   ctl.set();

@@ -48,7 +48,7 @@ TEST_F(Setup, OkSavesTheSettings) {
   EXPECT_FALSE(d.hasWindow(setupTitle()));
   EXPECT_EQ(ini("UserLanguage"), "deu");
   EXPECT_EQ(ini("Locale"), "1031");
-  EXPECT_EQ(ini("ZlsmLF"), prog_ + "\\de_ZLSM.LTF");
+  EXPECT_EQ(ini("ZlsmLF"), prog_ + "/de_ZLSM.LTF");
   EXPECT_EQ(ini("LtfExt"), "ltf");
   EXPECT_EQ(ini("DictFile"), prog_ + "\\Other.ldf");
   frame.press(zlev::FrameFEQ::EXIT);
@@ -65,7 +65,7 @@ TEST_F(Setup, CancelWritesNothingAndPutsTheSettingsBack) {
   auto setup = d.window(setupTitle());
   setup.chooseRadio(S::RADIO_OTH);
   EXPECT_TRUE(setup.enabled(S::FILEGRP));  // the file is typed only for "Other"
-  setup.type(S::G_ZLSMLF, prog_ + "\\xx_ZLSM.LTF");
+  setup.type(S::G_ZLSMLF, prog_ + "/xx_ZLSM.LTF");
   setup.check(S::G_RESTART, true);
   setup.type(S::G_LTFEXT, "ltf");
   setup.type(S::G_DICTFILE, prog_ + "\\Other.ldf");
@@ -139,7 +139,7 @@ TEST_F(Setup, AChangedLanguageWithApplyRebuildsTheFrameInThatLanguage) {
   setup.check(S::G_RESTART, true);
   setup.press(S::OKBUTTON);
   EXPECT_EQ(ini("UserLanguage"), "fra");
-  EXPECT_EQ(ini("ZlsmLF"), prog_ + "\\fr_ZLSM.LTF");
+  EXPECT_EQ(ini("ZlsmLF"), prog_ + "/fr_ZLSM.LTF");
   EXPECT_TRUE(d.hasWindow("P1$WINDOW"));  // the rebuilt frame's splash
   d.advanceClock(8000);
   d.window(zlev::kProgramTitle).press(zlev::FrameFEQ::ENVIRONMENTFILES);

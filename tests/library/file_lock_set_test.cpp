@@ -1,6 +1,6 @@
 // The file lock set: all files locked or none, the retries releasing what
-// they took, a count of attempts below one, and closing and reopening the
-// set's files.
+// they took, a count of attempts below one (no lock taken), and closing and
+// reopening the set's files.
 #include "library/file_lock_set.h"
 
 #include <gtest/gtest.h>
@@ -107,29 +107,32 @@ TEST(VqLock, SecondFileHeldElsewhereLeavesNoLockAfterEveryAttempt) {
   EXPECT_TRUE(lockableFromOutside(s, "B"));
 }
 
-TEST(VqLock, ACountBelowOneStillMakesOneAttempt) {
+TEST(VqLock, ACountBelowOneLocksNothingAndReturnsZero) {
   zltest::WorkFolder s;
   auto a = makeFile(s, "A");
   ASSERT_TRUE(a->open(rt::ReadWrite | rt::DenyNone));
+  // Held elsewhere: with no attempt to make, that is never found out.
+  auto holder = otherHandle(s, "A");
+  ASSERT_TRUE(holder->open(rt::ReadWrite | rt::DenyNone));
+  ASSERT_TRUE(holder->lock(0));
   for (long tries : {0L, -1L}) {
     SCOPED_TRACE(tries);
     CountingLockSet set;
     set.INIT(tries);
     set.ADDFILE(*a);
     EXPECT_EQ(set.LOCKFILES(), 0);
-    EXPECT_FALSE(lockableFromOutside(s, "A"));  // it really holds the lock
+    EXPECT_EQ(set.LOCKEDQ->at(1).LOCKED, 0);
+    EXPECT_EQ(set.resets, 0);
     set.KILL();
-
-    auto holder = otherHandle(s, "A");
-    ASSERT_TRUE(holder->open(rt::ReadWrite | rt::DenyNone));
-    ASSERT_TRUE(holder->lock(0));
-    CountingLockSet blocked;
-    blocked.INIT(tries);
-    blocked.ADDFILE(*a);
-    EXPECT_EQ(blocked.LOCKFILES(), rt::IsLockedErr);  // never success without the lock
-    EXPECT_EQ(blocked.resets, 1);
-    blocked.KILL();
   }
+  holder->unlock();
+  // Free again, and still nothing is locked by the set.
+  CountingLockSet set;
+  set.INIT(0);
+  set.ADDFILE(*a);
+  EXPECT_EQ(set.LOCKFILES(), 0);
+  EXPECT_TRUE(lockableFromOutside(s, "A"));
+  set.KILL();
 }
 
 TEST(VqLock, AClosedFileCannotBeLocked) {

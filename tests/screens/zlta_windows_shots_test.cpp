@@ -90,15 +90,6 @@ TEST(ZltaShots, EveryWindow) {
 
     // The language file (opened at start): browse, filter, change form, Auto Edit.
     auto w = d.window("Browse Language File");
-    if (getenv("E2DEL")) {
-      w.selectRow(B::LIST, 2);
-      w.press(B::DELETEBUTTON);
-      fprintf(stderr, "box open %d\n", d.boxOpen());
-      if (d.boxOpen()) { fprintf(stderr, "box %s\n", d.box().text.c_str()); d.answer(rt::button::No); }
-      w.press(B::CANCELBUTTON);
-      frame.close();
-      return;
-    }
     EXPECT_TRUE(d.screenshot(shot("zlta-langbrowse.png")));
     w.press(B::FILTERBTN);
     EXPECT_TRUE(d.screenshot(shot("zlta-filter.png")));

@@ -76,5 +76,19 @@ TEST(PathParts, ClipLength) {
   EXPECT_EQ(ClipLengthRef(buf, sizeof buf), 2);
 }
 
+// Names shown to the user read the system's way: a '/' after a folder of
+// this system, a '\\' only after one written the Windows way.
+TEST(PathParts, JoinPathUsesTheFoldersOwnSeparator) {
+  const struct {
+    const char *folder, *joined;
+  } cases[] = {
+      {"/home/ann/zl", "/home/ann/zl/fra.env"},   {"/home/ann/zl/   ", "/home/ann/zl/fra.env"},
+      {"C:\\zl", "C:\\zl\\fra.env"},            {"C:\\zl\\", "C:\\zl\\fra.env"},
+      {"work", "work/fra.env"},                  {"", "fra.env"},
+      {"/data\\old", "/data\\old/fra.env"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JoinPath(c.folder, "fra.env"), c.joined) << c.folder;
+}
+
 }  // namespace
 }  // namespace zlta

@@ -185,6 +185,25 @@ TEST(WindowResize, ControlsFollowTheirStrategiesAndTheMinimumHolds) {
   EXPECT_EQ(w.propNumber(1, rt::prop::Width), 150);
 }
 
+// A control the screen lays out itself (no place of its own) keeps no place
+// after a resize: a place of 0,0 would pin it to the corner when the window
+// is built again.
+TEST(WindowResize, ControlsWithoutAPlaceAreLeftToTheLayout) {
+  rt::Window w(rt::win::Window, "Form");
+  w.add(1, rt::ctl::Entry, "@s20");
+  w.add(2, rt::ctl::Button, "OK");
+  w.setProp(2, rt::prop::Xpos, 10LL);
+  w.setProp(2, rt::prop::Ypos, 20LL);
+  cl::WindowResizeClass r;
+  r.Init(w, cl::Resize::Scale, cl::Resize::Scale, false);
+  w.setProp(0, rt::prop::Width, 300LL);
+  w.setProp(0, rt::prop::Height, 200LL);
+  r.Resize();
+  for (int p : {rt::prop::Xpos, rt::prop::Ypos, rt::prop::Width, rt::prop::Height})
+    EXPECT_EQ(w.prop(1, p), "") << p;
+  EXPECT_EQ(w.prop(2, rt::prop::Xpos), "10");
+}
+
 TEST_F(PartsTest, IniManagerReadsAndWritesSettings) {
   cl::INIClass ini;
   ini.Init((dir / "zlev.INI").string());

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +80,88 @@ TEST(FileDialog, ANameTheCodePageCannotHoldIsNotTaken) {
     d->selectFile(QString::fromStdString(c.name));
     static_cast<QDialog*>(d.get())->accept();  // as the dialog's own button does
     EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
+  }
+}
+
+// Where the dialog starts: in the folder of the file the program names (a
+// stored name, written the Windows way), else in the current folder (the
+// program's working folder), never where the last dialog was left.
+TEST(FileDialog, StartsInTheFolderOfTheNamedFileElseTheCurrentFolder) {
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  zltest::ScratchFolder tmp{"zl-filedialog"};
+  std::filesystem::create_directories(tmp.path() / "work" / "env");
+  std::filesystem::create_directories(tmp.path() / "elsewhere");
+  tmp.enter("work");
+  const QString work = QString::fromStdString((tmp.path() / "work").string());
+  const QString env = QString::fromStdString((tmp.path() / "work" / "env").string());
+  const struct {
+    std::string file;
+    QString folder, name;
+  } cases[] = {
+      {"", work, ""},
+      {"env\\fra.env      ", env, "fra.env"},             // relative, blank-padded
+      {(tmp.path() / "work" / "env").string(), env, ""},  // a folder
+      {"C:\\nowhere\\x.ldf", work, "x.ldf"},             // a folder that is not here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    // The last dialog was left in another folder.
+    QFileDialog other;
+    other.setOption(QFileDialog::DontUseNativeDialog, true);
+    other.setDirectory(QString::fromStdString((tmp.path() / "elsewhere").string()));
+    rt::DialogRequest r;
+    r.kind = rt::DialogRequest::File;
+    r.title = "Pick";
+    r.flags = rt::filedlg::Save;
+    r.file = c.file;
+    std::unique_ptr<QFileDialog> d(rt::qt::makeFileDialog(nullptr, r));
+    EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(c.folder).canonicalPath());
+    if (!c.name.isEmpty()) {
+      ASSERT_FALSE(d->selectedFiles().isEmpty());
+      EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName(), c.name);
+    }
+  }
+}
+
+// A name typed without an extension gets the extension of the filter chosen
+// in the dialog (none for "All files"); one typed with its own keeps it.
+TEST(FileDialog, ATypedNameWithoutAnExtensionGetsTheChosenFiltersOne) {
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  zltest::ScratchFolder tmp{"zl-filedialog"};
+  tmp.enter();
+  const struct {
+    long flags;
+    int filterDowns;  // presses of Down in the filter's list
+    const char* typed;
+    const char* chosen;
+  } cases[] = {
+      {rt::filedlg::Save, 0, "orders", "orders.ldf"},
+      {rt::filedlg::Save, 1, "orders", "orders.tps"},
+      {rt::filedlg::Save, 2, "orders", "orders"},
+      {rt::filedlg::Save, 0, "orders.v2", "orders.v2"},
+      {rt::filedlg::NoError, 0, "fresh", "fresh.ldf"},  // an open dialog that takes a new name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(" / filter ") + std::to_string(c.filterDowns));
+    rt::DialogRequest r;
+    r.kind = rt::DialogRequest::File;
+    r.title = "Dictionary Files";
+    r.flags = c.flags;
+    r.extensions = "Dictionary files|*.ldf|TopSpeed files|*.tps|All files|*.*";
+    std::unique_ptr<QFileDialog> d(rt::qt::makeFileDialog(nullptr, r));
+    d->show();
+    auto* filter = d->findChild<QComboBox*>("fileTypeCombo");
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(filter && name);
+    for (int i = 0; i < c.filterDowns; ++i) QTest::keyClick(filter, Qt::Key_Down);
+    name->setFocus();
+    QTest::keyClicks(name, c.typed);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(d->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName().toStdString(), c.chosen);
   }
 }
 

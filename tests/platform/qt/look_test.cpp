@@ -1,12 +1,19 @@
 // Colours of list cells on the screen: read from the queue fields that
 // follow a coloured column ('*' in the FORMAT) and given to the list's cells.
+// A selection the program moves is drawn where it now is.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTableView>
 
 #include "platform/qt/snapshot.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/window.h"
+#include "tests/support/widgets.h"
 
 namespace {
 
@@ -55,6 +62,45 @@ TEST(ListColours, AListWithoutColouredColumnsCarriesNone) {
   w.setProp(1, rt::prop::Format, "40L(2)|~Name~@s20@");
   w.setSource(1, std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{{"a", "255"}}));
   EXPECT_TRUE(rt::qt::take(w, 1).control(1)->colours.empty());
+}
+
+// What a widget repaints.
+struct PaintWatch : QObject {
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// The program moves the selection of a list whose rows stay the same (the
+// next tagged row of the file list, found on the same page): the whole new
+// row is drawn selected and the old one plain again, although the selection
+// model, whose signals are blocked, does not tell the view.
+TEST(ListSelection, ASelectionTheProgramMovesIsRepainted) {
+  zltest::Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  QTableView v;
+  auto* m = new ListModel(&v);
+  m->set({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, {"Name", "N"}, {Qt::AlignLeft, Qt::AlignLeft});
+  v.setModel(m);
+  v.setSelectionBehavior(QAbstractItemView::SelectRows);
+  v.setSelectionMode(QAbstractItemView::SingleSelection);
+  v.resize(300, 200);
+  v.show();
+  rt::qt::showSelection(&v, 1);
+  QApplication::processEvents();
+  PaintWatch watch;
+  v.viewport()->installEventFilter(&watch);
+  rt::qt::showSelection(&v, 3);
+  QApplication::processEvents();
+  v.viewport()->removeEventFilter(&watch);
+  EXPECT_EQ(v.selectionModel()->selectedRows(), QModelIndexList{m->index(2, 0)});
+  for (int row : {0, 2})
+    for (int column : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+      EXPECT_TRUE(watch.painted.contains(v.visualRect(m->index(row, column))));
+    }
 }
 
 }  // namespace

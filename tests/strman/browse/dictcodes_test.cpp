@@ -188,6 +188,28 @@ TEST_F(DictCodesTest, FormAddsARecordAndRefusesADuplicate) {
   EXPECT_EQ(dict()[0], (std::vector<std::string>{"deu", "Edit", "Bearbeiten"}));
 }
 
+// Delete asks first: No keeps the record, Yes removes the highlighted one
+// and the list shows the others of the language.
+TEST_F(DictCodesTest, DeleteAsksAndRemovesTheHighlightedRecord) {
+  seedBoth();
+  startDict();
+  auto w = driver->window("Browse the DictFile File");
+  w.selectRow(BD::BROWSE_1, 2);  // deu Save
+  w.press(BD::DELETE_2);
+  ASSERT_TRUE(driver->boxOpen());
+  EXPECT_EQ(driver->box().text, "Are you sure you want to delete the highlighted record?");
+  driver->answer(rt::button::No);
+  EXPECT_EQ(column(w, BD::BROWSE_1, 1), (std::vector<std::string>{"File", "Save"}));
+  w.press(BD::DELETE_2);
+  ASSERT_TRUE(driver->boxOpen());
+  driver->answer(rt::button::Yes);
+  EXPECT_EQ(column(w, BD::BROWSE_1, 1), std::vector<std::string>{"File"});
+  w.press(BD::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(dict(), (std::vector<std::vector<std::string>>{
+                        {"deu", "File", "Datei"}, {"fra", "File", "Fichier"}, {"fra", "Save", "Enregistrer"}}));
+}
+
 TEST_F(DictCodesTest, FormPicksTheLanguageThroughTheCodesBrowse) {
   seedBoth();
   startDict();

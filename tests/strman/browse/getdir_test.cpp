@@ -70,12 +70,12 @@ TEST_F(GetFromDirectoryTest, ListsByMaskAndAddsTheMarkedFiles) {
     f.close();
   }
   auto w = open();
-  EXPECT_EQ(column(w, GD::LIST1), (std::vector<std::string>{"a.clw", "m.bak.CLW"}));  // "*.CLW" in any case
+  EXPECT_EQ(column(w, GD::LIST1, 1), (std::vector<std::string>{"a.clw", "m.bak.CLW"}));  // "*.CLW" in any case
   w.type(GD::MASK, "*.*");
   EXPECT_EQ(w.text(GD::FILEPATH), src.string() + "/*.*");
-  EXPECT_EQ(column(w, GD::LIST1),
+  EXPECT_EQ(column(w, GD::LIST1, 1),
             (std::vector<std::string>{"a.clw", "c.tlf", "d.equ", "f.trn", "g.txt", "m.bak.CLW", "noext"}));
-  EXPECT_EQ(column(w, GD::LIST1, 1), (std::vector<std::string>{"Source", "TLF", "Source", "Source", "[Source]", "Source",
+  EXPECT_EQ(column(w, GD::LIST1, 2), (std::vector<std::string>{"Source", "TLF", "Source", "Source", "[Source]", "Source",
                                                                "[Source]"}));
   for (int row : {1, 2, 5, 7}) mark(w, row);
   w.press(GD::OKBUTTON);
@@ -85,6 +85,55 @@ TEST_F(GetFromDirectoryTest, ListsByMaskAndAddsTheMarkedFiles) {
                                                              {"c.tlf", "", "0", "0"},
                                                              {"g.txt", "", "0", "1"},
                                                              {"noext", "", "0", "1"}}));
+}
+
+// A marked row shows "*" in the list's first column, whether marked one by
+// one (space bar, left click) or all at once; an added row loses its mark.
+TEST_F(GetFromDirectoryTest, MarksShowInTheList) {
+  for (const char* n : {"a.clw", "b.clw", "c.clw"}) touch(n);
+  auto w = open();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(column(w, GD::LIST1, 0), (V{"", "", ""}));
+  w.press(GD::MARKALL);
+  EXPECT_EQ(column(w, GD::LIST1, 0), (V{"*", "*", "*"}));
+  mark(w, 2);  // the space bar flips it
+  EXPECT_EQ(column(w, GD::LIST1, 0), (V{"*", "", "*"}));
+  w.press(GD::UNMARKALL);
+  EXPECT_EQ(column(w, GD::LIST1, 0), (V{"", "", ""}));
+  w.clickCell(GD::LIST1, 3, 2);
+  EXPECT_EQ(column(w, GD::LIST1, 0), (V{"", "", "*"}));
+  w.press(GD::OKBUTTON);
+  driver->advanceClock(1000);
+  EXPECT_EQ(column(w, GD::LIST1, 0), (V{"", "", ""}));
+  EXPECT_EQ(listed().size(), 1u);
+  finish(w);
+}
+
+// The folder button: a folder dialog on the folder shown; a folder chosen is
+// listed, Cancel keeps the list as it was.
+TEST_F(GetFromDirectoryTest, FolderButtonListsTheFolderChosen) {
+  touch("a.clw");
+  std::filesystem::create_directory(src / "other");
+  std::ofstream(src / "other" / "x.clw") << "x";
+  std::ofstream(src / "other" / "y.clw") << "y";
+  auto w = open();
+  EXPECT_EQ(column(w, GD::LIST1, 1), std::vector<std::string>{"a.clw"});
+  w.press(GD::DIRBUTTON);
+  ASSERT_TRUE(driver->boxOpen());
+  EXPECT_EQ(driver->box().title, "Select Directory");
+  EXPECT_NE(driver->box().flags & rt::filedlg::Directory, 0);
+  EXPECT_EQ(driver->box().file, src.string());
+  driver->cancel();
+  EXPECT_EQ(column(w, GD::LIST1, 1), std::vector<std::string>{"a.clw"});
+  w.press(GD::DIRBUTTON);
+  driver->chooseFile((src / "other").string());
+  EXPECT_EQ(rt::clip(w.text(GD::DIRECTORYVARIABLE)), (src / "other").string());
+  EXPECT_EQ(column(w, GD::LIST1, 1), (std::vector<std::string>{"x.clw", "y.clw"}));
+  w.press(GD::MARKALL);
+  w.press(GD::OKBUTTON);
+  driver->advanceClock(1000);
+  EXPECT_EQ(listed(), (std::vector<std::vector<std::string>>{{"x.clw", "", "0", "1"}, {"y.clw", "", "0", "1"}}));
+  finish(w);
 }
 
 TEST_F(GetFromDirectoryTest, AddsInBatchesAndCanBeInterrupted) {

@@ -64,6 +64,42 @@ TEST_F(ZlsmHost, HotKeysPicturesAndStrings) {
   EXPECT_FALSE(std::filesystem::exists(scratch.file("data/orders.str")));
 }
 
+// A project kept in the data folder carries its own picture option (set in
+// the project forms): the build collects picture entries only when it is on.
+TEST_F(ZlsmHost, AStoredProjectsBuildFollowsItsPictureOption) {
+  std::ofstream(scratch.file("win.clw")) << "  COMBO('@s20'),USE(x)\n  BUTTON('&OK')\n";
+  std::filesystem::create_directories(scratch.file("data"));
+  for (const long flags : {0x20L, 0L}) {
+    SCOPED_TRACE(flags);
+    std::filesystem::remove(scratch.file("data/PROJECTS.tps"));
+    std::filesystem::remove(scratch.file("data/FILELIST.tps"));
+    std::filesystem::remove(scratch.file("pic.tlf"));
+    rt::File p(zl::projectsDecl());
+    p.setName(scratch.file("data/PROJECTS.tps"));
+    ASSERT_TRUE(p.create() && p.open(rt::ReadWrite | rt::DenyNone));
+    p.clear();
+    p.setNumber("PROID", 1);
+    p.setText("PROJECT", "Pics");
+    p.setText("RESOURCEFILENAME", scratch.file("pic.tlf"));
+    p.setNumber("FLAGS", static_cast<double>(flags));
+    ASSERT_TRUE(p.add());
+    p.close();
+    rt::File l(zl::fileListDecl());
+    l.setName(scratch.file("data/FILELIST.tps"));
+    ASSERT_TRUE(l.create() && l.open(rt::ReadWrite | rt::DenyNone));
+    l.clear();
+    l.setNumber("PROID", 1);
+    l.setText("FILENAME", scratch.file("win.clw"));
+    l.setNumber("SOURCEFILE", 1);
+    ASSERT_TRUE(l.add());
+    l.close();
+    const Result r = zlsm(data() + " build Pics");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(langEntries(scratch.file("pic.tlf")).count({"@s20", "", "Picture"}), flags ? 1u : 0u);
+    EXPECT_EQ(langEntries(scratch.file("pic.tlf")).count({"&OK", "", "Text"}), 1u);
+  }
+}
+
 TEST_F(ZlsmHost, SourceThatCannotBeReadIsReported) {
   const Result r = zlsm(data() + " import --into t.tlf missing.clw " + examples("ORDERS.EQU"));
   EXPECT_EQ(r.status, 2);

@@ -131,7 +131,9 @@ TEST_F(FileListTest, BuildsTheLanguageFileFromEveryListedFile) {
       {"", "", "String"},        {" Hello", "", "Text"},    {"&OK", "", "Text"},   {"Save it", "", "Message"},
   };
   EXPECT_EQ(langEntries(), expected);
-  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  // The one word at the end: the build is done, with what it did.
+  EXPECT_EQ(boxes, std::vector<std::string>{"The language file is built.|Files imported: 2|Entries added: 8|" +
+                                            scratch.file("demo.tlf")});
   EXPECT_EQ(response, cl::RequestCompleted);
   EXPECT_EQ(zl::G_ISBATCH, 0);
   EXPECT_EQ(rt::clip(zl::G_LANGFILE.view()), scratch.file("demo.tlf"));
@@ -152,6 +154,8 @@ TEST_F(FileListTest, TaggedOnlyAndClearingTheFile) {
   build(1, 0);
   EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
   EXPECT_NE(logLine("texts.tlf"), "");  // logged although untagged
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Files imported: 1|"), std::string::npos) << boxes[0];
 
   // Without clearing the imports add to what is there; with it they replace it.
   std::ofstream(scratch.file("more.tlf")) << "String=Changed\n";
@@ -166,12 +170,19 @@ TEST_F(FileListTest, SameFileTwiceAddsNothingNew) {
   addFile(1, scratch.file("more.tlf"), 0, 0);
   build(0, 0);
   EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
-  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Files imported: 2|Entries added: 1|"), std::string::npos) << boxes[0];
+  // Again: the entries are there already, and nothing is added.
+  boxes.clear();
+  build(0, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Files imported: 2|Entries added: 0|"), std::string::npos) << boxes[0];
 }
 
 TEST_F(FileListTest, CancelledProjectFormTouchesNothing) {
   addFile(1, scratch.file("texts.tlf"), 0, 0);
   build(0, 1, false);
+  EXPECT_TRUE(boxes.empty());  // nothing was built, nothing is told
   EXPECT_FALSE(std::filesystem::exists(scratch.file("demo.tlf")));
   EXPECT_FALSE(std::filesystem::exists(scratch.file("VQSMLog.txt")));
   EXPECT_NE(response, cl::RequestCompleted);
@@ -182,7 +193,8 @@ TEST_F(FileListTest, MissingFileIsReportedNotCreated) {
   addFile(1, scratch.file("more.tlf"), 0, 0);
   build(0, 0);
   EXPECT_FALSE(std::filesystem::exists(scratch.file("gone.tlf")));
-  EXPECT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 2u);  // the missing file, then the end
+  EXPECT_NE(boxes[1].find("Entries added: 1|"), std::string::npos) << boxes[1];
   EXPECT_NE(logLine("gone.tlf"), "");
   EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
 }
@@ -218,10 +230,16 @@ TEST_F(FileListTest, CancelKeepsWhatWasImported) {
   auto w = d.window("Processing Records");
   ASSERT_EQ(w.get(cl::Progress::UserString, rt::prop::Text), "Demo");
   w.press("Cancel");
+  for (int i = 0; i < 100 && !d.boxOpen(); ++i) d.advanceClock(10);
+  ASSERT_TRUE(d.boxOpen());
+  const std::string said = d.box().text;
+  d.answer(rt::button::OK);
   ASSERT_TRUE(zltest::tickToEnd(d, 100));
   const std::size_t kept = langEntries().size();
   EXPECT_GE(kept, 1u);
   EXPECT_LT(kept, 5u);
+  EXPECT_EQ(said.rfind("The build was cancelled", 0), 0u) << said;
+  EXPECT_NE(said.find("Entries added: " + std::to_string(kept) + "|"), std::string::npos) << said;
   EXPECT_EQ(zl::G_ISBATCH, 0);
 }
 

@@ -89,6 +89,51 @@ TEST_F(UtProfTest, ChangingRewritesTheStoredProject) {
   EXPECT_EQ(stored(), (Rows{{"1", "Demo", "other.tlf", "0", "1"}}));
 }
 
+// The picture option is bit 20h of the project's flags: the check box sets
+// and clears that bit alone, and shows what is stored.
+TEST_F(UtProfTest, PicturesCheckKeepsTheProjectsPictureBit) {
+  {
+    rt::File f(zl::projectsDecl());
+    ASSERT_TRUE(openFile(f, zl::G_PROJECTS.str()));
+    f.clear();
+    f.setNumber("PROID", 1);
+    ASSERT_TRUE(f.get(f.key("KPROID")));
+    f.setNumber("FLAGS", 0x41);
+    ASSERT_TRUE(f.put());
+    f.close();
+  }
+  auto flags = [this] {
+    return zlsmtest::records(zl::projectsDecl(), zl::G_PROJECTS.str(), {"FLAGS"}).at(0).at(0);
+  };
+  start(cl::ChangeRecord);
+  auto f = driver->window("Changing a Projects Record");
+  EXPECT_EQ(f.text(F::PICTURES), "0");
+  f.check(F::PICTURES, true);
+  f.press(F::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(flags(), std::to_string(0x61));
+
+  driver = std::make_unique<rt::TestDriver>();
+  start(cl::ChangeRecord);
+  f = driver->window("Changing a Projects Record");
+  EXPECT_EQ(f.text(F::PICTURES), "1");
+  f.check(F::PICTURES, false);
+  f.press(F::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(flags(), std::to_string(0x41));
+
+  // A new project asks for pictures the same way.
+  driver = std::make_unique<rt::TestDriver>();
+  start(cl::InsertRecord);
+  f = driver->window("Adding a Projects Record");
+  f.type(F::PROJECT, "Pictures");
+  f.check(F::PICTURES, true);
+  f.press(F::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(zlsmtest::records(zl::projectsDecl(), zl::G_PROJECTS.str(), {"PROJECT", "FLAGS"}).at(1),
+            (std::vector<std::string>{"Pictures", std::to_string(0x20)}));
+}
+
 TEST_F(UtProfTest, DeletingRemovesTheProject) {
   start(cl::DeleteRecord);
   auto f = driver->window("Deleting a Projects Record");
