@@ -74,12 +74,39 @@ Replaced failed(int err, const std::string& what, const std::string& path) {
   return r;
 }
 
+// Writes all of `data` at `offset`; false with errno set (a short write
+// that makes no progress counts as EIO, never as a stale errno).
+bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    errno = 0;
+    const ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0 || errno == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
 // Copies the complete file `from` over the data of `to` (the same inode
-// stays, so every hard link sees the new data), then syncs it.
-bool copyInPlace(const std::string& from, const std::string& to, int& err) {
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+// stays, so every hard link sees the new data), then syncs it. `touched`
+// tells whether any byte of `to` may have changed before a failure: the
+// space is reserved first, so a full disk fails before the first write.
+bool copyInPlace(const std::string& from, const std::string& to, int& err, bool& touched) {
+  touched = false;
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
-  if (in.get() < 0 || out.get() < 0) {
+  struct stat src {}, dst {};
+  if (in.get() < 0 || out.get() < 0 || ::fstat(in.get(), &src) != 0 || ::fstat(out.get(), &dst) != 0) {
+    err = errno;
+    return false;
+  }
+  if (src.st_size > dst.st_size && ::fallocate(out.get(), 0, 0, src.st_size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
     err = errno;
     return false;
   }
@@ -93,17 +120,26 @@ bool copyInPlace(const std::string& from, const std::string& to, int& err) {
       return false;
     }
     if (n == 0) break;
-    if (::pwrite(out.get(), buf.data(), static_cast<std::size_t>(n), total) != n) {
-      err = errno ? errno : EIO;
+    touched = true;
+    if (!pwriteAll(out.get(), buf.data(), static_cast<std::size_t>(n), total)) {
+      err = errno;
       return false;
     }
     total += n;
   }
+  touched = true;
   if (::ftruncate(out.get(), total) != 0 || ::fsync(out.get()) != 0 || !out.close()) {
-    err = errno;
+    err = errno ? errno : EIO;
     return false;
   }
   return true;
+}
+
+std::string wholeOf(const std::string& real) { return real + ".zlwhole"; }
+
+void syncFolderOf(const std::string& path) {
+  Fd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 }  // namespace
@@ -145,10 +181,37 @@ void removeStaleBeside(const std::string& path) {
   for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }
 
+Replaced repairInterrupted(const std::string& path) {
+  Replaced r;
+  r.ok = true;
+  const std::string real = resolveLinks(path);
+  if (real.empty()) return r;
+  const std::string whole = wholeOf(real);
+  struct stat st {}, target {};
+  if (::lstat(whole.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return r;
+  // Without the file itself there is nothing to repair: the copy stays for
+  // whoever looks.
+  if (::stat(real.c_str(), &target) != 0) return r;
+  int err = 0;
+  bool touched = false;
+  if (!copyInPlace(whole, real, err, touched)) {
+    r = failed(err, "cannot repair", path);
+    r.message += " (a write to it was stopped in the middle; its complete content is in " + whole + ")";
+    return r;
+  }
+  ::unlink(whole.c_str());
+  syncFolderOf(real);
+  r.note = "a write to " + path + " had been stopped in the middle; it was completed from " + whole;
+  return r;
+}
+
 Replaced replaceFileWith(const std::string& path, const BesideWriter& write, ReplaceMode how) {
   if (path.empty()) return failed(ENOENT, "cannot save", "(no name)");
   const std::string real = resolveLinks(path);
   if (real.empty()) return failed(ELOOP, "cannot save", path);
+  // A write in place that was stopped in the middle is completed first.
+  const Replaced repaired = repairInterrupted(real);
+  if (!repaired) return repaired;
 
   struct stat old {};
   const bool exists = ::stat(real.c_str(), &old) == 0;
@@ -181,6 +244,7 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   }
 
   Replaced done;
+  done.note = repaired.note;
   {
     Fd fd(::open(beside.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) return abandon(errno, "cannot write");
@@ -201,15 +265,24 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   }
 
   if (exists && old.st_nlink > 1) {
-    // Keep every hard link's data: the copy beside stays until the in-place
-    // write is safely on disk.
-    if (!copyInPlace(beside, real, err)) {
+    // Keep every hard link's data: the whole copy stays, under a name no
+    // clean-up takes, until the in-place write is safely on disk.
+    const std::string whole = wholeOf(real);
+    if (::rename(beside.c_str(), whole.c_str()) != 0) return abandon(errno, "cannot write");
+    syncFolderOf(real);
+    bool touched = false;
+    if (!copyInPlace(whole, real, err, touched)) {
       Replaced r = failed(err, "cannot write", path);
-      r.message += " (the complete new content is in " + beside + ")";
+      if (touched) {
+        r.message += " (its complete new content is kept in " + whole + "; the next save puts it in)";
+      } else {
+        ::unlink(whole.c_str());  // the file is as it was
+      }
       return r;
     }
-    done.note.clear();  // the file kept its own mode and owner
-    ::unlink(beside.c_str());
+    ::unlink(whole.c_str());
+    syncFolderOf(real);
+    done.note = repaired.note;  // the file kept its own mode and owner
     done.ok = true;
     return done;
   }

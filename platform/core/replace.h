@@ -14,9 +14,13 @@
 //    replaced by a plain file.
 //  - A file with more than one hard link would be split by the rename (the
 //    other names would keep the old data). Such a file is instead written in
-//    place once the new content is complete and synced beside it; that write
-//    is not atomic, so the copy beside it is kept until the in-place write
-//    has been synced: after a crash it holds the whole new content.
+//    place once the new content is complete and synced beside it, as
+//    "<name>.zlwhole". The space the new content needs is reserved first, so
+//    that a full disk stops the write before any byte of the file changes.
+//    The in-place write itself is not atomic: the whole copy is kept until it
+//    has been synced, and a writer stopped in the middle (killed, a crash)
+//    leaves it. The next replaceFileWith() of the file, and
+//    repairInterrupted(), put it into the file first; nothing else removes it.
 //
 // Mode and owner: the new file gets the old one's permission bits, owner and
 // group. When the owner or group cannot be kept (only the super-user may give
@@ -69,6 +73,13 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
 std::string resolveLinks(const std::string& path);
 
 // Removes the files beside `path` left by processes that no longer run.
+// The whole copy of an interrupted in-place write is not one of them.
 void removeStaleBeside(const std::string& path);
+
+// Puts the whole copy an interrupted in-place write left beside `path` (see
+// "Links" above) into the file, and removes the copy once that is synced.
+// ok with an empty note when there was none, with a note saying so when the
+// file was repaired; not ok (the copy kept) when it could not be.
+Replaced repairInterrupted(const std::string& path);
 
 }  // namespace rt

@@ -104,7 +104,7 @@ ShareLock::~ShareLock() { release(); }
 int ShareLock::acquire(const std::string& osPath, int mode) {
   release();
   int fd = takeDescriptor(osPath);
-  if (fd < 0) return 2;
+  if (fd < 0) return errno == EMFILE || errno == ENFILE ? 4 : 2;  // too many open files is no missing file
   const int access = mode & 0x0F;
   int share = mode & 0xF0;
   if (share == 0) share = 0x20;  // compatibility mode: others may read only

@@ -24,7 +24,8 @@ class ShareLock {
 
   // Takes the share locks for OPEN `mode` (access in the low nibble, sharing
   // in the high one). Returns 0, or the runtime error: 5 when the mode
-  // conflicts with an open elsewhere, 2 when the file does not exist.
+  // conflicts with an open elsewhere, 2 when the file does not exist, 4 when
+  // the process has too many files open.
   int acquire(const std::string& osPath, int mode);
   void release();
   bool held() const { return fd_ >= 0; }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -287,6 +288,13 @@ class QtDriverScreen : public DriverScreen {
     bool ok = false;
     thread_.run([&] {
       QApplication::processEvents();
+      if (QGuiApplication::platformName() != "offscreen") {
+        // A window just mapped on an X server is drawn once the server has
+        // exposed it: a moment of events first, or the picture is black.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
       QScreen* screen = QGuiApplication::primaryScreen();
       QPixmap p;
       if (QGuiApplication::platformName() == "offscreen") {

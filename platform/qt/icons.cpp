@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStringList>
 #include <QStyle>
 
 #include <cctype>
@@ -150,6 +151,17 @@ QIcon iconFor(const std::string& runtimeName) {
     // Tango theme, where it is installed, fills in.
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
       QIcon::setFallbackThemeName("Tango");
+    // Without a desktop (no theme named at all, as on the offscreen
+    // screen) the fallback is not asked and the system's icon folders are
+    // not searched.
+    if (QIcon::themeName().isEmpty()) {
+      QIcon::setThemeName("Tango");
+      QStringList paths = QIcon::themeSearchPaths();
+      const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+      for (const QString& d : QString::fromLocal8Bit(dirs.isEmpty() ? "/usr/local/share:/usr/share" : dirs).split(':'))
+        if (!d.isEmpty() && !paths.contains(d + "/icons")) paths << d + "/icons";
+      QIcon::setThemeSearchPaths(paths);
+    }
     return true;
   }();
   (void)themed;

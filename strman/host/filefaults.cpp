@@ -1,6 +1,10 @@
 // Causes of unreadable data files in words (filefaults.h).
 #include "strman/host/filefaults.h"
 
+#include <sys/stat.h>
+
+#include <iostream>
+
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -23,10 +27,20 @@ FileProblem fileProblem(const std::string& kind) {
               7};
     default: {
       const int code = rt::errorCode();
+      if (code == rt::TooManyFilesErr) return {"cannot be opened: too many files are open (the limit on open files is too low)", 2};
       return {code ? "cannot be read (error " + std::to_string(code) + ": " + rt::clip(rt::errorText()) + ")"
                    : std::string("cannot be read"),
               2};
     }
+  }
+}
+
+void sayLinkedLogs(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    struct stat st {};
+    if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
+      std::cerr << "zlsm: " << name << " in the data folder is a symbolic link; it was not followed, and that log "
+                << "was not kept\n";
   }
 }
 

@@ -4,6 +4,7 @@
 // damaged, 7 left by a writer stopped in the middle of a write.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace zlsm {
@@ -16,5 +17,10 @@ struct FileProblem {
 // The failure of a file operation just now (the runtime error and
 // rt::lastFileFault()); `kind` names what the file should have been.
 FileProblem fileProblem(const std::string& kind = "a zl data file");
+
+// Says on standard error which of the data folder's log files (the current
+// folder's `names`) are symbolic links: the jobs never follow them (the
+// folder may be shared) and leave them alone, so those logs were not kept.
+void sayLinkedLogs(std::initializer_list<const char*> names);
 
 }  // namespace zlsm

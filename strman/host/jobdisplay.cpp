@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string_view>
 
 #include "platform/classlib/process.h"
 #include "platform/core/codepage.h"
@@ -39,8 +40,23 @@ rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
     std::string text;
     for (const std::string& line : request.lines())
       if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+    // Nobody is there to press OK: the job ends by itself.
+    for (const std::string_view press : {"  Press OK to end this procedure.", " Press OK to end this procedure."})
+      if (const std::size_t at = text.find(press); at != std::string::npos) text.erase(at, press.size());
+    text = rt::toUtf8(text);
+    for (const auto& [runtimeName, shown] : names_) {
+      const std::string name = rt::toUtf8(runtimeName);
+      for (std::size_t at; !name.empty() && (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), shown);
+    }
+    const auto warning = request.caption ? warnings_.find(*request.caption) : warnings_.end();
+    if (warning != warnings_.end()) {
+      std::cerr << "zlsm: " << label_ << ": " << (warning->second ? warning->second() + ": " : std::string())
+                << text << "\n";
+      ++warned_;
+      return HeadlessDisplay::show(request);
+    }
     std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
-              << rt::toUtf8(text) << "\n";
+              << text << "\n";
     ++problems_;
     rt::DialogReply r = HeadlessDisplay::show(request);
     if (request.kind == rt::DialogRequest::Message)

@@ -10,6 +10,7 @@
 // when the window closes; otherwise nothing is shown.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,14 @@ class JobDisplay : public rt::HeadlessDisplay {
   void answer(const std::string& caption, long button) { answers_[caption] = button; }
   // The file the next file dialog completes with (a runtime name).
   void answerFileDialog(const std::string& file);
+  // Boxes captioned `caption` are warnings about one item of the job, which
+  // goes on: shown on standard error (with what `about` names, the item)
+  // and counted apart, never as a problem.
+  void warnOn(const std::string& caption, std::function<std::string()> about) { warnings_[caption] = std::move(about); }
+  int warnings() const { return warned_; }
+  // Boxes name the file a job works on by `shown` (the target the user
+  // gave) instead of `runtimeName` (the scratch file standing for it).
+  void nameAs(const std::string& runtimeName, const std::string& shown) { names_[runtimeName] = shown; }
   // Boxes shown that were not answered from the command line.
   int problems() const { return problems_; }
 
@@ -37,7 +46,10 @@ class JobDisplay : public rt::HeadlessDisplay {
   void clearLine();
   std::string label_;
   std::map<std::string, long> answers_;
+  std::map<std::string, std::function<std::string()>> warnings_;
+  std::map<std::string, std::string> names_;
   int problems_ = 0;
+  int warned_ = 0;
   bool terminal_ = false;
   std::string shown_;  // the progress line on the terminal now
 };

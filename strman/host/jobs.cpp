@@ -201,9 +201,38 @@ int usage(const std::string& message) {
   return 1;
 }
 
+// A name the job writes into a file's text (a group's name, a language
+// code): a line break, a quote, a parenthesis or a comment mark would end
+// the text it stands in and add lines of its own.
+bool plainWord(const std::string& word) {
+  for (const unsigned char c : word)
+    if (c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '(' || c == ')' || c == '!' || c == '|' || c == ';' ||
+        c == '<' || c == '>' || c == '{' || c == '}')
+      return false;
+  return true;
+}
+
+// Splits a job's words into options and the rest: "--" ends the options,
+// so that a file whose name starts with '-' can be given after it.
+struct Words {
+  std::vector<std::string> options;  // up to "--"
+  std::vector<std::string> rest;     // after "--": never options
+};
+Words splitAtEnd(const std::vector<std::string>& args) {
+  Words w;
+  bool ended = false;
+  for (const std::string& a : args) {
+    if (!ended && a == "--") ended = true;
+    else (ended ? w.rest : w.options).push_back(a);
+  }
+  return w;
+}
+
 // ---- convert -------------------------------------------------------------------
 
-int runConvert(const std::vector<std::string>& args, const fs::path& start) {
+int runConvert(const std::vector<std::string>& given, const fs::path& start) {
+  const Words split = splitAtEnd(given);
+  const std::vector<std::string>& args = split.options;
   std::vector<std::string> words;
   std::optional<std::string> group, language, dictionary;
   bool pairs = false, removeDuplicates = false;
@@ -230,6 +259,7 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
       words.push_back(a);
     }
   }
+  words.insert(words.end(), split.rest.begin(), split.rest.end());
   if (words.size() != 3) return usage("convert needs CONVERSION SOURCE TARGET");
   const zl::ConversionInfo* c = zl::FindConversion(words[0]);
   if (!c) {
@@ -245,10 +275,13 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
   const bool translate = c->value == 7;
   if (group && !toGroup) return usage("--group is for typ-to-trn and str-to-trn");
   if (group && group->size() > 40) return usage("--group: a NAME of at most 40 characters");
+  if (group && !plainWord(*group))
+    return usage("--group: a NAME without line breaks, quotes, parentheses or the marks ! | ; < > { }");
   if (pairs && !fromGroup) return usage("--pairs is for trn-to-typ, trn-to-str and trn-to-trn");
   if ((language || dictionary) && !translate) return usage("--language and --dictionary are for trn-to-trn");
   if (translate && (!language || !dictionary)) return usage("trn-to-trn needs --language CODE and --dictionary FILE");
-  if (language && (language->empty() || language->size() > 3 || language->find_first_of(" '") != std::string::npos))
+  if (language && (language->empty() || language->size() > 3 || language->find(' ') != std::string::npos ||
+                   !plainWord(*language)))
     return usage("--language: a language CODE of up to 3 letters (such as deu)");
   if (removeDuplicates && c->value != 8) return usage("--remove-duplicates is for merge-typ");
 
@@ -265,19 +298,21 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
   // The source is only read: one that is missing or of another kind is
   // reported and nothing is created.
   std::string error;
-  const long read = countEntries(source.path, c->source, error);
+  long read = countEntries(source.path, c->source, error);
   if (read < 0) {
     std::cerr << "zlsm: " << source.given << ": " << error << "\n";
     return readFailure;
   }
-  const bool targetExists = fs::exists(target.path, ec);
-  long before = 0;
-  if (targetExists) {
-    before = countEntries(target.path, c->target, error);
-    if (before < 0) {
-      std::cerr << "zlsm: " << target.given << ": " << error << "\n";
-      return readFailure;
-    }
+  // An empty source is nothing to convert (the no-records error): no target
+  // is created or changed.
+  if (read == 0) {
+    std::cerr << "zlsm: " << source.given << ": " << (fromGroup ? "the file is empty" : "it has no entries")
+              << "; nothing to convert, " << target.given << " was not created or changed\n";
+    return 4;
+  }
+  if (fs::exists(target.path, ec) && countEntries(target.path, c->target, error) < 0) {
+    std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+    return readFailure;
   }
   if (translate) {
     rt::File d(zl::stringManagerDictDecl());
@@ -297,27 +332,51 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
   }
 
   Staging staging;
-  // A TYP or STR target is added to; a group file is written anew.
-  const fs::path scratch = staging.stage(target.path, c->target != zl::FileKind::Trn, error);
-  fs::path sourceScratch;
-  if (scratch.empty()) {
-    std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+  // A TYP or STR target is added to; a group file is written anew. With
+  // --remove-duplicates the source is written too: the two are locked in
+  // one order, so that two merges the other way round never wait for each
+  // other.
+  fs::path scratch, sourceScratch;
+  bool targetExists = false;
+  auto stageTarget = [&] {
+    scratch = staging.stage(target.path, c->target != zl::FileKind::Trn, error);
+    targetExists = staging.existed();
+    if (scratch.empty()) std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+    return !scratch.empty();
+  };
+  auto stageSource = [&] {
+    sourceScratch = staging.stage(source.path, true, error);
+    if (sourceScratch.empty()) std::cerr << "zlsm: " << source.given << ": " << error << "\n";
+    return !sourceScratch.empty();
+  };
+  const bool sourceFirst = removeDuplicates && Staging::lockOrder(source.path) < Staging::lockOrder(target.path);
+  if (sourceFirst ? !stageSource() || !stageTarget() : !stageTarget() || (removeDuplicates && !stageSource()))
     return staging.failedStatus();
+  // Counted now that no other job changes them.
+  long before = 0;
+  if (targetExists && c->target != zl::FileKind::Trn) {
+    before = countEntries(scratch, c->target, error);
+    if (before < 0) {
+      std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+      return readFailure;
+    }
+  }
+  if (removeDuplicates) {
+    read = countEntries(sourceScratch, c->source, error);
+    if (read < 0) {
+      std::cerr << "zlsm: " << source.given << ": " << error << "\n";
+      return readFailure;
+    }
   }
   if (c->target != zl::FileKind::Trn && !targetExists && !createEmpty(scratch, c->target)) {
     std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
     return 2;
   }
-  if (removeDuplicates) {
-    sourceScratch = staging.stage(source.path, true, error);
-    if (sourceScratch.empty()) {
-      std::cerr << "zlsm: " << source.given << ": " << error << "\n";
-      return staging.failedStatus();
-    }
-  }
 
   auto display = std::make_shared<JobDisplay>(name);
   display->answer("Remove Duplicates", removeDuplicates ? rt::button::Yes : rt::button::No);
+  display->nameAs(runtimeName(scratch), target.given);
+  if (removeDuplicates) display->nameAs(runtimeName(sourceScratch), source.given);
   rt::setDisplay(display);
   int response = cl::RequestCompleted;
   if (read > 0) {
@@ -343,6 +402,11 @@ int runConvert(const std::vector<std::string>& args, const fs::path& start) {
     after = countEntries(scratch, c->target, error);
   }
   if (removeDuplicates) removed = read - countEntries(sourceScratch, c->source, error);
+  if (after < 0 || (removeDuplicates && removed > read)) {
+    std::cerr << "zlsm: " << name << ": the result cannot be read back (" << error << "); " << target.given
+              << " was left as it was\n";
+    return 2;
+  }
   if (!staging.commit(error)) {
     std::cerr << "zlsm: " << name << ": " << error << "\n";
     return 2;
@@ -423,20 +487,26 @@ bool runOnDisplay(const std::shared_ptr<JobDisplay>& display, const std::functio
 // The file a language file target stands for while a job writes it: a
 // scratch copy (or, with `fresh` or when there is none, an empty file).
 // Empty, with a message and readFailure set, on failure.
-fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh) {
+fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh, long* before = nullptr) {
   readFailure = 2;
   std::string error;
-  std::error_code ec;
-  const bool exists = fs::exists(target.path, ec);
-  if (exists && !fresh && countEntries(target.path, zl::FileKind::Typ, error) < 0) {
-    std::cerr << "zlsm: " << target.given << ": " << error << "\n";
-    return {};
-  }
   const fs::path scratch = staging.stage(target.path, !fresh, error);
   if (scratch.empty()) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
     readFailure = staging.failedStatus();
     return {};
+  }
+  // Whether it exists, and what it holds, is asked under the lock: a job
+  // that created or changed it meanwhile has put its file in place.
+  const bool exists = staging.existed();
+  if (before) *before = 0;
+  if (exists && !fresh) {
+    const long n = countEntries(scratch, zl::FileKind::Typ, error);
+    if (n < 0) {
+      std::cerr << "zlsm: " << target.given << ": " << error << "\n";
+      return {};
+    }
+    if (before) *before = n;
   }
   if ((fresh || !exists) && !createEmpty(scratch, zl::FileKind::Typ)) {
     std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
@@ -547,13 +617,10 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   }
   if (missing) return 2;
   std::string error;
-  std::error_code ec;
-  const long before =
-      fs::exists(project.langFile.path, ec) && !project.clear ? countEntries(project.langFile.path, zl::FileKind::Typ, error) : 0;
-
+  long before = 0;
   Staging staging;
   ShortNames shortNames;
-  const fs::path scratch = stageLangFile(staging, project.langFile, project.clear);
+  const fs::path scratch = stageLangFile(staging, project.langFile, project.clear, &before);
   if (scratch.empty()) return readFailure;
   // The build works on a project of its own that stands for this one, so
   // that its names fit the records; the stored project is not changed.
@@ -579,6 +646,8 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   }
 
   auto display = std::make_shared<JobDisplay>(project.name);
+  display->nameAs(runtimeName(scratch), project.langFile.given);
+  display->nameAs(langName, project.langFile.given);
   const bool ok = runOnDisplay(display, [&] {
     const std::string savedProjects = zl::G_PROJECTS.clip(), savedFileList = zl::G_FILELIST.clip();
     zl::G_PROJECTS = runtimeName(projects);
@@ -623,6 +692,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
     zl::G_FILELIST = savedFileList;
     return response == cl::RequestCompleted;
   });
+  sayLinkedLogs({"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"});
   if (!ok) {
     std::cerr << "zlsm: build " << project.name << ": stopped; " << project.langFile.given << " was left as it was\n";
     return 2;
@@ -637,7 +707,9 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   return 0;
 }
 
-int runBuild(const std::vector<std::string>& args, const fs::path& start) {
+int runBuild(const std::vector<std::string>& given, const fs::path& start) {
+  const Words split = splitAtEnd(given);
+  const std::vector<std::string>& args = split.options;
   std::vector<std::string> words;
   std::optional<std::string> into;
   bool clear = false, pictures = false, hotKeys = false;
@@ -658,6 +730,7 @@ int runBuild(const std::vector<std::string>& args, const fs::path& start) {
       words.push_back(a);
     }
   }
+  words.insert(words.end(), split.rest.begin(), split.rest.end());
   BuildProject project;
   if (!into) {
     if (words.size() != 1) return usage("build needs a PROJECT, or --into TARGET and the FILEs");
@@ -711,7 +784,9 @@ int runProjects(const std::vector<std::string>& args) {
 
 // ---- import-tlf --------------------------------------------------------------------
 
-int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
+int runImportTlf(const std::vector<std::string>& given, const fs::path& start) {
+  const Words split = splitAtEnd(given);
+  const std::vector<std::string>& args = split.options;
   std::optional<std::string> into;
   std::vector<std::string> words;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -724,6 +799,7 @@ int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
       words.push_back(args[i]);
     }
   }
+  words.insert(words.end(), split.rest.begin(), split.rest.end());
   if (!into || words.empty()) return usage("import-tlf needs --into TARGET and at least one FILE");
   Arg target;
   if (!resolve(*into, start, target)) return 2;
@@ -755,6 +831,8 @@ int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
   std::vector<long> counts;
   counts.push_back(countEntries(scratch, zl::FileKind::Typ, error));
   auto display = std::make_shared<JobDisplay>("import-tlf");
+  display->nameAs(runtimeName(scratch), target.given);
+  display->nameAs(langName, target.given);
   const bool ok = runOnDisplay(display, [&] {
     for (const std::string& name : names) {
       zl::PROJECTS.clear();
@@ -785,9 +863,12 @@ int runImportTlf(const std::vector<std::string>& args, const fs::path& start) {
 
 // ---- copy ----------------------------------------------------------------------------
 
-int runCopy(const std::vector<std::string>& args, const fs::path& start) {
-  for (const std::string& a : args)
+int runCopy(const std::vector<std::string>& given, const fs::path& start) {
+  const Words split = splitAtEnd(given);
+  for (const std::string& a : split.options)
     if (a.size() > 1 && a[0] == '-') return usage("copy: unknown option " + a);
+  std::vector<std::string> args = split.options;
+  args.insert(args.end(), split.rest.begin(), split.rest.end());
   if (args.size() != 2) return usage("copy needs SOURCE TARGET");
   Arg source, target;
   if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return 2;
@@ -798,7 +879,7 @@ int runCopy(const std::vector<std::string>& args, const fs::path& start) {
   const long read = countEntries(source.path, zl::FileKind::Typ, error);
   if (read < 0) {
     std::cerr << "zlsm: " << source.given << ": " << error << "\n";
-    return 2;
+    return readFailure;
   }
   Staging staging;
   ShortNames shortNames;
@@ -818,6 +899,7 @@ int runCopy(const std::vector<std::string>& args, const fs::path& start) {
     ok = createEmpty(scratch, zl::FileKind::Typ);  // nothing to walk: an empty new file
   } else {
     auto display = std::make_shared<JobDisplay>("copy");
+    display->nameAs(runtimeName(scratch), target.given);
     display->answer("Create New File", rt::button::OK);
     display->answerFileDialog(runtimeName(scratch));
     ok = runOnDisplay(display, [&] {
@@ -858,7 +940,9 @@ rt::LCID parseLocale(const std::string& text) {
   return 0;
 }
 
-int runPictures(const std::vector<std::string>& args, const fs::path& start) {
+int runPictures(const std::vector<std::string>& given, const fs::path& start) {
+  const Words split = splitAtEnd(given);
+  const std::vector<std::string>& args = split.options;
   std::optional<std::string> locale, currencyLocale, symbol, flags;
   std::vector<std::string> words;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -877,6 +961,7 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
       words.push_back(a);
     }
   }
+  words.insert(words.end(), split.rest.begin(), split.rest.end());
   if (!locale || words.size() != 1) return usage("pictures needs --locale LOCALE and a LANGFILE");
   zl::PictureChoice choice;
   choice.lcid = parseLocale(*locale);
@@ -896,22 +981,7 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
   std::string error;
   if (countEntries(file.path, zl::FileKind::Typ, error) < 0) {
     std::cerr << "zlsm: " << file.given << ": " << error << "\n";
-    return 2;
-  }
-  long pictures = 0;
-  {
-    rt::File f(zl::langFileDecl());
-    f.setName(file.name);
-    if (f.open(rt::ReadOnly | rt::DenyNone)) {
-      f.set();
-      while (f.next())
-        if (rt::upper(rt::clip(f.text("ENTRYTYPE"))) == "PICTURE") ++pictures;
-      f.close();
-    }
-  }
-  if (pictures == 0) {
-    std::cout << "pictures: " << file.given << " has no picture entries; nothing changed\n";
-    return 0;
+    return readFailure;
   }
   Staging staging;
   const fs::path scratch = staging.stage(file.path, true, error);
@@ -919,7 +989,32 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
     std::cerr << "zlsm: " << file.given << ": " << error << "\n";
     return staging.failedStatus();
   }
+  // Counted in the copy taken under the lock: another job may have changed
+  // the file while this one waited.
+  long pictures = 0;
+  {
+    rt::File f(zl::langFileDecl());
+    f.setName(runtimeName(scratch));
+    if (!f.open(rt::ReadOnly | rt::DenyNone)) {
+      const FileProblem problem = fileProblem(kindName(zl::FileKind::Typ));
+      std::cerr << "zlsm: " << file.given << ": " << problem.why << "\n";
+      return problem.status;
+    }
+    f.set();
+    while (f.next())
+      if (rt::upper(rt::clip(f.text("ENTRYTYPE"))) == "PICTURE") ++pictures;
+    f.close();
+  }
+  if (pictures == 0) {
+    std::cout << "pictures: " << file.given << " has no picture entries; nothing changed\n";
+    return 0;
+  }
   auto display = std::make_shared<JobDisplay>("pictures");
+  display->nameAs(runtimeName(scratch), file.given);
+  // A picture the engine cannot translate (too many places) gets what the
+  // engine returns for it, the picture as it stands: the entry is reported
+  // and the job goes on with the others.
+  display->warnOn("Error Message", [] { return rt::toUtf8(zl::LTF.LOOKUP.clip()); });
   const bool ok = runOnDisplay(display, [&] {
     zl::G_LANGFILE = runtimeName(scratch);
     zl::SetUnattendedForms(true, choice);
@@ -935,8 +1030,11 @@ int runPictures(const std::vector<std::string>& args, const fs::path& start) {
     std::cerr << "zlsm: pictures: " << error << "\n";
     return 2;
   }
-  std::cout << "pictures: " << pictures << " picture entries of " << file.given << " translated for "
-            << rt::localeNameOfLcid(choice.lcid) << " (" << choice.lcid << ")\n";
+  const int refused = display->warnings();
+  std::cout << "pictures: " << (pictures - refused) << " picture entries of " << file.given << " translated for "
+            << rt::localeNameOfLcid(choice.lcid) << " (" << choice.lcid << ")";
+  if (refused > 0) std::cout << "; " << refused << " the locale engine could not translate got their picture as it stands";
+  std::cout << "\n";
   return 0;
 }
 

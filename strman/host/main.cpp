@@ -76,7 +76,8 @@ constexpr const char* kUsage =
     "--data   the data folder (default $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm).\n"
     "\n"
     "Exit status: 0 done, 1 bad usage, 2 a source or target could not be read or written,\n"
-    "3 a file is not of the kind asked for, 5 a file is busy, 6 a file is damaged, 7 a file\n"
+    "3 a file is not of the kind asked for, 4 the source of a conversion is empty (nothing\n"
+    "was created), 5 a file is busy, 6 a file is damaged, 7 a file\n"
     "holds an unfinished write this user may not undo, 130 interrupted (Ctrl-C; the files\n"
     "being written are left as they were).\n";
 
@@ -123,9 +124,12 @@ int runImport(const std::vector<std::string>& args) {
   bool hotKeys = false, pictures = false;
   std::string target;
   std::vector<std::string> sources;
+  bool ended = false;  // after "--" every word is a SOURCE
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--strings") mode = 2;
+    if (ended) sources.push_back(a);
+    else if (a == "--") ended = true;
+    else if (a == "--strings") mode = 2;
     else if (a == "--hot-keys") hotKeys = true;
     else if (a == "--pictures") pictures = true;
     else if (a == "--into" && i + 1 < args.size()) target = args[++i];
@@ -220,8 +224,9 @@ int runImport(const std::vector<std::string>& args) {
     } closer{held, opened};
     if (opened < std::size(held)) {
       if (opened < 3) {
-        std::cerr << "zlsm: nothing imported: the data folder's files could not be opened\n";
-        status = 2;
+        const zlsm::FileProblem data = zlsm::fileProblem();
+        std::cerr << "zlsm: nothing imported: the data folder's files could not be opened (" << data.why << ")\n";
+        status = data.status;
       } else {
         std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
         status = problem.status;
@@ -277,6 +282,7 @@ int runImport(const std::vector<std::string>& args) {
     }
     if (!writeFailed && !batch.finish()) targetFailure();
   });
+  zlsm::sayLinkedLogs({"VQSM.LOG", "ZLSM.LOG"});
   if (!targetOpened) return status;
   if (writeFailed) {
     // Entries of the sources before are not kept either: the target is
@@ -366,9 +372,16 @@ int runLabels(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;
+  // From "--" on the words are the command's, never options of zlsm's own
+  // (a file may be named "--help"); the command itself reads the "--".
+  std::vector<std::string> tail;
   fs::path dataDir = defaultDataDir();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--" && !args.empty()) {
+      tail.assign(argv + i, argv + argc);
+      break;
+    }
     if (a == "--help" || a == "-h") {
       std::cout << usageText();
       return 0;
@@ -398,6 +411,8 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   if (auto at = std::find(jobArgs.begin(), jobArgs.end(), command); at != jobArgs.end()) jobArgs.erase(at);
+  args.insert(args.end(), tail.begin(), tail.end());
+  jobArgs.insert(jobArgs.end(), tail.begin(), tail.end());
   if (command != "import" && command != "labels" && command != "browse" && !zlsm::IsJob(command)) {
     std::cerr << "zlsm: unknown command " << command << "\n" << usageText();
     return 1;
@@ -446,6 +461,7 @@ int main(int argc, char** argv) {
 
   // Boxes go to the terminal, with the progress of long processes (jobdisplay.h).
   rt::setDisplay(std::make_shared<zlsm::JobDisplay>(command));
+  zlsm::Staging::catchUncaught();
   Libraries libraries;
   zlsm::FillHostGlobals();
   if (zlsm::IsJob(command)) return zlsm::RunJob(command, jobArgs, startDir);

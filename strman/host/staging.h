@@ -7,11 +7,21 @@
 //
 // A target is written by one job at a time: stage() waits (up to two
 // minutes, saying so) while another job holds it, so that two jobs started
-// together both land. A linked target is written through its link, and the
-// new file keeps the old one's mode and owner (rt::replaceFileWith).
+// together both land; a job staging several targets stages them in one
+// order (lockOrder()), so that two jobs never wait for each other. A linked
+// target is written through its link, and the new file keeps the old one's
+// mode and owner (rt::replaceFileWith).
+//
+// Other programs: for the whole job the target is held open read-only,
+// denying write (the runtime's share modes): a program that has it open for
+// writing makes stage() refuse it (busy, status 5), and one that opens it
+// for writing while the job runs is refused ("Access Denied"). A target
+// another program replaced or created meanwhile (by renaming a file over
+// its name) is not overwritten: commit() refuses and leaves that file.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +41,14 @@ class Staging {
   // with `error` set, on failure; failedStatus() is then zlsm's exit status
   // for it (filefaults.h).
   std::filesystem::path stage(const std::filesystem::path& target, bool copy, std::string& error);
+  // Whether the target of the last stage() existed once its lock was held.
+  bool existed() const { return !entries_.empty() && entries_.back().existed; }
   int failedStatus() const { return failedStatus_; }
+  // The name the lock of `target` goes by: targets are staged in its order.
+  static std::string lockOrder(const std::filesystem::path& target);
+  // From now on an exception nothing catches (memory running out) ends the
+  // program with a message and status 2, the scratch files removed.
+  static void catchUncaught();
   // Puts every scratch file in place (those that exist), with interrupts
   // held back meanwhile. False, with `error` set, when one could not be.
   bool commit(std::string& error);
@@ -39,6 +56,9 @@ class Staging {
  private:
   struct Entry {
     std::filesystem::path target, scratch;
+    bool existed = false;
+    unsigned long dev = 0, ino = 0;  // the target's identity when staged
+    std::shared_ptr<void> hold;      // its share mode against other writers
   };
   std::vector<Entry> entries_;
   int failedStatus_ = 2;

@@ -14,6 +14,7 @@
 #include "library/statement.h"
 #include "library/builtin_tables.h"
 #include "platform/classlib/process.h"
+#include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/files/view.h"
@@ -163,11 +164,8 @@ namespace {
 
 class Walk : public cl::ProcessClass {
  public:
-  std::function<void()> take;
-  int TakeRecord() override {
-    take();
-    return cl::Level::Benign;
-  }
+  std::function<bool()> take;  // false stops the walk
+  int TakeRecord() override { return take() ? cl::Level::Benign : cl::Level::Fatal; }
 };
 
 class Converter : public ProcedureWindow<cl::ReportManager> {
@@ -199,7 +197,10 @@ class Converter : public ProcedureWindow<cl::ReportManager> {
   void startWalk(cl::RelationManager* relate) {
     window_ = cl::openProgressWindow();
     Win = window_.get();
-    walk_.take = [this] { TakeSource(); };
+    walk_.take = [this] {
+      TakeSource();
+      return !failed_;
+    };
     walk_.Init(view_, relate, *window_);
     source_.send("QUICKSCAN=on");
     AddItem(walk_);
@@ -221,12 +222,37 @@ class Converter : public ProcedureWindow<cl::ReportManager> {
   virtual void Finish() = 0;
 
   // Appends lines to the text file G_SOU (opened through its manager).
-  static void writeLines(const std::vector<std::string>& lines) {
+  void writeLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
       SOURCEFILE.clear();
       SOU.STR = cut(line, LineWidth);
-      ACCESS_SOURCEFILE->Insert();
+      if (add(ACCESS_SOURCEFILE) < 0) return;
     }
+  }
+
+  // Inserts the record in `file`'s buffer quietly: 1 added, 0 a duplicate
+  // (dropped, never an error). Any other failure (a full disk, ...) is no
+  // duplicate: it is reported once, stops the run and gives -1, so that
+  // nobody takes the rest of the entries for converted.
+  int add(cl::FileManager* file) {
+    if (failed_) return -1;
+    if (file->TryInsert() == cl::Level::Benign) return 1;
+    if (rt::errorCode() == rt::DupKeyErr) return 0;
+    fail(cl::Msg::AddFailed, file);
+    return -1;
+  }
+  // Ends the STREAM of a target: its entries are committed here, and a
+  // commit that fails is reported as a failed insert.
+  bool flushed(rt::File& data, cl::FileManager* file) {
+    if (failed_) return false;
+    if (data.flush()) return true;
+    fail(cl::Msg::AddFailed, file);
+    return false;
+  }
+  void fail(int message, cl::FileManager* file) {
+    failed_ = true;
+    Response = cl::RequestCancelled;
+    Errors->ThrowFile(message, file->GetName());
   }
 
   rt::View view_;
@@ -235,6 +261,7 @@ class Converter : public ProcedureWindow<cl::ReportManager> {
   std::unique_ptr<rt::Window> window_;
   std::vector<cl::RelationManager*> opened_;
   bool started_ = false;
+  bool failed_ = false;
 };
 
 struct TypRow {
@@ -303,14 +330,17 @@ class TypTo : public Converter {
         STRINGS.clear();
         STR.SOURCE = it->second.lookup;
         STR.REPLACEMENT = it->second.replacement;
-        ACCESS_STRINGS->TryInsert();
+        if (add(ACCESS_STRINGS) < 0) return;
       }
-      STRINGS.flush();
+      flushed(STRINGS, ACCESS_STRINGS);
     } else if (mode_ == 3) {
       std::vector<std::pair<std::string, std::string>> pairs;
-      for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it) pairs.emplace_back(it->second.lookup, it->second.replacement);
+      pairs.reserve(sorted_.size());
+      for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it)
+        pairs.emplace_back(std::move(it->second.lookup), std::move(it->second.replacement));
+      sorted_.clear();
       writeLines(GroupFileLines(text_, pairs));
-      SOURCEFILE.flush();
+      flushed(SOURCEFILE, ACCESS_SOURCEFILE);
     }
   }
 
@@ -320,19 +350,31 @@ class TypTo : public Converter {
     close(RELATE_LANGFILE);
     G_LANGFILE = text_;
     if (!open({RELATE_LANGFILE})) return;
-    // Afterwards the list holds what the target already had.
+    // One transaction for all the inserts, as for every other target: a
+    // commit per entry would sync the disk per entry.
+    LANGFILE.stream();
+    // What the target already had (the entries its quiet insert refused).
+    std::vector<const TypRow*> had;
     for (std::size_t i = list_.size(); i-- > 0;) {
       fillLangRecord(list_[i]);
-      if (ACCESS_LANGFILE->TryInsert() == cl::Level::Benign && removeDuplicates_) list_.erase(list_.begin() + static_cast<long>(i));
+      const int added = add(ACCESS_LANGFILE);
+      if (added < 0) return;
+      if (added == 0) had.push_back(&list_[i]);
     }
-    if (!removeDuplicates_) return;
+    if (!flushed(LANGFILE, ACCESS_LANGFILE) || !removeDuplicates_) return;
     close(RELATE_LANGFILE);
     G_LANGFILE = sourceName_;
     if (!open({RELATE_LANGFILE})) return;
-    for (const TypRow& r : list_) {
-      fillLangRecord(r);
-      if (ACCESS_LANGFILE->TryFetch(LTF.LOOKUPKEY) == cl::Level::Benign) RELATE_LANGFILE->Delete(false);
+    LANGFILE.stream();
+    for (auto it = had.rbegin(); it != had.rend(); ++it) {
+      fillLangRecord(**it);
+      if (ACCESS_LANGFILE->TryFetch(LTF.LOOKUPKEY) == cl::Level::Benign && RELATE_LANGFILE->Delete(false) != cl::Level::Benign) {
+        failed_ = true;  // reported by the file manager
+        Response = cl::RequestCancelled;
+        return;
+      }
     }
+    flushed(LANGFILE, ACCESS_LANGFILE);
   }
 
   std::uint8_t mode_;
@@ -369,6 +411,7 @@ class StrTo : public Converter {
       close(RELATE_STRINGS);
       G_STRINGS = text_;
       if (!open({RELATE_STRINGS})) return;
+      STRINGS.stream();  // one transaction, not one per entry
     }
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const auto& [source, translation] : sorted_) {
@@ -377,20 +420,21 @@ class StrTo : public Converter {
         LTF.LOOKUP = source;
         LTF.REPLACEMENT = translation;
         LTF.ENTRYTYPE = typeOf(source);
-        ACCESS_LANGFILE->TryInsert();
+        if (add(ACCESS_LANGFILE) < 0) return;
       } else if (mode_ == 2) {
         STRINGS.clear();
         STR.SOURCE = source;
         STR.REPLACEMENT = translation;
-        ACCESS_STRINGS->TryInsert();
+        if (add(ACCESS_STRINGS) < 0) return;
       } else {
         pairs.emplace_back(source, translation);
       }
     }
-    if (mode_ == 1) LANGFILE.flush();
+    if (mode_ == 1) flushed(LANGFILE, ACCESS_LANGFILE);
+    if (mode_ == 2) flushed(STRINGS, ACCESS_STRINGS);
     if (mode_ == 3) {
       writeLines(GroupFileLines(text_, pairs));
-      SOURCEFILE.flush();
+      flushed(SOURCEFILE, ACCESS_SOURCEFILE);
     }
   }
 
@@ -451,14 +495,20 @@ class GrpTo : public Converter {
   }
 
   void Finish() override {
-    if (target_ == 1) LANGFILE.flush();
-    if (target_ == 2) STRINGS.flush();
-    if (target_ != 3) return;
+    if (target_ == 1) flushed(LANGFILE, ACCESS_LANGFILE);
+    if (target_ == 2) flushed(STRINGS, ACCESS_STRINGS);
+    if (target_ != 3 || failed_) return;
     close(RELATE_SOURCEFILE);
     restore();
     G_SOU = path_;
-    if (ACCESS_SOURCEFILE->Open() != cl::Level::Benign) return;
+    if (ACCESS_SOURCEFILE->Open() != cl::Level::Benign) {
+      failed_ = true;  // reported by the file manager
+      Response = cl::RequestCancelled;
+      return;
+    }
+    SOURCEFILE.stream();
     writeLines(reader_.lines);
+    flushed(SOURCEFILE, ACCESS_SOURCEFILE);
     ACCESS_SOURCEFILE->Close();
     reader_.lines.clear();
   }
@@ -483,12 +533,12 @@ class GrpTo : public Converter {
       LTF.LOOKUP = source;
       LTF.REPLACEMENT = translation;
       LTF.ENTRYTYPE = type;
-      ACCESS_LANGFILE->TryInsert();
+      add(ACCESS_LANGFILE);
     } else {
       STRINGS.clear();
       STR.SOURCE = source;
       STR.REPLACEMENT = translation;
-      ACCESS_STRINGS->TryInsert();
+      add(ACCESS_STRINGS);
     }
   }
 

@@ -1,9 +1,13 @@
 // The project build PRO:FileListP and the TLF import PRO:SouP (filelist.h).
 #include "strman/process/filelist.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
@@ -181,8 +185,42 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
 
 // ---- PRO:FileListP ----------------------------------------------------------
 
+// VQSMLog.txt of the data folder: the files the build has imported, each
+// with the date and time. Noted in memory and written in one rewrite of the
+// file at most once a second and at the end: a rewrite per file (a synced
+// copy renamed over it) cost more than the imports themselves. A symbolic
+// link in its place is never followed (the data folder may be shared): the
+// log is then not written.
+class ProcessedLog {
+ public:
+  void note(std::string name, std::string stamp) {
+    noted_.emplace_back(std::move(name), std::move(stamp));
+    if (std::chrono::steady_clock::now() >= due_) write();
+  }
+  void write() {
+    due_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    if (noted_.empty()) return;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(rt::profilePath(kName), ec)) {
+      noted_.clear();
+      return;
+    }
+    rt::editIni(kName, [this](rt::IniFile& ini) {
+      for (const auto& [name, stamp] : noted_) ini.set("Files Processed", name, stamp);
+      return true;
+    });
+    noted_.clear();
+  }
+
+ private:
+  static constexpr std::string_view kName = ".\\VQSMLog.txt";
+  std::vector<std::pair<std::string, std::string>> noted_;
+  std::chrono::steady_clock::time_point due_{};
+};
+
 class FileWalk : public cl::ProcessClass {
  public:
+  ProcessedLog* log = nullptr;
   long seen = 0;      // entries of the file list walked
   long imported = 0;  // files handed to an import
   int TakeRecord() override {
@@ -199,7 +237,7 @@ class FileWalk : public cl::ProcessClass {
     ACCESS_FILELIST->RestoreBuffer(entry);
     const std::string stamp = rt::format(static_cast<long long>(rt::today()), "@d12") + " " +
                               rt::format(static_cast<long long>(rt::clockTime()), "@t6");
-    rt::putIni("Files Processed", EXTRACTNAME(FIL.FILENAME.str()), stamp, ".\\VQSMLog.txt");
+    log->note(EXTRACTNAME(FIL.FILENAME.str()), stamp);
     return cl::Level::Benign;
   }
 };
@@ -253,6 +291,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     view_.setOrder(&FIL.KFILEIDNAME);
     view_.setRangeLimit(1);
     FIL.PROID = static_cast<std::int64_t>(static_cast<long>(PRO.PROID));
+    walk_.log = &log_;
     walk_.Init(view_, RELATE_FILELIST, *window_);
     FILELIST.send("QUICKSCAN=on");
     AddItem(walk_);
@@ -273,6 +312,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   }
 
   void CloseFiles() override {
+    log_.write();
     if (opened_) {
       RELATE_FILELIST->Close();
       RELATE_LABELS->Close();
@@ -297,6 +337,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   }
 
   rt::View view_;
+  ProcessedLog log_;
   FileWalk walk_;
   std::unique_ptr<rt::Window> window_;
   std::string project_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -85,9 +86,14 @@ void releaseCrashSlot() {
 
 bool LineTrace::open(const char* path) {
   if (fd_ >= 0) return true;
-  fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link, nor into anything but a plain file: the data
+  // folder may be shared, and a link planted there would have the import
+  // empty and write a file somewhere else.
+  fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd_ < 0) return false;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd_, 0) != 0) {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 ||
+      ::ftruncate(fd_, 0) != 0) {
     ::close(fd_);
     fd_ = -1;
     return false;
@@ -107,8 +113,12 @@ bool LineTrace::nameSource(const char* path, std::string_view name) {
   std::string text = "[VQSM]\r\nFile=";
   text.append(name);
   text += "\r\n";
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) return false;
+  if (struct stat st {}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   // Written over the old text, then cut to its length: a reader in between
   // finds the new name and at most a tail of the old one's line, which no
   // reader takes for a key.

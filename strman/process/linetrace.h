@@ -46,13 +46,15 @@ class LineTrace {
   LineTrace& operator=(const LineTrace&) = delete;
 
   // Opens (and empties) the trace file `path`; false when another import
-  // holds it (or it cannot be written), and then nothing is traced.
+  // holds it, it cannot be written, or it is a symbolic link or no plain
+  // file (never followed: it is left alone), and then nothing is traced.
   bool open(const char* path);
   bool isOpen() const { return fd_ >= 0; }
   // Writes `name` (blanks around it dropped) as the file being imported
   // into the file `path`, replacing what it held; only while the trace is
   // open. False when not written (a name with a line break or NUL is
-  // refused, as the profile functions refuse it).
+  // refused, as the profile functions refuse it; a symbolic link is never
+  // followed).
   bool nameSource(const char* path, std::string_view name);
   // The count of lines read so far.
   void count(long line);

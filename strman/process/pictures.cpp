@@ -29,8 +29,9 @@ class PictureWalk : public cl::ProcessClass {
   ZLPICCT* engine = nullptr;
   int TakeRecord() override {
     LTF.REPLACEMENT = engine->TRANSLATEPICTURE(LTF.LOOKUP.clip());
-    ACCESS_LANGFILE->Update();  // a failure is reported by the file manager
-    return cl::Level::Benign;
+    // A failure (a full disk) is reported by the file manager; the walk
+    // stops there rather than report it again for every entry left.
+    return ACCESS_LANGFILE->Update() == cl::Level::Benign ? cl::Level::Benign : cl::Level::Fatal;
   }
 };
 

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +208,64 @@ TEST_F(Layout, TileAndCascadeLeaveEveryWindowWholeInsideTheFrame) {
     else w.close();
     while (d.boxOpen()) d.answer(d.box().defaultResult());
   }
+  frame.close();
+  while (d.boxOpen()) d.answer(rt::button::No);
+  EXPECT_TRUE(d.finished());
+}
+
+// A kept place beyond the frame's edge (a larger screen then): the browse
+// opens moved in, wholly inside the frame.
+TEST_F(Layout, AWindowKeptBeyondTheFramesEdgeOpensInsideIt) {
+  const std::pair<const char*, const char*> kept[] = {{"XPos", "2000"}, {"YPos", "1500"}, {"Width", "400"}, {"Height", "248"}};
+  for (const auto& [key, value] : kept) ASSERT_TRUE(rt::putIni("EditLangFile", key, value, zlta::kIniFile));
+  rt::TestDriver d;
+  if (!start(d)) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
+  auto frame = d.window("P1$APPFRAME");
+  auto w = d.window("Browse Language File");
+  onScreen([&] {
+    QWidget* win = shown("Browse Language File");
+    auto* sub = qobject_cast<QMdiSubWindow*>(win);
+    ASSERT_TRUE(sub);
+    const QRect room(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    const QSize least = sub->minimumSize();
+    // Wholly inside, unless its smallest size is larger than the frame: then at its left or top edge.
+    EXPECT_TRUE(room.contains(sub->geometry()) ||
+                ((least.width() > room.width() ? sub->x() == 0 : sub->geometry().right() <= room.right()) &&
+                 (least.height() > room.height() ? sub->y() == 0 : sub->geometry().bottom() <= room.bottom())))
+        << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height() << " in " << room.width() << "x"
+        << room.height();
+  });
+  w.press(B::CANCELBUTTON);
+  frame.close();
+  while (d.boxOpen()) d.answer(rt::button::No);
+  EXPECT_TRUE(d.finished());
+}
+
+// The frame's toolbar shows icons (its buttons have no text of their own)
+// and fits a frame 1280 pixels wide: nothing goes into the overflow menu.
+TEST_F(Layout, TheToolbarShowsIconsAndFitsAFrame1280PixelsWide) {
+  rt::TestDriver d;
+  if (!start(d)) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
+  auto frame = d.window("P1$APPFRAME");
+  onScreen([&] {
+    QWidget* main = shown(QString::fromStdString(frame.title()));
+    ASSERT_TRUE(main);
+    auto* bar = main->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    int tools = 0;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      ++tools;
+      EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
+    }
+    EXPECT_EQ(tools, 10);
+    EXPECT_LE(bar->sizeHint().width(), 1280);
+    main->resize(1280, main->height());
+    QApplication::processEvents();
+    auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(!more || !more->isVisible());
+  });
+  d.window("Browse Language File").press(B::CANCELBUTTON);
   frame.close();
   while (d.boxOpen()) d.answer(rt::button::No);
   EXPECT_TRUE(d.finished());

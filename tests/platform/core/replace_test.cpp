@@ -2,11 +2,14 @@
 #include "platform/core/replace.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +123,107 @@ TEST(ReplaceFile, EveryHardLinkSeesTheNewData) {
   ASSERT_TRUE(rt::replaceFile((t / "b").string(), "short"));
   EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), "short");
   EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
+}
+
+// A hard-linked file is written in place after its new content is whole
+// beside it. A limit on the file size set only once that copy is written
+// makes the in-place write itself fail: ignored (EFBIG, as a full disk
+// gives ENOSPC) or killing the writer (SIGXFSZ) in the middle.
+struct InPlaceFault {
+  std::size_t oldSize, newSize;
+  rlim_t limit;
+  bool killed;  // SIGXFSZ left to kill the writer
+};
+
+int replaceHardLinkedUnderLimit(const fs::path& f, const InPlaceFault& fault, std::string* message) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    if (!fault.killed) ::signal(SIGXFSZ, SIG_IGN);
+    const std::string content(fault.newSize, 'n');
+    rt::Replaced r = rt::replaceFileWith(f.string(), [&](const std::string& beside, int& err, std::string&) {
+      std::ofstream(beside, std::ios::binary) << content;
+      struct rlimit rl {fault.limit, fault.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) err = errno;
+      return err == 0;
+    });
+    const std::string text = std::to_string(r.error) + " " + r.message;
+    [[maybe_unused]] ssize_t n = ::write(pipeFds[1], text.data(), text.size());
+    ::_exit(r.ok ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) message->append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+TEST(ReplaceFile, AFullDiskLeavesAHardLinkedFileAsItWas) {
+  zltest::ScratchFolder t("replace");
+  const std::string old(64 << 10, 'o');
+  for (const InPlaceFault& fault : {InPlaceFault{64 << 10, 128 << 10, 100 << 10, false},
+                                    InPlaceFault{64 << 10, 64 << 10, 8 << 10, false}}) {
+    SCOPED_TRACE(fault.limit);
+    put(t / "a", old);
+    fs::remove(t / "b");
+    fs::create_hard_link(t / "a", t / "b");
+    std::string message;
+    EXPECT_EQ(replaceHardLinkedUnderLimit(t / "a", fault, &message), 1) << message;
+    // The cause is the limit's, not a stale one.
+    EXPECT_EQ(message.rfind(std::to_string(EFBIG) + " ", 0), 0u) << message;
+    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+    // With the space reserved before anything is written, both names keep
+    // the old data and nothing is left beside.
+    if (fault.newSize > fault.oldSize) {
+      EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), old);
+      EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), old);
+      EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
+    } else {
+      // No space to reserve: the write failed in the middle, and the whole
+      // new content stays beside until the file is repaired from it.
+      EXPECT_NE(message.find("a.zlwhole"), std::string::npos) << message;
+      rt::removeStaleBeside((t / "a").string());
+      ASSERT_TRUE(fs::exists(t / "a.zlwhole"));
+      rt::Replaced r = rt::repairInterrupted((t / "b").string());  // a hard link of it has no copy beside
+      EXPECT_TRUE(r && r.note.empty()) << r.message;
+      r = rt::repairInterrupted((t / "a").string());
+      ASSERT_TRUE(r) << r.message;
+      EXPECT_NE(r.note.find("completed"), std::string::npos);
+      EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), std::string(fault.newSize, 'n'));
+      EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
+    }
+  }
+}
+
+TEST(ReplaceFile, AWriterKilledInTheMiddleOfAnInPlaceWriteLosesNothing) {
+  zltest::ScratchFolder t("replace");
+  const std::string old(200 << 10, 'o'), neu(200 << 10, 'n');
+  put(t / "a", old);
+  fs::create_hard_link(t / "a", t / "b");
+  std::string message;
+  ASSERT_EQ(replaceHardLinkedUnderLimit(t / "a", {200 << 10, 200 << 10, 100 << 10, true}, &message), 1000 + SIGXFSZ)
+      << message;
+  // Both names hold a damaged file; the whole new content lies beside, and
+  // the clean-up of files left by dead writers leaves it.
+  EXPECT_NE(zltest::ScratchFolder::read(t / "b"), neu);
+  rt::removeStaleBeside((t / "a").string());
+  ASSERT_TRUE(fs::exists(t / "a.zlwhole"));
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a.zlwhole"), neu);
+  // The next save of the file completes that write before its own.
+  rt::Replaced r = rt::replaceFileWith((t / "a").string(), [&](const std::string&, int& err, std::string&) {
+    EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), neu);
+    err = ENOSPC;
+    return false;
+  });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), neu);
+  EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
+  EXPECT_EQ(fs::hard_link_count(t / "a"), 2u);
 }
 
 TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {

@@ -165,6 +165,9 @@ TEST_F(ZlsmConvert, TranslatesAGroupFileThroughADictionary) {
 
 TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
   write("text.txt", "not a data file\n");
+  write("empty.trn", "");
+  makeTyp("empty.tlf", {});
+  makeStr("empty.str", {});
   const std::set<std::string> before = files();
   const struct {
     std::string args;
@@ -184,6 +187,16 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
       {"trn-to-trn app.trn new.trn --language deu --dictionary none.ldf", 2, "none.ldf: no such file"},
       {"trn-to-trn app.trn new.trn --language deu --dictionary app.tlf", 3, "not a dictionary"},
       {"typ-to-str app.tlf new.str --bogus", 1, "unknown option --bogus"},
+      // Words written into a group file's text may not end it.
+      {"typ-to-trn app.tlf new.trn --group 'G\n  PSTRING(1)'", 1, "--group: a NAME without line breaks"},
+      {"typ-to-trn app.tlf new.trn --group \"G')\"", 1, "--group: a NAME without"},
+      {"typ-to-trn app.tlf new.trn --group 'G!x'", 1, "--group: a NAME without"},
+      {"trn-to-trn app.trn new.trn --language \"d)\" --dictionary app.tlf", 1, "--language: a language CODE"},
+      {"trn-to-trn app.trn new.trn --language \"$(printf 'd\\nx')\" --dictionary app.tlf", 1, "--language: a language CODE"},
+      // An empty source is nothing to convert: no target is created.
+      {"trn-to-str empty.trn new.str", 4, "nothing to convert, new.str was not created or changed"},
+      {"typ-to-str empty.tlf new.str", 4, "empty.tlf: it has no entries"},
+      {"merge-str empty.str app.str", 4, "nothing to convert"},
   };
   for (const auto& c : cases) {
     const Result r = run(c.args);

@@ -21,6 +21,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
+#include "platform/files/sharelock.h"
 #include "strman/data/files.h"
 #include "tests/strman/records.h"
 #include "tests/support/child.h"
@@ -271,6 +272,9 @@ TEST_F(ZlsmFaults, AnUnfinishedWriteToTheTargetNeverLands) {
   ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
   const auto before = entries(target);
   ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& k) {
+    // A program of its own: it does not share the descriptors this test
+    // read the target with (their share locks would outlive the kill).
+    rt::files_detail::ShareLock::discard(rt::files_detail::ShareLock::identity(target));
     rt::File f(zl::langFileDecl());
     f.setName(target);
     if (!f.open(rt::ReadWrite | rt::DenyNone) || !f.stream()) return false;

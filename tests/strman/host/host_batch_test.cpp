@@ -1,0 +1,553 @@
+// zlsm's batch jobs under the faults a shared target meets: two jobs
+// creating one target, another program writing it, a full disk, a limit on
+// descriptors or memory, links planted in the data folder, words that would
+// end the text they are written into, and pictures the locale engine
+// refuses. Each job either finishes or says why and leaves every file as
+// it was.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/replace.h"
+#include "platform/core/text.h"
+#include "platform/files/file.h"
+#include "strman/data/files.h"
+#include "strman/host/staging.h"
+#include "tests/strman/records.h"
+#include "tests/support/child.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Limits {
+  rlim_t fileSize = RLIM_INFINITY;
+  rlim_t files = RLIM_INFINITY;   // descriptors
+  rlim_t memory = RLIM_INFINITY;  // address space
+  std::string folder;             // started in, when given
+};
+
+struct Job {
+  pid_t pid = -1;
+  std::string log;
+};
+
+Job start(const std::vector<std::string>& args, const std::string& log, Limits limits = {}) {
+  Job r;
+  r.log = log;
+  r.pid = ::fork();
+  if (r.pid == 0) {
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(120);
+    auto limit = [](int which, rlim_t value) {
+      struct rlimit rl {value, value};
+      if (value != RLIM_INFINITY && ::setrlimit(which, &rl) != 0) ::_exit(121);
+    };
+    if (!limits.folder.empty() && ::chdir(limits.folder.c_str()) != 0) ::_exit(124);
+    if (limits.fileSize != RLIM_INFINITY) ::signal(SIGXFSZ, SIG_IGN);  // EFBIG, as a full disk gives ENOSPC
+    limit(RLIMIT_FSIZE, limits.fileSize);
+    limit(RLIMIT_NOFILE, limits.files);
+    limit(RLIMIT_AS, limits.memory);
+    std::vector<char*> argv{const_cast<char*>(ZLSM_BIN)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(ZLSM_BIN, argv.data());
+    ::_exit(123);
+  }
+  return r;
+}
+
+struct Ended {
+  int status = -1;  // -1 after a signal
+  int signal = 0;
+  std::string out;
+};
+
+Ended wait(const Job& r) {
+  int st = 0;
+  ::waitpid(r.pid, &st, 0);
+  Ended e;
+  if (WIFEXITED(st)) e.status = WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) e.signal = WTERMSIG(st);
+  e.out = zltest::ScratchFolder::read(r.log);
+  return e;
+}
+
+std::set<std::string> langEntries(const std::string& path) {
+  std::set<std::string> out;
+  for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "REPLACEMENT"}))
+    out.insert(r[1].empty() ? r[0] : r[0] + "=" + r[1]);
+  return out;
+}
+
+std::set<std::string> strEntries(const std::string& path) {
+  std::set<std::string> out;
+  for (const auto& r : zlsmtest::records(zl::stringsDecl(), path, {"SOURCE"})) out.insert(r[0]);
+  return out;
+}
+
+class ZlsmBatch : public ::testing::Test {
+ protected:
+  std::string data() const { return scratch.file("data"); }
+  std::string file(const std::string& f) const { return scratch.file(f); }
+  Ended zlsm(std::vector<std::string> args, Limits limits = {}) {
+    args.insert(args.begin(), {"--data", data()});
+    return wait(start(args, file("zlsm" + std::to_string(runs++) + ".log"), limits));
+  }
+  Job background(std::vector<std::string> args, Limits limits = {}) {
+    args.insert(args.begin(), {"--data", data()});
+    return start(args, file("job" + std::to_string(runs++) + ".log"), limits);
+  }
+  // A language file of `n` entries "<prefix> n" (type String).
+  void langFile(const std::string& f, int n, const std::string& prefix = "Text") {
+    rt::File lang(zl::langFileDecl());
+    lang.setName(file(f));
+    ASSERT_TRUE(lang.create());
+    ASSERT_TRUE(lang.open(rt::ReadWrite | rt::DenyNone));
+    ASSERT_TRUE(lang.stream());
+    for (int i = 0; i < n; ++i) {
+      lang.clear();
+      lang.setText("LOOKUP", prefix + " " + std::to_string(i));
+      lang.setText("ENTRYTYPE", "String");
+      ASSERT_TRUE(lang.add());
+    }
+    ASSERT_TRUE(lang.flush());
+    lang.close();
+  }
+  // A typed text file of `n` lines "String=<prefix> n".
+  void tlf(const std::string& f, int n, const std::string& prefix) {
+    std::ofstream out(file(f));
+    for (int i = 0; i < n; ++i) out << "String=" << prefix << " " << i << "\n";
+  }
+  // Names in the scratch folder but the data folder and the logs.
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(scratch.path())) {
+      const std::string n = e.path().filename().string();
+      if (n != "data" && n.find(".log") == std::string::npos) out.insert(n);
+    }
+    return out;
+  }
+  zltest::WorkFolder scratch;
+  int runs = 0;
+};
+
+// Holds a target's job lock as a running job does; released on destruction.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& target) {
+    fd_ = ::open(zlsm::Staging::lockOrder(target).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+bool waitFor(const std::string& log, const std::string& text) {
+  for (int i = 0; i < 600; ++i) {
+    if (zltest::ScratchFolder::read(log).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Two jobs creating one missing target: both wait while another job holds
+// it, then run one after the other. The second adds to what the first
+// created instead of starting from an empty file.
+TEST_F(ZlsmBatch, TwoJobsCreatingOneTargetKeepBoth) {
+  langFile("a.tlf", 300, "First");
+  langFile("b.tlf", 200, "Second");
+  tlf("a.txt.tlf", 300, "First");
+  tlf("b.txt.tlf", 200, "Second");
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  const struct {
+    const char* what;
+    std::vector<std::string> one, two;
+    bool strings;
+  } cases[] = {
+      {"convert", {"convert", "typ-to-str", file("a.tlf"), file("N.str")},
+       {"convert", "typ-to-str", file("b.tlf"), file("N.str")}, true},
+      {"import-tlf", {"import-tlf", "--into", file("N.tlf"), file("a.txt.tlf")},
+       {"import-tlf", "--into", file("N.tlf"), file("b.txt.tlf")}, false},
+      {"build --into", {"build", "--into", file("M.tlf"), file("a.txt.tlf")},
+       {"build", "--into", file("M.tlf"), file("b.txt.tlf")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = c.one[c.one[0] == "convert" ? 3 : 2];
+    HeldLock held(target);
+    const Job one = background(c.one), two = background(c.two);
+    ASSERT_TRUE(waitFor(one.log, "waiting for another job"));
+    ASSERT_TRUE(waitFor(two.log, "waiting for another job"));
+    held.release();
+    const Ended e1 = wait(one), e2 = wait(two);
+    EXPECT_EQ(e1.status, 0) << e1.out;
+    EXPECT_EQ(e2.status, 0) << e2.out;
+    EXPECT_EQ(c.strings ? strEntries(target).size() : langEntries(target).size(), 500u);
+  }
+}
+
+// Another program that has the target open for writing keeps it: the job
+// refuses at once (busy) and changes nothing; the program's entries stay.
+TEST_F(ZlsmBatch, AJobNeverTakesATargetAnotherProgramIsWriting) {
+  langFile("t.tlf", 10, "Theirs");
+  tlf("mine.tlf", 5, "Mine");
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    rt::File f(zl::langFileDecl());
+    f.setName(file("t.tlf"));
+    bool ok = f.open(rt::ReadWrite | rt::DenyNone);
+    [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
+    char c;
+    n = ::read(done[0], &c, 1);  // the job has run
+    for (int i = 0; ok && i < 20; ++i) {
+      f.clear();
+      f.setText("LOOKUP", "Added later " + std::to_string(i));
+      f.setText("ENTRYTYPE", "String");
+      ok = f.add();
+    }
+    f.close();
+    ::_exit(ok ? 0 : 1);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const Ended e = zlsm({"import-tlf", "--into", file("t.tlf"), file("mine.tlf")});
+  EXPECT_EQ(e.status, 5) << e.out;
+  EXPECT_NE(e.out.find("another program has it open for writing"), std::string::npos) << e.out;
+  ASSERT_EQ(::write(done[1], "d", 1), 1);
+  int st = 0;
+  ::waitpid(writer, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  EXPECT_EQ(langEntries(file("t.tlf")).size(), 30u);
+  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "mine.tlf"}));
+}
+
+// While a job holds a target, another program cannot open it for writing
+// (the runtime's Access Denied); reading it stays allowed. A file another
+// program renamed over the target, or created in its place, meanwhile is
+// kept: the job's result does not replace it.
+TEST_F(ZlsmBatch, WhileAJobHoldsATargetOtherWritersAreKeptOut) {
+  langFile("t.tlf", 3, "Old");
+  langFile("other.tlf", 2, "Other");
+  // 0 opened, 1 refused as busy (Access Denied), 2 anything else.
+  auto openIn = [&](int mode) {
+    return zltest::runInChild([&] {
+      rt::File f(zl::langFileDecl());
+      f.setName(file("t.tlf"));
+      if (f.open(mode)) return true;
+      ::_exit(rt::errorCode() == 5 && rt::lastFileFault() == rt::FileFault::Busy ? 1 : 2);
+    });
+  };
+  {
+    zlsm::Staging staging;
+    std::string error;
+    ASSERT_FALSE(staging.stage(file("t.tlf"), true, error).empty()) << error;
+    EXPECT_EQ(openIn(rt::ReadWrite | rt::DenyNone), 1);
+    EXPECT_EQ(openIn(rt::ReadOnly | rt::DenyNone), 0);
+  }
+  EXPECT_EQ(openIn(rt::ReadWrite | rt::DenyNone), 0);
+
+  {
+    zlsm::Staging staging;
+    std::string error;
+    const fs::path s = staging.stage(file("t.tlf"), true, error);
+    ASSERT_FALSE(s.empty()) << error;
+    ASSERT_TRUE(rt::replaceFile(file("t.tlf"), zltest::ScratchFolder::read(file("other.tlf"))));
+    EXPECT_FALSE(staging.commit(error));
+    EXPECT_NE(error.find("another program replaced or removed it"), std::string::npos) << error;
+  }
+  EXPECT_EQ(langEntries(file("t.tlf")).size(), 2u);
+  {
+    zlsm::Staging staging;
+    std::string error;
+    const fs::path s = staging.stage(file("new.tlf"), true, error);
+    ASSERT_FALSE(s.empty()) << error;
+    EXPECT_FALSE(staging.existed());
+    std::ofstream(s) << "the job's";
+    std::ofstream(file("new.tlf")) << "theirs";
+    EXPECT_FALSE(staging.commit(error));
+    EXPECT_NE(error.find("another program created it"), std::string::npos) << error;
+  }
+  EXPECT_EQ(zltest::ScratchFolder::read(file("new.tlf")), "theirs");
+  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "other.tlf", "new.tlf"}));
+}
+
+// A hard-linked target whose in-place write was stopped in the middle (its
+// whole new content left beside it): the next job completes that write
+// first and works on the complete file; nothing removes the copy before.
+TEST_F(ZlsmBatch, AStoppedInPlaceWriteIsCompletedByTheNextJob) {
+  langFile("whole", 40, "Whole");
+  langFile("t.tlf", 40, "Old");
+  fs::create_hard_link(file("t.tlf"), file("link.tlf"));
+  // The state a kill in the middle of the in-place write leaves.
+  fs::rename(file("whole"), file("t.tlf.zlwhole"));
+  {
+    std::fstream f(file("t.tlf"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    f << std::string(2048, '\x55');
+  }
+  tlf("more.tlf", 3, "More");
+  const Ended e = zlsm({"import-tlf", "--into", file("t.tlf"), file("more.tlf")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("completed from"), std::string::npos) << e.out;
+  EXPECT_EQ(langEntries(file("link.tlf")).size(), 43u);
+  EXPECT_EQ(fs::hard_link_count(file("t.tlf")), 2u);
+  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "link.tlf", "more.tlf"}));
+}
+
+// Two merges in opposite directions, each changing both files, started
+// while both files are held: they take the two locks in one order, so one
+// runs after the other instead of each holding one and waiting for the other.
+TEST_F(ZlsmBatch, TwoMergesInOppositeDirectionsBothFinish) {
+  langFile("A.tlf", 30, "Alpha");
+  langFile("B.tlf", 20, "Beta");
+  std::vector<zlsmtest::LangRow> shared;
+  {
+    HeldLock a(file("A.tlf")), b(file("B.tlf"));
+    const Job one = background({"convert", "merge-typ", file("A.tlf"), file("B.tlf"), "--remove-duplicates"});
+    const Job two = background({"convert", "merge-typ", file("B.tlf"), file("A.tlf"), "--remove-duplicates"});
+    ASSERT_TRUE(waitFor(one.log, "waiting for another job"));
+    ASSERT_TRUE(waitFor(two.log, "waiting for another job"));
+    // Both wait for the same file first.
+    const std::string first = "zlsm: " + file("A.tlf") + ": waiting for another job";
+    EXPECT_EQ(zltest::ScratchFolder::read(one.log).rfind(first, 0), 0u) << zltest::ScratchFolder::read(one.log);
+    EXPECT_EQ(zltest::ScratchFolder::read(two.log).rfind(first, 0), 0u) << zltest::ScratchFolder::read(two.log);
+    a.release();
+    b.release();
+    const auto started = std::chrono::steady_clock::now();
+    const Ended e1 = wait(one), e2 = wait(two);
+    EXPECT_EQ(e1.status, 0) << e1.out;
+    EXPECT_EQ(e2.status, 0) << e2.out;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  }
+  // Whichever ran first added its source to the other file (the files
+  // share no entry, so none was removed); the second added that back and
+  // removed from its own source the entries the first had given it.
+  const std::size_t a = langEntries(file("A.tlf")).size(), b = langEntries(file("B.tlf")).size();
+  EXPECT_TRUE((a == 50 && b == 20) || (a == 30 && b == 50)) << a << " " << b;
+}
+
+// A full disk (a file-size limit) in every conversion: exit 2 with the
+// cause, no summary claiming entries, the target as it was (a new one not
+// created), nothing left beside.
+TEST_F(ZlsmBatch, AFullDiskStopsEveryConversion) {
+  langFile("big.tlf", 6000, "Entry with a longer text to fill the pages");
+  ASSERT_EQ(zlsm({"convert", "typ-to-str", file("big.tlf"), file("big.str")}).status, 0);
+  ASSERT_EQ(zlsm({"convert", "typ-to-trn", file("big.tlf"), file("big.trn")}).status, 0);
+  langFile("small.tlf", 2, "Small");
+  ASSERT_EQ(zlsm({"convert", "typ-to-str", file("small.tlf"), file("small.str")}).status, 0);
+  const std::set<std::string> before = names();
+  Limits full;
+  full.fileSize = 96 << 10;
+  for (const std::string conversion : {"typ-to-str", "str-to-typ", "merge-typ", "merge-str", "trn-to-typ", "typ-to-trn"}) {
+    SCOPED_TRACE(conversion);
+    const std::string from = conversion == "str-to-typ" || conversion == "merge-str" ? "big.str"
+                             : conversion == "trn-to-typ"                            ? "big.trn"
+                                                                                     : "big.tlf";
+    const std::string into = conversion == "merge-typ" ? "small.tlf"
+                             : conversion == "merge-str" ? "small.str"
+                             : conversion == "typ-to-str" ? "new.str"
+                             : conversion == "typ-to-trn" ? "new.trn"
+                                                          : "new.tlf";
+    const std::string kept = zltest::ScratchFolder::read(file(into));
+    const Ended e = zlsm({"convert", conversion, file(from), file(into)}, full);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_EQ(e.out.find("added to"), std::string::npos) << e.out;
+    EXPECT_EQ(e.out.find("lines written"), std::string::npos) << e.out;
+    EXPECT_EQ(zltest::ScratchFolder::read(file(into)), kept);
+    EXPECT_EQ(names(), before);
+  }
+  // An existing target too big to be copied for the job: said so, not "cannot be read".
+  const Ended e = zlsm({"convert", "merge-typ", file("small.tlf"), file("big.tlf")}, full);
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("working copy cannot be written"), std::string::npos) << e.out;
+  EXPECT_EQ(names(), before);
+}
+
+// Too few descriptors or too little memory: a message and a non-zero exit,
+// never "0 added" or an abort; the target as it was.
+TEST_F(ZlsmBatch, TooFewDescriptorsOrTooLittleMemoryStopTheJob) {
+  langFile("src.tlf", 20, "Source");
+  langFile("t.tlf", 2, "Target");
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  Limits fewFiles;
+  fewFiles.files = 8;
+  for (const std::vector<std::string>& job :
+       {std::vector<std::string>{"convert", "typ-to-str", file("src.tlf"), file("new.str")},
+        std::vector<std::string>{"convert", "merge-typ", file("src.tlf"), file("t.tlf")},
+        std::vector<std::string>{"copy", file("src.tlf"), file("t.tlf")}}) {
+    SCOPED_TRACE(job[1]);
+    const Ended e = zlsm(job, fewFiles);
+    EXPECT_NE(e.status, 0) << e.out;
+    EXPECT_EQ(e.signal, 0) << e.out;
+    EXPECT_EQ(e.out.find(" added to "), std::string::npos) << e.out;
+    EXPECT_FALSE(fs::exists(file("new.str")));
+    EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory running out in the middle of a job: a message and status 2, no
+// abort, the target as it was and nothing left beside it. The limit is
+// what zlsm needs to start and list its labels, and a little more: far
+// less than the job's list of entries takes.
+TEST_F(ZlsmBatch, RunningOutOfMemoryStopsTheJob) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  Limits tight;
+  for (tight.memory = 64u << 20; tight.memory < (1024u << 20); tight.memory += 4u << 20)
+    if (zlsm({"labels", "list"}, tight).status == 0) break;
+  ASSERT_LT(tight.memory, 1024u << 20);
+  tight.memory += 8u << 20;
+  langFile("huge.tlf", 150000, "An entry whose text takes some room in the job's list of entries");
+  langFile("t.tlf", 2, "Target");
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  const std::set<std::string> before = names();
+  for (const std::vector<std::string>& job :
+       {std::vector<std::string>{"convert", "typ-to-str", file("huge.tlf"), file("new.str")},
+        std::vector<std::string>{"convert", "merge-typ", file("huge.tlf"), file("t.tlf")},
+        std::vector<std::string>{"copy", file("huge.tlf"), file("t.tlf")}}) {
+    SCOPED_TRACE(job[1]);
+    const Ended e = zlsm(job, tight);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_EQ(e.signal, 0) << e.out;
+    EXPECT_TRUE(e.out.find("memory") != std::string::npos || e.out.find("Memory") != std::string::npos) << e.out;
+    EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+    EXPECT_EQ(names(), before);
+  }
+}
+
+// Trace files and logs of the data folder that are links to another file
+// are never followed: that file stays as it was, the links stay links, and
+// zlsm says so. A link planted as a target's lock file is refused.
+TEST_F(ZlsmBatch, LinksPlantedInTheDataFolderAreNotFollowed) {
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  std::ofstream(file("victim")) << "precious";
+  for (const char* name : {"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"}) fs::create_symlink(file("victim"), data() + "/" + name);
+  std::ofstream(file("s.clw")) << "  STRING('Hello')\n";
+  tlf("t.txt.tlf", 2, "Typed");
+  Ended e = zlsm({"import", "--into", file("t.tlf"), file("s.clw")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("VQSM.LOG in the data folder is a symbolic link"), std::string::npos) << e.out;
+  e = zlsm({"build", "--into", file("t.tlf"), file("s.clw"), file("t.txt.tlf")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("VQSMLog.txt in the data folder is a symbolic link"), std::string::npos) << e.out;
+  EXPECT_EQ(zltest::ScratchFolder::read(file("victim")), "precious");
+  for (const char* name : {"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"}) EXPECT_TRUE(fs::is_symlink(data() + "/" + name));
+  EXPECT_EQ(langEntries(file("t.tlf")).size(), 3u);
+
+  fs::create_symlink(file("elsewhere"), file(".u.tlf.zlsm-lock"));
+  e = zlsm({"import-tlf", "--into", file("u.tlf"), file("t.txt.tlf")});
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("is a symbolic link"), std::string::npos) << e.out;
+  EXPECT_FALSE(fs::exists(file("elsewhere")));
+  EXPECT_FALSE(fs::exists(file("u.tlf")));
+}
+
+// A picture the locale engine refuses (too many places) is reported with
+// its entry and gets the picture as it stands; the job translates the
+// others and ends with 0.
+TEST_F(ZlsmBatch, APictureTheEngineRefusesIsReportedAndTheOthersTranslated) {
+  ASSERT_TRUE(zlsmtest::writeLangFile(file("p.tlf"), {{"@N33.2", " ", "", " ", "Picture"},
+                                                      {"@D6", " ", "", " ", "Picture"},
+                                                      {"Hello", " ", "", " ", "String"}}));
+  const Ended e = zlsm({"pictures", "--locale", "de_DE", file("p.tlf")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("@N33.2: Too many places (33) specified."), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("pictures: 1 picture entries of"), std::string::npos) << e.out;
+  const std::set<std::string> got = langEntries(file("p.tlf"));
+  EXPECT_TRUE(got.count("@N33.2=@N33.2")) << ::testing::PrintToString(got);
+  EXPECT_TRUE(got.count("Hello"));
+  bool dateTranslated = false;
+  for (const std::string& entry : got) dateTranslated |= entry.rfind("@D6=@", 0) == 0;
+  EXPECT_TRUE(dateTranslated) << ::testing::PrintToString(got);
+}
+
+// Pictures are counted in the file as it is once the job holds it: a job
+// that changed it while this one waited (a copy without pictures) makes
+// this one end with nothing to do, not with an error.
+TEST_F(ZlsmBatch, PicturesAreCountedOnceTheJobHoldsTheFile) {
+  ASSERT_TRUE(zlsmtest::writeLangFile(file("p.tlf"), {{"@D6", " ", "", " ", "Picture"}}));
+  langFile("plain.tlf", 2, "Plain");
+  HeldLock held(file("p.tlf"));
+  const Job job = background({"pictures", "--locale", "de_DE", file("p.tlf")});
+  ASSERT_TRUE(waitFor(job.log, "waiting for another job"));
+  ASSERT_TRUE(rt::replaceFile(file("p.tlf"), zltest::ScratchFolder::read(file("plain.tlf"))));
+  held.release();
+  const Ended e = wait(job);
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("has no picture entries; nothing changed"), std::string::npos) << e.out;
+}
+
+// Names starting with '-' are given after "--"; files of the wrong kind
+// give 3, as for every job.
+TEST_F(ZlsmBatch, NamesAfterDoubleDashAndFilesOfTheWrongKind) {
+  langFile("-src.tlf", 3, "Dash");
+  Limits here;
+  here.folder = scratch.path().string();
+  Ended e = zlsm({"copy", "--", "-src.tlf", "-copy.tlf"}, here);
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_EQ(langEntries(file("-copy.tlf")).size(), 3u);
+  e = zlsm({"convert", "typ-to-str", "--", "-src.tlf", "-x.str"}, here);
+  EXPECT_EQ(e.status, 0) << e.out;
+  e = zlsm({"import", "--into", "t.tlf", "--", "-s.clw"}, here);
+  EXPECT_EQ(e.status, 2) << e.out;  // no such source: taken as a name, not an option
+  EXPECT_NE(e.out.find("-s.clw"), std::string::npos) << e.out;
+  e = zlsm({"copy", "-src.tlf", "-copy2.tlf"}, here);
+  EXPECT_EQ(e.status, 1) << e.out;  // without "--" it is an option
+  std::ofstream(file("text.txt")) << "not a data file\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"copy", file("text.txt"), file("c.tlf")},
+        std::vector<std::string>{"pictures", "--locale", "de_DE", file("text.txt")}}) {
+    e = zlsm(args);
+    EXPECT_EQ(e.status, 3) << args[0] << "\n" << e.out;
+  }
+  EXPECT_FALSE(fs::exists(file("c.tlf")));
+}
+
+// A box of the class library met by a batch job goes to standard error
+// without its "Press OK" line: nobody is there to press it.
+TEST_F(ZlsmBatch, BatchErrorsDoNotAskToPressOK) {
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  std::ofstream(data() + "/CODES.tps") << "not a data file\n";
+  tlf("t.txt.tlf", 2, "Typed");
+  const Ended e = zlsm({"import-tlf", "--into", file("t.tlf"), file("t.txt.tlf")});
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("attempting to open the"), std::string::npos) << e.out;
+  EXPECT_EQ(e.out.find("Press OK"), std::string::npos) << e.out;
+  EXPECT_FALSE(fs::exists(file("t.tlf")));
+}
+
+}  // namespace
