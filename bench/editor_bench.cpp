@@ -1,8 +1,8 @@
 // The translation editor on a language file of 100,000 entries: opening it
 // (read into the queue and sorted), the browse's filters and sort, and the
 // save, each against a plain read or write of the same records through the
-// same data files (no queue, no sorting, no progress window). Prints the
-// times, then one ratio per line.
+// same data files (no queue, no sorting, no progress window), several
+// times. Prints the medians and ranges of the times, then one ratio per line.
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/stats.h"
 #include "editor/langbrowse.h"
 #include "editor/langfile.h"
 #include "editor/zlta.h"
@@ -80,54 +81,73 @@ int run() {
     return 1;
   }
 
-  // Plain read and write of the same records.
-  const auto r0 = Clock::now();
-  std::vector<Plain> read = readPlain(path);
-  const auto r1 = Clock::now();
-  if (!writePlain(plainCopy, read)) return 1;
-  const auto r2 = Clock::now();
+  const int runs = zlbench::runs();
+  zlbench::Series readMs, writeMs, openMs, filterMs, sortMs, saveMs, openRatio, filterRatio, sortRatio, saveRatio;
+  std::size_t readBack = 0, queued = 0, byType = 0, byText = 0;
+  bool found = true, saved = true;
+  for (int run = 0; run < runs; ++run) {
+    // Plain read and write of the same records.
+    const auto r0 = Clock::now();
+    std::vector<Plain> read = readPlain(path);
+    const auto r1 = Clock::now();
+    if (!writePlain(plainCopy, read)) return 1;
+    const auto r2 = Clock::now();
+    readBack = read.size();
 
-  // The editor: open (read into the queue, sorted), filters, sort, save.
-  using namespace zlta;
-  ResetGlobals();
-  G().TYPFILE = path;
-  const auto e0 = Clock::now();
-  if (!LoadLastLangFile()) {
-    std::fprintf(stderr, "the editor cannot open %s\n", path.c_str());
-    return 1;
+    // The editor: open (read into the queue, sorted), filters, sort, save.
+    using namespace zlta;
+    ResetGlobals();
+    G().TYPFILE = path;
+    const auto e0 = Clock::now();
+    if (!LoadLastLangFile()) {
+      std::fprintf(stderr, "the editor cannot open %s\n", path.c_str());
+      return 1;
+    }
+    G().LOADED = 1;
+    const auto e1 = Clock::now();
+    LangFileBrowse browse;
+    browse.open();
+    const auto f0 = Clock::now();
+    browse.itemToShow = 6;  // tool tips
+    browse.applyFilters();
+    byType = LangFileQueue.size();
+    found = found && browse.filterOn("number 4242 ");
+    byText = LangFileQueue.size();
+    browse.filterOff();
+    browse.itemToShow = 0;
+    browse.applyFilters();
+    const auto f1 = Clock::now();
+    browse.sort(2);
+    browse.sort(1);
+    const auto s1 = Clock::now();
+    G().CHANGED = 1;
+    browse.restoreAll();
+    saved = WriteLangFile() && saved;
+    const auto w1 = Clock::now();
+    queued = LangFileQueue.size();
+    browse.close();
+
+    readMs.add(ms(r1 - r0));
+    writeMs.add(ms(r2 - r1));
+    openMs.add(ms(e1 - e0));
+    filterMs.add(ms(f1 - f0));
+    sortMs.add(ms(s1 - f1));
+    saveMs.add(ms(w1 - s1));
+    openRatio.add(ms(e1 - e0) / ms(r1 - r0));
+    filterRatio.add(ms(f1 - f0) / ms(r1 - r0));
+    sortRatio.add(ms(s1 - f1) / ms(r1 - r0));
+    saveRatio.add(ms(w1 - s1) / ms(r2 - r1));
   }
-  G().LOADED = 1;
-  const auto e1 = Clock::now();
-  LangFileBrowse browse;
-  browse.open();
-  const auto f0 = Clock::now();
-  browse.itemToShow = 6;  // tool tips
-  browse.applyFilters();
-  const std::size_t byType = LangFileQueue.size();
-  const bool found = browse.filterOn("number 4242 ");
-  const std::size_t byText = LangFileQueue.size();
-  browse.filterOff();
-  browse.itemToShow = 0;
-  browse.applyFilters();
-  const auto f1 = Clock::now();
-  browse.sort(2);
-  browse.sort(1);
-  const auto s1 = Clock::now();
-  G().CHANGED = 1;
-  browse.restoreAll();
-  const bool saved = WriteLangFile();
-  const auto w1 = Clock::now();
-  browse.close();
 
-  std::printf("entries %d (read back %zu, queue %zu; by type %zu, by text %zu%s; saved %s)\n", kEntries, read.size(),
-              LangFileQueue.size(), byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO");
-  std::printf("plain read %.1f ms   plain write %.1f ms\n", ms(r1 - r0), ms(r2 - r1));
-  std::printf("editor open %.1f ms   filters (type, text, off, all) %.1f ms   two sorts %.1f ms   save %.1f ms\n",
-              ms(e1 - e0), ms(f1 - f0), ms(s1 - f1), ms(w1 - s1));
-  std::printf("open/plain-read %.2f\n", ms(e1 - e0) / ms(r1 - r0));
-  std::printf("filter/plain-read %.2f\n", ms(f1 - f0) / ms(r1 - r0));
-  std::printf("sort/plain-read %.2f\n", ms(s1 - f1) / ms(r1 - r0));
-  std::printf("save/plain-write %.2f\n", ms(w1 - s1) / ms(r2 - r1));
+  std::printf("entries %d (read back %zu, queue %zu; by type %zu, by text %zu%s; saved %s); %d runs: median (least-most)\n",
+              kEntries, readBack, queued, byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO", runs);
+  std::printf("plain read %s ms   plain write %s ms\n", readMs.text().c_str(), writeMs.text().c_str());
+  std::printf("editor open %s ms   filters (type, text, off, all) %s ms   two sorts %s ms   save %s ms\n",
+              openMs.text().c_str(), filterMs.text().c_str(), sortMs.text().c_str(), saveMs.text().c_str());
+  std::printf("open/plain-read %s\n", openRatio.text("%.2f").c_str());
+  std::printf("filter/plain-read %s\n", filterRatio.text("%.2f").c_str());
+  std::printf("sort/plain-read %s\n", sortRatio.text("%.2f").c_str());
+  std::printf("save/plain-write %s\n", saveRatio.text("%.2f").c_str());
   fs::remove_all(dir);
   return 0;
 }

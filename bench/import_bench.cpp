@@ -3,8 +3,9 @@
 // with prompts, entries, buttons, tips and messages, and the code around
 // them) imported into a new language file with `zlsm import`, and GNU
 // xgettext extracting the same number of string literals from generated C
-// source of the same size, in the same run. Prints both throughputs (MB of
-// source per second) and their ratio.
+// source of the same size, in the same run, several times. Prints the
+// medians and ranges of both throughputs (MB of source per second) and of
+// their ratio.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench/stats.h"
 
 namespace fs = std::filesystem;
 
@@ -133,17 +136,28 @@ int main() {
     }
   }
 
-  std::string cmd = std::string(ZLSM_BIN) + " --data '" + (dir / "data").string() + "' import --into '" +
-                    (dir / "bench.tlf").string() + "' '" + (dir / "src").string() + "'/*.clw > /dev/null";
-  auto t0 = Clock::now();
-  const int rc1 = std::system(cmd.c_str());
-  const double zlsmSeconds = seconds(Clock::now() - t0);
+  // Each run imports into a new language file.
+  const int runs = zlbench::runs();
+  zlbench::Series zlsmMb, xgMb, ratio;
+  int rc1 = 0, rc2 = 0;
+  const double mb = static_cast<double>(bytes) / (1 << 20), cMb = static_cast<double>(cBytes) / (1 << 20);
+  for (int run = 0; run < runs && rc1 == 0 && rc2 == 0; ++run) {
+    const std::string n = std::to_string(run);
+    std::string cmd = std::string(ZLSM_BIN) + " --data '" + (dir / ("data" + n)).string() + "' import --into '" +
+                      (dir / ("bench" + n + ".tlf")).string() + "' '" + (dir / "src").string() + "'/*.clw > /dev/null";
+    auto t0 = Clock::now();
+    rc1 = std::system(cmd.c_str());
+    const double zlsmSeconds = seconds(Clock::now() - t0);
 
-  cmd = "xgettext --from-code=UTF-8 -k_ -o '" + (dir / "bench.pot").string() + "' '" + (dir / "c" / "bench.c").string() +
-        "'";
-  t0 = Clock::now();
-  const int rc2 = std::system(cmd.c_str());
-  const double xgettextSeconds = seconds(Clock::now() - t0);
+    cmd = "xgettext --from-code=UTF-8 -k_ -o '" + (dir / ("bench" + n + ".pot")).string() + "' '" +
+          (dir / "c" / "bench.c").string() + "'";
+    t0 = Clock::now();
+    rc2 = std::system(cmd.c_str());
+    const double xgettextSeconds = seconds(Clock::now() - t0);
+    zlsmMb.add(mb / zlsmSeconds);
+    xgMb.add(cMb / xgettextSeconds);
+    ratio.add((mb / zlsmSeconds) / (cMb / xgettextSeconds));
+  }
   if (std::getenv("ZL_BENCH_KEEP")) std::printf("kept %s\n", dir.c_str());
   else fs::remove_all(dir);
   if (rc1 != 0 || rc2 != 0) {
@@ -151,11 +165,10 @@ int main() {
     return 1;
   }
 
-  const double mb = static_cast<double>(bytes) / (1 << 20), cMb = static_cast<double>(cBytes) / (1 << 20);
-  std::printf("source import: %zu files, %.1f MB, %ld literals\n", files.size(), mb, literals);
-  std::printf("  zlsm import   %8.2f s  %8.2f MB/s\n", zlsmSeconds, mb / zlsmSeconds);
-  std::printf("  xgettext      %8.2f s  %8.2f MB/s  (%.1f MB of C, %ld literals)\n", xgettextSeconds,
-              cMb / xgettextSeconds, cMb, cLiterals);
-  std::printf("  ratio zlsm/xgettext throughput: %.2f\n", (mb / zlsmSeconds) / (cMb / xgettextSeconds));
+  std::printf("source import: %zu files, %.1f MB, %ld literals; %d runs: median (least-most)\n", files.size(), mb,
+              literals, runs);
+  std::printf("  zlsm import   %s MB/s\n", zlsmMb.text("%.2f").c_str());
+  std::printf("  xgettext      %s MB/s  (%.1f MB of C, %ld literals)\n", xgMb.text("%.2f").c_str(), cMb, cLiterals);
+  std::printf("  ratio zlsm/xgettext throughput: %s\n", ratio.text("%.2f").c_str());
   return 0;
 }

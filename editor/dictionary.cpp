@@ -25,6 +25,8 @@
 #include "platform/files/expr.h"
 #include "platform/files/view.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/listformat.h"
+#include "platform/ui/props.h"
 #include "platform/ui/report.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
@@ -169,8 +171,12 @@ class UpdateDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER>
 // ---- EditDictFile ----
 
 constexpr const char* kFilterId = "VQ Filter";
-constexpr const char* kFilterExpression =
-    "INSTRING(UPPER(CLIP(Loc:Filter)),UPPER(Dct:Record&FORMAT(Dct:Added,@d6)),1,1)";
+// The date goes in through the picture the list shows it with (the locale's
+// date picture once the window is translated), so the filter finds a date
+// typed as the user sees it.
+std::string filterExpression(const std::string& addedPicture) {
+  return "INSTRING(UPPER(CLIP(Loc:Filter)),UPPER(Dct:Record&FORMAT(Dct:Added," + addedPicture + ")),1,1)";
+}
 
 class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
@@ -268,8 +274,18 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->setProp(zlta005::FEQ::FILTERBTN, rt::prop::Icon, on ? "~Filter.ico" : "~FilterOff.ico");
   }
 
+  // The picture of the list's date column as it stands now.
+  std::string addedPicture() {
+    const int feq = zlta005::FEQ::BROWSE_1;
+    for (int col = rt::ListFormat::parse(Win->prop(feq, rt::prop::Format)).columnCount(); col >= 1; --col) {
+      const std::string pic = rt::clip(Win->prop(feq, rt::proplist::Picture, col));
+      if (pic.size() > 1 && pic[0] == '@' && (pic[1] == 'd' || pic[1] == 'D')) return pic;
+    }
+    return "@d6";
+  }
+
   void applyFilter() {
-    browse_.SetFilter(rt::clip(filter_).empty() ? std::string() : std::string(kFilterExpression), kFilterId);
+    browse_.SetFilter(rt::clip(filter_).empty() ? std::string() : filterExpression(addedPicture()), kFilterId);
     browse_.ApplyFilter();
     browse_.ResetSort(true);
     Reset(true);

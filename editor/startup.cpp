@@ -421,8 +421,9 @@ void FrameManager::openDictionary() {
   const std::string masks = translate("Dictionary Files") + "|*.Ldf|" + translate("TopSpeed Files") + "|*.tps|" +
                             translate("All Files") + "|*.*";
   if (!rt::fileDialog(std::string("Select Dictionary File"), name, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
+    // Cancel only closes the file: the dictionary stays assigned, and the
+    // browses, reports and lookups open it again when they need it.
     p.dictionary.close();
-    G().DICTASSIGNED = 0;
     return;
   }
   G().DICTFILE = rt::clip(name);

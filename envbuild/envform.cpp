@@ -46,21 +46,26 @@ void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures) {
   record.PM = std::string(group.S2359.view());
 }
 
-std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode) {
+std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode, std::string* tooLong) {
   std::string name = clip(dataPath);
   // A blank path still gives a name in the root, as a separator before the code does.
   name = name.empty() ? "/" + clip(languageCode) + ".env" : zlta::JoinPath(name, clip(languageCode) + ".env");
-  if (name.size() > width::EnvironmentFile) return {};
+  if (name.size() > width::EnvironmentFile) {
+    if (tooLong) *tooLong = name;
+    return {};
+  }
+  if (tooLong) tooLong->clear();
   return name;
 }
 
-bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, std::string_view dataPath) {
+bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, std::string_view dataPath,
+                std::string* tooLong) {
   if (clip(row.name).empty()) return false;
   record.COUNTRY = row.name;
   record.LANGUAGECODE = asciiLower(clip(row.code));
   record.LCID = std::to_string(zl::HexToLong(row.lcidHex));
   LocaleData(record, pictures);
-  record.ENVIRONMENTFILE = EnvironmentFileName(dataPath, record.LANGUAGECODE);
+  record.ENVIRONMENTFILE = EnvironmentFileName(dataPath, record.LANGUAGECODE, tooLong);
   zl::NLSGT group{};
   pictures.GETNLSGROUP(group, decimal(record.LCID));
   record.LANGUAGE = clip(std::string_view(group.SNATIVELANGNAME.view()).substr(0, width::Language));

@@ -25,13 +25,17 @@ struct LocaleRow {
 void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures);
 
 // data path + "\" + language code + ".env". Empty when the name would not
-// fit the record's 64 characters (it would be cut and then written elsewhere).
-std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode);
+// fit the record's 64 characters (it would be cut and then written elsewhere);
+// the name that did not fit then goes to `tooLong`.
+std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode,
+                                std::string* tooLong = nullptr);
 
 // A locale picked in the list: language code (lower case, as the dictionaries
 // keep it), LCID, locale data, file name and language name. Button and error
-// texts stay as they are. False (nothing changed) for an empty pick.
-bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, std::string_view dataPath);
+// texts stay as they are. False (nothing changed) for an empty pick. A file
+// name too long for the record is left blank and given in `tooLong`.
+bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, std::string_view dataPath,
+                std::string* tooLong = nullptr);
 
 // A new collating option. None blanks the sequence, Windows sets "WINDOWS",
 // Other keeps it (the entry is then enabled), Auto takes `currentSequence`

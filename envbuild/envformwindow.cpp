@@ -164,7 +164,19 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     ctx_.pictures->GETNLSGROUP(group, lcid);
     rec_.LANGUAGECODE = lower(clip(std::string(group.SABBREVLANGNAME.view())));
     rec_.LANGUAGE = clip(std::string(group.SNATIVELANGNAME.view()).substr(0, width::Language));
-    rec_.ENVIRONMENTFILE = EnvironmentFileName(ctx_.dataPath, rec_.LANGUAGECODE);
+    std::string tooLong;
+    rec_.ENVIRONMENTFILE = EnvironmentFileName(ctx_.dataPath, rec_.LANGUAGECODE, &tooLong);
+    tooLongFileName(tooLong);
+  }
+
+  // The record keeps 64 characters of the file name: a longer one is left
+  // blank rather than cut (a cut name would write the file elsewhere), and the
+  // user is told, since Create Environment File does nothing without a name.
+  void tooLongFileName(const std::string& name) {
+    if (name.empty()) return;
+    rt::message("The environment file name|" + name +
+                    "|is longer than 64 characters.  Choose a shorter one with the button beside Environment File.",
+                std::string("Environment File"), std::string(rt::icon::Exclamation));
   }
 
   void pickLocale() {
@@ -173,8 +185,10 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
       Win->select(COUNTRY);
       return;
     }
-    LocalePick(rec_, ctx_.locales[static_cast<std::size_t>(c - 1)], *ctx_.pictures, ctx_.dataPath);
+    std::string tooLong;
+    LocalePick(rec_, ctx_.locales[static_cast<std::size_t>(c - 1)], *ctx_.pictures, ctx_.dataPath, &tooLong);
     Win->display();
+    tooLongFileName(tooLong);
   }
 
   void createFile(bool ask) {
@@ -281,14 +295,11 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
       case FILLCASE:
         if (rt::message("Press YES to use API upper and lower case functions.", std::string("CLACASE"),
                         std::string(rt::icon::Question), rt::button::Yes + rt::button::Cancel) == rt::button::Yes) {
-          zl::ZLCHRCT& chars = *ctx_.chars;
+          // The code page's own letter test: a lower-case letter counts also
+          // when it has no capital of its own (sharp s, micro sign, the florin).
+          const rt::CaseTables& tables = zl::codePageCaseTables();
           const std::string overflow = FillCase(
-              rec_,
-              [&](unsigned char c) {
-                const std::string one(1, static_cast<char>(c));
-                return chars.LOWER(one) == one && chars.UPPER(one) != one;
-              },
-              chars);
+              rec_, [&](unsigned char c) { return tables.isAlpha[c] && tables.isLower[c]; }, *ctx_.chars);
           if (!overflow.empty()) rt::message(overflow, std::string("Subscript Error"));
           Win->display();
         }

@@ -47,6 +47,9 @@ void EnvironmentFilesThread() {
   ctx.chars = &chars;
   FillLocaleQueue(ctx.locales, localeflag::Installed);
   ctx.systemLanguage = [] { return rt::getIni("Intl", "sLanguage", "None", "WIN.INI"); };
+  // Auto collation takes the sequence the program's environment object
+  // builds for the running system.
+  ctx.currentSequence = [] { return P().environment.GETCOLSEQ(); };
   EnvB(store, EnvFormProcedure(std::move(ctx)));
 }
 

@@ -3,6 +3,7 @@
 // exporting the misses at KILL, and rebuilding the keys.
 #include "library/string_engine.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "library/zlutil.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/record.h"
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 
@@ -169,24 +171,37 @@ void ZLSTRCT::LOAD() {
     explicit Loading(LoadFields& f) : fields(f) { fields = LoadFields{true, 0, {}}; }
     ~Loading() { fields = LoadFields{}; }
   } loading(loadFields_);
-  // Only the records whose replacement is not blank pass. The name stands
-  // for the record's own field, which the filter then reads in place; a file
+  // Only the records whose replacement is not blank are taken: a file
   // without that field has no replacement to give (every record is blank).
-  if (!rt::bind("SELF.Replacement", f, REPLACEMENT)) rt::bind("SELF.Replacement", [] { return rt::ExprValue::ofText({}); });
+  // The test reads the field in place, as the record lies in the buffer.
+  const rt::FieldDesc* replacement = f.field(REPLACEMENT);
+  auto translated = [&f, replacement] {
+    if (!replacement) return false;
+    const std::span<const std::uint8_t> buf = f.buffer();
+    if (rt::isTextField(replacement->type)) return !util::isBlank(rt::fieldText(buf, *replacement));
+    return rt::getReal(buf, *replacement) != 0;
+  };
   v.setOrder(nullptr);
-  v.setFilter("SELF.Replacement");
+  v.setFilter({});
   v.open();
   v.set();
-  // The progress bar runs over the records that pass the filter, and a file
-  // holding only untranslated rows shows no window.
-  const long n = v.records();
-  if (n <= 0) {
+  // One pass over the file, its records read in bulk. The progress bar runs
+  // over the file's records, which SQLite counts without reading them. The
+  // first translated record is read before the window opens: a file holding
+  // only untranslated rows shows no window.
+  long seen = 0;
+  bool first = false;
+  while (!first && v.next()) {
+    ++seen;
+    first = translated();
+  }
+  if (!first) {
     v.close();
     f.close();
-    rt::unbind("SELF.Replacement");
     return;
   }
-  table_.reserve(table_.size() + static_cast<std::size_t>(n));
+  const long total = std::max(f.records(), seen);
+  table_.reserve(table_.size() + static_cast<std::size_t>(total));
 
   // Reading happens in timer events, in batches whose size adapts to the
   // speed of the file, so the window keeps handling its messages. Without a
@@ -194,42 +209,52 @@ void ZLSTRCT::LOAD() {
   // its next timer event itself.
   const bool postTimer = !rt::display().feedsEvents();
   LoadBatchControl control;
-  long count = 0;
   long shown = 0;
+  auto showProgress = [&] {
+    // Records added since the count keep the bar just short of full.
+    const long progress = seen < total ? seen * 100 / total : 99;
+    if (progress != shown) {
+      shown = progress;
+      w.setProp(LPROGRESS, rt::prop::Progress, static_cast<long long>(progress));
+    }
+  };
+  auto take = [&] {
+    ++seen;
+    if (translated()) TAKEVIEWRECORD();
+    showProgress();
+  };
   w.open();
   while (w.accept()) {
     const int event = rt::event();
     if (event == rt::ev::OpenWindow && postTimer) w.post(rt::ev::Timer);
     if (event != rt::ev::Timer) continue;
-    const long start = count;
     const std::int64_t t0 = monotonicHundredths();
     bool end = false;
     for (;;) {
-      while (count - start < control.batch()) {
-        if (!v.next()) {
-          end = true;
-          break;
-        }
+      long want = control.batch();
+      if (first) {  // the record read before the window opened
+        first = false;
         TAKEVIEWRECORD();
-        ++count;
-        long progress = count * 100 / n;
-        if (progress != shown) {
-          shown = progress;
-          w.setProp(LPROGRESS, rt::prop::Progress, static_cast<long long>(progress));
-        }
+        showProgress();
+        --want;
       }
-      if (end || !control.afterBatch(monotonicHundredths() - t0)) break;
+      if (want > 0 && v.nextMany(want, take) < want) {
+        end = true;
+        break;
+      }
+      if (!control.afterBatch(monotonicHundredths() - t0)) break;
     }
-    if (end)
+    if (end) {
+      w.setProp(LPROGRESS, rt::prop::Progress, 100LL);
       w.post(rt::ev::CloseWindow);
-    else if (postTimer)
+    } else if (postTimer) {
       w.post(rt::ev::Timer);
+    }
   }
   w.close();
   SORTREPLQ();
   v.close();
   f.close();
-  rt::unbind("SELF.Replacement");
 }
 
 // ---- export ---------------------------------------------------------------------------

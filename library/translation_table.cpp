@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sys/mman.h>
+
+#include <new>
 
 namespace zl {
 
@@ -34,10 +37,54 @@ std::string_view clipField(std::string_view text) {
   return util::clip(text.substr(0, n));
 }
 
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+std::size_t roundedToHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+
+void* allocateLarge(std::size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
+  // Mapped with one spare unit, so that the memory can start on a 2 MB
+  // boundary; the spare ends are given back at once.
+  const std::size_t size = roundedToHugePages(bytes);
+  void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* base = static_cast<char*>(mapped);
+  auto* start = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+  if (start > base) ::munmap(base, static_cast<std::size_t>(start - base));
+  const std::size_t after = static_cast<std::size_t>(base + size + kHugePage - (start + size));
+  if (after) ::munmap(start + size, after);
+#if defined(MADV_HUGEPAGE)
+  ::madvise(start, size, MADV_HUGEPAGE);  // a hint: without huge pages the memory works all the same
+#endif
+  return start;
+}
+
+void freeLarge(void* p, std::size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes < kHugePage)
+    ::operator delete(p);
+  else
+    ::munmap(p, roundedToHugePages(bytes));
+}
+
 std::string_view sourceKey(std::string_view text) { return clipField(util::cut(text, kSourceWidth)); }
 
 std::uint64_t TranslationTable::hashOf(std::string_view key, std::uint8_t type) noexcept {
-  std::uint64_t h = std::hash<std::string_view>{}(key) ^ (std::uint64_t{type} * 0x9E3779B97F4A7C15ull);
+  // Eight bytes at a time: a LOAD hashes every source it reads.
+  std::uint64_t h = (key.size() + 1) * 0x9E3779B97F4A7C15ull ^ type;
+  std::size_t i = 0;
+  for (std::uint64_t w; i + 8 <= key.size(); i += 8) {
+    std::memcpy(&w, key.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  if (i < key.size()) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, key.data() + i, key.size() - i);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
   // Mix, so that the low bits (the slot) and the high ones (the tag) both vary.
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDull;
@@ -72,16 +119,21 @@ void TranslationTable::grow(std::size_t entries) {
 }
 
 namespace {
-// Text blocks grow with the table, from 16 KB up to 1 MB each; the unused
-// end of a block is never written, so it costs address space only.
-constexpr std::size_t kFirstBlock = 16 * 1024, kLargestBlock = 1024 * 1024;
+// Text blocks grow with the table, from 16 KB up to one huge page each; the
+// unused end of a block is never written, so it costs address space only
+// (or, in a huge page, part of the last one).
+constexpr std::size_t kFirstBlock = 16 * 1024, kLargestBlock = kHugePage;
 }  // namespace
+
+TranslationTable::~TranslationTable() { clear(); }
 
 char* TranslationTable::room(std::size_t n) {
   if (n > freeSize_) {
     const std::size_t size = std::max(n, std::clamp(textBytes_, kFirstBlock, kLargestBlock));
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    free_ = blocks_.back().get();
+    blocks_.reserve(blocks_.size() + 1);
+    blocks_.push_back(Block{static_cast<char*>(allocateLarge(size)), size});
+    blockBytes_ += size;
+    free_ = blocks_.back().bytes;
     freeSize_ = size;
   }
   char* at = free_;
@@ -94,16 +146,17 @@ char* TranslationTable::room(std::size_t n) {
 void TranslationTable::compactIfWasteful() {
   if (deadBytes_ < kFirstBlock || deadBytes_ * 2 < textBytes_) return;
   const std::size_t live = textBytes_ - deadBytes_;
-  auto block = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(live, 1));
-  char* at = block.get();
+  const Block block{static_cast<char*>(allocateLarge(std::max<std::size_t>(live, 1))), std::max<std::size_t>(live, 1)};
+  char* at = block.bytes;
   for (Node& n : nodes_) {
     const std::size_t size = std::size_t{n.sourceSize} + n.replacementSize;
     std::memcpy(at, n.text, size);
     n.text = at;
     at += size;
   }
-  blocks_.clear();
-  blocks_.push_back(std::move(block));
+  for (const Block& b : blocks_) freeLarge(b.bytes, b.size);
+  blocks_.assign(1, block);
+  blockBytes_ = block.size;
   free_ = nullptr;
   freeSize_ = 0;
   textBytes_ = live;
@@ -118,9 +171,15 @@ void TranslationTable::reserve(std::size_t n) {
 void TranslationTable::clear() {
   nodes_.clear();
   slots_.clear();
+  for (const Block& b : blocks_) freeLarge(b.bytes, b.size);
   blocks_.clear();
   free_ = nullptr;
-  freeSize_ = textBytes_ = deadBytes_ = 0;
+  freeSize_ = blockBytes_ = textBytes_ = deadBytes_ = 0;
+}
+
+std::size_t TranslationTable::bytes() const {
+  return nodes_.capacity() * sizeof(Node) + slots_.capacity() * sizeof(Slot) + blockBytes_ +
+         blocks_.capacity() * sizeof(blocks_[0]);
 }
 
 std::optional<TranslationEntry> TranslationTable::find(std::string_view source, std::uint8_t type) const {

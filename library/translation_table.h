@@ -26,6 +26,26 @@ std::string_view sourceKey(std::string_view text);
 // padding of fixed-width fields.
 std::string_view clipField(std::string_view text);
 
+// An allocator for the table's large arrays: from 2 MB on, memory is mapped
+// in whole 2 MB units and the system is asked for huge pages there, so that
+// filling a large table takes a page fault per 2 MB rather than per 4 KB
+// (the first touch of a page is what a large LOAD mostly waits for). Smaller
+// arrays come from the heap as usual.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
+};
+
 struct TranslationEntry {
   std::string_view replacement;  // clipped; the table keeps its own copy of the text
   char luHotKey = ' ';           // the source's hot-key letter (typed entries)
@@ -42,6 +62,7 @@ struct TranslationEntry {
 class TranslationTable {
  public:
   TranslationTable() = default;
+  ~TranslationTable();
   TranslationTable(const TranslationTable&) = delete;
   TranslationTable& operator=(const TranslationTable&) = delete;
 
@@ -52,6 +73,8 @@ class TranslationTable {
   void clear();
   std::size_t size() const { return nodes_.size(); }
   void reserve(std::size_t n);
+  // The memory the table holds: its entries, slots and text blocks.
+  std::size_t bytes() const;
   // Every (source, type, entry), in key order.
   std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> sorted() const;
 
@@ -80,11 +103,16 @@ class TranslationTable {
   // Copies the texts still in use into one new block when more than half of
   // the text bytes belong to replaced or erased entries.
   void compactIfWasteful();
-  std::vector<Node> nodes_;
-  std::vector<Slot> slots_;  // a power of two in size, at most half full
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct Block {
+    char* bytes;
+    std::size_t size;
+  };
+  std::vector<Node, LargeAllocator<Node>> nodes_;
+  std::vector<Slot, LargeAllocator<Slot>> slots_;  // a power of two in size, at most half full
+  std::vector<Block> blocks_;  // freed by the table itself
   char* free_ = nullptr;     // the unused end of the last block
   std::size_t freeSize_ = 0;
+  std::size_t blockBytes_ = 0;  // the blocks' sizes
   std::size_t textBytes_ = 0;  // bytes handed out by room()
   std::size_t deadBytes_ = 0;  // of those, the texts of replaced or erased entries
 };

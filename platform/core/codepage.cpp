@@ -421,7 +421,9 @@ CaseTables buildCaseTables(int cp) {
     const auto c = static_cast<UChar32>(u);
     t.isAlpha[b] = u_isalpha(c);
     t.isUpper[b] = u_isupper(c);
-    t.isLower[b] = u_islower(c);
+    // The Lowercase property, as Windows' character functions see it: the
+    // ordinal indicators (AAh, BAh under 1252) are lower-case letters too.
+    t.isLower[b] = u_isULowercase(c);
     t.isAlnum[b] = t.isAlpha[b] || u_isdigit(c);
     auto up = p.fromUnicode.find(static_cast<char32_t>(u_toupper(c)));
     if (up != p.fromUnicode.end()) t.upper[b] = up->second;

@@ -288,11 +288,12 @@ bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
   }
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  const std::string base = path.filename().string();
   const std::string shown(file);
 
-  const fs::path lockPath = dir / ("." + base + ".lock");
-  FdCloser lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  // Writers lock the folder itself, which every writer of the file opens
+  // alike and which leaves nothing behind (a lock file beside each profile
+  // would stay in the user's folders after every write).
+  FdCloser lock(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (lock.get() < 0) {
     setError(errorOf(errno), shown);
     return false;

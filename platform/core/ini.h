@@ -37,7 +37,7 @@
 //   - the new content is written to a temporary file in the same folder,
 //     flushed to disk and renamed over the old one, so readers see the old or
 //     the new file, never a part; writers are serialised between threads and
-//     processes by flock() on a lock file beside it (".<name>.lock");
+//     processes by flock() on the file's folder, so no lock file is left;
 //   - a failed write returns false and sets the thread's error (3 when the
 //     folder is missing, 5 when access is denied, 90 otherwise); a successful
 //     one clears it. Reads never change the error state.

@@ -37,6 +37,42 @@ bool loadImage(State& s, sqlite3_stmt* st, int col) {
   return storedToImage(s.form, p, n, s.buf);
 }
 
+// Binds key k's column values of a record image (as keyValues() makes
+// them) from parameter `at` on; returns the next parameter. Texts of string
+// fields are bound where they lie, without their padding: the image stays
+// as it is until the statement has run.
+int bindKeyValues(const File::Impl& impl, std::size_t k, std::span<const std::uint8_t> rec, sqlite3_stmt* st, int at) {
+  const auto& comps = impl.keyFields[k];
+  const bool inPlace = std::all_of(comps.begin(), comps.end(), [&](std::size_t c) {
+    const FieldDesc& f = impl.decl.fields[c];
+    return kindOf(f.type) != ValueKind::Text ||
+           ((f.type == FieldType::String || f.type == FieldType::Group) && f.size && f.offset + f.size <= rec.size());
+  });
+  if (!inPlace) {
+    for (const Val& v : impl.keyValues(k, rec)) bindVal(st, at++, v);
+    return at;
+  }
+  // OPT leaves the record out of the key when all its fields are blank or zero.
+  if (impl.decl.keys[k].opt &&
+      std::all_of(comps.begin(), comps.end(), [&](std::size_t c) { return rt::isBlankOrZero(rec, impl.decl.fields[c]); })) {
+    for (std::size_t i = 0; i < comps.size(); ++i) sqlite3_bind_null(st, at++);
+    return at;
+  }
+  for (std::size_t c : comps) {
+    const FieldDesc& f = impl.decl.fields[c];
+    switch (kindOf(f.type)) {
+      case ValueKind::Integer: sqlite3_bind_int64(st, at++, rt::getInt(rec, f)); break;
+      case ValueKind::Real: sqlite3_bind_double(st, at++, rt::getReal(rec, f)); break;
+      case ValueKind::Text: {
+        const std::string_view text = rt::clipped({reinterpret_cast<const char*>(rec.data()) + f.offset, f.size});
+        sqlite3_bind_text(st, at++, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        break;
+      }
+    }
+  }
+  return at;
+}
+
 // Binds the buffer's record in the file's form and every key's column
 // values, starting at parameter 1.
 int bindRecord(const File::Impl& impl, State& s, sqlite3_stmt* st) {
@@ -48,8 +84,7 @@ int bindRecord(const File::Impl& impl, State& s, sqlite3_stmt* st) {
   } else {
     sqlite3_bind_blob(st, at++, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
   }
-  for (std::size_t k = 0; k < impl.decl.keys.size(); ++k)
-    for (const Val& v : impl.keyValues(k, rec)) bindVal(st, at++, v);
+  for (std::size_t k = 0; k < impl.decl.keys.size(); ++k) at = bindKeyValues(impl, k, rec, st, at);
   return at;
 }
 
@@ -466,8 +501,10 @@ void assignColumnVal(Val& v, sqlite3_stmt* st, int col) {
   }
 }
 
+}  // namespace
+
 // The next row read ahead becomes the current record, as a read of it alone would.
-bool takeAhead(File::Impl& impl, State& s, Cursor& c) {
+bool files_detail::takeAhead(File::Impl& impl, State& s, Cursor& c) {
   ReadAhead& a = c.ahead;
   const std::size_t row = a.pos;
   const std::size_t from = row ? a.ends[row - 1] : 0;
@@ -486,8 +523,6 @@ bool takeAhead(File::Impl& impl, State& s, Cursor& c) {
   return ok();
 }
 
-}  // namespace
-
 bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool forward) {
   if (!s.open) return fail(s, impl, NotOpenErr);
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);
@@ -503,6 +538,11 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
     s.current = static_cast<std::int64_t>(start) + 1;
     return ok();
   }
+  if (!fillAhead(impl, s, c, forward, 0)) return false;
+  return takeAhead(impl, s, c);
+}
+
+bool files_detail::fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward, std::size_t batch) {
   // Rows read ahead serve while nothing may have changed the file since: no
   // write through this connection, no transaction ended in this process, no
   // commit anywhere.
@@ -514,11 +554,13 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   const bool sameWalk = a.valid && a.forward == forward;
   const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db() && a.changes == changes;
   if (sameWalk && unchanged) {
-    if (a.pos < a.count) return takeAhead(impl, s, c);
+    if (a.pos < a.count) return true;
     if (a.atEnd) return fail(s, impl, RecordNotAvailErr);
   }
   std::size_t want;
-  if (!haveCounter || (sameWalk && !unchanged))
+  if (batch)
+    want = batch;
+  else if (!haveCounter || (sameWalk && !unchanged))
     want = 1;  // records are changing (or changes cannot be seen): read one at a time
   else if (sameWalk)
     want = std::min(kAheadMost, std::max(kAheadFirst, a.want * 2));
@@ -610,7 +652,7 @@ bool files_detail::readSequential(File::Impl& impl, State& s, Cursor& c, bool fo
   a.count = n;
   a.want = want;
   if (n == 0) return fail(s, impl, RecordNotAvailErr);
-  return takeAhead(impl, s, c);
+  return true;
 }
 
 bool File::next() {
@@ -698,7 +740,7 @@ bool File::add() {
   State& s = impl.state();
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) return asciiAdd(impl, s);
-  sqlite3_stmt* st = s.prepare(impl.insertSql);
+  sqlite3_stmt* st = s.prepare(impl.insertSql, true);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   bindRecord(impl, s, st);
   int rc = stepDone(st);
@@ -713,7 +755,7 @@ bool File::put() {
   if (int e = writeCheck(impl, s)) return fail(s, impl, e);
   if (impl.decl.driver == Driver::Ascii) return fail(s, impl, NoDriverSupport);
   if (s.current == 0) return fail(s, impl, RecordNotAvailErr);
-  sqlite3_stmt* st = s.prepare(impl.updateSql);
+  sqlite3_stmt* st = s.prepare(impl.updateSql, true);
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = bindRecord(impl, s, st);
   sqlite3_bind_int64(st, at, s.current);

@@ -188,9 +188,10 @@ File::File(FileDecl decl) : impl_(std::make_shared<Impl>()) {
   }
   impl_->insertSql = "INSERT INTO zl_rec(img" + cols + ") VALUES(?" + marks + ")";
   impl_->updateSql = "UPDATE zl_rec SET (img" + cols + ") = (?" + marks + ") WHERE id = ?";
+  impl_->cleared.assign(d.recordSize, 0);
+  for (const auto& f : d.fields) rt::clearField(impl_->cleared, f);
   impl_->shared = std::make_unique<State>();
-  impl_->shared->buf.assign(d.recordSize, 0);
-  for (const auto& f : d.fields) rt::clearField(impl_->shared->buf, f);
+  impl_->shared->buf = impl_->cleared;
   for (std::size_t k = 0; k < d.keys.size(); ++k) keys_.push_back(std::unique_ptr<Key>(new Key(this, k)));
   impl_->nameSource = [label = d.label] { return label; };
 }
@@ -221,15 +222,33 @@ std::span<std::uint8_t> File::buffer() { return impl_->state().buf; }
 
 void File::clear() {
   State& s = impl_->state();
-  std::fill(s.buf.begin(), s.buf.end(), 0);
-  for (const auto& f : impl_->decl.fields) rt::clearField(s.buf, f);
+  std::copy(impl_->cleared.begin(), impl_->cleared.end(), s.buf.begin());
 }
 
+namespace {
+bool sameNameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// As bareName() and a comparison in capitals, without making strings: the
+// field accessors ask for every record they touch.
 const FieldDesc* File::field(std::string_view name) const {
-  std::string bare = bareName(name, impl_->decl.prefix);
+  std::string_view bare = rt::clipped(name);
+  if (const auto colon = bare.find(':'); colon != std::string_view::npos) {
+    if (!sameNameNoCase(bare.substr(0, colon), impl_->decl.prefix)) return nullptr;
+    bare = bare.substr(colon + 1);
+  }
   if (bare.empty()) return nullptr;
   for (const auto& f : impl_->decl.fields)
-    if (upperAscii(f.name) == bare) return &f;
+    if (sameNameNoCase(f.name, bare)) return &f;
   return nullptr;
 }
 
@@ -314,6 +333,8 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
     }
     for (auto& [sql, st] : conn.cache) sqlite3_finalize(st);
     conn.cache.clear();
+    conn.lastSql = nullptr;
+    conn.lastStatement = nullptr;
     sqlite3_key(conn.db, ownerText.data(), static_cast<int>(ownerText.size()));
     if (!readMeta(decl, hash)) {
       FileFault fault = FileFault::Other;

@@ -209,12 +209,14 @@ namespace {
 // Runs shorter than this stay in the literal bytes: a run costs a length.
 constexpr std::size_t kShortestRun = 3;
 
-void putVarint(std::string& out, std::size_t v) {
+// Writes v at `at` (at most 10 bytes) and returns the end.
+char* putVarint(char* at, std::size_t v) {
   while (v >= 0x80) {
-    out += static_cast<char>((v & 0x7F) | 0x80);
+    *at++ = static_cast<char>((v & 0x7F) | 0x80);
     v >>= 7;
   }
-  out += static_cast<char>(v);
+  *at++ = static_cast<char>(v);
+  return at;
 }
 
 bool getVarint(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& v) {
@@ -230,8 +232,15 @@ bool getVarint(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& v) 
 }  // namespace
 
 void encodeRecord(std::span<const std::uint8_t> img, std::string& out) {
-  out.clear();
   const std::size_t n = img.size();
+  // Room for the worst case, written through a pointer: every run but the
+  // last is at least kShortestRun bytes long, a literal piece stands before
+  // each run and at the end, and every length is a varint of at most
+  // `longest` bytes (no length exceeds 2n + 1).
+  std::size_t longest = 1;
+  for (std::size_t v = 2 * n + 1; v >= 0x80; v >>= 7) ++longest;
+  out.resize(n + 2 * longest * (n / kShortestRun + 2));
+  char* o = out.data();
   const auto* b = img.data();
   std::size_t lit = 0;  // where the pending literal bytes start
   std::size_t i = 0;
@@ -249,17 +258,20 @@ void encodeRecord(std::span<const std::uint8_t> img, std::string& out) {
     }
     while (j < n && b[j] == c) ++j;
     if (j - i >= kShortestRun || j == n) {
-      putVarint(out, i - lit);
-      out.append(reinterpret_cast<const char*>(b) + lit, i - lit);
-      putVarint(out, ((j - i) << 1) | (c == 0 ? 1u : 0u));
+      o = putVarint(o, i - lit);
+      std::memcpy(o, b + lit, i - lit);
+      o += i - lit;
+      o = putVarint(o, ((j - i) << 1) | (c == 0 ? 1u : 0u));
       lit = j;
     }
     i = j;
   }
   if (lit < n) {
-    putVarint(out, n - lit);
-    out.append(reinterpret_cast<const char*>(b) + lit, n - lit);
+    o = putVarint(o, n - lit);
+    std::memcpy(o, b + lit, n - lit);
+    o += n - lit;
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 bool decodeRecord(const void* data, std::size_t size, std::span<std::uint8_t> img) {
@@ -325,17 +337,24 @@ Conn::~Conn() {
   if (db) sqlite3_close_v2(db);
 }
 
-sqlite3_stmt* Conn::prepare(const std::string& sql) {
-  auto it = cache.find(sql);
-  if (it != cache.end()) {
-    sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
-    return it->second;
+sqlite3_stmt* Conn::prepare(const std::string& sql, bool allBound) {
+  if (lastSql && *lastSql == sql) {
+    sqlite3_reset(lastStatement);
+    if (!allBound) sqlite3_clear_bindings(lastStatement);
+    return lastStatement;
   }
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return nullptr;
-  cache.emplace(sql, st);
-  return st;
+  auto it = cache.find(sql);
+  if (it == cache.end()) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return nullptr;
+    it = cache.emplace(sql, st).first;
+  } else {
+    sqlite3_reset(it->second);
+    if (!allBound) sqlite3_clear_bindings(it->second);
+  }
+  lastSql = &it->first;  // keys of an unordered_map stay where they are
+  lastStatement = it->second;
+  return it->second;
 }
 
 State::~State() {
@@ -412,8 +431,7 @@ State& File::Impl::state() {
     found = it->second.get();
   } else {
     auto s = std::make_unique<State>();
-    s->buf.assign(decl.recordSize, 0);
-    for (const auto& f : decl.fields) rt::clearField(s->buf, f);
+    s->buf = cleared;
     found = s.get();
     perThread.emplace(id, std::move(s));
     reaper.impls.push_back(self);

@@ -49,13 +49,19 @@ struct Conn {
   sqlite3* db = nullptr;
   CaseTable nocase = CaseTable::active();
   std::unordered_map<std::string, sqlite3_stmt*> cache;
+  // The statement prepared last, found again without hashing its text: a
+  // run of ADDs asks for the same one every time. The key lives in `cache`.
+  const std::string* lastSql = nullptr;
+  sqlite3_stmt* lastStatement = nullptr;
   sqlite3_file* mainFile = nullptr;  // the main database's file, once asked for
   // A view's count with a filter (view.cpp): its SQL function, once made on
   // the connection, and the count it serves while it runs.
   bool passFunction = false;
   CountPass* counting = nullptr;
   ~Conn();
-  sqlite3_stmt* prepare(const std::string& sql);
+  // The statement of `sql`, reset, its parameters cleared unless the caller
+  // binds every one of them anyway (`allBound`).
+  sqlite3_stmt* prepare(const std::string& sql, bool allBound = false);
 };
 
 // Bumped around every statement that may change a file's data or order
@@ -125,7 +131,9 @@ struct State {
   Conn& db() { return logoutConn ? *logoutConn : *conn; }
   // The SQL with the record table qualified by the schema while in a LOGOUT.
   std::string sql(const std::string& text) const;
-  sqlite3_stmt* prepare(const std::string& text) { return db().prepare(sql(text)); }
+  sqlite3_stmt* prepare(const std::string& text, bool allBound = false) {
+    return schema.empty() ? db().prepare(text, allBound) : db().prepare(sql(text), allBound);
+  }
   // text-line driver: the open text file, read through a buffer of a fixed
   // size (text_lines.cpp), so that memory does not grow with the file
   struct Text {
@@ -157,6 +165,7 @@ struct File::Impl {
   // SQL pieces: "k0_0, k0_1" per key, the INSERT and UPDATE of a record.
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
+  std::vector<std::uint8_t> cleared;  // the record as CLEAR leaves it
   bool nocaseText = false;  // a NOCASE key has a text component
   bool scratch = false;     // File::setScratch
 
@@ -176,6 +185,13 @@ namespace rt::files_detail {
 
 // NEXT/PREVIOUS with a given cursor (the file's own, or a view's).
 bool readSequential(File::Impl& impl, State& s, Cursor& c, bool forward);
+// The indexed driver's part of it: makes sure rows lie ahead of the cursor,
+// those read before while nothing may have changed the file since, else
+// rows read now (`batch` of them, or as many as the walk has come to ask
+// for when 0). False at the end (33) or on an error.
+bool fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward, std::size_t batch);
+// The next row read ahead into the buffer as the current record.
+bool takeAhead(File::Impl& impl, State& s, Cursor& c);
 // POSITION: the record id and image; any key's place follows from the image.
 std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img);
 bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img);

@@ -131,6 +131,42 @@ bool View::step(bool forward) {
 }
 
 bool View::next() { return step(true); }
+
+long View::nextMany(long most, const std::function<void()>& take) {
+  long n = 0;
+  if (!open_ || !rt::isBlank(filter_) || rangeComponents_ > 0 || file_.impl_->decl.driver == Driver::Ascii) {
+    while (n < most && step(true)) {
+      take();
+      ++n;
+    }
+    return n;
+  }
+  if (!setDone_) set();
+  File::Impl& impl = *file_.impl_;
+  State& s = impl.state();
+  if (!s.open) {
+    fail(s, impl, NotOpenErr);
+    return 0;
+  }
+  if (!readable(s)) {
+    fail(s, impl, AccessDeniedErr);
+    return 0;
+  }
+  // A batch at a time: large enough that reading it costs little per row,
+  // small enough that its rows in their stored form take little memory.
+  constexpr long kBulk = 1024;
+  Cursor& c = place_->cursor;
+  while (n < most) {
+    if (!fillAhead(impl, s, c, true, static_cast<std::size_t>(std::min(most - n, kBulk)))) break;
+    ReadAhead& a = c.ahead;
+    while (n < most && a.pos < a.count) {
+      if (!takeAhead(impl, s, c)) return n;
+      take();
+      ++n;
+    }
+  }
+  return n;
+}
 bool View::previous() { return step(false); }
 
 std::string View::position() {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,13 @@ class View {
   void set();                    // from the start of the range
   bool next();                   // 33 at the end
   bool previous();
+  // Reads on as NEXT would, up to `most` records, calling `take` with each
+  // in the file's buffer; returns how many were read (fewer at the end, 33,
+  // or on an error). The records of one call come from one moment of the
+  // file, as a batch of rows a walk reads ahead: a change made meanwhile,
+  // also by `take`, is seen from the next call on. Without a filter or a
+  // range the rows come in bulk, with no look at the file between them.
+  long nextMany(long most, const std::function<void()>& take);
   std::string position();        // the current record (blank when none)
   void reset(std::string_view position);  // the next NEXT/PREVIOUS reads that record
   void resetToCurrent();         // RESET(view, file): from the file's current record

@@ -890,8 +890,16 @@ std::vector<LCID> systemLocales(unsigned flags) {
     return out;
   }
   if (!(flags & (LCID_INSTALLED | LCID_SUPPORTED))) return out;
-  for (LCID id : supportedList())
-    if ((flags & LCID_SUPPORTED) || IsValidLocale(id, LCID_INSTALLED)) out.push_back(id);
+  for (LCID id : supportedList()) {
+    if (flags & LCID_SUPPORTED) {
+      out.push_back(id);
+      continue;
+    }
+    // Installed locales are specific ones: a neutral language (no country)
+    // is never installed as a locale of its own.
+    const bool neutral = (id & 0xFC00) == 0 || id >= 0x7C00;
+    if (!neutral && IsValidLocale(id, LCID_INSTALLED)) out.push_back(id);
+  }
   return out;
 }
 

@@ -172,7 +172,8 @@ int GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME* date, const char
 bool IsValidLocale(LCID lcid, unsigned flags);
 
 // Calls proc with each LCID (8 upper-case hexadecimal digits, "00000409") that
-// is installed (LCID_INSTALLED) or supported (LCID_SUPPORTED), in ascending
+// is installed (LCID_INSTALLED: specific locales only, no neutral language) or
+// supported (LCID_SUPPORTED), in ascending
 // order; with LCID_ALTERNATE_SORTS the LCIDs with a sort identifier instead.
 // proc returns false to stop. Returns false for flags that ask for nothing.
 bool EnumSystemLocalesA(const std::function<bool(const char* lcidText)>& proc, unsigned flags);

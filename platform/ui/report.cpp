@@ -11,6 +11,7 @@
 #include "platform/core/picture.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
+#include "platform/ui/shown.h"
 
 namespace rt {
 
@@ -275,10 +276,10 @@ void ReportRun::printBand(int bandFeq, long y) {
       text.clear();  // shapes print no text
     } else if (!report_.prop(feq, prop::PageNo).empty()) {
       std::string pic = text.empty() ? std::string() : (text[0] == '@' ? text : "@" + text);
-      f.text = pic.empty() || !parsePicture(pic) ? std::to_string(page_) : format(static_cast<long long>(page_), pic);
+      f.text = pic.empty() || !parsePicture(pic) ? std::to_string(page_) : shownText(std::to_string(page_), pic);
     } else if (c->use()) {
-      std::string pic = report_.picture(feq);
-      f.text = pic.empty() ? c->use().get() : format(c->use().get(), pic);
+      // The text the screen would show of the same value through the same picture.
+      f.text = shownText(c->use().get(), report_.picture(feq));
     } else {
       f.text = text;
     }

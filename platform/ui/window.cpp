@@ -8,6 +8,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/picture.h"
+#include "platform/ui/shown.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
 #include "platform/ui/listformat.h"
@@ -105,18 +106,8 @@ std::string pictureText(const std::string& text) {
 
 bool isStringPicture(const std::string& pic) { return pic.size() > 1 && (pic[1] == 's' || pic[1] == 'S'); }
 
-std::string trimmed(std::string s, bool leading) {
-  s = clip(s);
-  if (leading) s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
-  return s;
-}
-
-// What the user sees of a value: formatted, without the blanks that only pad
-// it (a string keeps its leading blanks, they are part of the value).
-std::string shown(const std::string& value, const std::string& pic) {
-  if (pic.empty()) return value;
-  return trimmed(rt::format(value, pic), !isStringPicture(pic));
-}
+// What the user sees of a value: the one text every display gives it.
+std::string shown(const std::string& value, const std::string& pic) { return shownText(value, pic); }
 
 // The value of what the user typed.
 std::string taken(const std::string& screen, const std::string& pic) {

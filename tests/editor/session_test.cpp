@@ -390,6 +390,253 @@ TEST_F(Session, BadInputLosesNothing) {
   EXPECT_EQ(dumpLangFile(langFile)[0], "Cancel=/:Text");
 }
 
+
+// The frame's dictionary commands when the user cancels or the file system
+// refuses: Cancel in Open Dictionary only closes the file (the dictionary
+// stays assigned and can be edited, printed and looked up in); a dictionary
+// that cannot be created is said; creating over an existing dictionary asks,
+// and Yes empties it.
+TEST_F(Session, DictionaryCommandsCancelledOrRefused) {
+  const std::string dictFile = s.file("words.ldf");
+  rt::TestDriver d;
+  auto frame = start(d);
+  frame.press(F::NEWDICT);
+  d.chooseFile(dictFile);
+  ASSERT_EQ(G().DICTASSIGNED, 1);
+  frame.press(F::SETLANGUAGECODE);
+  auto code = d.window("Set Language Code");
+  code.type(zlta012::FEQ::G_SLANGUAGE, "fra");
+  code.press(zlta012::FEQ::OKBUTTON);
+  frame.press(F::EDITDICT);
+  {
+    auto words = d.window(kDictBrowse);
+    addWord(d, words, "Cancel", "Annuler");
+    words.press(DB::CLOSE);
+  }
+  const std::vector<std::string> words = dumpDictionary(dictFile);
+  ASSERT_EQ(words.size(), 1u);
+
+  // Open Dictionary, cancelled.
+  frame.press(F::ASSIGNDICT);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().title, "Select Dictionary File");
+  d.cancel();
+  EXPECT_EQ(G().DICTASSIGNED, 1);
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 3), "WORDS.LDF");
+  for (int feq : {F::EDITDICT, F::PRINTDICTFILE, F::EDITDICTFILEBTN, F::PRINTDICTFILEBTN})
+    EXPECT_TRUE(frame.enabled(feq)) << feq;
+  frame.press(F::EDITDICT);
+  {
+    auto browse = d.window(kDictBrowse);
+    EXPECT_EQ(browse.rows(DB::BROWSE_1), 1);
+    browse.press(DB::CLOSE);
+  }
+
+  // A dictionary that cannot be created: said with the error code; the
+  // dictionary kept in the settings stays the one named there.
+  frame.press(F::NEWDICT);
+  d.chooseFile(s.file("no such folder/new.ldf"));
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text.rfind("Error creating Dictionary file: ", 0), 0u) << d.box().text;
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(std::filesystem::exists(s.file("no such folder")));
+  EXPECT_EQ(rt::getIni("Setup", "Dict File", "", kIniFile), dictFile);
+  EXPECT_EQ(dumpDictionary(dictFile), words);
+
+  // Creating over the existing dictionary: Yes empties it.
+  frame.press(F::NEWDICT);
+  d.chooseFile(dictFile);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().lines().at(1), "Replace it with an empty dictionary?");
+  d.answer(rt::button::Yes);
+  EXPECT_EQ(G().DICTASSIGNED, 1);
+  EXPECT_EQ(dumpDictionary(dictFile), std::vector<std::string>{});
+  frame.close();
+  EXPECT_TRUE(d.finished());
+}
+
+// The last language file at start: "ALWAYS" loads it into the browse without
+// a question; "ASK" answered No leaves it closed.
+TEST_F(Session, TheLastFileAtStartAlwaysOrAskedAndDeclined) {
+  importSource();
+  const std::string langFile = s.file("app.tps");
+  rt::putIni("Setup", "LastFile", langFile, kIniFile);
+  rt::putIni("Setup", "LastType", "2", kIniFile);
+  {
+    rt::putIni("Setup", "Load Last Translation", "always", kIniFile);
+    rt::TestDriver d;
+    auto frame = start(d);
+    EXPECT_FALSE(d.boxOpen());
+    auto w = d.window(kLangBrowse);
+    EXPECT_EQ(w.rows(B::LIST), 6);
+    EXPECT_EQ(G().LOADED, 1);
+    EXPECT_EQ(frame.get(0, rt::prop::StatusText, 2), "APP.TPS");
+    w.press(B::CANCELBUTTON);
+    frame.close();
+    EXPECT_TRUE(d.finished());
+  }
+  // A new run of the program: nothing loaded.
+  G().LOADED = 0;
+  FreeLangFileQueue();
+  UnbindLangFile();
+  {
+    rt::putIni("Setup", "Load Last Translation", "ASK", kIniFile);
+    rt::TestDriver d;
+    d.start([] { RunZlta(); });
+    d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Would you like to load the last file you were editing?||Last File: " + langFile);
+    d.answer(rt::button::No);
+    auto frame = d.window(kFrame);
+    EXPECT_FALSE(d.hasWindow(kLangBrowse));
+    EXPECT_EQ(G().LOADED, 0);
+    EXPECT_TRUE(frame.enabled(F::OPENLANGFILE));
+    EXPECT_FALSE(frame.enabled(F::EDITLANGFILE));
+    frame.close();
+    EXPECT_TRUE(d.finished());
+  }
+}
+
+// Dictionary Lookup of an entry the dictionary does not know, and the
+// synchronisation's other roads: Cancel on its question, the browse filtered
+// (only the entries shown take part), no conflicts (no window), and Cancel
+// on the "records will be updated" box (nothing written).
+TEST_F(Session, LookupAndSynchronisationRoads) {
+  importSource();
+  const std::string langFile = s.file("app.tps"), dictFile = s.file("words.ldf");
+  rt::TestDriver d;
+  auto frame = start(d);
+  frame.press(F::NEWDICT);
+  d.chooseFile(dictFile);
+  frame.press(F::SETLANGUAGECODE);
+  auto code = d.window("Set Language Code");
+  code.type(zlta012::FEQ::G_SLANGUAGE, "fra");
+  code.press(zlta012::FEQ::OKBUTTON);
+  frame.press(F::EDITDICT);
+  {
+    auto words = d.window(kDictBrowse);
+    addWord(d, words, "Cancel", "Annuler");
+    addWord(d, words, "Saved", "Enregistre");
+    words.press(DB::CLOSE);
+  }
+  const std::string today = std::to_string(rt::today());
+  const std::vector<std::string> twoWords{"fra/Cancel=Annuler@" + today, "fra/Saved=Enregistre@" + today};
+  ASSERT_EQ(dumpDictionary(dictFile), twoWords);
+  frame.press(F::OPENLANGFILE);
+  d.chooseFile(langFile);
+  auto w = d.window(kLangBrowse);
+
+  // Lookup: "Customer" is not in the dictionary.
+  w.selectRow(B::LIST, 2);
+  w.press(B::DICTIONARYBUTTON);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Entry not found in dictionary");
+  EXPECT_EQ(d.box().caption, rt::Opt("Not Found!"));
+  d.answer(rt::button::OK);
+  EXPECT_EQ(listed(w, B::LIST, 2), (std::vector<std::string>{"", "", "", "", "", ""}));
+  EXPECT_EQ(G().CHANGED, 0);
+
+  // Cancel on the first question: nothing read or written.
+  w.press(B::AUTODICTBUTTON);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption, rt::Opt("fra Dictionary Sync"));
+  d.answer(rt::button::Cancel);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(listed(w, B::LIST, 2), (std::vector<std::string>{"", "", "", "", "", ""}));
+  EXPECT_EQ(dumpDictionary(dictFile), twoWords);
+  EXPECT_EQ(G().CHANGED, 0);
+
+  // Filtered to "save": only those two entries take part. Saved is filled
+  // from the dictionary, Save the customer goes into it; no conflict, so no
+  // window. Cancel, outside the filter, stays blank.
+  editInPlace(w, 5, "Enregistrer le client");
+  w.press(B::FILTERBTN);
+  d.window("Filter").type(2, "save");
+  d.window("Filter").press("OK");
+  ASSERT_EQ(listed(w, B::LIST, 0), (std::vector<std::string>{"Save the customer", "Saved"}));
+  w.press(B::AUTODICTBUTTON);
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_FALSE(d.hasWindow("Syncronize Differences Between Dictionary and Translation Files"));
+  EXPECT_EQ(listed(w, B::LIST, 2), (std::vector<std::string>{"Enregistrer le client", "Enregistre"}));
+  EXPECT_EQ(dumpDictionary(dictFile),
+            (std::vector<std::string>{"fra/Cancel=Annuler@" + today, "fra/Save the customer=Enregistrer le client@" + today,
+                                      "fra/Saved=Enregistre@" + today}));
+  w.press(B::FILTERBTN);  // off
+  EXPECT_EQ(listed(w, B::LIST, 2),
+            (std::vector<std::string>{"", "", "", "", "Enregistrer le client", "Enregistre"}));
+
+  // A conflict, and Cancel on the box that counts the updates: nothing moves.
+  editInPlace(w, 6, "Sauve");
+  const std::vector<std::string> threeWords = dumpDictionary(dictFile);
+  w.press(B::AUTODICTBUTTON);
+  d.answer(rt::button::OK);
+  auto diff = d.window("Syncronize Differences Between Dictionary and Translation Files");
+  EXPECT_EQ(listed(diff, zlta013::FEQ::LIST1, 0), (std::vector<std::string>{"Saved"}));
+  diff.press(zlta013::FEQ::OKBUTTON);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().lines().at(0), "1 Dictionary File Records will be updated with new translations.");
+  d.answer(rt::button::Cancel);
+  EXPECT_FALSE(d.hasWindow("Syncronize Differences Between Dictionary and Translation Files"));
+  EXPECT_EQ(dumpDictionary(dictFile), threeWords);
+  EXPECT_EQ(listed(w, B::LIST, 2)[5], "Sauve");
+  // The same sync fills Cancel now that no filter hides it.
+  EXPECT_EQ(listed(w, B::LIST, 2)[0], "Annuler");
+
+  w.press(B::APPLYBUTTON);
+  EXPECT_EQ(dumpLangFile(langFile),
+            (std::vector<std::string>{"Cancel=Annuler/:Text", "Customer=/:WinTitle", "Name:=/:Text", "OK=/:Text",
+                                      "Save the customer=Enregistrer le client/:ToolTip", "Saved=Sauve/:String"}));
+  w.press(B::CANCELBUTTON);
+  frame.close();
+  EXPECT_TRUE(d.finished());
+}
+
+
+// A date reads the same in the dictionary browse and in the dictionary's
+// print, and the browse's text filter finds it as it is shown.
+TEST_F(Session, TheDateAddedReadsTheSameOnScreenAndInPrint) {
+  {
+    rt::File dict(zl::dictFileDecl());
+    std::string owner = rt::dictionaryPassword();
+    dict.setName(s.file("words.ldf"));
+    dict.setOwner(&owner);
+    ASSERT_TRUE(dict.create());
+    ASSERT_TRUE(dict.open(0x42));
+    const std::pair<const char*, long> rows[] = {{"Open", rt::date(5, 1, 2026)}, {"Save", rt::date(12, 14, 2026)}};
+    for (const auto& [lookup, added] : rows) {
+      dict.clear();
+      dict.setText("LANGUAGE", "enu");
+      dict.setText("LOOKUP", lookup);
+      dict.setText("REPLACEMENT", std::string(lookup) + "!");
+      dict.setNumber("ADDED", static_cast<double>(added));
+      ASSERT_TRUE(dict.add());
+    }
+    dict.close();
+  }
+  rt::putIni("Setup", "Dict File", s.file("words.ldf"), kIniFile);
+  rt::TestDriver d;
+  auto frame = start(d);
+  frame.press(F::EDITDICT);
+  auto browse = d.window(kEnuDictBrowse);
+  const std::vector<std::string> shown = listed(browse, DB::BROWSE_1, 4);
+  ASSERT_EQ(shown.size(), 2u);
+  // The locale's date picture, the same for the list and the print.
+  EXPECT_EQ(shown, (std::vector<std::string>{"5/01/2026", "12/14/2026"}));
+  browse.press(DB::FILTERBTN);
+  d.window("Filter").type(2, shown[1]);
+  d.window("Filter").press("OK");
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(listed(browse, DB::BROWSE_1, 0), std::vector<std::string>{"Save"});
+  browse.press(DB::CLOSE);
+  frame.press(F::PRINTDICTFILE);
+  const std::string print = readText(s.file("Dictionary Print.txt"));
+  EXPECT_NE(print.find("Open  Open!  " + shown[0]), std::string::npos) << print;
+  EXPECT_NE(print.find("Save  Save!  " + shown[1]), std::string::npos) << print;
+  frame.close();
+  EXPECT_TRUE(d.finished());
+}
+
 }  // namespace
 }  // namespace zlta
 

@@ -266,3 +266,102 @@ TEST_F(EnvFormWindow, ARecordDeletedElsewhereWhileItsFormIsOpenIsNotLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// The case tables from the code page's own lower-case letters: under
+// Windows-1252 also those without a capital of their own (sharp s, micro
+// sign, the two ordinal indicators, the florin), which keep their byte.
+TEST_F(EnvFormWindow, FillCaseTakesEveryLowerCaseLetterOfTheCodePage) {
+  EnvRecord rec = zlev::newEnvRecord();
+  run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    w.press(F::FILLCASE);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "Press YES to use API upper and lower case functions.");
+    d.answer(rt::button::Yes);
+    EXPECT_FALSE(d.boxOpen());  // 65 pairs: just no overflow
+    const std::string lower = clip(w.text(F::LOWERCASE)), upper = clip(w.text(F::UPPERCASE));
+    ASSERT_EQ(lower.size(), 65u);
+    ASSERT_EQ(upper.size(), 65u);
+    EXPECT_EQ(lower.substr(0, 26), "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(upper.substr(0, 26), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    struct Pair {
+      char lower, upper;
+    };
+    for (const Pair p : {Pair{'\x83', '\x83'}, Pair{'\x9A', '\x8A'}, Pair{'\xAA', '\xAA'}, Pair{'\xB5', '\xB5'},
+                         Pair{'\xBA', '\xBA'}, Pair{'\xDF', '\xDF'}, Pair{'\xE9', '\xC9'}, Pair{'\xFF', '\x9F'}}) {
+      const std::size_t at = lower.find(p.lower);
+      ASSERT_NE(at, std::string::npos) << static_cast<int>(static_cast<unsigned char>(p.lower));
+      EXPECT_EQ(upper[at], p.upper) << static_cast<int>(static_cast<unsigned char>(p.lower));
+    }
+    w.press(F::CANCEL);
+  });
+}
+
+// A data path so long that "<path>\<code>.env" does not fit the record's 64
+// characters: the name is left blank, and the user is told so at once (when
+// the new record is primed, and again at a locale pick).
+TEST_F(EnvFormWindow, AFileNameTooLongForTheRecordIsReported) {
+  ctx_.dataPath = "C:\\Translations\\Environment files for every language we ship\\current";
+  const std::string enu = ctx_.dataPath + "\\enu.env", deu = ctx_.dataPath + "\\deu.env";
+  EnvRecord rec = zlev::newEnvRecord();
+  run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().lines(), (std::vector<std::string>{"The environment file name", enu,
+                                                         "is longer than 64 characters.  Choose a shorter one "
+                                                         "with the button beside Environment File."}));
+    d.answer(rt::button::OK);
+    auto w = d.window("Environment Record");
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), "");
+    w.selectRow(F::COUNTRY, 2);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().lines().at(1), deu);
+    d.answer(rt::button::OK);
+    EXPECT_EQ(clip(w.text(F::LANGUAGECODE)), "deu");
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), "");
+
+    // The file button takes a name that fits, and refuses one that does not.
+    d.replyNextFileDialog(std::string("C:\\env\\deu.env"));
+    w.press(F::LOOKUPFILE);
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), "C:\\env\\deu.env");
+    d.replyNextFileDialog(deu);
+    w.press(F::LOOKUPFILE);
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "The file name is longer than 64 characters.");
+    d.answer(rt::button::OK);
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), "C:\\env\\deu.env");
+    d.replyNextFileDialog(std::nullopt);  // Cancel keeps it too
+    w.press(F::LOOKUPFILE);
+    EXPECT_EQ(clip(w.text(F::ENVIRONMENTFILE)), "C:\\env\\deu.env");
+    w.press(F::OK);
+  });
+  EXPECT_EQ(clip(stored("deu").ENVIRONMENTFILE), "C:\\env\\deu.env");
+}
+
+TEST_F(EnvFormWindow, MonthCaseButtonsChangeNamesOrAbbreviations) {
+  EnvRecord rec = zlev::newEnvRecord();
+  run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
+    auto w = d.window("Environment Record");
+    w.selectTab(F::SHEET1, F::MONTHNAMES);
+    w.type(F::FULLMONTHNAME + 2, "m\xE4rz");
+    w.type(F::SHORTMONTHNAME + 2, "m\xE4r");
+    struct Step {
+      int button;
+      const char *full, *abbreviation;
+    };
+    for (const Step s : {Step{F::MONTHUPPER, "M\xC4RZ", "m\xE4r"}, Step{F::MONTHPROPER, "M\xE4rz", "m\xE4r"},
+                         Step{F::MONUPPER, "M\xE4rz", "M\xC4R"}, Step{F::MONPROPER, "M\xE4rz", "M\xE4r"}}) {
+      w.press(s.button);
+      EXPECT_EQ(clip(w.text(F::FULLMONTHNAME + 2)), s.full) << s.button;
+      EXPECT_EQ(clip(w.text(F::SHORTMONTHNAME + 2)), s.abbreviation) << s.button;
+    }
+    EXPECT_EQ(clip(w.text(F::FULLMONTHNAME)), "January");  // the others too, unchanged by PROPER
+    EXPECT_EQ(clip(w.text(F::SHORTMONTHNAME + 11)), "Dec");
+    w.press(F::MONTHUPPER);
+    EXPECT_EQ(clip(w.text(F::FULLMONTHNAME + 11)), "DECEMBER");
+    w.press(F::CANCEL);
+  });
+}
+
+}  // namespace

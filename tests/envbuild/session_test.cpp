@@ -262,5 +262,108 @@ TEST_F(Session, BadInputIsRefusedWithAClearMessage) {
   EXPECT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, (dir_ / "fr.nls").string(), &error));
 }
 
+
+// The Auto collating option as the program wires it: the sequence that the
+// program's environment object builds for the running system (a blank, then
+// the characters 21h..FFh in collating order), also into the written file.
+TEST_F(Session, AutoCollationFillsTheSystemsSequence) {
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Browse Records");
+  browse.press(B::INSERT);
+  auto form = d.window("Environment Record");
+  EXPECT_EQ(rt::clip(form.text(F::LANGUAGECODE)), "enu");
+  form.selectRow(F::COLLATINGDROP, 3);  // Auto; WIN.INI names no system language
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption.value_or(""), "Language Mismatch: enu");
+  d.answer(rt::button::OK);
+  const std::string seq = rt::clip(form.text(F::COLLATINGSEQUENCE));
+  ASSERT_EQ(seq.size(), 224u);
+  EXPECT_EQ(seq[0], ' ');
+  auto at = [&](char c) { return seq.find(c); };
+  for (char c = '!'; c != 0; c = static_cast<char>(c + 1)) EXPECT_NE(at(c), std::string::npos) << int(c);
+  EXPECT_LT(at('a'), at('B'));     // letters in collating order, not code order
+  EXPECT_LT(at('\xE4'), at('b'));  // a with diaeresis among the a's
+  EXPECT_LT(at('9'), at('a'));
+  EXPECT_EQ(rt::clip(form.text(F::COLLATINGDROP)), "Auto");
+  form.press(F::OK);
+  browse.selectRow(B::LIST, 1);
+  browse.press(B::BUTTON6);
+  d.advanceClock(10);
+  browse.press(B::CLOSE);
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+  const std::string file = zltest::ScratchFolder::read(dir_ / "prog" / "enu.env");
+  const std::string line = file.substr(0, file.find("\r\n"));
+  EXPECT_EQ(line.rfind("CLACOLSEQ=\" ", 0), 0u) << line;
+  EXPECT_NE(line.find("\"\""), std::string::npos) << line;   // the quote in it, written twice
+  EXPECT_EQ(line.size(), 10u + 1 + 224 + 1 + 1);              // key, quotes, sequence, the doubled quote
+}
+
+// The locale lists hold the installed locales, which are all specific ones:
+// no neutral language (Albanian 001C, German 0007) appears.
+TEST_F(Session, TheLocaleListsHoldNoNeutralLanguage) {
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
+  auto nls = d.window("Create NLS File");
+  for (int list : {N::LOCALELIST, N::CURRLIST}) {
+    ASSERT_GT(nls.rows(list), 50);
+    for (int i = 1; i <= nls.rows(list); ++i) {
+      const std::uint32_t lcid = static_cast<std::uint32_t>(std::stoul(nls.row(list, i).at(2), nullptr, 16));
+      EXPECT_NE(lcid & 0xFC00, 0u) << nls.row(list, i).at(0) << " " << nls.row(list, i).at(2);
+    }
+    EXPECT_GT(rowOf(nls, list, "00000407"), 0);
+    EXPECT_EQ(rowOf(nls, list, "00000007"), 0);
+    EXPECT_EQ(rowOf(nls, list, "0000001C"), 0);
+  }
+  nls.press("Close");
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  d.window("Browse Records").press(B::INSERT);
+  auto form = d.window("Environment Record");
+  EXPECT_GT(rowOf(form, F::COUNTRY, "00000407"), 0);
+  EXPECT_EQ(rowOf(form, F::COUNTRY, "00000007"), 0);
+  form.press(F::CANCEL);
+  d.window("Browse Records").press(B::CLOSE);
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
+// Cancel in the NLS file's save dialog writes nothing; a file written leaves
+// nothing else in its folder (no lock file beside it).
+TEST_F(Session, NlsSaveCancelledWritesNothingAndAWriteLeavesNoLockFile) {
+  const fs::path out = dir_ / "nls";
+  fs::create_directory(out);
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
+  auto nls = d.window("Create NLS File");
+  nls.selectRow(N::LOCALELIST, rowOf(nls, N::LOCALELIST, "00000809"));
+  nls.press("Create File");
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().title, "NLS File");
+  d.cancel();
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_TRUE(fs::is_empty(out));
+  d.replyNextFileDialog((out / "gb.nls").string());
+  nls.press("Create File");
+  EXPECT_FALSE(d.boxOpen());
+  nls.press("Close");
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"gb.nls"});
+  for (const auto& e : fs::directory_iterator(dir_ / "prog"))
+    EXPECT_EQ(e.path().filename().string().find(".lock"), std::string::npos) << e.path();
+}
+
 }  // namespace
 

@@ -169,4 +169,54 @@ TEST_F(Setup, OpensOnlyWhileNoOtherWindowIsOpen) {
   EXPECT_TRUE(d.finished());
 }
 
+
+// The Dictionary File page's button: Yes creates a new dictionary, No opens
+// an existing one; a file that is no dictionary is said and Cancel keeps the
+// one set before. OK saves the chosen one.
+TEST_F(Setup, TheDictionaryButtonCreatesOrOpensADictionary) {
+  ASSERT_TRUE(writeDictionary(prog_ + "/Kept.ldf", {{"deu", "Yes", "", "Ja", ""}}));
+  std::ofstream(dir_ / "prog" / "notes.txt") << "not a dictionary\n";
+  rt::TestDriver d;
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::PREFERENCES);
+  auto setup = d.window(setupTitle());
+
+  // Yes: a new file.
+  setup.press(S::SELECTDCTBTN);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Create a new dictioary file?");
+  EXPECT_EQ(d.box().caption.value_or(""), "Create File");
+  d.answer(rt::button::Yes);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().title, "Create File");
+  d.chooseFile(prog_ + "/New.ldf");
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_TRUE(fs::exists(dir_ / "prog" / "New.ldf"));
+  EXPECT_EQ(rt::clip(setup.text(S::G_DICTFILE)), prog_ + "/New.ldf");
+
+  // No: an existing one; a file that is not a dictionary first.
+  setup.press(S::SELECTDCTBTN);
+  d.answer(rt::button::No);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().title, "Open File");
+  d.chooseFile(prog_ + "/notes.txt");
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption.value_or(""), "File Error");
+  EXPECT_NE(d.box().text.find("notes.txt"), std::string::npos) << d.box().text;
+  d.answer(rt::button::Cancel);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(rt::clip(setup.text(S::G_DICTFILE)), prog_ + "/New.ldf");
+  setup.press(S::SELECTDCTBTN);
+  d.answer(rt::button::No);
+  d.chooseFile(prog_ + "/Kept.ldf");
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(rt::clip(setup.text(S::G_DICTFILE)), prog_ + "/Kept.ldf");
+  setup.press(S::OKBUTTON);
+  EXPECT_EQ(ini("DictFile"), prog_ + "/Kept.ldf");
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+}
+
 }  // namespace

@@ -414,6 +414,27 @@ TEST_F(EditorTest, EditWindowFilterAndAnotherDictionary) {
   d.answer(rt::button::OK);
   EXPECT_FALSE(e.enabled(EDIT::DICTLOOKUPBTN));
   EXPECT_FALSE(e.enabled(EDIT::DICTSYNCBTN));
+
+  // A dictionary that another program holds for itself: the runtime's own
+  // error text, under the dictionary's caption.
+  {
+    rt::File held(zl::dictFileDecl());
+    std::string owner = rt::dictionaryPassword();
+    held.setName(scratch.file("held.ldf"));
+    held.setOwner(&owner);
+    ASSERT_TRUE(held.create());
+    ASSERT_TRUE(held.open(rt::ReadWrite | rt::DenyAll));
+    e.press(EDIT::SELECTDICTBTN);
+    d.chooseFile(scratch.file("held.ldf"));
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().caption.value_or(""), "Dictionary Open Error");
+    EXPECT_FALSE(d.box().text.empty());
+    EXPECT_NE(d.box().text, "You attempted to open a file that is not a Dictionary file.");
+    d.answer(rt::button::OK);
+    EXPECT_FALSE(e.enabled(EDIT::DICTLOOKUPBTN));
+    EXPECT_FALSE(e.enabled(EDIT::DICTSYNCBTN));
+    held.close();
+  }
   e.press(EDIT::EXITBTN);  // nothing changed: no question
   ASSERT_TRUE(d.finished());
   EXPECT_EQ(result, 0);

@@ -4,6 +4,7 @@
 // owner into, and the entry-type names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -22,15 +23,18 @@
 namespace zl {
 namespace {
 
-// Records the windows opened and the last value of each progress bar.
+// Records the windows opened and the values each progress bar took.
 class ProgressDisplay : public rt::HeadlessDisplay {
  public:
   void opened(rt::Window& w) override { titles.push_back(w.title()); }
   void changed(rt::Window& w, int feq, int property, int index) override {
-    if (property == rt::prop::Progress) lastProgress = w.propNumber(feq, property, index);
+    if (property != rt::prop::Progress) return;
+    lastProgress = w.propNumber(feq, property, index);
+    progress.push_back(lastProgress);
   }
   std::vector<std::string> titles;
   long long lastProgress = -1;
+  std::vector<long long> progress;
 };
 
 class WithDisplay {
@@ -76,6 +80,26 @@ TEST(EngineLoad, ProgressWindowCountsOnlyTranslatedRows) {
     }
     e.KILL();
   }
+}
+
+// The bar moves as the records are read, never back, and ends full, also
+// when untranslated rows are left out along the way.
+TEST(EngineLoad, ProgressRisesAsTheFileIsRead) {
+  zltest::WorkFolder s;
+  std::string path = s.file("de.str");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < 400; ++i) rows.emplace_back("Text " + std::to_string(i), i % 3 ? "Text " + std::to_string(i) + " de" : "");
+  zltest::writeStringFile(path, rows);
+  WithDisplay d;
+  ZLSTRCT e;
+  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+  EXPECT_EQ(e.translationCount(), 266u);
+  const std::vector<long long>& p = d.display->progress;
+  ASSERT_FALSE(p.empty());
+  EXPECT_TRUE(std::is_sorted(p.begin(), p.end()));
+  EXPECT_GT(std::set<long long>(p.begin(), p.end()).size(), 50u);  // a step per percent or so
+  EXPECT_EQ(p.back(), 100);
+  e.KILL();
 }
 
 TEST(EngineLoad, DefaultNameAtTheRootFolderHasOneSeparator) {

@@ -10,13 +10,18 @@
 #include <tuple>
 #include <vector>
 
+#include "library/environment_setter.h"
 #include "platform/classlib/errorclass.h"
+#include "platform/core/date.h"
+#include "platform/core/environment.h"
+#include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "tests/library/translation_file_rows.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -395,6 +400,54 @@ TEST_F(ControllerTest, ThreadsKeepTheirOwnPropertySets) {
   EXPECT_EQ(usesWhileBoth, 2);
   EXPECT_TRUE(keptForFirst);
   EXPECT_EQ(ctl.procedureCount(), 0u);
+}
+
+
+// A language with a translator of its own: its environment setter sets the
+// runtime's texts from that language's file and its locale, its engine
+// translates list formats and pictures; a language without one falls back
+// to the controller's own setter, table and locale.
+TEST_F(ControllerTest, ALanguagesTranslatorSetsItsEnvironmentFormatsAndPictures) {
+  zltest::writeStringFile("de.tlf", {{"CLABUTTON", "OK,&Ja,&Nein,&Abbrechen,&Wiederholen,&Ignorieren,Abbrechen,&Hilfe"},
+                                     {"Code", "Kennung"}});
+  zl::ZLPICCT german, american;
+  german.INIT(1031, 0, 0);
+  american.INIT(1033, 0, 0);
+  const std::uint32_t env = zl::envflag::Buttons | zl::envflag::Month;
+  ctl.INIT("", "ENU", &errors, nullptr, nullptr, &american, env);
+  ctl.AUTOSAVEDEFAULTS = 0;
+  ctl.ADDTRANSLATOR("DEU", "de.tlf", std::nullopt, zl::ZLSTRCT::FlagLoad, &german, env);
+  rt::resetLocale();
+
+  ctl.SETENV("deu");
+  EXPECT_EQ(rt::buttonCaption(2), "&Ja");
+  EXPECT_EQ(rt::buttonCaption(7), "Abbrechen");
+  EXPECT_EQ(rt::monthName(3), "M\xE4rz");
+  ctl.SETENV("fra");  // no translator: the controller's own setter
+  EXPECT_EQ(rt::buttonCaption(2), "&Yes");
+  EXPECT_EQ(rt::monthName(3), "March");
+  ctl.SETENV("DEU");
+  EXPECT_EQ(rt::monthName(3), "M\xE4rz");
+  rt::resetLocale();
+
+  const std::string format = "40L(2)|M~Code~@s3@60R(2)|M~Since~@d6@";
+  const std::string de = ctl.TRANSLATEFORMAT(format, "deu"), own = ctl.TRANSLATEFORMAT(format, "fra");
+  EXPECT_NE(de.find("~Kennung~"), std::string::npos) << de;
+  EXPECT_NE(own.find("~Code~"), std::string::npos) << own;
+  const long date = rt::date(3, 15, 2024);
+  auto shown = [&](const std::string& picture) {
+    std::string t = rt::clip(rt::format(static_cast<long long>(date), picture));
+    return t.substr(std::min(t.size(), t.find_first_not_of(' ')));
+  };
+  // The last column's picture, between its two '@'.
+  auto shownIn = [&](const std::string& f) {
+    const std::size_t at = f.rfind('@', f.size() - 2);
+    return shown(f.substr(at, f.size() - 1 - at));
+  };
+  EXPECT_EQ(shownIn(de), "15.03.2024") << de;
+  EXPECT_EQ(shownIn(own), "3/15/2024") << own;
+  EXPECT_EQ(shown(ctl.TRANSLATEPICTURE("@d6", "deu")), "15.03.2024");
+  EXPECT_EQ(shown(ctl.TRANSLATEPICTURE("@d6", "xyz")), "3/15/2024");
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ TEST_F(CodePageTest, CaseTablesOf1252) {
       {0xFF, 0x9F, 0xFF, true, false, true},  // ÿ -> Ÿ at 9Fh
       {0x9A, 0x8A, 0x9A, true, false, true},  // š
       {0xB5, 0xB5, 0xB5, true, false, true},  // µ: its capital is Greek
+      {0xAA, 0xAA, 0xAA, true, false, true},  // ª: a lower-case letter without a capital
+      {0xBA, 0xBA, 0xBA, true, false, true},  // º
       {0xD7, 0xD7, 0xD7, false, false, false},  // ×
       {0x80, 0x80, 0x80, false, false, false},  // €
   };

@@ -146,8 +146,9 @@ TEST_F(IniTest, ReplacementIsAtomicAndKeepsPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Neither a temporary file nor a lock file is left beside it.
   for (const auto& e : fs::directory_iterator(tmp.path()))
-    EXPECT_NE(e.path().extension(), ".tmp") << "temporary file left: " << e.path();
+    EXPECT_EQ(e.path().filename(), "test.ini") << "file left: " << e.path();
 }
 
 TEST_F(IniTest, WritesThroughASymbolicLink) {

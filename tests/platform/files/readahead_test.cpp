@@ -310,3 +310,75 @@ TEST_F(ReadAheadTest, ViewFiltersSeeEveryRecordAcrossBatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading many at a time gives what one NEXT after another would: the same
+// records in the view's order, its place kept between calls and for a NEXT
+// after them, the end reported, a filter still applied, and a change made
+// between two calls seen by the second.
+TEST_F(ReadAheadTest, ReadingManyAtATimeGivesWhatNextWould) {
+  rt::File f(zltest::langDecl());
+  f.setName(name);
+  ASSERT_TRUE(f.open(0x42));
+  std::vector<std::string> all(model.begin(), model.end());
+
+  for (rt::Key* order : {static_cast<rt::Key*>(nullptr), &f.key("LTF:LOOKUPKEY")}) {
+    rt::View v(f);
+    v.setOrder(order);
+    ASSERT_TRUE(v.open());
+    v.set();
+    std::vector<std::string> seen;
+    auto take = [&] { seen.push_back(rt::clip(f.text("LTF:LOOKUP"))); };
+    ASSERT_TRUE(v.next());
+    take();
+    EXPECT_EQ(v.nextMany(1, take), 1);
+    EXPECT_EQ(v.nextMany(1500, [&] {  // more than one batch's worth asked for
+      take();
+      if (seen.size() == 100) {
+        ASSERT_TRUE(v.next());  // a NEXT in between goes on from the record taken last
+        take();
+      }
+    }), 197);
+    EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
+    EXPECT_EQ(seen, all);
+    EXPECT_EQ(v.nextMany(5, take), 0);
+    EXPECT_FALSE(v.next());
+    v.close();
+  }
+
+  // A record ahead deleted and one added between two calls, by another connection.
+  rt::View v(f);
+  v.setOrder(&f.key("LTF:LOOKUPKEY"));
+  ASSERT_TRUE(v.open());
+  v.set();
+  std::vector<std::string> seen;
+  auto take = [&] { seen.push_back(rt::clip(f.text("LTF:LOOKUP"))); };
+  EXPECT_EQ(v.nextMany(10, take), 10);
+  changeThrough(name, [](rt::File& g) {
+    ASSERT_TRUE(getByLookup(g, lookupOf(500)));
+    ASSERT_TRUE(g.deleteRecord());
+    g.clear();
+    g.setText("LTF:LOOKUP", lookupOf(505));
+    g.setText("LTF:ENTRYTYPE", "String");
+    ASSERT_TRUE(g.add());
+  });
+  model.erase(lookupOf(500));
+  model.insert(lookupOf(505));
+  EXPECT_EQ(v.nextMany(1000, take), 190);
+  EXPECT_EQ(seen, std::vector<std::string>(model.begin(), model.end()));
+  v.close();
+
+  // With a filter, only the records that pass.
+  rt::View filtered(f);
+  filtered.setFilter("LTF:REPLACEMENT");
+  ASSERT_TRUE(filtered.open());
+  filtered.set();
+  seen.clear();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; i += 7) expected.push_back(lookupOf(i * 10));
+  EXPECT_EQ(filtered.nextMany(1000, take), static_cast<long>(expected.size()));
+  EXPECT_EQ(seen, expected);
+}
+
+}  // namespace

@@ -62,13 +62,14 @@ TEST_F(LangFileReport, DetailsFlowOverPagesWithHeadersFootersAndPageNumbers) {
   EXPECT_EQ(run.page(), 3);
   run.close();
   EXPECT_TRUE(out.finished());
-  // Fields print exactly as their pictures format them (@d6 is ten wide).
+  // Fields print what the screen shows through their pictures: without the
+  // blanks that only pad them.
   EXPECT_EQ(out.text(),
-            "--- page 1 ---\nLanguage File Print   9/01/2020\nText 1  Texte 1\nText 2  Texte 2\nText 3  Texte 3\n"
-            "Page    1\n"
-            "--- page 2 ---\nLanguage File Print   9/01/2020\nText 4  Texte 4\nText 5  Texte 5\nText 6  Texte 6\n"
-            "Page    2\n"
-            "--- page 3 ---\nLanguage File Print   9/01/2020\nText 7  Texte 7\nPage    3\n");
+            "--- page 1 ---\nLanguage File Print  9/01/2020\nText 1  Texte 1\nText 2  Texte 2\nText 3  Texte 3\n"
+            "Page  1\n"
+            "--- page 2 ---\nLanguage File Print  9/01/2020\nText 4  Texte 4\nText 5  Texte 5\nText 6  Texte 6\n"
+            "Page  2\n"
+            "--- page 3 ---\nLanguage File Print  9/01/2020\nText 7  Texte 7\nPage  3\n");
   const rt::PrintedBand& footer = out.pages()[2].bands.back();
   EXPECT_EQ(footer.kind, ctl::Footer);
   EXPECT_EQ(footer.y, 900);  // at the foot of the page
@@ -167,7 +168,7 @@ TEST_F(LangFileReport, FieldsCarryTypeBoxAlignmentAndColours) {
   EXPECT_EQ(frame.height, 90);
   EXPECT_EQ(frame.color, 0x0000FF);
   EXPECT_EQ(frame.fill, 0xC0C0C0);
-  EXPECT_EQ(out.text(), "--- page 1 ---\nLanguage File Print   9/01/2020\nEntries\nOne  Un\nPage    1\n");
+  EXPECT_EQ(out.text(), "--- page 1 ---\nLanguage File Print  9/01/2020\nEntries\nOne  Un\nPage  1\n");
 }
 
 // A band of no height holds its fields: the next band starts below the
