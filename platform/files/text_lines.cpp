@@ -52,10 +52,15 @@ int cover(State::Text& t, std::uint64_t from, std::uint64_t to) {
 
 // Where the text of a file of `size` bytes ends: a Ctrl-Z run at its end is
 // not text. Found from the end, a buffer at a time. 0, or the errno.
+// The first look takes a small tail only: a file that is written a line at a
+// time is looked at once per line, and its text nearly always ends within
+// the last few bytes, so reading a whole buffer there made each added line
+// cost a megabyte of reading.
 int textEnd(int fd, std::uint64_t size, std::vector<char>& buf, std::uint64_t& end) {
   end = size;
-  for (bool more = true; more && end > 0;) {
-    const std::uint64_t from = end > buf.size() ? end - buf.size() : 0;
+  std::size_t look = std::min<std::size_t>(buf.size(), 4096);
+  for (bool more = true; more && end > 0; look = buf.size()) {
+    const std::uint64_t from = end > look ? end - look : 0;
     const ssize_t got = readAt(fd, buf.data(), static_cast<std::size_t>(end - from), from);
     if (got < 0) return errno ? errno : EIO;
     std::size_t n = static_cast<std::size_t>(got);
