@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "editor/common/vq_msgs.h"
 #include "editor/startup.h"
@@ -90,6 +91,30 @@ TEST_F(Frame, ForeignFolderWithoutEntryUsesItsOwnPerUserFolder) {
   EXPECT_TRUE(d.finished());
   EXPECT_FALSE(std::filesystem::exists(s.path() / "VQZL_.typ"));
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");  // a default, not a choice
+}
+
+// Started in its own folder under a name the ANSI code page cannot hold: the
+// program could not name that folder again (PATH() gives a '?' for each such
+// character), so it neither keeps it nor writes there; it works in its own
+// per-user folder, without a box.
+TEST_F(Frame, AnOwnFolderTheCodePageCannotNameIsNotUsed) {
+  const std::filesystem::path odd = s.path() / "prog\xE2\x9C\x93";  // a check mark: not in Windows-1252
+  std::filesystem::create_directory(odd);
+  std::filesystem::rename(s.file("ZLTA.EXE"), odd / "ZLTA.EXE");
+  std::filesystem::current_path(odd);
+  s.setEnv("XDG_DATA_HOME", (s.path() / "data").c_str());
+  const std::filesystem::path own = s.path() / "data" / "zl" / "zlta";
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_TRUE(d.shown().empty() || d.shown()[0].caption != rt::Opt("Invalid Working Directory"));
+  EXPECT_EQ(G().WORKDIR, own.string());
+  EXPECT_TRUE(std::filesystem::exists(own / "VQZL_.typ"));
+  w.close();
+  EXPECT_TRUE(d.finished());
+  // Nothing was written into the folder it was started in.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");
 }
 
 // A kept folder that is gone is a wrong folder: the box, then the current folder.
