@@ -38,6 +38,7 @@
 #include "resources/zlta013_syncdiff.h"
 #include "resources/zlta014_langbrowse.h"
 #include "tests/editor/scratch.h"
+#include "tests/editor/session_files.h"
 
 namespace zlta {
 namespace {
@@ -51,30 +52,8 @@ constexpr const char* kLangBrowse = "Browse Language File";
 constexpr const char* kDictBrowse = "Browse the Dictionary File Language Code: fra";
 constexpr const char* kEnuDictBrowse = "Browse the Dictionary File Language Code: enu";
 
-const char* const kSource =
-    "Main PROCEDURE\n"
-    "Window WINDOW('Customer'),AT(,,200,100)\n"
-    "         PROMPT('&Name:'),AT(5,5),USE(?Prompt1)\n"
-    "         ENTRY(@s20),AT(50,5),USE(Name)\n"
-    "         BUTTON('&OK'),AT(5,50),USE(?Ok),TIP('Save the customer')\n"
-    "         BUTTON('&Cancel'),AT(50,50),USE(?Cancel)\n"
-    "       END\n"
-    "  CODE\n"
-    "  MESSAGE('Saved')\n";
-
-// The language file's records, "lookup=replacement/hot key:type", in key order.
-std::vector<std::string> dumpLangFile(const std::string& path) {
-  rt::File f(zl::typedFileDecl());
-  f.setName(path);
-  if (!f.open(0x40)) return {"<cannot open: " + std::to_string(rt::errorCode()) + ">"};
-  std::vector<std::string> rows;
-  f.set(f.key(0));
-  while (f.next())
-    rows.push_back(rt::clip(f.text("SOURCE")) + "=" + rt::clip(f.text("REPLACEMENT")) + "/" +
-                   rt::clip(f.text("REPHOTKEY")) + ":" + rt::clip(f.text("TYPE")));
-  f.close();
-  return rows;
-}
+using zltatest::dumpLangFile;
+using zltatest::kSource;
 
 // The dictionary's records, "language/lookup=replacement@added", in key
 // order, read under the dictionary password in force.
