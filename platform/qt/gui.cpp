@@ -67,6 +67,7 @@ void Gui::apply(const WindowShot& shot) {
     }
     w->setUsable(usable);
   }
+  payKeyboard();
 }
 
 void Gui::closeWindow(int id) {
@@ -337,12 +338,23 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
 
 void Gui::keyboardBack() {
   // The keyboard goes back to the window in front of those left (the one
-  // opened last: what the model says of the others may not have arrived
-  // yet), once the closed one has gone from the screen.
-  QTimer::singleShot(0, this, [this] {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || windows_.empty()) return;
-    windows_.rbegin()->second->takeKeyboard();
-  });
+  // opened last), once the closed one has gone from the screen. That window
+  // may still be disabled under the one that went: the model's word that it
+  // is active again can come after the close, and then apply() pays.
+  keyboardOwed_ = true;
+  QTimer::singleShot(0, this, [this] { payKeyboard(); });
+}
+
+void Gui::payKeyboard() {
+  if (!keyboardOwed_) return;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || windows_.empty()) {
+    keyboardOwed_ = false;  // a box has it now, and gives it back when it goes
+    return;
+  }
+  GuiWindow* front = windows_.rbegin()->second.get();
+  if (!front->top() || !front->top()->isEnabled()) return;
+  keyboardOwed_ = false;
+  front->takeKeyboard();
 }
 
 void Gui::withdrawBox(int boxId) {

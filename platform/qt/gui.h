@@ -123,8 +123,12 @@ class Gui : public QObject {
 
  private:
   QWidget* boxParent();
+  // Gives the keyboard owed since a window or box went to the window in
+  // front, once that window takes input again.
+  void payKeyboard();
 
   ScreenDisplay* display_ = nullptr;
+  bool keyboardOwed_ = false;
   std::map<int, std::unique_ptr<GuiWindow>> windows_;
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
   std::map<int, QPointer<QMenu>> popups_;

@@ -629,6 +629,14 @@ void GuiWindow::takeKeyboard() {
     top_->raise();
     top_->activateWindow();
   }
+  // The control that had the keyboard lost it while the window was disabled
+  // under another: the program's choice, else the first input, takes it.
+  QWidget* inside = top_->focusWidget();
+  if (!inside || !inside->isEnabled() || !inside->isVisibleTo(top_)) {
+    QWidget* target = shot_.focus ? focusTarget(shot_.focus) : nullptr;
+    if (!target || !target->isEnabled()) target = firstInput();
+    if (target) target->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 void GuiWindow::followFocus(const WindowShot* old) {
