@@ -1,9 +1,12 @@
-// zlsm's batch jobs (jobs.h).
+// zlsm's commands (jobs.h).
 #include "strman/host/jobs.h"
 
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "library/builtin_tables.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "platform/classlib/levels.h"
@@ -39,60 +43,12 @@
 #include "strman/host/filefaults.h"
 #include "strman/host/staging.h"
 #include "strman/process/convert.h"
+#include "strman/process/importsource.h"
+#include "strman/process/zlsmp.h"
 
 namespace fs = std::filesystem;
 
 namespace zlsm {
-
-const char* const JobsUsage =
-    "  zlsm [--data DIR] convert CONVERSION SOURCE TARGET [--group NAME] [--pairs]\n"
-    "                            [--language CODE --dictionary FILE] [--remove-duplicates]\n"
-    "  zlsm [--data DIR] build PROJECT [--hot-keys]\n"
-    "  zlsm [--data DIR] build --into TARGET [--clear] [--pictures] [--hot-keys] FILE...\n"
-    "  zlsm [--data DIR] projects\n"
-    "  zlsm [--data DIR] import-tlf --into TARGET FILE...\n"
-    "  zlsm [--data DIR] copy SOURCE TARGET\n"
-    "  zlsm [--data DIR] pictures --locale LOCALE [--currency-locale LOCALE]\n"
-    "                             [--currency-symbol SYMBOL] [--flags N] LANGFILE\n"
-    "  zlsm [--data DIR] run [--display=screen|headless] [--project NAME] [--language-file FILE]\n"
-    "                        [--dictionary FILE] PROCEDURE [ARGUMENT...]\n"
-    "  zlsm procedures\n";
-
-const char* const JobsHelp =
-    "convert  converts between the three kinds of translation file: TYP (a language translation\n"
-    "         file), STR (a string translation file) and TRN (a group file: a GROUP of PSTRING\n"
-    "         pairs in the 4GL's source form). CONVERSION is one of typ-to-str, typ-to-trn,\n"
-    "         str-to-typ, str-to-trn, trn-to-typ, trn-to-str, trn-to-trn (a group file translated\n"
-    "         through a dictionary), merge-typ, merge-str (SOURCE added to TARGET). A TYP or STR\n"
-    "         TARGET is added to (created when missing; texts it has keep their translation); a\n"
-    "         TRN TARGET is written anew. --group names the GROUP of a TRN target; --pairs reads\n"
-    "         a TRN SOURCE as source/translation pairs (else every text stands alone);\n"
-    "         --language and --dictionary (a dictionary file) are for trn-to-trn;\n"
-    "         --remove-duplicates (merge-typ) removes from SOURCE the entries TARGET had.\n"
-    "build    builds a project's language translation file: every file of its file list (only\n"
-    "         the tagged ones when the project says so) is imported, source files as `import`\n"
-    "         does, typed text files (.tlf, TYPE=text lines) as `import-tlf` does. PROJECT is a\n"
-    "         project kept in the data folder (`projects` lists them; the string manager's\n"
-    "         project browse keeps them), with its language file, its file list and its\n"
-    "         settings. With --into, the project is given here: TARGET and the FILEs, --clear\n"
-    "         empties TARGET first, --pictures also collects picture entries. --hot-keys splits\n"
-    "         the hot key ('&') off the texts of buttons, prompts and menus. Each file is noted\n"
-    "         in VQSMLog.txt of the data folder.\n"
-    "projects lists the projects kept in the data folder: name, language file, number of files.\n"
-    "import-tlf  imports typed text files (lines TYPE=text, TYPE one of the entry types; a ';'\n"
-    "         starts a comment) into TARGET, a language translation file (created when missing).\n"
-    "copy     makes TARGET a new language translation file with the texts, hot keys and entry\n"
-    "         types of SOURCE, without translations (an existing TARGET is replaced).\n"
-    "pictures translates every picture entry (type Picture) of LANGFILE into the picture of a\n"
-    "         locale: LOCALE is a Windows locale number (1031, 0x0407), a locale name (de_DE)\n"
-    "         or a language code (deu); the currency locale is LOCALE unless given; SYMBOL is\n"
-    "         the currency symbol of the source pictures; N the picture flags (0x prefix for hex).\n"
-    "run      runs one of the procedures the string manager's libraries export (`procedures`\n"
-    "         lists them), such as PRO:Convert (the Translation File Wizard) or ProB (the\n"
-    "         projects browse), on the screen. --project makes a project of the data folder the\n"
-    "         current one (its language file too); --language-file and --dictionary name the\n"
-    "         language file and dictionary the procedure works on.\n"
-    "procedures  lists the exported procedures: library, name, arguments, what it does.\n";
 
 namespace {
 
@@ -196,10 +152,7 @@ long countMarked(const fs::path& path, const std::string& mark) {
   return n;
 }
 
-int usage(const std::string& message) {
-  std::cerr << "zlsm: " << message << "\n(zlsm --help shows the usage)\n";
-  return 1;
-}
+int usage(const std::string& message) { return BadUsage(message); }
 
 // A name the job writes into a file's text (a group's name, a language
 // code): a line break, a quote, a parenthesis or a comment mark would end
@@ -212,54 +165,247 @@ bool plainWord(const std::string& word) {
   return true;
 }
 
-// Splits a job's words into options and the rest: "--" ends the options,
-// so that a file whose name starts with '-' can be given after it.
-struct Words {
-  std::vector<std::string> options;  // up to "--"
-  std::vector<std::string> rest;     // after "--": never options
-};
-Words splitAtEnd(const std::vector<std::string>& args) {
-  Words w;
-  bool ended = false;
-  for (const std::string& a : args) {
-    if (!ended && a == "--") ended = true;
-    else (ended ? w.rest : w.options).push_back(a);
+// ---- import and labels --------------------------------------------------------
+
+int runImport(const Given& given, const fs::path& start) {
+  const std::uint8_t mode = given.flag("--strings") ? 2 : 1;
+  const bool hotKeys = given.flag("--hot-keys"), pictures = given.flag("--pictures");
+  const std::string target = given.value("--into").value_or("");
+  const std::vector<std::string>& sources = given.words;
+  if (target.empty() || sources.empty()) return usage("import needs --into TARGET and at least one SOURCE");
+  auto fromStart = [&](const std::string& arg) { return (start / arg).lexically_normal(); };
+  auto runtimeName = [&](const std::string& arg, std::string* why) { return zlsm::runtimeName(fromStart(arg), why); };
+  const std::string& targetArg = target;
+  if (std::string why; runtimeName(target, &why).empty()) {
+    std::cerr << "zlsm: " << target << ": " << why << "\n";
+    return 2;
   }
-  return w;
+  // The import writes into a copy of the target, put in place at the end:
+  // interrupted, it leaves the target as it was (staging.h).
+  zlsm::Staging staging;
+  std::string stageError;
+  const fs::path scratch = staging.stage(fromStart(target), true, stageError);
+  // (stage() refuses a scratch file the runtime cannot name.)
+  const std::string targetName = scratch.empty() ? std::string() : zlsm::runtimeName(scratch);
+  if (targetName.empty()) {
+    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    return staging.failedStatus();
+  }
+  struct Source {
+    std::string arg, name, why;
+  };
+  std::vector<Source> list;
+  for (const std::string& s : sources) {
+    Source one{s, "", ""};
+    one.name = runtimeName(s, &one.why);
+    list.push_back(one);
+  }
+
+  // The sources are looked at first: when none can be read, the target is
+  // not touched (a missing one is not created empty).
+  int status = 0;
+  std::vector<Source> readableList;
+  for (const Source& s : list) {
+    std::error_code ec;
+    const fs::path p = fromStart(s.arg);
+    if (s.name.empty()) {
+      std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
+      status = 2;
+    } else if (!fs::is_regular_file(p, ec)) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
+      status = 2;
+    } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+      std::fclose(f);
+      readableList.push_back(s);
+    } else {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << (errno == EACCES ? "permission denied" : std::strerror(errno))
+                << "\n";
+      status = 2;
+    }
+  }
+  if (readableList.empty()) {
+    std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
+    return 2;
+  }
+
+  bool targetOpened = false, writeFailed = false;
+  long read = 0, added = 0;
+  rt::runProgram([&] {
+    if (mode == 1) zl::G_LANGFILE = targetName;
+    else zl::G_STRINGS = targetName;
+    zl::G_EXTRACTHOTKEYS = hotKeys ? 1 : 0;
+    zl::G_ISBATCH = 1;
+    // The data files and the target stay open for the whole run, so that
+    // each source's import finds them open instead of opening them again.
+    cl::RelationManager* targetFile = mode == 1 ? zl::RELATE_LANGFILE : zl::RELATE_STRINGS;
+    cl::RelationManager* held[] = {zl::RELATE_CTL, zl::RELATE_CODES, zl::RELATE_LABELS, targetFile};
+    std::size_t opened = 0;
+    zlsm::FileProblem problem;
+    for (cl::RelationManager* r : held) {
+      if (r->Open() != cl::Level::Benign) {
+        problem = zlsm::fileProblem(mode == 1 ? "a language translation file" : "a string translation file");
+        break;
+      }
+      ++opened;
+    }
+    struct Closer {
+      cl::RelationManager** files;
+      std::size_t& count;
+      ~Closer() {
+        while (count > 0) files[--count]->Close();
+      }
+    } closer{held, opened};
+    if (opened < std::size(held)) {
+      if (opened < 3) {
+        const zlsm::FileProblem data = zlsm::fileProblem();
+        std::cerr << "zlsm: nothing imported: the data folder's files could not be opened (" << data.why << ")\n";
+        status = data.status;
+      } else {
+        std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
+        status = problem.status;
+      }
+      return;
+    }
+    targetOpened = true;
+    // The sources share their transactions (importsource.h): the target is
+    // the staged copy, which only a finished import puts in place.
+    rt::File& targetData = mode == 1 ? static_cast<rt::File&>(zl::LANGFILE) : static_cast<rt::File&>(zl::STRINGS);
+    // Its commits need not sync the disk: the staging syncs the finished
+    // file before it takes the target's place, and a run that does not
+    // finish never puts it there.
+    struct Scratch {
+      rt::File& file;
+      explicit Scratch(rt::File& f) : file(f) { file.setScratch(true); }
+      ~Scratch() { file.setScratch(false); }
+    } scratchTarget(targetData);
+    zl::ImportBatch batch(targetData);
+    auto targetFailure = [&] {
+      std::string why = rt::clip(rt::errorText());
+      if (why.empty()) why = rt::clip(rt::errorTextOf(rt::errorCode() ? rt::errorCode() : rt::FileSystemErr));
+      for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+      std::cerr << "zlsm: nothing imported: " << targetArg << ": " << rt::toUtf8(why) << "\n";
+      status = 2;
+      writeFailed = true;
+    };
+    if (!batch.start()) {
+      targetFailure();
+      return;
+    }
+    for (const Source& s : readableList) {
+      // The project in this thread's record buffer carries the picture flag.
+      zl::PROJECTS.clear();
+      zl::PRO.FLAGS = pictures ? 0x20 : 0;
+      zl::G_SOU = s.name;
+      zl::PRO_ImportSource(mode);
+      const zl::ImportReport& r = zl::LastImport();
+      if (!r.opened || r.writeFailed()) {
+        // Said of the target, not of the scratch file standing for it.
+        std::string why = !r.message.empty() ? r.message
+                          : r.error           ? rt::clip(rt::errorTextOf(r.error))
+                                              : targetArg + " or the source could not be opened";
+        for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+        std::cerr << "zlsm: " << s.arg << ": nothing imported: " << rt::toUtf8(why) << "\n";
+        status = 2;
+        writeFailed = r.writeFailed();
+        break;  // the target is unusable for the other sources as well
+      }
+      std::cout << s.arg << ": " << r.lines << " lines read, " << r.added << " entries added\n";
+      ++read;
+      added += r.added;
+    }
+    if (!writeFailed && !batch.finish()) targetFailure();
+  });
+  zlsm::sayLinkedLogs({"VQSM.LOG", "ZLSM.LOG"});
+  if (!targetOpened) return status;
+  if (writeFailed) {
+    // Entries of the sources before are not kept either: the target is
+    // left as it was, and nothing claims to have been added.
+    std::cerr << "zlsm: " << target << " was left as it was\n";
+    return 2;
+  }
+  if (!staging.commit(stageError)) {
+    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    return 2;
+  }
+  std::cout << "import: " << read << " of " << list.size() << " sources read, " << added << " entries added to "
+            << target << "\n";
+  return status;
 }
+
+int runLabels(const Given& given) {
+  const std::vector<std::string>& args = given.words;
+  if (args.empty()) return usage("labels needs add KEYWORD TYPE, remove KEYWORD or list");
+  const std::string& what = args[0];
+  std::string keyword, type;
+  if (what == "add" && args.size() == 3) {
+    keyword = args[1];
+    // A keyword is one word of the source: blank or with a line break it
+    // could never match, and would only clutter the list.
+    bool bad = rt::isBlank(keyword);
+    for (unsigned char c : keyword) bad = bad || c < 0x20 || c == 0x7F;
+    if (bad) {
+      std::cerr << "zlsm: a keyword must be one word without control characters\n";
+      return 1;
+    }
+    for (const zl::EntryTypeRow& row : zl::parseTypeTable(std::string_view(
+             reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
+      if (rt::upper(rt::clip(row.name)) == rt::upper(args[2])) type = rt::clip(row.name);
+    if (type.empty()) {
+      std::cerr << "zlsm: unknown entry type " << args[2] << "\n";
+      return 1;
+    }
+  } else if (what == "remove" && args.size() == 2) {
+    keyword = args[1];
+  } else if (!(what == "list" && args.size() == 1)) {
+    return usage("labels needs add KEYWORD TYPE, remove KEYWORD or list");
+  }
+  if (!keyword.empty() && (keyword.size() > 80 || keyword.find_first_of(" \t'(),") != std::string::npos)) {
+    std::cerr << "zlsm: not a keyword: " << keyword << "\n";
+    return 1;
+  }
+  // Kept in the ANSI code page: with a '?' for a character it cannot hold,
+  // it would be another keyword.
+  if (rt::toUtf8(rt::fromUtf8(keyword)) != keyword) {
+    std::cerr << "zlsm: " << keyword << ": the keyword has characters the ANSI code page cannot hold\n";
+    return 1;
+  }
+  int status = 0;
+  rt::runProgram([&] {
+    if (zl::RELATE_LABELS->Open() != cl::Level::Benign) {
+      status = 2;
+      return;
+    }
+    if (what == "list") {
+      zl::LABELS.set(zl::LAB.KLABEL);
+      while (zl::LABELS.next()) {
+        const bool removes = (static_cast<std::uint32_t>(zl::LAB.FLAGS) & 1u) != 0;
+        std::cout << rt::toUtf8(zl::LAB.LABEL.clip()) << "\t"
+                  << (removes ? std::string("remove") : "add\t" + rt::toUtf8(zl::LAB.TYPE.clip())) << "\n";
+      }
+    } else {
+      // One record per keyword: add and remove replace what it had.
+      zl::LABELS.clear();
+      zl::LAB.LABEL = rt::upper(rt::fromUtf8(keyword));
+      const bool found = zl::LABELS.get(zl::LAB.KLABEL);
+      zl::LAB.LABEL = rt::upper(rt::fromUtf8(keyword));
+      zl::LAB.FLAGS = what == "remove" ? 1 : 0;
+      zl::LAB.TYPE = type;
+      const int rv = found ? zl::ACCESS_LABELS->Update() : zl::ACCESS_LABELS->Insert();
+      if (rv != cl::Level::Benign) status = 2;
+    }
+    zl::RELATE_LABELS->Close();
+  });
+  return status;
+}
+
 
 // ---- convert -------------------------------------------------------------------
 
-int runConvert(const std::vector<std::string>& given, const fs::path& start) {
-  const Words split = splitAtEnd(given);
-  const std::vector<std::string>& args = split.options;
-  std::vector<std::string> words;
-  std::optional<std::string> group, language, dictionary;
-  bool pairs = false, removeDuplicates = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::optional<std::string>& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    if (a == "--group") {
-      if (!value(group)) return usage("--group needs a NAME");
-    } else if (a == "--language") {
-      if (!value(language)) return usage("--language needs a CODE");
-    } else if (a == "--dictionary") {
-      if (!value(dictionary)) return usage("--dictionary needs a FILE");
-    } else if (a == "--pairs") {
-      pairs = true;
-    } else if (a == "--remove-duplicates") {
-      removeDuplicates = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage("convert: unknown option " + a);
-    } else {
-      words.push_back(a);
-    }
-  }
-  words.insert(words.end(), split.rest.begin(), split.rest.end());
+int runConvert(const Given& given, const fs::path& start) {
+  const std::vector<std::string>& words = given.words;
+  const std::optional<std::string> group = given.value("--group"), language = given.value("--language"),
+                                   dictionary = given.value("--dictionary");
+  const bool pairs = given.flag("--pairs"), removeDuplicates = given.flag("--remove-duplicates");
   if (words.size() != 3) return usage("convert needs CONVERSION SOURCE TARGET");
   const zl::ConversionInfo* c = zl::FindConversion(words[0]);
   if (!c) {
@@ -272,7 +418,7 @@ int runConvert(const std::vector<std::string>& given, const fs::path& start) {
   const std::string name = c->name;
   const bool toGroup = c->target == zl::FileKind::Trn && c->source != zl::FileKind::Trn;
   const bool fromGroup = c->source == zl::FileKind::Trn;
-  const bool translate = c->value == 7;
+  const bool translate = c->id == zl::Conversion::TrnToTrn;
   if (group && !toGroup) return usage("--group is for typ-to-trn and str-to-trn");
   if (group && group->size() > 40) return usage("--group: a NAME of at most 40 characters");
   if (group && !plainWord(*group))
@@ -283,7 +429,7 @@ int runConvert(const std::vector<std::string>& given, const fs::path& start) {
   if (language && (language->empty() || language->size() > 3 || language->find(' ') != std::string::npos ||
                    !plainWord(*language)))
     return usage("--language: a language CODE of up to 3 letters (such as deu)");
-  if (removeDuplicates && c->value != 8) return usage("--remove-duplicates is for merge-typ");
+  if (removeDuplicates && c->id != zl::Conversion::MergeTyp) return usage("--remove-duplicates is for merge-typ");
 
   std::string groupName, languageCode;
   if (group && !ansiWord("--group", *group, groupName)) return 1;
@@ -382,7 +528,7 @@ int runConvert(const std::vector<std::string>& given, const fs::path& start) {
   if (read > 0) {
     rt::runProgram([&] {
       if (translate) zl::G_DCT = dict.name;
-      zl::RunConversion(c->value, removeDuplicates ? runtimeName(sourceScratch) : source.name, runtimeName(scratch),
+      zl::RunConversion(c->id, removeDuplicates ? runtimeName(sourceScratch) : source.name, runtimeName(scratch),
                         groupName, pairs ? 2 : 1, languageCode);
       response = cl::globalResponse();
     });
@@ -707,30 +853,10 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   return 0;
 }
 
-int runBuild(const std::vector<std::string>& given, const fs::path& start) {
-  const Words split = splitAtEnd(given);
-  const std::vector<std::string>& args = split.options;
-  std::vector<std::string> words;
-  std::optional<std::string> into;
-  bool clear = false, pictures = false, hotKeys = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--into") {
-      if (i + 1 >= args.size()) return usage("--into needs a TARGET");
-      into = args[++i];
-    } else if (a == "--clear") {
-      clear = true;
-    } else if (a == "--pictures") {
-      pictures = true;
-    } else if (a == "--hot-keys") {
-      hotKeys = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage("build: unknown option " + a);
-    } else {
-      words.push_back(a);
-    }
-  }
-  words.insert(words.end(), split.rest.begin(), split.rest.end());
+int runBuild(const Given& given, const fs::path& start) {
+  const std::vector<std::string>& words = given.words;
+  const std::optional<std::string> into = given.value("--into");
+  const bool clear = given.flag("--clear"), pictures = given.flag("--pictures"), hotKeys = given.flag("--hot-keys");
   BuildProject project;
   if (!into) {
     if (words.size() != 1) return usage("build needs a PROJECT, or --into TARGET and the FILEs");
@@ -756,8 +882,7 @@ int runBuild(const std::vector<std::string>& given, const fs::path& start) {
   return buildProject(project, hotKeys);
 }
 
-int runProjects(const std::vector<std::string>& args) {
-  if (!args.empty()) return usage("projects takes no arguments");
+int runProjects() {
   int status = 0;
   rt::runProgram([&] {
     if (zl::RELATE_PROJECTS->Open() != cl::Level::Benign || zl::RELATE_FILELIST->Open() != cl::Level::Benign) {
@@ -784,22 +909,9 @@ int runProjects(const std::vector<std::string>& args) {
 
 // ---- import-tlf --------------------------------------------------------------------
 
-int runImportTlf(const std::vector<std::string>& given, const fs::path& start) {
-  const Words split = splitAtEnd(given);
-  const std::vector<std::string>& args = split.options;
-  std::optional<std::string> into;
-  std::vector<std::string> words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--into") {
-      if (i + 1 >= args.size()) return usage("--into needs a TARGET");
-      into = args[++i];
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return usage("import-tlf: unknown option " + args[i]);
-    } else {
-      words.push_back(args[i]);
-    }
-  }
-  words.insert(words.end(), split.rest.begin(), split.rest.end());
+int runImportTlf(const Given& given, const fs::path& start) {
+  const std::optional<std::string> into = given.value("--into");
+  const std::vector<std::string>& words = given.words;
   if (!into || words.empty()) return usage("import-tlf needs --into TARGET and at least one FILE");
   Arg target;
   if (!resolve(*into, start, target)) return 2;
@@ -863,12 +975,8 @@ int runImportTlf(const std::vector<std::string>& given, const fs::path& start) {
 
 // ---- copy ----------------------------------------------------------------------------
 
-int runCopy(const std::vector<std::string>& given, const fs::path& start) {
-  const Words split = splitAtEnd(given);
-  for (const std::string& a : split.options)
-    if (a.size() > 1 && a[0] == '-') return usage("copy: unknown option " + a);
-  std::vector<std::string> args = split.options;
-  args.insert(args.end(), split.rest.begin(), split.rest.end());
+int runCopy(const Given& given, const fs::path& start) {
+  const std::vector<std::string>& args = given.words;
   if (args.size() != 2) return usage("copy needs SOURCE TARGET");
   Arg source, target;
   if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return 2;
@@ -940,28 +1048,10 @@ rt::LCID parseLocale(const std::string& text) {
   return 0;
 }
 
-int runPictures(const std::vector<std::string>& given, const fs::path& start) {
-  const Words split = splitAtEnd(given);
-  const std::vector<std::string>& args = split.options;
-  std::optional<std::string> locale, currencyLocale, symbol, flags;
-  std::vector<std::string> words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::optional<std::string>* into = a == "--locale"            ? &locale
-                                       : a == "--currency-locale" ? &currencyLocale
-                                       : a == "--currency-symbol" ? &symbol
-                                       : a == "--flags"           ? &flags
-                                                                  : nullptr;
-    if (into) {
-      if (i + 1 >= args.size()) return usage(a + " needs a value");
-      *into = args[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage("pictures: unknown option " + a);
-    } else {
-      words.push_back(a);
-    }
-  }
-  words.insert(words.end(), split.rest.begin(), split.rest.end());
+int runPictures(const Given& given, const fs::path& start) {
+  const std::optional<std::string> locale = given.value("--locale"), currencyLocale = given.value("--currency-locale"),
+                                   symbol = given.value("--currency-symbol"), flags = given.value("--flags");
+  const std::vector<std::string>& words = given.words;
   if (!locale || words.size() != 1) return usage("pictures needs --locale LOCALE and a LANGFILE");
   zl::PictureChoice choice;
   choice.lcid = parseLocale(*locale);
@@ -1040,38 +1130,25 @@ int runPictures(const std::vector<std::string>& given, const fs::path& start) {
 
 // ---- run and procedures ------------------------------------------------------------
 
-int listProcedures(const std::vector<std::string>& args) {
-  if (!args.empty()) return usage("procedures takes no arguments");
+int listProcedures() {
   for (const ExportedProcedure& p : ExportedProcedures())
     std::cout << p.library << "\t" << p.name << "\t" << p.arguments << "\t" << p.what << "\n";
   return 0;
 }
 
-int runProcedure(const std::vector<std::string>& given, const fs::path& start) {
-  std::vector<std::string> args = given;
-  const rt::DisplayChoice display = rt::chooseDisplay(args);
-  if (!display.error.empty()) return usage(display.error);
-  std::optional<std::string> project, langFile, dictionary;
-  std::size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::optional<std::string>* into = a == "--project"         ? &project
-                                       : a == "--language-file" ? &langFile
-                                       : a == "--dictionary"    ? &dictionary
-                                                                : nullptr;
-    if (!into) break;
-    if (i + 1 >= args.size()) return usage(a + " needs a value");
-    *into = args[++i];
-  }
-  if (i >= args.size()) return usage("run needs a PROCEDURE (zlsm procedures lists them)");
-  const ExportedProcedure* procedure = FindProcedure(args[i]);
-  if (!procedure) return usage("no procedure " + args[i] + " (zlsm procedures lists them)");
-  const std::vector<std::string> procedureArgs(args.begin() + static_cast<long>(i) + 1, args.end());
+int runProcedure(const Given& given, const Context& context) {
+  const fs::path& start = context.start;
+  const std::optional<std::string> project = given.value("--project"), langFile = given.value("--language-file"),
+                                   dictionary = given.value("--dictionary");
+  if (given.words.empty()) return usage("run needs a PROCEDURE (zlsm procedures lists them)");
+  const ExportedProcedure* procedure = FindProcedure(given.words[0]);
+  if (!procedure) return usage("no procedure " + given.words[0] + " (zlsm procedures lists them)");
+  const std::vector<std::string> procedureArgs(given.words.begin() + 1, given.words.end());
   if (std::string name; project && !ansiWord("--project", *project, name)) return 2;
   Arg lang, dict;
   if (langFile && !resolve(*langFile, start, lang)) return 2;
   if (dictionary && !resolve(*dictionary, start, dict)) return 2;
-  if (display.kind != rt::DisplayKind::Screen) {
+  if (context.display != rt::DisplayKind::Screen) {
     std::cerr << "zlsm: run shows windows and needs a screen (no DISPLAY; --display=screen with "
                  "QT_QPA_PLATFORM=offscreen draws them off screen)\n";
     return 1;
@@ -1113,21 +1190,15 @@ int runProcedure(const std::vector<std::string>& given, const fs::path& start) {
 }
 }  // namespace
 
-bool IsJob(const std::string& command) {
-  return command == "run" || command == "procedures" || command == "convert" || command == "build" || command == "projects" || command == "import-tlf" ||
-         command == "copy" || command == "pictures";
-}
-
-int RunJob(const std::string& command, const std::vector<std::string>& args, const fs::path& start) {
-  if (command == "run") return runProcedure(args, start);
-  if (command == "procedures") return listProcedures(args);
-  if (command == "convert") return runConvert(args, start);
-  if (command == "build") return runBuild(args, start);
-  if (command == "projects") return runProjects(args);
-  if (command == "import-tlf") return runImportTlf(args, start);
-  if (command == "copy") return runCopy(args, start);
-  if (command == "pictures") return runPictures(args, start);
-  return usage("unknown command " + command);
-}
+int RunImport(const Given& given, const Context& context) { return runImport(given, context.start); }
+int RunLabels(const Given& given, const Context&) { return runLabels(given); }
+int RunConvert(const Given& given, const Context& context) { return runConvert(given, context.start); }
+int RunBuild(const Given& given, const Context& context) { return runBuild(given, context.start); }
+int RunProjects(const Given&, const Context&) { return runProjects(); }
+int RunImportTlf(const Given& given, const Context& context) { return runImportTlf(given, context.start); }
+int RunCopy(const Given& given, const Context& context) { return runCopy(given, context.start); }
+int RunPictures(const Given& given, const Context& context) { return runPictures(given, context.start); }
+int RunProcedure(const Given& given, const Context& context) { return runProcedure(given, context); }
+int ListProcedures(const Given&, const Context&) { return listProcedures(); }
 
 }  // namespace zlsm

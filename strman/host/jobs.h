@@ -1,30 +1,30 @@
-// zlsm's batch jobs beside `import` and `labels`: the conversions between
-// translation files, the project build, the TLF import, the language-file
-// copy and the picture translation. Each takes the words after its command
-// name, checks them, runs the procedure of the string manager's libraries
-// that does the job (with the answers its windows would ask for given by the
-// command line), prints one summary line and returns the exit status
-// (0 done, 1 bad usage, 2 a file could not be read or written, 130 when
-// interrupted). The files a job writes are changed only when it finishes
-// (staging.h).
+// zlsm's commands (commands.h holds their table): the source import, the
+// import's labels, the conversions between translation files, the project
+// build, the TLF import, the language-file copy, the picture translation, the
+// procedures run on the screen (the window itself: commands.cpp). Each takes
+// its words as the parser read them, checks them, runs the procedure of the
+// string manager's libraries that does the job (with the answers its windows
+// would ask for given by the command line), prints one summary line and
+// returns the exit status (commands.h). The files a job writes are changed
+// only when it finishes (staging.h).
 //
-// The libraries are started and the data folder is current when a job runs;
-// `start` is the folder zlsm was started in, which relative paths of the
-// command line are taken from.
+// The batch jobs run with the libraries started and the data folder current;
+// relative paths of the command line are taken from `Context::start`.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "strman/host/commands.h"
 
 namespace zlsm {
 
-// The usage lines and their explanations, for `zlsm --help`.
-extern const char* const JobsUsage;
-extern const char* const JobsHelp;
-
-// True for the command names handled here.
-bool IsJob(const std::string& command);
-int RunJob(const std::string& command, const std::vector<std::string>& args, const std::filesystem::path& start);
+int RunImport(const Given& given, const Context& context);
+int RunLabels(const Given& given, const Context& context);
+int RunConvert(const Given& given, const Context& context);
+int RunBuild(const Given& given, const Context& context);
+int RunProjects(const Given& given, const Context& context);
+int RunImportTlf(const Given& given, const Context& context);
+int RunCopy(const Given& given, const Context& context);
+int RunPictures(const Given& given, const Context& context);
+int RunProcedure(const Given& given, const Context& context);
+int ListProcedures(const Given& given, const Context& context);
 
 }  // namespace zlsm

@@ -11,16 +11,18 @@ namespace zl {
 namespace {
 
 constexpr ConversionInfo kConversions[] = {
-    {1, "typ-to-str", FileKind::Typ, FileKind::Str, -1},
-    {2, "typ-to-trn", FileKind::Typ, FileKind::Trn, 1},
-    {3, "str-to-typ", FileKind::Str, FileKind::Typ, -1},
-    {4, "str-to-trn", FileKind::Str, FileKind::Trn, 1},
-    {5, "trn-to-typ", FileKind::Trn, FileKind::Typ, -1},
-    {6, "trn-to-str", FileKind::Trn, FileKind::Str, -1},
-    {7, "trn-to-trn", FileKind::Trn, FileKind::Trn, 1},
-    {8, "merge-typ", FileKind::Typ, FileKind::Typ, 0},
-    {9, "merge-str", FileKind::Str, FileKind::Str, 0},
+    {Conversion::TypToStr, "typ-to-str", FileKind::Typ, FileKind::Str, -1},
+    {Conversion::TypToTrn, "typ-to-trn", FileKind::Typ, FileKind::Trn, 1},
+    {Conversion::StrToTyp, "str-to-typ", FileKind::Str, FileKind::Typ, -1},
+    {Conversion::StrToTrn, "str-to-trn", FileKind::Str, FileKind::Trn, 1},
+    {Conversion::TrnToTyp, "trn-to-typ", FileKind::Trn, FileKind::Typ, -1},
+    {Conversion::TrnToStr, "trn-to-str", FileKind::Trn, FileKind::Str, -1},
+    {Conversion::TrnToTrn, "trn-to-trn", FileKind::Trn, FileKind::Trn, 1},
+    {Conversion::MergeTyp, "merge-typ", FileKind::Typ, FileKind::Typ, 0},
+    {Conversion::MergeStr, "merge-str", FileKind::Str, FileKind::Str, 0},
 };
+// The rows stand in the order of the enumeration, so that an id is its index.
+static_assert(kConversions[static_cast<int>(Conversion::MergeStr)].id == Conversion::MergeStr);
 
 void putName(FileKind kind, const std::string& path) {
   switch (kind) {
@@ -32,11 +34,7 @@ void putName(FileKind kind, const std::string& path) {
 
 }  // namespace
 
-const ConversionInfo* FindConversion(int value) {
-  for (const ConversionInfo& c : kConversions)
-    if (c.value == value) return &c;
-  return nullptr;
-}
+const ConversionInfo& FindConversion(Conversion id) { return kConversions[static_cast<std::size_t>(id)]; }
 
 const ConversionInfo* FindConversion(const std::string& name) {
   for (const ConversionInfo& c : kConversions)
@@ -49,24 +47,22 @@ const ConversionInfo* Conversions(std::size_t& count) {
   return kConversions;
 }
 
-bool RunConversion(int value, const std::string& source, const std::string& target, const std::string& group,
+void RunConversion(Conversion id, const std::string& source, const std::string& target, const std::string& group,
                    std::uint8_t trnType, const std::string& language) {
-  const ConversionInfo* c = FindConversion(value);
-  if (!c) return false;
-  putName(c->target, target);
-  putName(c->source, source);
-  switch (value) {
-    case 1: PRO_TypTo(2, std::string()); break;
-    case 2: PRO_TypTo(3, group); break;
-    case 3: PRO_StrTo(1, std::string()); break;
-    case 4: PRO_StrTo(3, group); break;
-    case 5: PRO_GrpTo(1, trnType); break;
-    case 6: PRO_GrpTo(2, trnType); break;
-    case 7: PRO_GrpTo(3, trnType, language, target); break;
-    case 8: PRO_TypTo(1, target); break;
-    case 9: PRO_StrTo(2, target); break;
+  const ConversionInfo& c = FindConversion(id);
+  putName(c.target, target);
+  putName(c.source, source);
+  switch (id) {
+    case Conversion::TypToStr: PRO_TypTo(2, std::string()); break;
+    case Conversion::TypToTrn: PRO_TypTo(3, group); break;
+    case Conversion::StrToTyp: PRO_StrTo(1, std::string()); break;
+    case Conversion::StrToTrn: PRO_StrTo(3, group); break;
+    case Conversion::TrnToTyp: PRO_GrpTo(1, trnType); break;
+    case Conversion::TrnToStr: PRO_GrpTo(2, trnType); break;
+    case Conversion::TrnToTrn: PRO_GrpTo(3, trnType, language, target); break;
+    case Conversion::MergeTyp: PRO_TypTo(1, target); break;
+    case Conversion::MergeStr: PRO_StrTo(2, target); break;
   }
-  return true;
 }
 
 }  // namespace zl

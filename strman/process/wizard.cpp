@@ -48,6 +48,15 @@ const char* choiceText(int choice) {
   return choice >= 1 && choice <= 9 ? texts[choice - 1] : "";
 }
 
+// The conversion of each of the wizard's radios, by its value (1..9). Two
+// radios carry each other's value: "9 Merge TYPs" is 8 and "8 Merge STRs" is 9.
+Conversion conversionOfChoice(int choice) {
+  static constexpr Conversion kByValue[] = {Conversion::TypToStr, Conversion::TypToTrn, Conversion::StrToTyp,
+                                            Conversion::StrToTrn, Conversion::TrnToTyp, Conversion::TrnToStr,
+                                            Conversion::TrnToTrn, Conversion::MergeTyp, Conversion::MergeStr};
+  return choice >= 1 && choice <= 9 ? kByValue[choice - 1] : Conversion::TypToStr;
+}
+
 // The NAME global and open flag of a kind of file, and its declaration.
 rt::FixedString<255>& nameGlobal(FileKind k) {
   return k == FileKind::Typ ? G_LANGFILE : k == FileKind::Str ? G_STRINGS : G_SOU;
@@ -131,17 +140,17 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
   }
 
  private:
-  const ConversionInfo& conversion() const {
-    const ConversionInfo* c = FindConversion(choice_);
-    return c ? *c : *FindConversion(1);
-  }
+  const ConversionInfo& conversion() const { return FindConversion(conversionOfChoice(choice_)); }
+  bool is(Conversion id) const { return conversion().id == id; }
+  // A group file is written from a TYP or STR file: it gets a name, not a kind.
+  bool toGroup() const { return is(Conversion::TypToTrn) || is(Conversion::StrToTrn); }
   int currentTab() const { return static_cast<int>(Win->propNumber(F::WIZARD, rt::prop::ChoiceFEQ)); }
   // Shows a tab; the sheet's new-selection event sets its texts and buttons.
   void show(int tab) {
     Win->setProp(F::WIZARD, rt::prop::ChoiceFEQ, tab);
     Win->post(rt::ev::NewSelection, F::WIZARD);
   }
-  bool withTrnTab() const { return choice_ == 2 || choice_ == 4 || choice_ == 5 || choice_ == 6 || choice_ == 7; }
+  bool withTrnTab() const { return conversion().source == FileKind::Trn || conversion().target == FileKind::Trn; }
 
   void next() {
     Win->update();
@@ -163,7 +172,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
           show(withTrnTab() ? F::TRNTAB : F::FINISHTAB);
         }
         break;
-      case F::TRNTAB: show(choice_ == 7 ? F::DCTTAB : F::FINISHTAB); break;
+      case F::TRNTAB: show(is(Conversion::TrnToTrn) ? F::DCTTAB : F::FINISHTAB); break;
       case F::DCTTAB:
         if (rt::isBlank(language_)) Win->select(F::L_LANGUAGE);
         else if (rt::isBlank(dct_)) Win->select(F::DCTBTN);
@@ -180,7 +189,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       case F::TRNTAB: show(F::SAVETAB); break;
       case F::DCTTAB: show(F::TRNTAB); break;
       case F::FINISHTAB:
-        show(choice_ == 7 ? F::DCTTAB : withTrnTab() ? F::TRNTAB : F::SAVETAB);
+        show(is(Conversion::TrnToTrn) ? F::DCTTAB : withTrnTab() ? F::TRNTAB : F::SAVETAB);
         break;
       default: break;
     }
@@ -203,20 +212,20 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       case F::SAVETAB:
         text(F::SAVE1PROMPT, "Press the Select Button to enter the Target File");
         text(F::SAVE2PROMPT, "Select the Target file.");
-        text(F::SAVEGRP, choice_ == 7 ? "Translate a (TRN)." : choiceText(choice_));
+        text(F::SAVEGRP, is(Conversion::TrnToTrn) ? "Translate a (TRN)." : choiceText(choice_));
         break;
       case F::TRNTAB:
-        text(F::TRN1PROMPT, choice_ == 2 || choice_ == 4
+        text(F::TRN1PROMPT, toGroup()
                                 ? "Select the type of group in the TRN file.  Note that the group will be created "
                                   "with replacement strings."
                                 : "Select the type of group in the TRN file.  Note stings will be treated as source "
                                   "strings unless paired.");
         text(F::TRN2PROMPT, "TRN File Type");
-        if (choice_ == 2) text(F::TRNGRP, "Export a Type (TYP) file translations to a Group (TRN) File");
-        else if (choice_ == 4) text(F::TRNGRP, "Export a String (STR) translations to to a Group (TRN) file.");
+        if (is(Conversion::TypToTrn)) text(F::TRNGRP, "Export a Type (TYP) file translations to a Group (TRN) File");
+        else if (is(Conversion::StrToTrn)) text(F::TRNGRP, "Export a String (STR) translations to to a Group (TRN) file.");
         else text(F::TRNGRP, choiceText(choice_));
         // A group file written holds pairs: it has a name, not a kind.
-        if (choice_ == 2 || choice_ == 4) {
+        if (toGroup()) {
           Win->unhide(F::L_GROUPNAME_PROMPT);
           Win->unhide(F::L_GROUPNAME);
           Win->hide(F::L_TRNTYPE);
@@ -229,7 +238,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       case F::DCTTAB:
         text(F::DCT2PROMPT, "Enter the language code and dictionary file to use.");
         text(F::DCTGRP, "TRN to TRN Translation.");
-        if (choice_ == 7) text(F::DCT1PROMPT, "Translate a TRN file.");
+        if (is(Conversion::TrnToTrn)) text(F::DCT1PROMPT, "Translate a TRN file.");
         break;
       case F::FINISHTAB:
         // The names as they stand now, typed or chosen.
@@ -319,8 +328,8 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       }
     }
     // A dictionary typed into the field rather than chosen is the one used.
-    if (choice_ == 7 && rt::clip(dct_) != chosenDct_) G_DCT = rt::clip(dct_);
-    RunConversion(choice_, source, target, rt::clip(groupName_).substr(0, 40), static_cast<std::uint8_t>(trnType_),
+    if (is(Conversion::TrnToTrn) && rt::clip(dct_) != chosenDct_) G_DCT = rt::clip(dct_);
+    RunConversion(conversion().id, source, target, rt::clip(groupName_).substr(0, 40), static_cast<std::uint8_t>(trnType_),
                   rt::clip(language_));
     SetResponse(cl::RequestCompleted);
   }
