@@ -51,6 +51,15 @@ void warn(const std::string& text, const std::string& caption) {
   rt::message(text, caption, rt::icon::Exclamation);
 }
 
+// Whether the run failed on its words (bad usage, exit status 1) rather than
+// on the files or the IDE it works with (2).
+bool g_badUsage = false;
+
+void usageError(const std::string& text, const std::string& caption) {
+  g_badUsage = true;
+  warn(text, caption);
+}
+
 bool hasControl(std::string_view s) {
   for (unsigned char c : s)
     if (c < 0x20 || c == 0x7F) return true;
@@ -197,7 +206,7 @@ bool CMDLINECT::InitCommandLine(std::string_view firstParameter, std::string_vie
   // A longer command line would lose its end; refuse it rather than act on a
   // cut-off path.
   if (rt::clip(commandTail).size() > kMaxTail) {
-    warn("The command line is longer than 254 characters.", "VQ Install Error");
+    usageError("The command line is longer than 254 characters.", "VQ Install Error");
     return true;
   }
   TokenizeCommand(commandTail);
@@ -280,6 +289,8 @@ bool CMDLINECT::DispatchCommand() {
     rt::message(kHelpText, std::string(kAboutCaption), rt::icon::Asterisk);
     return true;
   }
+  // Any other word is no command: the about text says what the commands are.
+  g_badUsage = true;
   rt::message(kAboutText, std::string(kAboutCaption), rt::icon::Asterisk);
   return false;
 }
@@ -287,7 +298,7 @@ bool CMDLINECT::DispatchCommand() {
 bool CMDLINECT::RegCommand() {
   std::string templateName = GetToken(2);
   if (rt::isBlank(templateName)) {
-    warn("Command line must include a template name as the second parameter.", "VQ Install Error");
+    usageError("Command line must include a template name as the second parameter.", "VQ Install Error");
     return false;
   }
   if (!rt::exists(templateName)) {
@@ -302,7 +313,7 @@ bool CMDLINECT::RegCommand() {
   // The name goes into an IDE command as its argument: a bracket, parenthesis,
   // comma or quote in it could end that command or add another.
   if (!templateNameSendable(templateName)) {
-    warn("The template name must not hold brackets, parentheses, commas, quotes or control characters.",
+    usageError("The template name must not hold brackets, parentheses, commas, quotes or control characters.",
          "Register Error");
     return false;
   }
@@ -381,6 +392,7 @@ bool CMDLINECT::UserMenuCommand() {
   COMMANDLINE = GetToken(4);
   std::string parm = GetToken(5);
   if (rt::isBlank(appRef) || rt::isBlank(COMMANDLINE) || rt::isBlank(menuDisplay)) {
+    g_badUsage = true;
     rt::message("Command line paramters are: AppRef MenuDisplay CommandLine [Parm].  Found were: |   AppRef: " +
                     appRef + "|   MenuDisplay: " + menuDisplay + "|   CommandLine: " + COMMANDLINE +
                     "|   Parm: " + parm,
@@ -395,7 +407,7 @@ bool CMDLINECT::UserMenuCommand() {
   if (hasControl(appRef) || hasControl(entry) || hasControl(COMMANDLINE) || hasControl(parm) ||
       !rt::IniFile::writable("User Menus", "1", entry) ||
       !rt::IniFile::writable("User Applications", appRef, COMMANDLINE + " " + parm)) {
-    warn("AppRef, MenuDisplay, CommandLine and Parm must not hold control characters, and AppRef must not hold "
+    usageError("AppRef, MenuDisplay, CommandLine and Parm must not hold control characters, and AppRef must not hold "
          "'=' or begin with '[', ';' or '#'.",
          "Incorrect Command Line");
     return false;
@@ -432,14 +444,14 @@ bool CMDLINECT::IncludeCommand() {
   std::string file = GetToken(2);
   std::string include = GetToken(3);
   if (rt::isBlank(file) || rt::isBlank(include)) {
-    warn("Command line must include the file and the file to include as the second and third parameters.",
+    usageError("Command line must include the file and the file to include as the second and third parameters.",
          "VQ Install Error");
     return false;
   }
   // The name becomes a quoted string of template code: a quote or a line
   // break in it would end that string or that line.
   if (include.find('\'') != std::string::npos || hasControl(include)) {
-    warn("The include file name must not hold quotes or control characters.", "VQ Install Error");
+    usageError("The include file name must not hold quotes or control characters.", "VQ Install Error");
     return false;
   }
   return AppendIncludeLine(file, include);
@@ -501,11 +513,11 @@ bool CMDLINECT::AppendIncludeLine(const std::string& file, const std::string& in
 bool CMDLINECT::LibSrcCommand() {
   COMMANDLINE = GetToken(2);
   if (rt::isBlank(COMMANDLINE)) {
-    warn("File parameter missing from command line", "Set ABC Library Directory");
+    usageError("File parameter missing from command line", "Set ABC Library Directory");
     return false;
   }
   if (hasControl(COMMANDLINE)) {
-    warn("The folder must not hold control characters.", "Set ABC Library Directory");
+    usageError("The folder must not hold control characters.", "Set ABC Library Directory");
     return false;
   }
   rt::stop("PUTINI PATH: " + COMMANDLINE + " File: " + INIFILE);
@@ -533,14 +545,15 @@ int InstallMain(const std::vector<std::string>& words) {
   // a word would come back as other words (another file, another program).
   for (const std::string& w : words)
     if (w.find('"') != std::string::npos) {
-      warn("A parameter may not contain a double quote: " + w, "VQ Install Error");
+      usageError("A parameter may not contain a double quote: " + w, "VQ Install Error");
       return 1;
     }
   CMDLINECT& c = commandLine();
-  int status = 1;
-  if (!c.InitCommandLine(first, commandTail(words))) status = c.DispatchCommand() ? 0 : 1;
+  g_badUsage = false;
+  bool done = false;
+  if (!c.InitCommandLine(first, commandTail(words))) done = c.DispatchCommand();
   c.FreeTokens();
-  return status;
+  return done ? 0 : g_badUsage ? 1 : 2;
 }
 
 }  // namespace vq

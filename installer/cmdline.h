@@ -66,7 +66,9 @@ class CMDLINECT {
 std::string commandTail(const std::vector<std::string>& words);
 
 // The program: the version log window without parameters, else one command.
-// Returns the exit status: 0 done, 1 refused or not done.
+// Returns the exit status: 0 done, 1 bad usage (a parameter missing or not
+// allowed, no such command), 2 not done (a file, the IDE or its settings
+// could not be used).
 int InstallMain(const std::vector<std::string>& words);
 
 // The installer's one command-line object.

@@ -262,12 +262,12 @@ int startDesktopProgram(int& argc, char** argv, const std::string& program, cons
   DisplayChoice choice = chooseDisplay(args);
   if (!choice.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), choice.error.c_str());
-    return 2;
+    return 1;
   }
   for (const auto& a : args)
     if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "%s: unknown option %s (see %s --help)\n", program.c_str(), a.c_str(), program.c_str());
-      return 2;
+      return 1;
     }
   if (choice.kind != DisplayKind::Screen) {
     std::fprintf(stderr,

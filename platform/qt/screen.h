@@ -32,8 +32,8 @@ bool startScreen(int& argc, char** argv, const std::string& program, std::string
 // `usage` and --display chooses the display (see rt::chooseDisplay). Returns
 // -1 when the program goes on (on the screen, with `args` the remaining
 // arguments); otherwise the exit status to end with at once: 0 after --help,
-// 2 for a bad option, 1 (with a one-line message on stderr) when there is no
-// screen.
+// 1 (with a one-line message on stderr) for a bad option or when there is no
+// screen, as in the other programs.
 int startDesktopProgram(int& argc, char** argv, const std::string& program, const std::string& usage,
                         std::vector<std::string>* args = nullptr);
 

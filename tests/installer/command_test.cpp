@@ -51,7 +51,7 @@ class Vqcl : public ::testing::Test {
 
 TEST_F(Vqcl, WithoutTheIdeOnlyHelpAndAboutWork) {
   auto r = vqcl({"USERMENU", "App", "Menu", "app"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);  // not done: no IDE to work with
   EXPECT_EQ(r.err,
             "Entry Not Found\nThe VQ Command Line program looks for Clarion information in the WIN.INI file.  "
             "Required information was not found.\n");
@@ -113,7 +113,7 @@ TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
   fs::remove(cfg / "VQCL55.ini");
   spit(cfg / "WIN.INI", "[Clarion 5.5]\nroot=" + root + "/\n");
   auto r = vqcl({"LIBSRC", "/lib"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("Entry Not Found"), std::string::npos);
 }
 
@@ -199,18 +199,20 @@ TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
   fs::create_directories(work / "dir.tpl");
   const struct {
     std::vector<std::string> args;
+    int status;  // 2: the file could not be used; 1: bad usage
     std::string err;
   } failures[] = {
-      {{"INCLUDE", "none.tpl", "vq.tpw"}, "VQ Install Error\nThe include line could not be added to none.tpl: no such file\n"},
-      {{"INCLUDE", "dir.tpl", "vq.tpw"},
+      {{"INCLUDE", "none.tpl", "vq.tpw"}, 2,
+       "VQ Install Error\nThe include line could not be added to none.tpl: no such file\n"},
+      {{"INCLUDE", "dir.tpl", "vq.tpw"}, 2,
        "VQ Install Error\nThe include line could not be added to dir.tpl: it is a folder, not a file\n"},
-      {{"INCLUDE", "t.tpl"},
+      {{"INCLUDE", "t.tpl"}, 1,
        "VQ Install Error\nCommand line must include the file and the file to include as the second and third "
        "parameters.\n"},
   };
   for (const auto& f : failures) {
     auto r = vqcl(f.args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, f.status);
     EXPECT_EQ(r.err, f.err);
   }
   auto r = vqcl({"INCLUDE", "none.tpl", "vq.tpw"});
@@ -346,21 +348,22 @@ TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {
   configure();
   struct Case {
     std::vector<std::string> args;
+    int status;  // 2: the template could not be used; 1: bad usage
     std::string err;
   };
   spit(work / "a,b).tpl", "x");
   fs::create_directories(work / "dir.tpl");
   const std::vector<Case> cases = {
-      {{"REG"}, "VQ Install Error\nCommand line must include a template name as the second parameter.\n"},
-      {{"REG", "missing.tpl"}, "Register Error\nTemplate file does not exist.\n"},
-      {{"REG", "dir.tpl"}, "Register Error\nThe template is a folder, not a file: dir.tpl\n"},
-      {{"REG", "a,b).tpl"},
+      {{"REG"}, 1, "VQ Install Error\nCommand line must include a template name as the second parameter.\n"},
+      {{"REG", "missing.tpl"}, 2, "Register Error\nTemplate file does not exist.\n"},
+      {{"REG", "dir.tpl"}, 2, "Register Error\nThe template is a folder, not a file: dir.tpl\n"},
+      {{"REG", "a,b).tpl"}, 1,
        "Register Error\nThe template name must not hold brackets, parentheses, commas, quotes or control "
        "characters.\n"},
   };
   for (const Case& c : cases) {
     auto r = vqcl(c.args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
   }
   EXPECT_FALSE(fs::exists(ideIni));

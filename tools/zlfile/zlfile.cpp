@@ -87,7 +87,7 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
       return 7;
     default:
       err << shown << "cannot read the file (error " << code << ": " << rt::errorText() << ")\n";
-      return 4;
+      return 2;
   }
 }
 
@@ -183,7 +183,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::ifstream in(ownerFile, std::ios::binary);
     if (!in) {
       err << "zlfile: " << ownerFile << ": cannot read the owner file\n";
-      return 1;
+      return 2;
     }
     std::getline(in, owner);
     if (!owner.empty() && owner.back() == '\r') owner.pop_back();

@@ -99,6 +99,9 @@ TEST_F(ZlfileTest, ClearMessagesForFilesItCannotRead) {
   r = run({"info", path("dict.ldf"), "--owner-file", path("wrong.txt")});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err.find("Wrong999"), std::string::npos);
+  r = run({"info", path("dict.ldf"), "--owner-file", path("absent.txt")});
+  EXPECT_EQ(r.status, 2);  // a file that cannot be read, as for the data file itself
+  EXPECT_NE(r.err.find("cannot read the owner file"), std::string::npos);
   r = run({"info", path("dict.ldf"), "--owner-file", path("right.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("attributes\tOWNER ENCRYPT\n"), std::string::npos);

@@ -1,0 +1,58 @@
+// The five programs end with one set of exit statuses: bad usage is 1 in
+// each of them (the desktop programs said 2 before), a file that cannot be
+// read or used is 2, a file of another kind 3.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/command.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+TEST(ExitStatus, TheFiveProgramsShareOneConvention) {
+  zltest::ScratchFolder scratch("exit-status");
+  ASSERT_TRUE(scratch.ok());
+  std::ofstream(scratch / "notes.txt") << "not a data file\n";
+  // No screen, and a configuration (vqcl's IDE settings) of the test's own.
+  const std::string env = "cd '" + scratch.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u " +
+                          "QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR='" + scratch.file("config") + "' ";
+  const std::string zlsm = std::string(ZLSM_BIN) + " --data data";
+  const struct {
+    std::string command;
+    int status;
+  } cases[] = {
+      // bad usage
+      {zlsm + " --bogus", 1},
+      {zlsm + " copy --into x a b", 1},
+      {std::string(ZLTA_BIN) + " --bogus", 1},
+      {std::string(ZLEV_BIN) + " --bogus", 1},
+      {std::string(ZLTA_BIN) + " --display=paper", 1},
+      {std::string(ZLEV_BIN) + " --display=paper", 1},
+      {std::string(VQCL_BIN) + " REGISTER", 1},
+      {std::string(VQCL_BIN) + " INCLUDE 'a\"b' c", 1},
+      {std::string(ZLFILE_BIN) + " list notes.txt", 1},
+      // no screen for a program that needs one
+      {std::string(ZLTA_BIN), 1},
+      {std::string(ZLEV_BIN), 1},
+      // a file that is not there, or a command that could not be carried out
+      {zlsm + " copy missing.tlf new.tlf", 2},
+      {std::string(ZLFILE_BIN) + " info missing.tps", 2},
+      {std::string(VQCL_BIN) + " USERMENU App Menu app", 2},  // no IDE configured
+      // a file of another kind
+      {zlsm + " copy notes.txt new.tlf", 3},
+      {std::string(ZLFILE_BIN) + " info notes.txt", 3},
+      // help
+      {zlsm + " --help", 0},
+      {std::string(ZLTA_BIN) + " --help", 0},
+      {std::string(ZLEV_BIN) + " --help", 0},
+      {std::string(VQCL_BIN) + " CMD", 0},
+  };
+  for (const auto& c : cases) {
+    const zltest::CommandResult r = zltest::runCommand(env + c.command + " 2>&1");
+    EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+  }
+}
+
+}  // namespace
