@@ -341,6 +341,7 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
   int feq = f.isValid() ? f.toInt() : 0;
   const ControlShot* c = feq ? shot_.control(feq) : nullptr;
   if (int code = keyCode(k); code && keyPressed(feq, code)) return true;
+  if (int code = keyCode(k); code && keyedButton(code)) return true;
   if (hotKey(k, true)) return true;
   if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
       k->key() >= Qt::Key_0 && k->key() <= Qt::Key_Z) {
@@ -428,6 +429,18 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     // Esc closes the window the way its close box does: the program decides.
     commitEdits();
     act([](Window& w) { user::close(w); });
+    return true;
+  }
+  return false;
+}
+
+// A button declared with a key (a toolbar's "SH+F2 Files") is pressed by it.
+bool GuiWindow::keyedButton(int code) {
+  for (const auto& c : shot_.controls) {
+    if (c.type != ctl::Button || number(c.prop(prop::Key)) != code) continue;
+    auto* b = qobject_cast<QAbstractButton*>(widget(c.feq));
+    if (!b || !b->isEnabled() || !b->isVisibleTo(top_)) continue;
+    b->click();
     return true;
   }
   return false;

@@ -422,4 +422,33 @@ TEST(Input, TabLeavesAList) {
   EXPECT_TRUE(d.finished());
 }
 
+// A button declared with a key is pressed by that key, wherever the keyboard
+// is in its window.
+TEST(Input, AButtonsKeyPressesIt) {
+  TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  std::vector<int> pressed;
+  d.start([&] {
+    Window w(rt::win::Window, "Tools");
+    w.add(DELETE, ctl::Button, "SH+F2 Files");
+    w.setProp(DELETE, prop::Key, rt::key::Shift | (rt::key::F1 + 1));
+    w.add(NAME, ctl::Entry, "@s20");
+    w.add(OK, ctl::Button, "OK");
+    w.open();
+    while (w.accept()) {
+      if (rt::event() == ev::Accepted && rt::field() != NAME) pressed.push_back(rt::field());
+      if (rt::event() == ev::Accepted && rt::field() == OK) w.post(ev::CloseWindow);
+    }
+  });
+  auto w = d.window("Tools");
+  EXPECT_EQ(p.focus(w), NAME);
+  p.key(Qt::Key_F2);  // without Shift: not its key
+  p.key(Qt::Key_F2, Qt::ShiftModifier);
+  EXPECT_EQ(pressed, std::vector<int>{DELETE});
+  EXPECT_EQ(p.focus(w), NAME);
+  p.keyOn(w, OK, Qt::Key_Space);
+  EXPECT_TRUE(d.finished());
+}
+
 }  // namespace
