@@ -175,13 +175,13 @@ int FrameManager::Init() {
   p.pictures.SETENTRYFLAGS(2);
   p.pictures.SETDISPLAYFLAGS(42);
   p.pictures.SETSOURCECURR("$");
-  p.translator.Init(p.engine, p.pictures, 7);
+  p.translator.Init(p.engine, p.pictures, kTranslatorFlags);
   InstallTranslatedHooks(p.engine);
   p.chooser.INIT(p.engine, p.pictures);
   p.chooser.RUN();
   p.errors.Kill();
   p.errors.Init(p.engine, 1);
-  p.environment.INIT(p.engine, 4607, p.pictures);
+  p.environment.INIT(p.engine, kEnvironmentFlags, p.pictures);
   p.environment.SETENV();
 
   G().WORKDIR = rt::currentPath();

@@ -2,6 +2,7 @@
 // (see program.h).
 #include "envbuild/program.h"
 
+#include "editor/common/programs.h"
 #include "editor/common/vq_msgs.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
@@ -41,7 +42,7 @@ void StartTranslation() {
   Program& p = P();
   if (p.translating) EndTranslation();
   p.pictures.INIT(G().LOCALE, 0, 0);
-  p.translator.Init(p.engine, p.pictures, 7);
+  p.translator.Init(p.engine, p.pictures, zlta::kTranslatorFlags);
   // The built-in file the translator loaded is replaced by the interface
   // file, which also collects the program's untranslated texts.
   const std::string file = InterfaceFile();
@@ -52,7 +53,7 @@ void StartTranslation() {
   zlta::InstallTranslatedHooks(p.engine);
   p.errors.Kill();
   p.errors.Init(p.engine, 1);
-  p.environment.INIT(p.engine, 4607, p.pictures);
+  p.environment.INIT(p.engine, zlta::kEnvironmentFlags, p.pictures);
   p.environment.SETENV();
   p.translating = true;
 }

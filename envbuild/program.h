@@ -20,12 +20,16 @@
 #include "platform/classlib/levels.h"
 #include "platform/classlib/procedure.h"
 #include "platform/classlib/windowmanager.h"
+#include "platform/ui/props.h"
 
 namespace rt {
 class Window;
 }
 
 namespace zlev {
+
+// The key that puts back a field's last saved value in the program's forms.
+inline constexpr int kHistoryKey = rt::key::Ctrl | 'H';
 
 struct Program {
   zl::VQTYPPICERRORCLASS errors;
