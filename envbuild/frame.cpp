@@ -49,13 +49,13 @@ void EnvironmentFilesThread() {
   ctx.systemLanguage = [] { return rt::getIni("Intl", "sLanguage", "None", "WIN.INI"); };
   // Auto collation takes the sequence the program's environment object
   // builds for the running system.
-  ctx.currentSequence = [] { return P().environment.GETCOLSEQ(); };
+  ctx.currentSequence = [] { return program().environment.GETCOLSEQ(); };
   EnvB(store, EnvFormProcedure(std::move(ctx)));
 }
 
 std::string dictionaryStatus() {
   if (!G().SETUPLOADED) return "Dictionary: None";
-  return "Dictionary: " + rt::clip(zlta::FileNamePart(G().DICTFILE));
+  return "Dictionary: " + rt::clip(zledit::FileNamePart(G().DICTFILE));
 }
 
 // The frame on the class library's procedure pattern. It keeps no place in
@@ -95,13 +95,13 @@ class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
   int TakeAccepted() override {
     switch (rt::field()) {
       case FrameFEQ::ENVIRONMENTFILES:
-        rt::start(EnvironmentFilesThread, zlta::kThreadStack);
+        rt::start(EnvironmentFilesThread, zledit::kThreadStack);
         break;
       case FrameFEQ::PREFERENCES:
         if (G().RESTART)
           Win->post(rt::ev::CloseWindow);
         else
-          rt::start(UT_Setup, zlta::kThreadStack);
+          rt::start(UT_Setup, zledit::kThreadStack);
         break;
       case FrameFEQ::ENVIRONMENTFILESNLSFILES:
         CreateNLSFile();
@@ -110,7 +110,7 @@ class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
         OpenDictionary();
         break;
       case FrameFEQ::DICTIONARYEDITDICTIONARY:
-        if (G().SETUPLOADED) rt::start(BrowseDictionary, zlta::kThreadStack);
+        if (G().SETUPLOADED) rt::start(BrowseDictionary, zledit::kThreadStack);
         break;
       case FrameFEQ::HELPABOUT:
         rt::help("ZLEV.HLP", "~ABOUT");

@@ -41,7 +41,7 @@ struct Program {
   zl::ZLCHRCT chars;
   bool translating = false;  // the frame's translation machinery is set up
 };
-Program& P();
+Program& program();
 
 // A text set at run time, through the program's engine.
 std::string Translate(const std::string& text);

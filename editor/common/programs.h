@@ -8,7 +8,7 @@
 #include "library/environment_setter.h"
 #include "library/string_engine.h"
 
-namespace zlta {
+namespace zledit {
 
 // The stack of a procedure thread started from a frame.
 inline constexpr int kThreadStack = 25000;
@@ -26,4 +26,4 @@ inline constexpr std::uint32_t kEnvironmentFlags = zl::envflag::CharSet | zl::en
                                                    zl::envflag::Case | zl::envflag::WindowsCase |
                                                    zl::envflag::Buttons | zl::envflag::Errors;
 
-}  // namespace zlta
+}  // namespace zledit
