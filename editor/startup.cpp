@@ -393,8 +393,9 @@ void FrameManager::createDictionary() {
   std::string name = G().DICTFILE;
   const std::string masks = translate("Dictionary files") + "|*.ldf|" + translate("TopSpeed files") + "|*.tps|" +
                             translate("All files") + "|*.*";
+  // The dialog asks nothing about a file that exists: the question below does.
   if (!rt::fileDialog(std::string("Dictionary Files"), name, masks,
-                      rt::filedlg::Save | rt::filedlg::KeepDir | rt::filedlg::LongName))
+                      rt::filedlg::Save | rt::filedlg::NoError | rt::filedlg::KeepDir | rt::filedlg::LongName))
     return;
   name = rt::clip(name);
   // Replacing an existing dictionary empties it: ask first.

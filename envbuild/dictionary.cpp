@@ -164,7 +164,10 @@ bool CreateOrOpenDictFile(int kind, std::string& fileName, int dialogFlags, bool
     const std::string folder = zledit::DirectoryPart(name);
     if (!folder.empty()) rt::setPath(folder);
     for (;;) {
-      if (!rt::fileDialog(title, rt::AnyRef(name), masks, flags | (create ? rt::filedlg::Save : 0))) break;
+      // Creating, the dialog asks nothing about a file that exists: the question below does.
+      if (!rt::fileDialog(title, rt::AnyRef(name), masks,
+                          flags | (create ? rt::filedlg::Save | rt::filedlg::NoError : 0)))
+        break;
       DictFile().close();
       const std::string chosen = rt::clip(name);
       auto failed = [&](const std::string& why) {

@@ -257,6 +257,9 @@ class ListKind : public ControlKind {
   void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
     auto* v = static_cast<QTableView*>(w);
     const int feq = c.feq;
+    // Tab leaves the list for the next control, as everywhere else; the
+    // arrows move among its cells.
+    v->setTabKeyNavigation(false);
     QObject::connect(v, &QTableView::clicked, [&win, feq](const QModelIndex& i) {
       win.commitEdits(feq);
       int row = i.row() + 1, column = i.column() + 1;
