@@ -32,7 +32,8 @@ void post(Gui* gui, F&& f) {
 }
 }  // namespace
 
-ScreenDisplay::ScreenDisplay(Gui* gui, bool ownLoop) : gui_(gui), ownLoop_(ownLoop) {
+// Only the test driver's screen (no loop of its own) keeps the records its tests read.
+ScreenDisplay::ScreenDisplay(Gui* gui, bool ownLoop) : HeadlessDisplay(!ownLoop), gui_(gui), ownLoop_(ownLoop) {
   haltWaits_ = ownLoop;
   setInteractive(true);
   inputThread_ = std::thread([this] { inputLoop(); });

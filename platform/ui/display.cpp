@@ -85,7 +85,7 @@ long Display::textWidth(const std::string& text, const std::string& fontName, in
 DialogReply HeadlessDisplay::show(const DialogRequest& request) {
   auto& s = detail::scheduler();
   std::unique_lock lk(s.m);
-  shown_.push_back(request);
+  if (keepsRecords_) shown_.push_back(request);
   auto& script = scripts_[request.kind];
   if (!script.empty()) {
     DialogReply r = script.front();
@@ -165,11 +165,13 @@ bool HeadlessDisplay::answerBox(int id, const DialogReply& reply) {
 }
 
 void HeadlessDisplay::beep(int sound) {
+  if (!keepsRecords_) return;
   std::lock_guard lk(detail::scheduler().m);
   beeps_.push_back(sound);
 }
 
 void HeadlessDisplay::help(const std::string& file, const std::string& keyword) {
+  if (!keepsRecords_) return;
   std::lock_guard lk(detail::scheduler().m);
   help_ = {file, keyword};
 }

@@ -66,11 +66,13 @@ void setDisplay(std::shared_ptr<Display> d);
 
 class HeadlessDisplay : public Display {
  public:
+  HeadlessDisplay() = default;
   DialogReply show(const DialogRequest& request) override;
 
   // The reply the next box or dialog of this kind gets without waiting.
   void script(DialogRequest::Kind kind, DialogReply reply);
-  // Every box and dialog shown so far, oldest first.
+  // Every box and dialog shown so far, oldest first (none when the display
+  // keeps no records).
   std::vector<DialogRequest> shown() const;
   // Boxes held open for a driver to answer, oldest first.
   std::vector<DialogRequest> waiting() const;
@@ -86,6 +88,10 @@ class HeadlessDisplay : public Display {
   std::pair<std::string, std::string> lastHelp() const;
 
  protected:
+  // `keepsRecords`: whether shown(), beeps() and lastHelp() remember what
+  // they report. Only tests read them; a desktop session keeps none, or a
+  // long one would pile them up without end.
+  explicit HeadlessDisplay(bool keepsRecords) : keepsRecords_(keepsRecords) {}
   // A box has come to wait for its answer (`id` names it) and has stopped
   // waiting (answered, or its thread ended). Both with the scheduler's lock held.
   virtual void presented(int /*id*/, const DialogRequest&) {}
@@ -102,6 +108,7 @@ class HeadlessDisplay : public Display {
     bool answered = false;
     DialogReply reply;
   };
+  const bool keepsRecords_ = true;
   std::map<int, std::deque<DialogReply>> scripts_;
   std::vector<DialogRequest> shown_;
   std::deque<Pending> pending_;
