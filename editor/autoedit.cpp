@@ -20,7 +20,7 @@ namespace A = AutoEditFEQ;
 
 class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  AutoEditManager() : ProcedureWindow(Managers(), kProcedure) {}
+  AutoEditManager() : ProcedureWindow(zledit::Managers(), kProcedure) {}
 
  protected:
   int Setup() override {
@@ -38,7 +38,7 @@ class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->bind(A::RECORDSINQUEUE, rt::AnyRef(count_));
     Win->open();
     Opened = true;
-    INIMgr = Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
+    INIMgr = zledit::Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
     WindowKey = kProcedure;
     if (INIMgr) INIMgr->Fetch(WindowKey, *Win);
     walk_.start();

@@ -110,7 +110,7 @@ namespace {
 
 class UpdateDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  UpdateDictFileManager() : ProcedureWindow(Managers(), "UpdateDictFile") {}
+  UpdateDictFileManager() : ProcedureWindow(zledit::Managers(), "UpdateDictFile") {}
 
  protected:
   int Setup() override {
@@ -135,7 +135,7 @@ class UpdateDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER>
     Win->bind(FEQ::DCT_REPHOTKEY, cl::textUse(f, "REPHOTKEY"));
     Win->bind(FEQ::DCT_ADDED, cl::numberUse(f, "ADDED"));
     FirstField = FEQ::DCT_LANGUAGE;
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = "UpdateDictFile";
     Win->open();
     return cl::Level::Benign;
@@ -180,7 +180,7 @@ std::string filterExpression(const std::string& addedPicture) {
 
 class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  EditDictFileManager() : ProcedureWindow(Managers(), "EditDictFile"), view_(dct()) {}
+  EditDictFileManager() : ProcedureWindow(zledit::Managers(), "EditDictFile"), view_(dct()) {}
 
  protected:
   int Setup() override {
@@ -217,13 +217,13 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
       lastResponse_ = cl::globalResponse();
     };
     AddItem(FEQ::CLOSE, cl::RequestCancelled);
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = "EditDictFile";
     resizer_.Init(*Win, cl::Resize::Scale, cl::Resize::Scale, true);
     AddItem(resizer_);
     Win->open();
     Win->setTitle(Win->title() + " " + translate("Language Code:") + " " + language_);
-    if (Managers().translator) browse_.Popup.SetTranslator(*Managers().translator);
+    if (zledit::Managers().translator) browse_.Popup.SetTranslator(*zledit::Managers().translator);
     columns_.Init(browse_, kIniFile, "EditDictFile", "?Browse:1");
     columns_.AddSortColumn(1, 1);
     columns_.Restore();
@@ -303,7 +303,7 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
       return;
     }
     std::string text(kFilterWidth, ' ');
-    UT_FilterWindow(text, kFilterWidth);
+    zledit::UT_FilterWindow(text, kFilterWidth);
     if (rt::clip(text).empty()) return;
     filter_ = rt::clip(text);
     showButton(true);

@@ -43,7 +43,7 @@ std::string listField(const LangFileEntry& e, int field) {
 
 class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  EditLangFileManager() : ProcedureWindow(Managers(), kProcedure) {}
+  EditLangFileManager() : ProcedureWindow(zledit::Managers(), kProcedure) {}
 
  protected:
   int Setup() override {
@@ -71,7 +71,7 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->alert(rt::key::Enter, FEQ::EDITINPLACESTRING);
     resizer_.Init(*Win, cl::Resize::Scale, cl::Resize::Scale, true);
     AddItem(resizer_);
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = kProcedure;
     return cl::Level::Benign;
   }
@@ -194,7 +194,7 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   void takeFilterButton() {
     if (Win->prop(FEQ::FILTERBTN, rt::prop::Text) != translate("&Filter On")) {
       std::string text(kFilterWidth, ' ');
-      UT_FilterWindow(text, kFilterWidth);
+      zledit::UT_FilterWindow(text, kFilterWidth);
       if (rt::clip(text).empty()) return;
       showFilterButton(true);
       if (browse_.filterOn(text)) {

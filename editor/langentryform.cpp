@@ -28,7 +28,7 @@ namespace E = EntryFormFEQ;
 
 class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  explicit ChangeLangEntryManager(std::size_t row) : ProcedureWindow(Managers(), kProcedure), form_(row) {}
+  explicit ChangeLangEntryManager(std::size_t row) : ProcedureWindow(zledit::Managers(), kProcedure), form_(row) {}
 
  protected:
 
@@ -45,7 +45,7 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
     Win->bind(E::REPHOTKEY, rt::AnyRef(b.REPHOTKEY));
     Win->open();
     Opened = true;
-    INIMgr = Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
+    INIMgr = zledit::Managers().ini;  // the window's place: fetched here, saved by the inherited Kill
     WindowKey = kProcedure;
     if (BoundLayout() == StringLayout) {
       Win->disable(E::LUHOTKEY);

@@ -306,7 +306,7 @@ void SelectLangFile() {
   G().TYPFILE = "*." + G().LFEXT;
   G().TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G().TYPFILE));
   if (rt::exists(G().TYPFILE)) {
-    const std::string dir = DirectoryPart(G().TYPFILE);
+    const std::string dir = zledit::DirectoryPart(G().TYPFILE);
     if (!dir.empty()) rt::setPath(dir);
   }
   G().TYPFILE = "*." + G().LFEXT;

@@ -53,7 +53,7 @@ namespace S = zlta020::FEQ;
 
 class SetupManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  SetupManager() : ProcedureWindow(Managers(), "UT:Setup") {}
+  SetupManager() : ProcedureWindow(zledit::Managers(), "UT:Setup") {}
 
  protected:
   int Setup() override {
@@ -93,7 +93,7 @@ class SetupManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     for (auto& r : rows) r[0] = translate(r[0]);
     Win->setSource(S::LIST, std::make_shared<rt::VectorListSource>(rows));
     AddItem(S::CANCELBUTTON, cl::RequestCancelled);
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = "UT:Setup";
     Win->open();
     Win->hide(S::SHEET);
@@ -227,7 +227,7 @@ namespace L = zlta012::FEQ;
 
 class SetLanguageCodeManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  SetLanguageCodeManager() : ProcedureWindow(Managers(), "SetLanguageCode") {}
+  SetLanguageCodeManager() : ProcedureWindow(zledit::Managers(), "SetLanguageCode") {}
 
  protected:
   int Setup() override {
@@ -238,7 +238,7 @@ class SetLanguageCodeManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
     code_ = G().SLANGUAGE;
     Win->bind(L::G_SLANGUAGE, rt::AnyRef(code_));
     FirstField = L::G_SLANGUAGE;
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = "SetLanguageCode";
     Win->open();
     return cl::Level::Benign;
@@ -284,7 +284,7 @@ namespace A = zlta008::FEQ;
 
 class AboutManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  AboutManager() : ProcedureWindow(Managers(), "About") {}
+  AboutManager() : ProcedureWindow(zledit::Managers(), "About") {}
 
  protected:
   int Setup() override {
@@ -293,7 +293,7 @@ class AboutManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win = window_.get();
     Win->setProp(A::TITLE, rt::prop::Text, kProgramTitle);
     for (int key : {rt::key::Enter, rt::key::Esc, rt::key::Space, rt::key::MouseLeft}) Win->alert(key);
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = "About";
     Win->open();
     return cl::Level::Benign;

@@ -69,7 +69,7 @@ void run(const std::function<void()>& proc) {
 
 // Runs a procedure on a thread of its own.
 void runThread(const std::function<void()>& proc) {
-  if (proc) rt::start(proc, kThreadStack);
+  if (proc) rt::start(proc, zledit::kThreadStack);
 }
 
 std::string boundLangFile() { return rt::clip(G().TYPFILE).empty() ? G().STRFILE : G().TYPFILE; }
@@ -101,7 +101,7 @@ void ApplyEnablingRules(rt::Window& w) {
     w.disable(F::SELECTLANGFILEBTN, F::SELECTLANGFILEBTN);
     w.enable(F::PRINTLANGFILE, F::PRINTLANGFILE);
     w.enable(F::PRINTLANGFILEBTN, F::PRINTLANGFILEBTN);
-    setZone(w, 2, rt::upper(FileNamePart(boundLangFile())));
+    setZone(w, 2, rt::upper(zledit::FileNamePart(boundLangFile())));
   } else {
     for (int feq : {F::SAVELANGFILE, F::ABANDONLANGFILE, F::EDITLANGFILE, F::GETSTRINGS, F::PRINTLANGFILE,
                     F::SAVELANGFILEBTN, F::EDITLANGFILEBTN, F::PRINTLANGFILEBTN})
@@ -117,7 +117,7 @@ void ApplyEnablingRules(rt::Window& w) {
       setState(w, feq, G().EDITDICTOPEN == 0);
     w.enable(F::PRINTDICTFILE, F::PRINTDICTFILE);
     w.enable(F::PRINTDICTFILEBTN, F::PRINTDICTFILEBTN);
-    setZone(w, 3, rt::upper(FileNamePartRef(G().DICTFILE.c_str(), G().DICTFILE.size() + 1)));
+    setZone(w, 3, rt::upper(zledit::FileNamePartRef(G().DICTFILE.c_str(), G().DICTFILE.size() + 1)));
   } else {
     for (int feq : {F::EDITDICT, F::PRINTDICTFILE, F::EDITDICTFILEBTN, F::PRINTDICTFILEBTN}) w.disable(feq, feq);
     for (int feq : {F::ASSIGNDICT, F::NEWDICT, F::SELECTDICTFILEBTN, F::NEWDICTFILEBTN}) w.enable(feq, feq);
@@ -156,7 +156,7 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
 };
 
 void FrameManager::settleWorkDir() {
-  G().WORKDIR = FindWorkFolder(rt::currentPath(), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir()}, [] {
+  G().WORKDIR = zledit::FindWorkFolder(rt::currentPath(), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir()}, [] {
     rt::message(
         "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
         "before using it.",
@@ -175,13 +175,13 @@ int FrameManager::Init() {
   p.pictures.SETENTRYFLAGS(2);
   p.pictures.SETDISPLAYFLAGS(42);
   p.pictures.SETSOURCECURR("$");
-  p.translator.Init(p.engine, p.pictures, 7);
-  InstallTranslatedHooks(p.engine);
+  p.translator.Init(p.engine, p.pictures, zledit::kTranslatorFlags);
+  zledit::InstallTranslatedHooks(p.engine);
   p.chooser.INIT(p.engine, p.pictures);
   p.chooser.RUN();
   p.errors.Kill();
   p.errors.Init(p.engine, 1);
-  p.environment.INIT(p.engine, 4607, p.pictures);
+  p.environment.INIT(p.engine, zledit::kEnvironmentFlags, p.pictures);
   p.environment.SETENV();
 
   G().WORKDIR = rt::currentPath();
@@ -393,8 +393,9 @@ void FrameManager::createDictionary() {
   std::string name = G().DICTFILE;
   const std::string masks = translate("Dictionary files") + "|*.ldf|" + translate("TopSpeed files") + "|*.tps|" +
                             translate("All files") + "|*.*";
+  // The dialog asks nothing about a file that exists: the question below does.
   if (!rt::fileDialog(std::string("Dictionary Files"), name, masks,
-                      rt::filedlg::Save | rt::filedlg::KeepDir | rt::filedlg::LongName))
+                      rt::filedlg::Save | rt::filedlg::NoError | rt::filedlg::KeepDir | rt::filedlg::LongName))
     return;
   name = rt::clip(name);
   // Replacing an existing dictionary empties it: ask first.

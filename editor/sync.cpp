@@ -119,7 +119,7 @@ namespace FEQ = zlta013::FEQ;
 
 class SyncDifferencesManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  explicit SyncDifferencesManager(SyncLists& lists) : ProcedureWindow(Managers(), "SyncDifferences"), lists_(lists) {}
+  explicit SyncDifferencesManager(SyncLists& lists) : ProcedureWindow(zledit::Managers(), "SyncDifferences"), lists_(lists) {}
 
  protected:
   int Setup() override {
@@ -130,7 +130,7 @@ class SyncDifferencesManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
     Win->setSource(FEQ::LIST1, source(lists_.toDictionary));
     Win->setSource(FEQ::LIST2, source(lists_.toTranslationFile));
     AddItem(FEQ::CANCELBUTTON, cl::RequestCancelled);
-    INIMgr = Managers().ini;
+    INIMgr = zledit::Managers().ini;
     WindowKey = "SyncDifferences";
     Win->open();
     ColorSyncLists(lists_);

@@ -80,7 +80,7 @@ void LoadSettings() {
   G().LASTTYPE = static_cast<std::uint8_t>(fetchNumber("Setup", "LastType", G().LASTTYPE));
   G().LFEXT = cut(fetch("Setup", "LFExt", "tps"), 3);
   G().USERLANGUAGE = cut(fetch("Setup", "UserLanguage", "enu"), 3);
-  G().VQTALF = cut(fetch("Setup", "VQZLTALF", JoinPath(G().WORKDIR, "en_ZLTA.ltf")), 255);
+  G().VQTALF = cut(fetch("Setup", "VQZLTALF", zledit::JoinPath(G().WORKDIR, "en_ZLTA.ltf")), 255);
 
   G().RepFont.Flag = static_cast<std::uint8_t>(fetchNumber("Font", "RepFont.Flag", G().RepFont.Flag));
   G().RepFont.typeface = cut(fetch("Font", "RepFont.typeface", G().RepFont.typeface), 120);
@@ -108,7 +108,7 @@ void SaveSettings() {
   static const Derived kDerived[] = {{"enu", "en", 1033}, {"fra", "fr", 1036}, {"eng", "en", 2057}, {"deu", "de", 1031}};
   for (const Derived& d : kDerived) {
     if (G().USERLANGUAGE != d.language) continue;
-    G().VQTALF = cut(JoinPath(G().WORKDIR, std::string(d.prefix) + "_ZLTA.LTF"), 255);
+    G().VQTALF = cut(zledit::JoinPath(G().WORKDIR, std::string(d.prefix) + "_ZLTA.LTF"), 255);
     G().LOCALE = d.locale;
   }
   ini.Update("Setup", "Locale", std::to_string(G().LOCALE));
@@ -144,7 +144,7 @@ int RunZlta() {
   p.fuzzy.SetOption(cl::FuzzyClass::WordOnly, 0);
   p.ini.Init(kIniFile);
   InitDictionaryManagers();
-  Managers() = cl::ProgramManagers{&p.errors, &p.ini, &p.translator};
+  zledit::Managers() = cl::ProgramManagers{&p.errors, &p.ini, &p.translator};
 
   g_dragWasOn = desktop().dragFullWindows() == 1;
   if (g_dragWasOn) desktop().setDragFullWindows(0);
@@ -165,9 +165,9 @@ void ShutDown() {
   p.fuzzy.Kill();
   KillDictionaryManagers();
   p.translator.Kill();  // releases the typed engine: exports its misses, puts the runtime's hooks back
-  SetHookEngine(nullptr);
+  zledit::SetHookEngine(nullptr);
   p.dictionary.close();
-  Managers() = cl::ProgramManagers{};
+  zledit::Managers() = cl::ProgramManagers{};
   p.errors.Kill();
 }
 

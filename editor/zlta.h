@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/common/programs.h"
 #include "library/adapters.h"
 #include "library/environment_setter.h"
 #include "library/language_chooser.h"
@@ -22,7 +23,6 @@ namespace zlta {
 constexpr const char* kIniFile = "zlta.INI";
 constexpr const char* kWinIniSection = "VQ Lintara V5";
 constexpr const char* kWinIniKey = "ZLTA5";
-constexpr int kThreadStack = 25000;
 
 // The font for replacement texts, chosen on the setup window.
 struct RepFontGroup {

@@ -100,7 +100,7 @@ std::string DictionaryLookup::operator()(std::string_view text) {
   rt::File& f = DictFile();
   std::string lookup(rt::clip(text));
   char hotKey = ' ';
-  P().engine.GETHOTKEY(lookup, hotKey);
+  program().engine.GETHOTKEY(lookup, hotKey);
   auto fetch = [&](const std::string& language) -> bool {
     f.clear();
     f.setText("LANGUAGE", language);
@@ -112,7 +112,7 @@ std::string DictionaryLookup::operator()(std::string_view text) {
   if (!fetch(code_) && !fetch(code_.substr(0, 2) + "_")) return {};
   std::string replacement = f.text("REPLACEMENT");  // the whole field: the marker needs its room
   const std::string repHotKey = rt::clip(f.text("REPHOTKEY"));
-  if (!repHotKey.empty() && hotKey != ' ' && hotKey != '\0') P().engine.ADDHOTKEY(replacement, repHotKey[0]);
+  if (!repHotKey.empty() && hotKey != ' ' && hotKey != '\0') program().engine.ADDHOTKEY(replacement, repHotKey[0]);
   return rt::clip(replacement);
 }
 
@@ -161,14 +161,17 @@ bool CreateOrOpenDictFile(int kind, std::string& fileName, int dialogFlags, bool
     DictFile().close();
     std::string name = rt::clip(fileName);
     if (name.empty()) name = "*.ldf";
-    const std::string folder = zlta::DirectoryPart(name);
+    const std::string folder = zledit::DirectoryPart(name);
     if (!folder.empty()) rt::setPath(folder);
     for (;;) {
-      if (!rt::fileDialog(title, rt::AnyRef(name), masks, flags | (create ? rt::filedlg::Save : 0))) break;
+      // Creating, the dialog asks nothing about a file that exists: the question below does.
+      if (!rt::fileDialog(title, rt::AnyRef(name), masks,
+                          flags | (create ? rt::filedlg::Save | rt::filedlg::NoError : 0)))
+        break;
       DictFile().close();
       const std::string chosen = rt::clip(name);
       auto failed = [&](const std::string& why) {
-        const std::string text = P().engine.MERGE("Error: %1", why + "|" + chosen);
+        const std::string text = program().engine.MERGE("Error: %1", why + "|" + chosen);
         return rt::message(text, std::string("File Error"), std::string(rt::icon::Exclamation),
                            rt::button::Retry + rt::button::Cancel, rt::button::Retry) == rt::button::Retry;
       };
@@ -212,7 +215,7 @@ struct DictManagers {
   cl::FileManager access;
   cl::RelationManager relate;
   DictManagers() {
-    access.Init(DictFile(), &P().errors);
+    access.Init(DictFile(), &program().errors);
     access.Create = true;
     access.LockRecover = 10;
     access.AddKey(DictFile().key("LOOKUPKEY"), "DCT:LOOKUPKEY");
@@ -240,7 +243,7 @@ class UpdateDictFileWindow : public ZlevWindow<cl::WindowManager> {
     InsertMessage = "Adding a DictFile Record";
     ChangeMessage = "Changing a DictFile Record";
     ViewMessage = "View Record";
-    HistoryKey = rt::key::Ctrl | 'H';
+    HistoryKey = kHistoryKey;
     AddHistoryField(DCT_LANGUAGE, "DCT:LANGUAGE");
     AddHistoryField(DCT_LOOKUP, "DCT:LOOKUP");
     AddHistoryField(DCT_LUHOTKEY, "DCT:LUHOTKEY");
@@ -321,7 +324,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
     window_ = rt::createWindow(zlevres::kDictBrowseModule, zlevres::kDictBrowseWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
-    browse_.SETZLTYPPICCLASS(P().engine);
+    browse_.SETZLTYPPICCLASS(program().engine);
     browse_.Init(BROWSE_1, view_, *Win, this);
     browse_.FileLoaded = true;
     browse_.SortSheet = CURRENTTAB;
@@ -377,7 +380,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
     if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
     if (field == FILTERBTN) {
       if (!on_) {
-        zlta::UT_FilterWindow(filter_, 20);
+        zledit::UT_FilterWindow(filter_, 20);
         if (!rt::isBlank(filter_)) filterOn();
       } else {
         filterOff();

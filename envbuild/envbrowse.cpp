@@ -51,7 +51,7 @@ class EnvBrowseWindow : public ZlevWindow<cl::WindowManager> {
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     rt::File& env = store_.envFile();
-    browse_.SETZLTYPPICCLASS(P().engine);
+    browse_.SETZLTYPPICCLASS(program().engine);
     browse_.Init(B::LIST, view_, *Win, this);
     // All records are read at each reload, so that any column can sort them.
     browse_.FileLoaded = true;

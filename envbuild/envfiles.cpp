@@ -191,7 +191,7 @@ EnvRecord newEnvRecord() {
   return r;
 }
 
-std::string joinPath(std::string_view folder, std::string_view name) { return zlta::JoinPath(folder, name); }
+std::string joinPath(std::string_view folder, std::string_view name) { return zledit::JoinPath(folder, name); }
 
 EnvStore::EnvStore(std::string dataPath, std::string workDir)
     : envName_(joinPath(dataPath, "Env.tps")),

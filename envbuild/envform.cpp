@@ -49,7 +49,7 @@ void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures) {
 std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode, std::string* tooLong) {
   std::string name = clip(dataPath);
   // A blank path still gives a name in the root, as a separator before the code does.
-  name = name.empty() ? "/" + clip(languageCode) + ".env" : zlta::JoinPath(name, clip(languageCode) + ".env");
+  name = name.empty() ? "/" + clip(languageCode) + ".env" : zledit::JoinPath(name, clip(languageCode) + ".env");
   if (name.size() > width::EnvironmentFile) {
     if (tooLong) *tooLong = name;
     return {};

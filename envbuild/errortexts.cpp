@@ -92,7 +92,7 @@ struct ErrorsFiles {
   cl::RelationManager relate;
   ErrorsFiles() {
     file.setName([] { return G().ERRORSNAME; });
-    access.Init(file, &P().errors);
+    access.Init(file, &program().errors);
     access.Create = true;
     access.LockRecover = 10;
     access.AddKey(file.key("KENVID"), "KENVID");
@@ -116,7 +116,7 @@ class UpdateErrorsWindow : public ZlevWindow<cl::WindowManager> {
     InsertMessage = "Adding a Errors Record";
     ChangeMessage = "Changing a Errors Record";
     ViewMessage = "View Record";
-    HistoryKey = rt::key::Ctrl | 'H';
+    HistoryKey = kHistoryKey;
     AddHistoryField(ERR_ERRORNUMBER, "ERR:ERRORNUMBER");
     AddHistoryField(ERR_SOURCE, "ERR:SOURCE");
     AddHistoryField(ERR_TRANSLATION, "ERR:TRANSLATION");
@@ -190,7 +190,7 @@ class BrowseErrorsWindow : public ZlevWindow<cl::WindowManager> {
     window_ = rt::createWindow(zlevres::kErrorBrowseModule, zlevres::kErrorBrowseWindow);
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
-    browse_.SETZLTYPPICCLASS(P().engine);
+    browse_.SETZLTYPPICCLASS(program().engine);
     browse_.Init(BROWSE_1, view_, *Win, this);
     browse_.AddSortOrder(&ErrorsFile().key("KENVID"));
     browse_.AddRange("ERR:ENVID", [this] { return std::to_string(envId_); });

@@ -15,6 +15,7 @@
 #include "envbuild/setup.h"
 #include "platform/core/ini.h"
 #include "editor/common/pathparts.h"
+#include "editor/common/programs.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
@@ -28,7 +29,6 @@ namespace zlev {
 
 namespace {
 
-constexpr int kThreadStack = 25000;
 constexpr int kSplashStack = 50000;
 
 // The browse thread: its own files and engines, the form it calls.
@@ -49,51 +49,59 @@ void EnvironmentFilesThread() {
   ctx.systemLanguage = [] { return rt::getIni("Intl", "sLanguage", "None", "WIN.INI"); };
   // Auto collation takes the sequence the program's environment object
   // builds for the running system.
-  ctx.currentSequence = [] { return P().environment.GETCOLSEQ(); };
+  ctx.currentSequence = [] { return program().environment.GETCOLSEQ(); };
   EnvB(store, EnvFormProcedure(std::move(ctx)));
 }
 
 std::string dictionaryStatus() {
   if (!G().SETUPLOADED) return "Dictionary: None";
-  return "Dictionary: " + rt::clip(zlta::FileNamePart(G().DICTFILE));
+  return "Dictionary: " + rt::clip(zledit::FileNamePart(G().DICTFILE));
 }
 
-}  // namespace
+// The frame on the class library's procedure pattern. It keeps no place in
+// zlev.INI (only the windows it starts do), so it takes the plain protocol
+// rather than ZlevWindow.
+class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
+ public:
+  explicit FrameWindow(std::string kept) : ProcedureWindow(Context(), "Main"), kept_(std::move(kept)) {}
 
-void Main() {
-  const std::string kept = rt::currentPath();
-  StartTranslation();
-  P().errors.SetProcedureName("Main");
-  std::unique_ptr<rt::Window> w = rt::createWindow("zlev003", "P1$APPFRAME");
-  if (!w) return;
-  w->open();
-  if (P().translating) P().translator.TranslateWindow(*w);
-  w->setTitle(kProgramTitle);
-  rt::start(Splash, kSplashStack);
-  auto status = [&] {
-    w->setProp(0, rt::prop::StatusText, Translate(dictionaryStatus()), 2);
-    if (G().SETUPLOADED)
-      w->enable(FrameFEQ::DICTIONARYEDITDICTIONARY);
-    else
-      w->disable(FrameFEQ::DICTIONARYEDITDICTIONARY);
-  };
-  status();
-  while (w->accept()) {
-    const int event = rt::event();
-    if (event == rt::ev::Timer) {
+ protected:
+  int Setup() override {
+    window_ = rt::createWindow(zlev003::kModule, zlev003::kWindow);
+    if (!window_) return cl::Level::Fatal;
+    Win = window_.get();
+    Win->open();
+    // Translated at once, before the splash and the status bar: the title
+    // the translation gave is replaced by the program's own.
+    Open();
+    Win->setTitle(kProgramTitle);
+    rt::start(Splash, kSplashStack);
+    status();
+    return cl::Level::Benign;
+  }
+
+  // The frame opens nothing; it puts the current folder back.
+  void CloseFiles() override { rt::setPath(kept_); }
+
+  int TakeWindowEvent() override {
+    // The timer keeps the status bar and the dictionary item current.
+    if (rt::event() == rt::ev::Timer) {
       status();
-      continue;
+      return cl::Level::Benign;
     }
-    if (event != rt::ev::Accepted) continue;
+    return ProcedureWindow::TakeWindowEvent();
+  }
+
+  int TakeAccepted() override {
     switch (rt::field()) {
       case FrameFEQ::ENVIRONMENTFILES:
-        rt::start(EnvironmentFilesThread, kThreadStack);
+        rt::start(EnvironmentFilesThread, zledit::kThreadStack);
         break;
       case FrameFEQ::PREFERENCES:
         if (G().RESTART)
-          w->post(rt::ev::CloseWindow);
+          Win->post(rt::ev::CloseWindow);
         else
-          rt::start(UT_Setup, kThreadStack);
+          rt::start(UT_Setup, zledit::kThreadStack);
         break;
       case FrameFEQ::ENVIRONMENTFILESNLSFILES:
         CreateNLSFile();
@@ -102,7 +110,7 @@ void Main() {
         OpenDictionary();
         break;
       case FrameFEQ::DICTIONARYEDITDICTIONARY:
-        if (G().SETUPLOADED) rt::start(BrowseDictionary, kThreadStack);
+        if (G().SETUPLOADED) rt::start(BrowseDictionary, zledit::kThreadStack);
         break;
       case FrameFEQ::HELPABOUT:
         rt::help("ZLEV.HLP", "~ABOUT");
@@ -111,10 +119,28 @@ void Main() {
         break;
     }
     status();
+    return ProcedureWindow::TakeAccepted();
   }
-  w->close();
-  P().errors.SetProcedureName();
-  rt::setPath(kept);
+
+ private:
+  void status() {
+    Win->setProp(0, rt::prop::StatusText, zlev::Translate(dictionaryStatus()), 2);
+    if (G().SETUPLOADED)
+      Win->enable(FrameFEQ::DICTIONARYEDITDICTIONARY);
+    else
+      Win->disable(FrameFEQ::DICTIONARYEDITDICTIONARY);
+  }
+
+  const std::string kept_;
+  std::unique_ptr<rt::Window> window_;
+};
+
+}  // namespace
+
+void Main() {
+  const std::string kept = rt::currentPath();
+  StartTranslation();
+  FrameWindow(kept).Run();
 }
 
 void RunMain() {

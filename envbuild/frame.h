@@ -6,14 +6,12 @@
 #include <functional>
 
 #include "envbuild/envform.h"
+#include "resources/zlev003_frame.h"
 
 namespace zlev {
 
-namespace FrameFEQ {
-constexpr int PREFERENCES = -1, PRINTSETUP = -2, EXIT = -3, CUT = -4, COPY = -5, PASTE = -6, ENVIRONMENTFILES = -7,
-              ENVIRONMENTFILESNLSFILES = -8, DICTIONARYFILE = -9, DICTIONARYEDITDICTIONARY = -10, TILE = -11,
-              CASCADE = -12, ARRANGE = -13, HELPINDEX = -14, HELPSEARCH = -15, HELPONHELP = -16, HELPABOUT = -17;
-}
+// The frame's menu commands, as its resource module numbers them.
+namespace FrameFEQ = zlev003::FEQ;
 
 constexpr const char* kProgramTitle = "Environment Builder";
 

@@ -125,7 +125,7 @@ class CreateNlsWindow : public ZlevWindow<cl::WindowManager> {
     if (!locale || !currency) return;
     const std::uint32_t lcid = zl::HexToLong(locale->lcidHex);
     zl::NLSGT group{};
-    P().pictures.GETNLSGROUP(group, lcid);
+    program().pictures.GETNLSGROUP(group, lcid);
     std::string name = rt::clip(std::string(group.SLANGUAGE.view())) + ".nls";
     if (name.size() > 120) name.resize(120);
     if (!rt::fileDialog(std::string("NLS File"), rt::AnyRef(name), std::string("Nls File|*.nls"),

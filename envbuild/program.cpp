@@ -2,6 +2,7 @@
 // (see program.h).
 #include "envbuild/program.h"
 
+#include "editor/common/programs.h"
 #include "editor/common/vq_msgs.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
@@ -12,15 +13,15 @@
 
 namespace zlev {
 
-Program& P() {
+Program& program() {
   static Program p;
   return p;
 }
 
 cl::ProcedureContext& Context() {
   struct ZlevContext : cl::ProcedureContext {
-    cl::ErrorClass& Errors() override { return P().errors; }
-    cl::TranslatorClass* Translator() override { return P().translating ? &P().translator : nullptr; }
+    cl::ErrorClass& Errors() override { return program().errors; }
+    cl::TranslatorClass* Translator() override { return program().translating ? &program().translator : nullptr; }
     cl::INIClass* IniManager() override { return &ProgramIni(); }
   };
   static ZlevContext context;
@@ -28,8 +29,8 @@ cl::ProcedureContext& Context() {
 }
 
 std::string Translate(const std::string& text) {
-  if (!P().translating) return text;
-  return P().engine.TRANSLATESTRING(text);
+  if (!program().translating) return text;
+  return program().engine.TRANSLATESTRING(text);
 }
 
 std::string InterfaceFile() {
@@ -38,10 +39,10 @@ std::string InterfaceFile() {
 }
 
 void StartTranslation() {
-  Program& p = P();
+  Program& p = program();
   if (p.translating) EndTranslation();
   p.pictures.INIT(G().LOCALE, 0, 0);
-  p.translator.Init(p.engine, p.pictures, 7);
+  p.translator.Init(p.engine, p.pictures, zledit::kTranslatorFlags);
   // The built-in file the translator loaded is replaced by the interface
   // file, which also collects the program's untranslated texts.
   const std::string file = InterfaceFile();
@@ -49,22 +50,22 @@ void StartTranslation() {
   p.engine.FREE();
   p.engine.LOAD();
   p.engine.SETEXPORTFILE(file, std::nullopt);
-  zlta::InstallTranslatedHooks(p.engine);
+  zledit::InstallTranslatedHooks(p.engine);
   p.errors.Kill();
   p.errors.Init(p.engine, 1);
-  p.environment.INIT(p.engine, 4607, p.pictures);
+  p.environment.INIT(p.engine, zledit::kEnvironmentFlags, p.pictures);
   p.environment.SETENV();
   p.translating = true;
 }
 
 void EndTranslation() {
-  Program& p = P();
+  Program& p = program();
   if (!p.translating) return;
   p.translating = false;
   p.errors.Kill();
   p.errors.Init();
   p.translator.Kill();  // exports the misses, puts the runtime's hooks back
-  zlta::SetHookEngine(nullptr);
+  zledit::SetHookEngine(nullptr);
 }
 
 long ShowMessage(const std::string& text, const std::string& caption, int iconKind, int style, int defaultKind) {

@@ -20,12 +20,16 @@
 #include "platform/classlib/levels.h"
 #include "platform/classlib/procedure.h"
 #include "platform/classlib/windowmanager.h"
+#include "platform/ui/props.h"
 
 namespace rt {
 class Window;
 }
 
 namespace zlev {
+
+// The key that puts back a field's last saved value in the program's forms.
+inline constexpr int kHistoryKey = rt::key::Ctrl | 'H';
 
 struct Program {
   zl::VQTYPPICERRORCLASS errors;
@@ -37,7 +41,7 @@ struct Program {
   zl::ZLCHRCT chars;
   bool translating = false;  // the frame's translation machinery is set up
 };
-Program& P();
+Program& program();
 
 // A text set at run time, through the program's engine.
 std::string Translate(const std::string& text);

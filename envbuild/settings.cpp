@@ -40,12 +40,12 @@ void LoadSetup() {
   g.HOTKEYS = std::atoi(rt::getIni(kSetup, "Hot Keys", "1", kIniFile).c_str());
   g.LTFEXT = rt::getIni(kSetup, "LtfExt", "Typ", kIniFile);
   const std::string path = clip(g.PATHTOFILES);
-  g.ENVNAME = zlta::JoinPath(path, "Env.tps");
-  g.CODESNAME = zlta::JoinPath(path, "Codes.tps");
-  g.TEXTFILENAME = zlta::JoinPath(path, "TextFile.tlf");
-  g.ERRORSNAME = zlta::JoinPath(g.WORKDIR, "Errors.tps");
-  g.ZLSMLF = rt::getIni(kSetup, "ZlsmLF", zlta::JoinPath(g.WORKDIR, "en_ZLSM.ltf"), kIniFile);
-  g.DICTFILE = rt::getIni(kSetup, "DictFile", zlta::JoinPath(g.WORKDIR, "DictFile.ldf"), kIniFile);
+  g.ENVNAME = zledit::JoinPath(path, "Env.tps");
+  g.CODESNAME = zledit::JoinPath(path, "Codes.tps");
+  g.TEXTFILENAME = zledit::JoinPath(path, "TextFile.tlf");
+  g.ERRORSNAME = zledit::JoinPath(g.WORKDIR, "Errors.tps");
+  g.ZLSMLF = rt::getIni(kSetup, "ZlsmLF", zledit::JoinPath(g.WORKDIR, "en_ZLSM.ltf"), kIniFile);
+  g.DICTFILE = rt::getIni(kSetup, "DictFile", zledit::JoinPath(g.WORKDIR, "DictFile.ldf"), kIniFile);
   g.SETUPLOADED = true;
 }
 
@@ -60,7 +60,7 @@ void SaveSetup() {
   } static const langs[] = {{"enu", 1033}, {"fra", 1036}, {"eng", 2057}, {"deu", 1031}};
   for (const Lang& l : langs) {
     if (lang != l.code) continue;
-    g.ZLSMLF = zlta::JoinPath(g.WORKDIR, lang.substr(0, 2) + "_ZLSM.LTF");
+    g.ZLSMLF = zledit::JoinPath(g.WORKDIR, lang.substr(0, 2) + "_ZLSM.LTF");
     g.LOCALE = l.lcid;
   }
   rt::putIni(kSetup, "Locale", std::to_string(g.LOCALE), kIniFile);
@@ -72,7 +72,7 @@ void SaveSetup() {
 std::string FindWorkDir(const std::string& currentDir,
                         const std::function<void(const std::string&, const std::string&)>& warn) {
   // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its folder.
-  return zlta::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir()}, [&] {
+  return zledit::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir()}, [&] {
     if (warn)
       warn("ZLEV working directory could not be found.  Please run this program from its working direcotory before "
            "using it.",

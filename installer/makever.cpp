@@ -291,6 +291,9 @@ void MakeVer() {
   };
   auto cancel = [&] { w->post(ev::CloseWindow); };
 
+  // Its own accept loop, not a window procedure: vqcl links no class library
+  // (no error, INI or translation manager to lend a procedure), and this
+  // window is the whole of its MakeVer run.
   while (w->accept()) {
     const int e = rt::event();
     const int f = rt::field();

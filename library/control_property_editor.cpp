@@ -467,6 +467,8 @@ std::uint8_t ZLCTLEDITCT::GETFILTER() {
   w->bind(FILTER::SELF_FILTER, rt::AnyRef(edited));
   bool ok = false;
   w->open();
+  // A modal helper of the property editor: its own accept loop for the
+  // editor's reason (EDITPROPS).
   while (w->accept()) {
     if (rt::event() != rt::ev::Accepted) continue;
     if (rt::field() == FILTER::OKBUTTON) {
@@ -596,6 +598,11 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
 
   int result = 0;
   w->open();
+  // Its own accept loop, not a window procedure: the editor is a class of the
+  // translation library that a translated program opens over one of its own
+  // windows, and that program need not have class-library managers to lend
+  // (no error manager, INI manager or translator of the editor's); what the
+  // user did comes back as EDITPROPS's result.
   while (w->accept()) {
     const int e = rt::event(), f = rt::field();
     if (e == rt::ev::OpenWindow) {

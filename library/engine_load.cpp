@@ -224,6 +224,10 @@ void ZLSTRCT::LOAD() {
     showProgress();
   };
   w.open();
+  // Its own accept loop, not a window procedure: the progress window belongs
+  // to the engine's LOAD, which a program calls while it builds its
+  // translator and error manager over this engine, before it has managers to
+  // lend a procedure.
   while (w.accept()) {
     const int event = rt::event();
     if (event == rt::ev::OpenWindow && postTimer) w.post(rt::ev::Timer);

@@ -137,6 +137,11 @@ std::uint8_t ZLINITPICCT::RUN() {
 
   window_ = w.get();
   std::uint8_t result = 0;
+  // Its own accept loop, not a window procedure: the chooser runs while the
+  // program starts, before the error manager and the translator it would lend
+  // a procedure exist (they are built over the file chosen here), and its
+  // events go to the class's own TAKEEVENT and TAKEFIELDEVENT, whose result
+  // RUN returns to the caller.
   while (w->accept()) {
     result = TAKEEVENT();
     if (result == 1) {

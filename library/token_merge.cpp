@@ -83,6 +83,10 @@ void VQMERGECT::SELECTTOKEN(rt::Window& window, int feq, std::string& text) {
   w->open();
   if (!q.empty()) w->setProp(vqmerge::FEQ::LIST, rt::prop::Selected, 1);
   w->select(vqmerge::FEQ::LIST);
+  // Its own accept loop, not a window procedure: the pick is a modal helper
+  // of the caller's form, with no error-manager name of its own, and the
+  // class lives in a library that has no program managers to lend it; what
+  // it picks goes straight into the caller's text.
   while (w->accept()) {
     const int event = rt::event();
     const int field = rt::field();

@@ -9,7 +9,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 
-namespace zlta {
+namespace zledit {
 
 cl::ProgramManagers& Managers() {
   static cl::ProgramManagers m;
@@ -77,4 +77,4 @@ void UT_FilterWindow(std::string& filter, std::size_t width) {
   wm.Run();
 }
 
-}  // namespace zlta
+}  // namespace zledit

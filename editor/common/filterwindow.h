@@ -16,7 +16,7 @@
 #include "platform/classlib/procedure.h"
 #include "resources/zlta028_filter.h"
 
-namespace zlta {
+namespace zledit {
 
 // The program-wide managers the shared windows use, and the context their
 // window procedures borrow; the program sets them at start-up (any may be
@@ -30,4 +30,4 @@ namespace FilterFEQ = zlta028::FEQ;
 // cancelled otherwise.
 void UT_FilterWindow(std::string& filter, std::size_t width = 20);
 
-}  // namespace zlta
+}  // namespace zledit

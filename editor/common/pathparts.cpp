@@ -6,7 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
-namespace zlta {
+namespace zledit {
 namespace {
 
 using rt::clipped;
@@ -71,4 +71,4 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return out;
 }
 
-}  // namespace zlta
+}  // namespace zledit

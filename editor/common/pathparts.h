@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace zlta {
+namespace zledit {
 
 constexpr std::size_t kPathWidth = 255;
 
@@ -38,4 +38,4 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 long ClipLength(std::string_view text);
 long ClipLengthRef(const char* text, std::size_t size);
 
-}  // namespace zlta
+}  // namespace zledit

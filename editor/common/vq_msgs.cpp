@@ -5,7 +5,7 @@
 
 #include "platform/core/text.h"
 
-namespace zlta {
+namespace zledit {
 namespace {
 
 std::atomic<zl::ZLTYPPICCT*> g_engine{nullptr};
@@ -70,4 +70,4 @@ void InstallTranslatedHooks(zl::ZLTYPPICCT& engine) {
   engine.SETHOOKS(0);
 }
 
-}  // namespace zlta
+}  // namespace zledit

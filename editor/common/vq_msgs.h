@@ -9,7 +9,7 @@
 #include "library/picture_aware_engines.h"
 #include "platform/ui/dialogs.h"
 
-namespace zlta {
+namespace zledit {
 
 // The program's engine that the hooks work on (one per process). Without
 // one, the hooks show the runtime's own boxes untranslated.
@@ -29,4 +29,4 @@ bool TranslatedPrinterDialog(const rt::Opt& title, long flag);
 // INITHOOKS with the seven procedures above, then SETHOOKS(0).
 void InstallTranslatedHooks(zl::ZLTYPPICCT& engine);
 
-}  // namespace zlta
+}  // namespace zledit

@@ -7,7 +7,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
-namespace zlta {
+namespace zledit {
 
 namespace fs = std::filesystem;
 
@@ -44,4 +44,4 @@ std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules&
   return !ec && fs::is_directory(own, ec) ? name : wrong();
 }
 
-}  // namespace zlta
+}  // namespace zledit

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-namespace zlta {
+namespace zledit {
 
 // $XDG_DATA_HOME/zl/<program>, else $HOME/.local/share/zl/<program>.
 std::filesystem::path DefaultWorkFolder(const std::string& program);
@@ -33,4 +33,4 @@ struct WorkFolderRules {
 std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules& rules,
                            const std::function<void()>& warn);
 
-}  // namespace zlta
+}  // namespace zledit

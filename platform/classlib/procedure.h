@@ -40,7 +40,7 @@
 // (Run still calls Kill). Texts set at run time go through Translate().
 //
 // A window that keeps its own raw accept() loop instead of this pattern says
-// why in its header (for instance: a modal helper with no error-manager name
+// why beside the loop (for instance: a modal helper with no error-manager name
 // of its own, or a loop the original runs outside the class library).
 #pragma once
 

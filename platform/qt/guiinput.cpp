@@ -16,7 +16,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -33,14 +35,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
+
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/qt/gui.h"
 #include "platform/qt/guiwindow.h"
+#include "platform/core/picture.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/user.h"
 
@@ -127,6 +133,14 @@ bool immediateKey(const QKeyEvent* k) {
     case Qt::Key_End: return (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
     default: return plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
   }
+}
+
+// The characters an entry with picture `pic` still takes in place of its
+// selection; -1: no limit.
+int roomIn(const QLineEdit* e, const std::string& pic) {
+  const auto p = parsePicture(pic);
+  if (!p || p->width <= 0) return -1;
+  return std::max<int>(0, p->width - static_cast<int>(e->text().size() - e->selectedText().size()));
 }
 
 // The key code a typed character reaches the program with: its key's code
@@ -327,7 +341,15 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
   int feq = f.isValid() ? f.toInt() : 0;
   const ControlShot* c = feq ? shot_.control(feq) : nullptr;
   if (int code = keyCode(k); code && keyPressed(feq, code)) return true;
+  if (int code = keyCode(k); code && keyedButton(code)) return true;
   if (hotKey(k, true)) return true;
+  if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+      k->key() >= Qt::Key_0 && k->key() <= Qt::Key_Z) {
+    // Alt and a letter that nothing here answers is no typing: Qt's entries
+    // would take the letter.
+    QApplication::beep();
+    return true;
+  }
   if (c && c->type == ctl::List && movesList(k)) {
     // The view moves its cursor; the program hears of the row it lands on.
     auto* v = viewOf(o);
@@ -347,6 +369,28 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
       act([feq, row, column](Window& w) { user::moveTo(w, feq, row, column); });
     }
     return true;
+  }
+  if (c && c->type == ctl::Entry) {
+    // An entry takes no more characters than its picture shows: a key or a
+    // paste beyond the width is not taken (what the program puts there is
+    // not cut).
+    auto* e = qobject_cast<QLineEdit*>(o);
+    const bool typing = plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
+    if (e && !e->isReadOnly() && (typing || k->matches(QKeySequence::Paste))) {
+      const int room = roomIn(e, c->prop(prop::Text));
+      if (room >= 0 && typing && room < 1) {
+        QApplication::beep();
+        return true;
+      }
+      if (room >= 0 && !typing) {
+        const QString pasted = QGuiApplication::clipboard()->text().section(QChar('\n'), 0, 0);
+        if (pasted.size() > room) {
+          if (room == 0) QApplication::beep();
+          else e->insert(pasted.left(room));
+          return true;
+        }
+      }
+    }
   }
   if (c && c->type == ctl::Entry && isFlagSet(c->prop(prop::Imm)) && immediateKey(k)) {
     auto* e = qobject_cast<QLineEdit*>(o);
@@ -390,10 +434,29 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
   return false;
 }
 
+// A button declared with a key (a toolbar's "SH+F2 Files") is pressed by it.
+bool GuiWindow::keyedButton(int code) {
+  for (const auto& c : shot_.controls) {
+    if (c.type != ctl::Button || number(c.prop(prop::Key)) != code) continue;
+    auto* b = qobject_cast<QAbstractButton*>(widget(c.feq));
+    if (!b || !b->isEnabled() || !b->isVisibleTo(top_)) continue;
+    b->click();
+    return true;
+  }
+  return false;
+}
+
 bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
   if (!(k->modifiers() & Qt::AltModifier) || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
   if (k->key() < Qt::Key_0 || k->key() > Qt::Key_Z || !top_) return false;
   const QChar letter(k->key());
+  // The controls that answer the letter now, in field order, each with the
+  // widget that has the keyboard once it is reached.
+  struct Candidate {
+    const ControlShot* c;
+    QWidget* target;
+  };
+  std::vector<Candidate> found;
   for (const auto& c : shot_.controls) {
     if (c.type != ctl::Button && c.type != ctl::Check && c.type != ctl::Radio && c.type != ctl::Prompt &&
         c.type != ctl::Tab)
@@ -406,24 +469,49 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
       int index = t->indexOf(widget(c.feq));
       if (index < 0 || !t->isVisibleTo(top_) || !t->isEnabled() || !t->isTabEnabled(index) || !t->isTabVisible(index))
         continue;
-      if (perform) t->setCurrentIndex(index);
-      return true;
+      found.push_back({&c, widget(c.feq)});
+      continue;
     }
     QWidget* w = widget(c.feq);
     if (!w || !w->isVisibleTo(top_) || !w->isEnabled()) continue;
     if (c.type == ctl::Prompt) {
       QWidget* buddy = static_cast<QLabel*>(w)->buddy();
       if (!buddy || !buddy->isVisibleTo(top_) || !buddy->isEnabled()) continue;
-      if (perform) buddy->setFocus(Qt::ShortcutFocusReason);
-      return true;
+      found.push_back({&c, buddy});
+      continue;
     }
-    auto* b = qobject_cast<QAbstractButton*>(w);
-    if (!b) continue;
-    // Clicked where the keyboard is: the focus stays (it comes back there after a form).
-    if (perform) b->click();
+    if (qobject_cast<QAbstractButton*>(w)) found.push_back({&c, w});
+  }
+  if (found.empty()) return false;
+  if (!perform) return true;
+  if (found.size() == 1) {
+    const Candidate& one = found.front();
+    if (one.c->type == ctl::Tab) {
+      QTabWidget* t = sheetOfTab_[one.c->feq];
+      t->setCurrentIndex(t->indexOf(one.target));
+    } else if (one.c->type == ctl::Prompt) {
+      one.target->setFocus(Qt::ShortcutFocusReason);
+    } else {
+      // Clicked where the keyboard is: the focus stays (it comes back there after a form).
+      static_cast<QAbstractButton*>(one.target)->click();
+    }
     return true;
   }
-  return false;
+  // Several controls share the letter: each press moves the keyboard on to
+  // the next of them (after the one that has it), and presses none.
+  QWidget* now = QApplication::focusWidget();
+  std::size_t at = found.size() - 1;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (now && (now == found[i].target || found[i].target->isAncestorOf(now))) at = i;
+  const Candidate& next = found[(at + 1) % found.size()];
+  if (next.c->type == ctl::Tab) {
+    QTabWidget* t = sheetOfTab_[next.c->feq];
+    t->setCurrentIndex(t->indexOf(next.target));
+    t->tabBar()->setFocus(Qt::ShortcutFocusReason);
+  } else {
+    next.target->setFocus(Qt::ShortcutFocusReason);
+  }
+  return true;
 }
 
 // ---- wiring the widgets ----
@@ -462,6 +550,9 @@ void GuiWindow::wire(const ControlShot& c, QWidget* w) {
     }
     case ctl::List: {
       auto* v = static_cast<QTableView*>(w);
+      // Tab leaves the list for the next control, as everywhere else; the
+      // arrows move among its cells.
+      v->setTabKeyNavigation(false);
       QObject::connect(v, &QTableView::clicked, [this, feq](const QModelIndex& i) {
         commitEdits(feq);
         int row = i.row() + 1, column = i.column() + 1;

@@ -107,6 +107,7 @@ class GuiWindow {
   bool takeKey(QObject* o, QKeyEvent* k);
   // Alt and a letter: the control of this window with that hot key (acted on when `perform`).
   bool hotKey(QKeyEvent* k, bool perform);
+  bool keyedButton(int code);
   QPushButton* defaultButton() const;
   QString editText(int feq) const;
   // The list whose cells control `feq` edits in place now (0 when none).

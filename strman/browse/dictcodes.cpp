@@ -30,9 +30,6 @@ namespace {
 
 using namespace zlsmbres;
 
-// The key that puts back a field's last saved value in a form.
-constexpr int kHistoryKey = rt::key::Ctrl | 'H';
-
 // A language-code entry: completes from CODES by code while the user types;
 // its button (or Alt+Down) runs the window manager's procedure 1 to pick a
 // code, after which the window is reset so that what depends on the code

@@ -22,9 +22,6 @@ namespace {
 
 using namespace zlsmbres;
 
-// The key that puts back a field's last saved value in a form.
-constexpr int kHistoryKey = rt::key::Ctrl | 'H';
-
 class BrowseLabelsWindow : public ProcedureWindow<cl::WindowManager> {
  public:
   BrowseLabelsWindow() : ProcedureWindow(zlsmbModule(), "BrowseLabels"), view_(LABELS) {}

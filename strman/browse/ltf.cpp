@@ -64,7 +64,6 @@ namespace {
 
 using namespace zlsmbres;
 
-constexpr int kHistoryKey = rt::key::Ctrl | 'H';
 constexpr int kFieldType = 6;  // the row's entry type (hidden)
 
 class BrowseLTFWindow;

@@ -7,8 +7,12 @@
 
 #include "library/adapters.h"
 #include "platform/classlib/iniclass.h"
+#include "platform/ui/props.h"
 
 namespace zl {
+// The key that puts back a field's last saved value in zlsmb's forms.
+inline constexpr int kHistoryKey = rt::key::Ctrl | 'H';
+
 class ProcedureModule;
 // zlsmb's module.
 ProcedureModule& zlsmbModule();

@@ -422,8 +422,11 @@ TEST_F(Session, DictionaryCommandsCancelledOrRefused) {
   EXPECT_EQ(rt::getIni("Setup", "Dict File", "", kIniFile), dictFile);
   EXPECT_EQ(dumpDictionary(dictFile), words);
 
-  // Creating over the existing dictionary: Yes empties it.
+  // Creating over the existing dictionary: Yes empties it. The file dialog
+  // asks nothing about the file (the question is asked once, by zlta).
   frame.press(F::NEWDICT);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_NE(d.box().flags & rt::filedlg::NoError, 0);
   d.chooseFile(dictFile);
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().lines().at(1), "Replace it with an empty dictionary?");

@@ -53,8 +53,10 @@ TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(prog) / "Env.tps"));
   browse.set(0, rt::prop::Xpos, "17");
   browse.press("Close");
+  frame.set(0, rt::prop::Xpos, "23");
   frame.press(zlev::FrameFEQ::EXIT);
   EXPECT_EQ(rt::getIni("EnvB", "XPos", "", zlev::kIniFile), "17");  // the browse keeps its place
+  EXPECT_EQ(rt::getIni("Main", "XPos", "", zlev::kIniFile), "");    // the frame keeps none
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(rc, 0);
 }

@@ -191,6 +191,8 @@ TEST_F(Setup, TheDictionaryButtonCreatesOrOpensADictionary) {
   d.answer(rt::button::Yes);
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().title, "Create File");
+  // The dialog asks nothing about a file that exists: zlev asks once itself.
+  EXPECT_NE(d.box().flags & rt::filedlg::NoError, 0);
   d.chooseFile(prog_ + "/New.ldf");
   EXPECT_FALSE(d.boxOpen());
   EXPECT_TRUE(fs::exists(dir_ / "prog" / "New.ldf"));

@@ -9,7 +9,7 @@
 #include "platform/ui/driver.h"
 #include "tests/support/scratch.h"
 
-namespace zlta {
+namespace zledit {
 namespace {
 
 namespace F = FilterFEQ;
@@ -94,4 +94,4 @@ TEST_F(FilterWindow, StartsEmptyEachTimeAndKeepsItsPlace) {
 }
 
 }  // namespace
-}  // namespace zlta
+}  // namespace zledit

@@ -8,7 +8,7 @@
 #include "editor/common/pathparts.h"
 #include "platform/core/paths.h"
 
-namespace zlta {
+namespace zledit {
 namespace {
 
 struct PathCase {
@@ -91,4 +91,4 @@ TEST(PathParts, JoinPathUsesTheFoldersOwnSeparator) {
 }
 
 }  // namespace
-}  // namespace zlta
+}  // namespace zledit

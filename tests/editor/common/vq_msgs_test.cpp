@@ -8,7 +8,7 @@
 #include "editor/common/vq_msgs.h"
 #include "platform/ui/display.h"
 
-namespace zlta {
+namespace zledit {
 namespace {
 
 rt::DialogReply pressed(long button) {
@@ -153,4 +153,4 @@ TEST_F(HookProcedures, HaltEndsInsideTheEngine) {
 }
 
 }  // namespace
-}  // namespace zlta
+}  // namespace zledit

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
@@ -284,6 +288,166 @@ TEST(Input, AnEntryWithImmediateEventsHandsOverEveryKeystroke) {
   EXPECT_EQ(keys, (std::vector<int>{'A', 'B', 'D', rt::key::Backspace}));
   EXPECT_EQ(w.text(CODE), "ab");
   p.key(Qt::Key_Return);
+  EXPECT_TRUE(d.finished());
+}
+
+// Two prompts of a window share their hot key: each Alt+letter moves the
+// keyboard on to the next of their entries, round again after the last. A
+// letter no control has types nothing.
+TEST(Input, PromptsSharingAHotKeyTakeTheKeyboardInTurn) {
+  TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  constexpr int NUMBER = 9;
+  std::string name, number;
+  d.start([&] {
+    Window w(rt::win::Window, "Shared");
+    w.add(PROMPT, ctl::Prompt, "&Name:");
+    w.add(NAME, ctl::Entry, "@s20");
+    w.add(PROMPT + 1, ctl::Prompt, "&Code:");
+    w.add(CODE, ctl::Entry, "@s20");
+    w.add(PROMPT + 2, ctl::Prompt, "N&ote:");
+    w.add(NOTE, ctl::Entry, "@s20");
+    w.add(PROMPT + 3, ctl::Prompt, "&Number:");
+    w.add(NUMBER, ctl::Entry, "@s20");
+    w.add(OK, ctl::Button, "OK");
+    w.open();
+    w.bind(NAME, name);
+    w.bind(NUMBER, number);
+    w.select(CODE);
+    while (w.accept())
+      if (rt::event() == ev::Accepted && rt::field() == OK) w.post(ev::CloseWindow);
+  });
+  auto w = d.window("Shared");
+  EXPECT_EQ(p.focus(w), CODE);
+  p.key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(p.focus(w), NAME);
+  p.type("Ada");
+  p.key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(p.focus(w), NUMBER);
+  p.type("42");
+  p.key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(p.focus(w), NAME);  // round again
+  p.key(Qt::Key_O, Qt::AltModifier);  // one prompt alone has it
+  EXPECT_EQ(p.focus(w), NOTE);
+  p.key(Qt::Key_Z, Qt::AltModifier);  // nothing has it: no typing either
+  EXPECT_EQ(p.focus(w), NOTE);
+  EXPECT_EQ(p.entryText(w, NOTE), "");
+  p.keyOn(w, OK, Qt::Key_Space);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(rt::clip(name), "Ada");
+  EXPECT_EQ(rt::clip(number), "42");
+}
+
+// An entry takes no more characters than its picture shows, typed or
+// pasted; what the program puts there is not cut.
+TEST(Input, AnEntryTakesNoMoreThanItsPicturesWidth) {
+  TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  std::string code, name = "Longer than five";
+  std::vector<std::string> codes;
+  d.start([&] {
+    Window w(rt::win::Window, "Widths");
+    w.add(PROMPT, ctl::Prompt, "&Code:");
+    w.add(CODE, ctl::Entry, "@s3");
+    w.add(PROMPT + 1, ctl::Prompt, "&Name:");
+    w.add(NAME, ctl::Entry, "@s5");
+    w.add(PROMPT + 2, ctl::Prompt, "N&ote:");
+    w.add(NOTE, ctl::Entry, "@s4");
+    w.setProp(NOTE, prop::Imm, 1);
+    w.add(OK, ctl::Button, "OK");
+    w.open();
+    w.bind(CODE, code);
+    w.bind(NAME, name);
+    while (w.accept()) {
+      if (rt::event() == ev::NewSelection && rt::field() == NOTE) codes.push_back(w.contents(NOTE));
+      if (rt::event() == ev::Accepted && rt::field() == OK) w.post(ev::CloseWindow);
+    }
+  });
+  auto w = d.window("Widths");
+  EXPECT_EQ(p.focus(w), CODE);
+  p.type("abcd");
+  EXPECT_EQ(p.entryText(w, CODE), "abc");
+  p.key(Qt::Key_Home);
+  p.type("x");  // full: not even in front
+  EXPECT_EQ(p.entryText(w, CODE), "abc");
+  p.key(Qt::Key_End);
+  p.key(Qt::Key_Backspace);
+  p.type("de");
+  EXPECT_EQ(p.entryText(w, CODE), "abd");
+  p.key(Qt::Key_A, Qt::ControlModifier);  // the whole text selected: typing replaces it
+  p.type("z");
+  EXPECT_EQ(p.entryText(w, CODE), "z");
+  // Pasted: only as much as still fits.
+  p.gui([] { QGuiApplication::clipboard()->setText("12345"); });
+  p.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(p.entryText(w, CODE), "z12");
+  // What the program put there is not cut; typing does not lengthen it.
+  p.key(Qt::Key_N, Qt::AltModifier);
+  const std::string shown = p.entryText(w, NAME);
+  EXPECT_GE(shown.size(), 5u);
+  p.key(Qt::Key_End);
+  p.type("s");
+  EXPECT_EQ(p.entryText(w, NAME), shown);
+  // An entry with immediate events hands over only what it takes.
+  p.key(Qt::Key_O, Qt::AltModifier);
+  p.type("wxyz!");
+  EXPECT_EQ(p.entryText(w, NOTE), "wxyz");
+  EXPECT_EQ(codes.size(), 4u);
+  p.keyOn(w, OK, Qt::Key_Space);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(rt::clip(code), "z12");
+}
+
+// Tab leaves a list for the next control; the list's row stays.
+TEST(Input, TabLeavesAList) {
+  TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  Seen seen;
+  auto rows = cities();
+  d.start([&] { browse(seen, rows, false); });
+  auto w = d.window("Cities");
+  EXPECT_EQ(p.focus(w), LIST);
+  p.key(Qt::Key_Down);
+  EXPECT_EQ(seen.chosen, 2);
+  p.key(Qt::Key_Tab);
+  EXPECT_EQ(p.focus(w), NAME);
+  EXPECT_EQ(w.get(LIST, prop::Selected), "2");
+  p.key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(p.focus(w), LIST);
+  EXPECT_EQ(w.get(LIST, prop::Selected), "2");
+  p.key(Qt::Key_Escape);
+  EXPECT_TRUE(d.finished());
+}
+
+// A button declared with a key is pressed by that key, wherever the keyboard
+// is in its window.
+TEST(Input, AButtonsKeyPressesIt) {
+  TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  std::vector<int> pressed;
+  d.start([&] {
+    Window w(rt::win::Window, "Tools");
+    w.add(DELETE, ctl::Button, "SH+F2 Files");
+    w.setProp(DELETE, prop::Key, rt::key::Shift | (rt::key::F1 + 1));
+    w.add(NAME, ctl::Entry, "@s20");
+    w.add(OK, ctl::Button, "OK");
+    w.open();
+    while (w.accept()) {
+      if (rt::event() == ev::Accepted && rt::field() != NAME) pressed.push_back(rt::field());
+      if (rt::event() == ev::Accepted && rt::field() == OK) w.post(ev::CloseWindow);
+    }
+  });
+  auto w = d.window("Tools");
+  EXPECT_EQ(p.focus(w), NAME);
+  p.key(Qt::Key_F2);  // without Shift: not its key
+  p.key(Qt::Key_F2, Qt::ShiftModifier);
+  EXPECT_EQ(pressed, std::vector<int>{DELETE});
+  EXPECT_EQ(p.focus(w), NAME);
+  p.keyOn(w, OK, Qt::Key_Space);
   EXPECT_TRUE(d.finished());
 }
 

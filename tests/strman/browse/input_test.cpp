@@ -15,6 +15,7 @@ using namespace zlsmbres;
 namespace BD = zlsmbres::BROWSEDICTFILE;
 namespace BC = zlsmbres::BROWSECODES;
 namespace UC = zlsmbres::UPDATECODES;
+namespace UD = zlsmbres::UPDATEDICTFILE;
 
 class CodesTyped : public BrowseFixture {
  protected:
@@ -32,6 +33,14 @@ class CodesTyped : public BrowseFixture {
       ASSERT_EQ(zl::ACCESS_CODES->Insert(), 0);
     }
     zl::RELATE_CODES->Close();
+  }
+  std::vector<std::string> dictionary() {
+    std::vector<std::string> out;
+    if (zl::RELATE_DICTFILE->Open() != 0) return out;
+    zl::DICTFILE.set(zl::DCT.LOOKUPKEY);
+    while (zl::DICTFILE.next()) out.push_back(zl::DCT.LANGUAGE.clip() + "/" + zl::DCT.LOOKUP.clip() + "=" + zl::DCT.REPLACEMENT.clip());
+    zl::RELATE_DICTFILE->Close();
+    return out;
   }
   std::vector<std::string> codes() {
     std::vector<std::string> out;
@@ -85,6 +94,46 @@ TEST_F(CodesTyped, TheLanguageCodeFilterCompletesWhatIsTyped) {
   EXPECT_EQ(p.entryText(w, BD::L_LANGUAGE), "abd");
   w.press(BD::CLOSE);
   EXPECT_TRUE(driver->finished());
+}
+
+// The dictionary form's language code is required: a letter no code begins
+// with is not taken, one that a code begins with is completed. OK by Enter
+// stores the record, and the browse has the keyboard again.
+TEST_F(CodesTyped, TheDictionaryFormsCodeRefusesWhatNoCodeBeginsWith) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  seedCodes({{"abc", "First"}, {"deu", "German"}});
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::BrowseDictFile();
+  });
+  auto w = driver->window("Browse the DictFile File");
+  p.click(w, BD::BROWSE_1);  // the list has the keyboard
+  ASSERT_EQ(p.focus(w), BD::BROWSE_1);
+  p.key(Qt::Key_A, Qt::AltModifier);  // Add
+  auto f = driver->window(kUpdateDictFile);
+  ASSERT_EQ(p.focus(f), UD::DCT_LANGUAGE);
+  p.type("xq");
+  EXPECT_EQ(p.entryText(f, UD::DCT_LANGUAGE), "");
+  EXPECT_EQ(rt::clip(f.text(UD::DCT_LANGUAGE)), "");
+  p.type("d");
+  EXPECT_EQ(p.entryText(f, UD::DCT_LANGUAGE), "deu");
+  EXPECT_EQ(p.entrySelection(f, UD::DCT_LANGUAGE), "eu");
+  p.type("x");  // over the selected "eu": no code begins with "dx"
+  EXPECT_EQ(p.entryText(f, UD::DCT_LANGUAGE), "d");
+  p.type("eu");
+  p.key(Qt::Key_Tab, Qt::NoModifier, 2);  // past the code's lookup button
+  EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
+  p.type("Save");
+  p.key(Qt::Key_Tab, Qt::NoModifier, 2);
+  EXPECT_EQ(p.focus(f), UD::DCT_REPLACEMENT);
+  p.type("Speichern");
+  p.key(Qt::Key_Return);  // OK
+  EXPECT_FALSE(driver->hasWindow(kUpdateDictFile));
+  EXPECT_EQ(p.focus(w), BD::BROWSE_1);
+  p.key(Qt::Key_Escape);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(dictionary(), std::vector<std::string>{"deu/Save=Speichern"});
 }
 
 }  // namespace
