@@ -2,30 +2,18 @@
 // after each step every open window's widgets are compared with its model.
 // Runs the GUI on a thread of its own (QT_QPA_PLATFORM=offscreen in tests,
 // or an X server for pictures).
-#include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTabWidget>
-#include <QTableView>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -34,11 +22,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/qt/controlkinds.h"
 #include "platform/qt/driverinput.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/guithread.h"
 #include "platform/qt/guiwindow.h"
-#include "platform/qt/widgets.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/user.h"
 
@@ -89,13 +77,6 @@ bool shown(QWidget* w) {
 
 bool usable(QWidget* w) { return w->isEnabled() && shown(w); }
 
-QString plain(QString s) {
-  s.replace("&&", "\x01");
-  s.remove('&');
-  s.replace("\x01", "&");
-  return s;
-}
-
 class QtDriverScreen : public DriverScreen {
  public:
   QtDriverScreen() : thread_(DriverGui::get()) {
@@ -124,6 +105,10 @@ class QtDriverScreen : public DriverScreen {
         if (!x) throw std::runtime_error("control " + std::to_string(in.feq) + " has no widget on the screen");
         if (!usable(x)) throw std::runtime_error("control " + std::to_string(in.feq) + " cannot be used on the screen");
       };
+      const ControlShot* c = gw->shot().control(in.feq);
+      const ControlKind* kind = c ? controlKind(c->type) : nullptr;
+      // The kind works its widget its own way where it has one.
+      auto byKind = [&] { return kind && kind->drive(*gw, w, in, need); };
       switch (in.op) {
         case Op::Type:
           need(w);
@@ -135,44 +120,22 @@ class QtDriverScreen : public DriverScreen {
             a->trigger();
             return;
           }
-          if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            need(b);
-            b->click();
-            return;
-          }
+          if (byKind()) return;
           // Controls without a button of their own (a list, a string) take the press as the model does.
           gw->act([feq = in.feq](Window& m) { user::press(m, feq); });
           return;
-        case Op::Check: {
-          auto* b = qobject_cast<QCheckBox*>(w);
-          need(b);
-          if (b->isChecked() != in.on) {
-            b->click();
-          } else {
-            gw->act([feq = in.feq, on = in.on](Window& m) { user::check(m, feq, on); });
-          }
+        case Op::Check:
+        case Op::Radio:
+        case Op::Header:
+        case Op::Tab:
+          // Only a check box, a radio, a list and a sheet have these.
+          if (!byKind()) need(nullptr);
           return;
-        }
-        case Op::Radio: {
-          auto* b = qobject_cast<QRadioButton*>(w);
-          need(b);
-          b->click();
-          return;
-        }
         case Op::SelectRow:
         case Op::DoubleClick:
         case Op::ClickCell: {
           need(w);
-          if (auto* v = qobject_cast<QTableView*>(w)) {
-            QModelIndex i = v->model()->index(in.a - 1, std::max(0, in.b - 1));
-            if (i.isValid()) v->scrollTo(i);
-          }
-          if (auto* b = qobject_cast<QComboBox*>(w); b && in.op == Op::SelectRow && b->count() >= in.a && in.a > 0 &&
-                                                      !b->isEditable()) {
-            b->setCurrentIndex(in.a - 1);
-            emit b->activated(in.a - 1);
-            return;
-          }
+          if (byKind()) return;
           int row = in.a, column = in.b, feq = in.feq;
           Op op = in.op;
           gw->commitEdits();
@@ -183,41 +146,11 @@ class QtDriverScreen : public DriverScreen {
           });
           return;
         }
-        case Op::Header: {
-          auto* v = qobject_cast<QTableView*>(w);
-          need(v);
-          QHeaderView* h = v->horizontalHeader();
-          if (h->isHidden()) throw std::runtime_error("list " + std::to_string(in.feq) + " shows no header");
-          int logical = h->logicalIndex(in.a - 1);
-          if (logical < 0 || h->isSectionHidden(logical))
-            throw std::runtime_error("list " + std::to_string(in.feq) + " shows no column " + std::to_string(in.a));
-          if (in.b == key::MouseRight)
-            emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(logical) + 1, h->height() / 2));
-          else
-            emit h->sectionClicked(logical);
-          return;
-        }
         case Op::Key: {
           if (in.feq) need(w);
           int feq = in.feq, code = in.a;
           gw->commitEdits();
           gw->act([=](Window& m) { user::pressKey(m, feq, code); });
-          return;
-        }
-        case Op::Tab: {
-          auto* t = qobject_cast<QTabWidget*>(w);
-          need(t);
-          QWidget* page = gw->widget(in.a);
-          int index = page ? t->indexOf(page) : -1;
-          if (index < 0) throw std::runtime_error("tab " + std::to_string(in.a) + " is not on the sheet");
-          if (!t->isTabEnabled(index) || !t->isTabVisible(index))
-            throw std::runtime_error("tab " + std::to_string(in.a) + " cannot be chosen on the screen");
-          if (t->currentIndex() != index) {
-            t->setCurrentIndex(index);
-          } else {
-            int sheet = in.feq, tab = in.a;
-            gw->act([=](Window& m) { user::selectTab(m, sheet, tab); });
-          }
           return;
         }
         case Op::Close:
@@ -370,92 +303,8 @@ class QtDriverScreen : public DriverScreen {
         if (c.type == ctl::Tab) continue;  // tabs are checked through their sheet
         if (w->isHidden() != hidden) out << at << (hidden ? "shown" : "hidden") << "; ";
         if (w->testAttribute(Qt::WA_ForceDisabled) != disabled) out << at << (disabled ? "enabled" : "disabled") << "; ";
-        const QString screen = qs(c.prop(prop::ScreenText));
-        auto differs = [&](const QString& shows, const QString& model) {
-          if (shows != model)
-            out << at << "shows \"" << ansi(shows) << "\", the model \"" << ansi(model) << "\"; ";
-        };
-        switch (c.type) {
-          case ctl::Entry: differs(static_cast<QLineEdit*>(w)->text(), screen); break;
-          case ctl::Text: differs(static_cast<QPlainTextEdit*>(w)->toPlainText(), screen); break;
-          case ctl::Spin: differs(static_cast<SpinEdit*>(w)->text(), screen); break;
-          case ctl::SString: differs(static_cast<QLabel*>(w)->text(), screen); break;
-          case ctl::Prompt: {
-            // Without an input to name, a label would draw its '&' as it is.
-            auto* l = static_cast<QLabel*>(w);
-            differs(l->text(), l->buddy() ? qs(c.prop(prop::Text)) : withoutHotKeys(qs(c.prop(prop::Text))));
-            break;
-          }
-          case ctl::Button: {
-            QString t = qs(c.prop(prop::Text));
-            if (!t.isEmpty()) differs(static_cast<QPushButton*>(w)->text(), t);
-            break;
-          }
-          case ctl::Check: {
-            std::string tv = c.prop(prop::Value);
-            bool on = c.prop(prop::ScreenText) == (tv.empty() ? "1" : tv);
-            if (static_cast<QCheckBox*>(w)->isChecked() != on) out << at << "check box shows the wrong state; ";
-            break;
-          }
-          case ctl::Radio: {
-            std::string v = c.prop(prop::Value);
-            if (v.empty()) v = c.prop(prop::Text);
-            const ControlShot* opt = s.control(c.parent);
-            bool on = opt && opt->prop(prop::ScreenText) == v;
-            if (static_cast<QRadioButton*>(w)->isChecked() != on) out << at << "radio shows the wrong state; ";
-            break;
-          }
-          case ctl::Combo:
-          case ctl::DropCombo:
-          case ctl::DropList: {
-            auto* b = static_cast<QComboBox*>(w);
-            if (b->count() != static_cast<int>(c.rows.size()))
-              out << at << b->count() << " choices shown, " << c.rows.size() << " in the model; ";
-            if (b->isEditable()) differs(b->currentText(), screen);
-            break;
-          }
-          case ctl::List: {
-            auto* v = static_cast<QTableView*>(w);
-            auto* m = static_cast<ListModel*>(v->model());
-            if (m->rowCount() != static_cast<int>(c.rows.size())) {
-              out << at << m->rowCount() << " rows shown, " << c.rows.size() << " in the model; ";
-              break;
-            }
-            for (std::size_t r = 0; r < c.rows.size(); ++r)
-              for (std::size_t col = 0; col < c.rows[r].size(); ++col)
-                if (m->text(static_cast<int>(r), static_cast<int>(col)) != qs(c.rows[r][col])) {
-                  out << at << "row " << r + 1 << " column " << col + 1 << " differs; ";
-                  r = c.rows.size();
-                  break;
-                }
-            int sel = std::atoi(c.prop(prop::Selected).c_str());
-            QModelIndexList picked = v->selectionModel()->selectedRows();
-            int shownSel = picked.isEmpty() ? 0 : picked.front().row() + 1;
-            if (sel >= 1 && sel <= m->rowCount() && shownSel != sel)
-              out << at << "row " << shownSel << " selected, the model has " << sel << "; ";
-            break;
-          }
-          case ctl::Sheet: {
-            auto* t = static_cast<QTabWidget*>(w);
-            int chosen = std::atoi(c.prop(prop::ChoiceFEQ).c_str());
-            if (QWidget* page = gw->widget(chosen); page && t->currentWidget() != page)
-              out << at << "another tab is in front; ";
-            for (const ControlShot& k : s.controls) {
-              if (k.parent != c.feq || k.type != ctl::Tab) continue;
-              int i = t->indexOf(gw->widget(k.feq));
-              if (i < 0) continue;
-              if (plain(t->tabText(i)) != plain(qs(k.prop(prop::Text)))) out << at << "tab " << k.feq << " text; ";
-            }
-            break;
-          }
-          case ctl::Progress: {
-            auto* p = static_cast<QProgressBar*>(w);
-            int v = std::atoi(c.prop(prop::Progress).c_str());
-            if (p->value() != std::clamp(v, p->minimum(), p->maximum())) out << at << "progress " << p->value() << "; ";
-            break;
-          }
-          default: break;
-        }
+        Findings found(out, at);
+        if (const ControlKind* kind = controlKind(c.type)) kind->compare(*gw, s, c, w, found);
       }
     }
     for (GuiWindow* gw : gui->windows()) {

@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/qt/controlkinds.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/core/picture.h"
@@ -517,126 +518,10 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
 // ---- wiring the widgets ----
 
 void GuiWindow::wire(const ControlShot& c, QWidget* w) {
-  const int feq = c.feq;
-  switch (c.type) {
-    case ctl::Entry: {
-      auto* e = static_cast<QLineEdit*>(w);
-      QObject::connect(e, &QLineEdit::editingFinished, [this, feq] {
-        // Leaving a cell edited in place for its own list is no completion.
-        if (int list = editedList(feq); list && QApplication::focusWidget() == widget(list)) return;
-        commitEdits();
-      });
-      break;
-    }
-    case ctl::Spin:
-      QObject::connect(static_cast<QAbstractSpinBox*>(w), &QAbstractSpinBox::editingFinished,
-                       [this] { commitEdits(); });
-      break;
-    case ctl::Combo:
-    case ctl::DropCombo:
-    case ctl::DropList: {
-      auto* b = static_cast<QComboBox*>(w);
-      if (c.type == ctl::DropList) {
-        // Chosen by a click, the arrows, the wheel or typed letters alike.
-        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this, feq](int index) {
-          commitEdits();
-          act([feq, index](Window& w) { user::selectRow(w, feq, index + 1); });
-        });
-      } else {
-        QObject::connect(b, qOverload<int>(&QComboBox::activated), [this](int) { commitEdits(); });
-        QObject::connect(b->lineEdit(), &QLineEdit::editingFinished, [this] { commitEdits(); });
-      }
-      break;
-    }
-    case ctl::List: {
-      auto* v = static_cast<QTableView*>(w);
-      // Tab leaves the list for the next control, as everywhere else; the
-      // arrows move among its cells.
-      v->setTabKeyNavigation(false);
-      QObject::connect(v, &QTableView::clicked, [this, feq](const QModelIndex& i) {
-        commitEdits(feq);
-        int row = i.row() + 1, column = i.column() + 1;
-        act([feq, row, column](Window& w) { user::clickCell(w, feq, row, column); });
-      });
-      QObject::connect(v, &QTableView::doubleClicked, [this, feq](const QModelIndex& i) {
-        int row = i.row() + 1, column = i.column() + 1;
-        act([feq, row, column](Window& w) {
-          w.setProp(feq, prop::Column, column);
-          user::doubleClick(w, feq, row);
-        });
-      });
-      QObject::connect(v, &QTableView::customContextMenuRequested, [this, feq, v](const QPoint& p) {
-        int row = v->indexAt(p).row() + 1;
-        act([feq, row](Window& w) {
-          if (row > 0) user::selectRow(w, feq, row);
-          user::pressKey(w, feq, key::MouseRight);
-        });
-      });
-      // A click on a column's header: the browse sorts by it where it can
-      // (the right button: its header menu).
-      QHeaderView* header = v->horizontalHeader();
-      header->setSectionsClickable(true);
-      header->setContextMenuPolicy(Qt::CustomContextMenu);
-      QObject::connect(header, &QHeaderView::sectionClicked, [this, feq, header](int logical) {
-        int column = header->visualIndex(logical) + 1;
-        commitEdits();
-        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseLeft); });
-      });
-      QObject::connect(header, &QHeaderView::customContextMenuRequested, [this, feq, header](const QPoint& p) {
-        int logical = header->logicalIndexAt(p);
-        if (logical < 0) return;
-        int column = header->visualIndex(logical) + 1;
-        commitEdits();
-        act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseRight); });
-      });
-      v->viewport()->setProperty(kFeq, feq);
-      v->viewport()->installEventFilter(filter_);
-      break;
-    }
-    case ctl::Button:
-      QObject::connect(static_cast<QPushButton*>(w), &QPushButton::clicked, [this, feq] {
-        commitEdits();
-        act([feq](Window& w) { user::press(w, feq); });
-      });
-      break;
-    case ctl::Check:
-      QObject::connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, [this, feq](bool on) {
-        commitEdits();
-        act([feq, on](Window& w) { user::check(w, feq, on); });
-      });
-      break;
-    case ctl::Radio: {
-      auto* b = static_cast<QRadioButton*>(w);
-      QObject::connect(b, &QRadioButton::clicked, [this, feq, b] {
-        QSignalBlocker block(b);
-        b->setChecked(true);
-        commitEdits();
-        act([feq](Window& w) { user::chooseRadio(w, feq); });
-      });
-      break;
-    }
-    case ctl::Sheet: {
-      auto* t = static_cast<QTabWidget*>(w);
-      QObject::connect(t, &QTabWidget::currentChanged, [this, feq, t](int index) {
-        QWidget* page = t->widget(index);
-        int tab = 0;
-        for (const auto& [f, s] : sheetOfTab_)
-          if (s == t && widget(f) == page) tab = f;
-        if (!tab) return;
-        commitEdits();
-        act([feq, tab](Window& w) { user::selectTab(w, feq, tab); });
-      });
-      break;
-    }
-    case ctl::Region: {
-      if (std::string cur = c.prop(prop::Cursor); !cur.empty() && cur.find("hand") != std::string::npos)
-        w->setCursor(Qt::PointingHandCursor);
-      break;
-    }
-    default: break;
-  }
-  widgets_[feq] = w;
-  watch(w, feq);
+  // What the user does with the widget itself is its kind's (controlkinds.cpp).
+  if (const ControlKind* kind = controlKind(c.type)) kind->wire(*this, c, w);
+  widgets_[c.feq] = w;
+  watch(w, c.feq);
 }
 
 QWidget* GuiWindow::makeRegion(const ControlShot& c, QWidget* host) {

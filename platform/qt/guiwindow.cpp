@@ -43,7 +43,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/qt/controlkinds.h"
 #include "platform/qt/gui.h"
+#include "platform/qt/guishared.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/listformat.h"
@@ -67,29 +69,7 @@ bool isMenuPart(int type) {
   return type == ctl::MenuBar || type == ctl::Menu || type == ctl::Item || type == ctl::ToolBar;
 }
 
-bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
-
-int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
-
 QString plain(const QString& s) { return withoutHotKeys(s); }
-
-// Characters a picture shows at most ("@s40" 40, "@d6" 10, "@n9.2" 12).
-int pictureChars(const std::string& pic) {
-  if (pic.size() < 2) return 20;
-  char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(pic[1])));
-  std::string digits;
-  for (std::size_t i = 2; i < pic.size() && (std::isdigit(static_cast<unsigned char>(pic[i])) || pic[i] == '.'); ++i)
-    digits += pic[i];
-  int n = std::atoi(digits.c_str());
-  switch (kind) {
-    case 's': return n > 0 ? n : 20;
-    case 'n':
-    case 'p': return n > 0 ? n + 2 : 10;
-    case 'd':
-    case 't': return 11;
-    default: return 20;
-  }
-}
 
 QString fontFamily(const std::string& name) {
   // The old Windows screen fonts are not here; their metric twin is.
@@ -100,22 +80,6 @@ QString fontFamily(const std::string& name) {
 QColor colour(const std::string& bgr) {
   long v = std::atol(bgr.c_str());
   return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
-
-// What a control shows as its caption. One without text of its own (an
-// icon's) shows its tip, else its message, else its icon's name, unless an
-// icon says the same; "" when the icon alone does.
-QString caption(const ControlShot& c) {
-  QString text = qs(c.prop(prop::Text));
-  if (!plain(text).trimmed().isEmpty()) return text;
-  std::string icon = c.prop(prop::Icon);
-  if (!icon.empty() && !iconFor(icon).isNull()) return text;
-  if (std::string tip = c.prop(prop::Tip); !tip.empty()) return qs(tip).replace('&', "&&");
-  if (std::string msg = c.prop(prop::Msg); !msg.empty()) return qs(msg).replace('&', "&&");
-  if (icon.empty()) return text;
-  std::string stem = icon.substr(icon.front() == '~' ? 1 : 0);
-  if (auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-  return qs(stem).replace('&', "&&");
 }
 
 bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) >= 0 && v != "-1"; }
@@ -516,128 +480,9 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
 }
 
 QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
-  QWidget* w = nullptr;
-  const int feq = c.feq;
-  QFontMetrics fm(top_ ? top_->font() : host->font());
-  switch (c.type) {
-    case ctl::Prompt:
-    case ctl::String: {
-      auto* l = new QLabel(host);
-      l->setTextFormat(Qt::PlainText);
-      if (c.prop(prop::Text).size() > 60) l->setWordWrap(true);
-      w = l;
-      break;
-    }
-    case ctl::SString: {
-      auto* l = new QLabel(host);
-      l->setTextFormat(Qt::PlainText);
-      l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      w = l;
-      break;
-    }
-    case ctl::Entry: {
-      auto* e = new QLineEdit(host);
-      e->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 30) + 12);
-      w = e;
-      break;
-    }
-    case ctl::Text: {
-      auto* t = new QPlainTextEdit(host);
-      t->setMinimumHeight(fm.height() * 4 + 12);
-      t->setMinimumWidth(fm.averageCharWidth() * 30);
-      t->setTabChangesFocus(true);
-      w = t;
-      break;
-    }
-    case ctl::Spin: {
-      auto* s = new SpinEdit(host);
-      s->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 20) + 30);
-      w = s;
-      break;
-    }
-    case ctl::Combo:
-    case ctl::DropCombo:
-    case ctl::DropList: {
-      auto* b = new QComboBox(host);
-      b->setEditable(c.type != ctl::DropList);
-      b->setMinimumWidth(fm.averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 8, 30) + 30);
-      b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      w = b;
-      break;
-    }
-    case ctl::List: {
-      auto* v = new QTableView(host);
-      auto* m = new ListModel(v);
-      v->setModel(m);
-      v->setItemDelegate(new ListDelegate(v));
-      v->setSelectionBehavior(QAbstractItemView::SelectRows);
-      v->setSelectionMode(QAbstractItemView::SingleSelection);
-      v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      v->verticalHeader()->hide();
-      v->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
-      v->horizontalHeader()->setHighlightSections(false);
-      v->horizontalHeader()->setStretchLastSection(true);
-      v->setWordWrap(false);
-      v->setShowGrid(false);
-      v->setAlternatingRowColors(false);
-      v->setMinimumHeight((fm.height() + 4) * 6);
-      v->setMinimumWidth(fm.averageCharWidth() * 30);
-      v->setContextMenuPolicy(Qt::CustomContextMenu);
-      w = v;
-      break;
-    }
-    case ctl::Button: {
-      auto* b = new QPushButton(host);
-      b->setAutoDefault(false);
-      w = b;
-      break;
-    }
-    case ctl::Check: {
-      w = new QCheckBox(host);
-      break;
-    }
-    case ctl::Radio: {
-      auto* b = new QRadioButton(host);
-      b->setAutoExclusive(false);
-      w = b;
-      break;
-    }
-    case ctl::Group:
-    case ctl::Option: {
-      auto* g = new QGroupBox(host);
-      layoutChildren(feq, g);
-      w = g;
-      break;
-    }
-    case ctl::Sheet: {
-      auto* t = new QTabWidget(host);
-      for (const auto& k : shot_.controls) {
-        if (k.parent != feq || k.type != ctl::Tab) continue;
-        auto* page = new QWidget;
-        layoutChildren(k.feq, page);
-        t->addTab(page, qs(k.prop(prop::Text)));
-        widgets_[k.feq] = page;
-        sheetOfTab_[k.feq] = t;
-      }
-      w = t;
-      break;
-    }
-    case ctl::Progress: {
-      auto* p = new QProgressBar(host);
-      p->setTextVisible(false);
-      w = p;
-      break;
-    }
-    case ctl::Line: {
-      auto* f = new QFrame(host);
-      f->setFrameShape(QFrame::HLine);
-      f->setFrameShadow(QFrame::Sunken);
-      w = f;
-      break;
-    }
-    case ctl::Region: w = makeRegion(c, host); break;
-    default: return nullptr;  // images, boxes and panels show nothing here
-  }
+  const ControlKind* kind = controlKind(c.type);
+  QWidget* w = kind ? kind->make(*this, c, host) : nullptr;
+  if (!w) return nullptr;  // images, boxes and panels show nothing here
   wire(c, w);
   return w;
 }
@@ -778,19 +623,10 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     a->setToolTip(qs(c.prop(prop::Tip)).isEmpty() ? plain(t) : qs(c.prop(prop::Tip)));
     return;
   }
-  if (auto it = sheetOfTab_.find(c.feq); it != sheetOfTab_.end() && it->second) {
-    QTabWidget* t = it->second;
-    int index = t->indexOf(widget(c.feq));
-    QSignalBlocker block(t);
-    t->setTabText(index, text);
-    t->setTabVisible(index, !hidden);
-    t->setTabEnabled(index, !disabled);
-    t->setTabToolTip(index, qs(c.prop(prop::Tip)));
-    // A sheet whose tabs have no captions is turned by its program (the
-    // pages of a wizard): no row of blank tabs.
-    bool named = false;
-    for (int i = 0; i < t->count(); ++i) named = named || !plain(t->tabText(i)).trimmed().isEmpty();
-    if (t->tabBar()->isVisibleTo(t) != named) t->tabBar()->setVisible(named);
+  const ControlKind* kind = controlKind(c.type);
+  if (c.type == ctl::Tab) {
+    // A tab shows on its sheet, not as a widget of its own.
+    if (kind) kind->apply(*this, c, old, widget(c.feq));
     return;
   }
   QWidget* w = widget(c.feq);
@@ -808,152 +644,35 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   if (w->toolTip() != tip) w->setToolTip(tip);
   w->setStatusTip(qs(c.prop(prop::Msg)));
   applyLook(c, old, w);
+  if (kind) kind->apply(*this, c, old, w);
+}
+
+void GuiWindow::refreshText(const ControlShot& c, const ControlShot* old, const QString& current,
+                            const std::function<void()>& set) {
+  // The model's text replaces what the control shows unless the user is
+  // typing there (and the model did not change it meanwhile).
   const std::string screen = c.prop(prop::ScreenText);
   const bool modelChanged = !old || old->prop(prop::ScreenText) != screen;
-  auto refresh = [&](const QString& current, const std::function<void()>& set) {
-    // The model's text replaces what the control shows unless the user is
-    // typing there (and the model did not change it meanwhile).
-    bool typing = !hidden && ansi(current) != shownText_[c.feq];
-    if ((modelChanged || !typing) && ansi(current) != screen) set();
-    shownText_[c.feq] = screen;
-  };
-  switch (c.type) {
-    case ctl::Prompt:
-    case ctl::String: {
-      // A prompt's hot key is drawn only where it names an input.
-      auto* l = static_cast<QLabel*>(w);
-      l->setText(c.type == ctl::Prompt && l->buddy() ? text : plain(text));
-      break;
-    }
-    case ctl::SString: static_cast<QLabel*>(w)->setText(qs(screen)); break;
-    case ctl::Button: {
-      auto* b = static_cast<QPushButton*>(w);
-      b->setText(caption(c));
-      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
-      break;
-    }
-    case ctl::Check: {
-      auto* b = static_cast<QCheckBox*>(w);
-      b->setText(caption(c));
-      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
-      std::string tv = c.prop(prop::Value);
-      b->setChecked(screen == (tv.empty() ? "1" : tv));
-      break;
-    }
-    case ctl::Radio: {
-      auto* b = static_cast<QRadioButton*>(w);
-      b->setText(caption(c));
-      if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
-      std::string v = c.prop(prop::Value);
-      if (v.empty()) v = c.prop(prop::Text);
-      const ControlShot* opt = shot_.control(c.parent);
-      b->setChecked(opt && opt->prop(prop::ScreenText) == v);
-      break;
-    }
-    case ctl::Group:
-    case ctl::Option: static_cast<QGroupBox*>(w)->setTitle(text); break;
-    case ctl::Entry: {
-      auto* e = static_cast<QLineEdit*>(w);
-      e->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
-      refresh(e->text(), [&] { e->setText(qs(screen)); });
-      showEntrySelection(c, old);
-      break;
-    }
-    case ctl::Text: {
-      auto* t = static_cast<QPlainTextEdit*>(w);
-      t->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
-      refresh(t->toPlainText(), [&] { t->setPlainText(qs(screen)); });
-      break;
-    }
-    case ctl::Spin: {
-      auto* s = static_cast<SpinEdit*>(w);
-      s->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
-      s->ranged = !c.prop(prop::RangeHigh).empty();
-      s->low = std::atof(c.prop(prop::RangeLow).c_str());
-      s->high = std::atof(c.prop(prop::RangeHigh).c_str());
-      refresh(s->text(), [&] { s->setText(qs(screen)); });
-      break;
-    }
-    case ctl::Combo:
-    case ctl::DropCombo:
-    case ctl::DropList: {
-      auto* b = static_cast<QComboBox*>(w);
-      if (!old || old->rows != c.rows) {
-        b->clear();
-        for (const auto& r : c.rows) b->addItem(r.empty() ? QString() : qs(r.front()));
-      }
-      if (c.type == ctl::DropList) {
-        int sel = number(c.prop(prop::Selected));
-        int index = sel > 0 ? sel - 1 : b->findText(qs(screen));
-        if (b->currentIndex() != index) b->setCurrentIndex(index);
-      } else {
-        refresh(b->currentText(), [&] { b->setEditText(qs(screen)); });
-      }
-      break;
-    }
-    case ctl::List: {
-      auto* v = static_cast<QTableView*>(w);
-      auto* m = static_cast<ListModel*>(v->model());
-      QSignalBlocker blockSel(v->selectionModel());
-      if (!old || old->rows != c.rows || old->prop(prop::Format) != c.prop(prop::Format)) {
-        ListFormat f = ListFormat::parse(c.prop(prop::Format));
-        int columns = std::max(1, f.columnCount());
-        std::vector<QString> headers;
-        std::vector<Qt::Alignment> align;
-        bool anyHeader = false;
-        for (int col = 1; col <= columns; ++col) {
-          QString h = qs(f.get(proplist::Header, col));
-          anyHeader = anyHeader || !h.isEmpty();
-          headers.push_back(h);
-          std::string a = f.get(proplist::Alignment, col);
-          align.push_back(a == "R" || a == "D" ? Qt::AlignRight : a == "C" ? Qt::AlignHCenter : Qt::AlignLeft);
-        }
-        std::vector<std::vector<QString>> rows;
-        rows.reserve(c.rows.size());
-        for (const auto& r : c.rows) {
-          std::vector<QString> row;
-          for (const auto& cell : r) row.push_back(qs(cell));
-          rows.push_back(std::move(row));
-        }
-        const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
-        m->set(std::move(rows), std::move(headers), std::move(align));
-        m->setColours(c.colours);
-        if (!old || old->iconList != c.iconList || old->icons != c.icons) {
-          std::vector<QIcon> icons;
-          for (const auto& name : c.iconList) icons.push_back(iconFor(name));
-          m->setIcons(std::move(icons), c.icons);
-        }
-        v->horizontalHeader()->setVisible(anyHeader);
-        if (formatChanged) {
-          for (int col = 1; col <= columns; ++col) {
-            int width = number(f.get(proplist::Width, col));
-            if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(std::lround(width * unitX_)));
-            v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
-          }
-        }
-      }
-      // The cursor stands in the column the program knows (Left and Right move it).
-      showSelection(v, number(c.prop(prop::Selected)), number(c.prop(prop::Column), 1));
-      break;
-    }
-    case ctl::Sheet: {
-      auto* t = static_cast<QTabWidget*>(w);
-      int chosen = number(c.prop(prop::ChoiceFEQ));
-      if (QWidget* page = widget(chosen); page && t->indexOf(page) >= 0 && t->currentWidget() != page)
-        t->setCurrentWidget(page);
-      break;
-    }
-    case ctl::Progress: {
-      auto* p = static_cast<QProgressBar*>(w);
-      int low = number(c.prop(prop::RangeLow), 0);
-      int high = number(c.prop(prop::RangeHigh), 100);
-      if (high <= low) high = low + 100;
-      p->setRange(low, high);
-      p->setValue(std::clamp(number(c.prop(prop::Progress)), low, high));
-      break;
-    }
-    default: break;
-  }
+  bool typing = !isFlagSet(c.prop(prop::Hide)) && ansi(current) != shownText_[c.feq];
+  if ((modelChanged || !typing) && ansi(current) != screen) set();
+  shownText_[c.feq] = screen;
+}
+
+void GuiWindow::addTab(int feq, QTabWidget* sheet, QWidget* page) {
+  widgets_[feq] = page;
+  sheetOfTab_[feq] = sheet;
+}
+
+QTabWidget* GuiWindow::sheetOf(int tab) const {
+  auto it = sheetOfTab_.find(tab);
+  return it == sheetOfTab_.end() ? nullptr : it->second.data();
+}
+
+int GuiWindow::tabOf(const QTabWidget* sheet, const QWidget* page) const {
+  int tab = 0;
+  for (const auto& [f, s] : sheetOfTab_)
+    if (s == sheet && widget(f) == page) tab = f;
+  return tab;
 }
 
 // ---- placing ----

@@ -71,12 +71,34 @@ class GuiWindow {
   double unitX() const { return unitX_; }
   double unitY() const { return unitY_; }
 
+  // ---- for the control kinds (controlkinds.h) ----
+  // Lays out the controls inside `parent` (0: the window) on `host`.
+  void layoutChildren(int parent, QWidget* host);
+  // A region's widget: it takes clicks and shows nothing (guiinput.cpp).
+  QWidget* makeRegion(const ControlShot& c, QWidget* host);
+  // The widget's keys, clicks and focus reach the program as control `feq`'s.
+  void watch(QWidget* w, int feq);
+  // The list whose cells control `feq` edits in place now (0 when none).
+  int editedList(int feq) const;
+  // An editable control showing `current`: `set` puts the model's text in
+  // it, unless the user is typing there and the model did not change it.
+  void refreshText(const ControlShot& c, const ControlShot* old, const QString& current,
+                   const std::function<void()>& set);
+  // An entry with immediate events shows the part the program selected (its
+  // completion of what was typed).
+  void showEntrySelection(const ControlShot& c, const ControlShot* old);
+  // Tab `feq` is page `page` of `sheet`.
+  void addTab(int feq, QTabWidget* sheet, QWidget* page);
+  // The sheet of tab `feq` (nullptr when it is on none).
+  QTabWidget* sheetOf(int tab) const;
+  // The tab whose page `page` of `sheet` is (0 when none).
+  int tabOf(const QTabWidget* sheet, const QWidget* page) const;
+
  private:
   void build();
   bool opensInFrame() const;
   void buildMenus(QMenuBar* bar, int parent, QMenu* into);
   void buildToolBar(QToolBar* bar, int parent);
-  void layoutChildren(int parent, QWidget* host);
   QWidget* makeControl(const ControlShot& c, QWidget* host);
   void applyWindow(const WindowShot* old);
   void applyControl(const ControlShot& c, const ControlShot* old);
@@ -96,10 +118,8 @@ class GuiWindow {
   // The control's own font and colours.
   void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
   // ---- input (guiinput.cpp) ----
-  void watch(QWidget* w, int feq);
   // Connects a new control's widget to the user's actions.
   void wire(const ControlShot& c, QWidget* w);
-  QWidget* makeRegion(const ControlShot& c, QWidget* host);
   // Regions without a place of their own, over what they cover.
   void overlayRegions(int parent, QWidget* host);
   void keepOverlays(QObject* resized);
@@ -110,15 +130,10 @@ class GuiWindow {
   bool keyedButton(int code);
   QPushButton* defaultButton() const;
   QString editText(int feq) const;
-  // The list whose cells control `feq` edits in place now (0 when none).
-  int editedList(int feq) const;
   // The focus where the program put it (a new window: its first input).
   void followFocus(const WindowShot* old);
   QWidget* focusTarget(int feq) const;
   QWidget* firstInput() const;
-  // An entry with immediate events shows the part the program selected (its
-  // completion of what was typed).
-  void showEntrySelection(const ControlShot& c, const ControlShot* old);
   // Controls that edit a list's cell in place, over their cells.
   void placeEditors();
 

@@ -1,0 +1,691 @@
+// The kinds of control on the screen, one class each (see controlkinds.h).
+#include "platform/qt/controlkinds.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/qt/gui.h"
+#include "platform/qt/guishared.h"
+#include "platform/qt/guiwindow.h"
+#include "platform/qt/icons.h"
+#include "platform/qt/widgets.h"
+#include "platform/ui/listformat.h"
+#include "platform/ui/user.h"
+
+namespace rt::qt {
+
+void Findings::differs(const QString& shows, const QString& model) {
+  if (shows != model) note() << "shows \"" << ansi(shows) << "\", the model \"" << ansi(model) << "\"; ";
+}
+
+namespace {
+
+using Op = ControlKind::Op;
+
+QFontMetrics metrics(const GuiWindow& win, const QWidget* host) {
+  return QFontMetrics(win.top() ? win.top()->font() : host->font());
+}
+
+QString screenText(const ControlShot& c) { return qs(c.prop(prop::ScreenText)); }
+
+// A button's caption and icon (push buttons, check boxes and radios alike).
+void applyCaption(QAbstractButton* b, const ControlShot& c, const ControlShot* old) {
+  b->setText(caption(c));
+  if (!old || old->prop(prop::Icon) != c.prop(prop::Icon)) b->setIcon(iconFor(c.prop(prop::Icon)));
+}
+
+// Press on a control drawn as a button: a click.
+bool clickButton(QWidget* w, const ControlKind::Need& need) {
+  auto* b = qobject_cast<QAbstractButton*>(w);
+  if (!b) return false;
+  need(b);
+  b->click();
+  return true;
+}
+
+// Prompts and fixed texts. A prompt's hot key is drawn only where it names
+// an input (without one a label would draw its '&' as it is).
+class LabelKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot& c, QWidget* host) const override {
+    auto* l = new QLabel(host);
+    l->setTextFormat(Qt::PlainText);
+    if (c.prop(prop::Text).size() > 60) l->setWordWrap(true);
+    return l;
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
+    auto* l = static_cast<QLabel*>(w);
+    const QString text = qs(c.prop(prop::Text));
+    l->setText(c.type == ctl::Prompt && l->buddy() ? text : withoutHotKeys(text));
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    if (c.type != ctl::Prompt) return;
+    auto* l = static_cast<QLabel*>(w);
+    out.differs(l->text(), l->buddy() ? qs(c.prop(prop::Text)) : withoutHotKeys(qs(c.prop(prop::Text))));
+  }
+};
+
+// A string that shows a variable: selectable, not editable.
+class ShownStringKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+    auto* l = new QLabel(host);
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
+    static_cast<QLabel*>(w)->setText(screenText(c));
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    out.differs(static_cast<QLabel*>(w)->text(), screenText(c));
+  }
+};
+
+class EntryKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    auto* e = new QLineEdit(host);
+    e->setMinimumWidth(metrics(win, host).averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 30) +
+                       12);
+    return e;
+  }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    const int feq = c.feq;
+    QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, [&win, feq] {
+      // Leaving a cell edited in place for its own list is no completion.
+      if (int list = win.editedList(feq); list && QApplication::focusWidget() == win.widget(list)) return;
+      win.commitEdits();
+    });
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* e = static_cast<QLineEdit*>(w);
+    e->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+    win.refreshText(c, old, e->text(), [&] { e->setText(screenText(c)); });
+    win.showEntrySelection(c, old);
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    out.differs(static_cast<QLineEdit*>(w)->text(), screenText(c));
+  }
+};
+
+class TextKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot&, QWidget* host) const override {
+    auto* t = new QPlainTextEdit(host);
+    QFontMetrics fm = metrics(win, host);
+    t->setMinimumHeight(fm.height() * 4 + 12);
+    t->setMinimumWidth(fm.averageCharWidth() * 30);
+    t->setTabChangesFocus(true);
+    return t;
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* t = static_cast<QPlainTextEdit*>(w);
+    t->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+    win.refreshText(c, old, t->toPlainText(), [&] { t->setPlainText(screenText(c)); });
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    out.differs(static_cast<QPlainTextEdit*>(w)->toPlainText(), screenText(c));
+  }
+};
+
+class SpinKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    auto* s = new SpinEdit(host);
+    s->setMinimumWidth(metrics(win, host).averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 4, 20) +
+                       30);
+    return s;
+  }
+  void wire(GuiWindow& win, const ControlShot&, QWidget* w) const override {
+    QObject::connect(static_cast<QAbstractSpinBox*>(w), &QAbstractSpinBox::editingFinished,
+                     [&win] { win.commitEdits(); });
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* s = static_cast<SpinEdit*>(w);
+    s->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+    s->ranged = !c.prop(prop::RangeHigh).empty();
+    s->low = std::atof(c.prop(prop::RangeLow).c_str());
+    s->high = std::atof(c.prop(prop::RangeHigh).c_str());
+    win.refreshText(c, old, s->text(), [&] { s->setText(screenText(c)); });
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    out.differs(static_cast<SpinEdit*>(w)->text(), screenText(c));
+  }
+};
+
+// Combo boxes, drop combos (both editable) and drop lists.
+class ComboKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    auto* b = new QComboBox(host);
+    b->setEditable(c.type != ctl::DropList);
+    b->setMinimumWidth(metrics(win, host).averageCharWidth() * std::clamp(pictureChars(c.prop(prop::Text)), 8, 30) +
+                       30);
+    b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return b;
+  }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    auto* b = static_cast<QComboBox*>(w);
+    const int feq = c.feq;
+    if (c.type == ctl::DropList) {
+      // Chosen by a click, the arrows, the wheel or typed letters alike.
+      QObject::connect(b, qOverload<int>(&QComboBox::activated), [&win, feq](int index) {
+        win.commitEdits();
+        win.act([feq, index](Window& w) { user::selectRow(w, feq, index + 1); });
+      });
+    } else {
+      QObject::connect(b, qOverload<int>(&QComboBox::activated), [&win](int) { win.commitEdits(); });
+      QObject::connect(b->lineEdit(), &QLineEdit::editingFinished, [&win] { win.commitEdits(); });
+    }
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* b = static_cast<QComboBox*>(w);
+    if (!old || old->rows != c.rows) {
+      b->clear();
+      for (const auto& r : c.rows) b->addItem(r.empty() ? QString() : qs(r.front()));
+    }
+    if (c.type == ctl::DropList) {
+      int sel = number(c.prop(prop::Selected));
+      int index = sel > 0 ? sel - 1 : b->findText(screenText(c));
+      if (b->currentIndex() != index) b->setCurrentIndex(index);
+    } else {
+      win.refreshText(c, old, b->currentText(), [&] { b->setEditText(screenText(c)); });
+    }
+  }
+  bool drive(GuiWindow&, QWidget* w, const Input& in, const Need&) const override {
+    // A drop list's choice is made on the list; an editable box takes it as the model does.
+    auto* b = qobject_cast<QComboBox*>(w);
+    if (!b || in.op != Op::SelectRow || b->count() < in.a || in.a <= 0 || b->isEditable()) return false;
+    b->setCurrentIndex(in.a - 1);
+    emit b->activated(in.a - 1);
+    return true;
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    auto* b = static_cast<QComboBox*>(w);
+    if (b->count() != static_cast<int>(c.rows.size()))
+      out.note() << b->count() << " choices shown, " << c.rows.size() << " in the model; ";
+    if (b->isEditable()) out.differs(b->currentText(), screenText(c));
+  }
+};
+
+class ListKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot&, QWidget* host) const override {
+    QFontMetrics fm = metrics(win, host);
+    auto* v = new QTableView(host);
+    auto* m = new ListModel(v);
+    v->setModel(m);
+    v->setItemDelegate(new ListDelegate(v));
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->setWordWrap(false);
+    v->setShowGrid(false);
+    v->setAlternatingRowColors(false);
+    v->setMinimumHeight((fm.height() + 4) * 6);
+    v->setMinimumWidth(fm.averageCharWidth() * 30);
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    return v;
+  }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    auto* v = static_cast<QTableView*>(w);
+    const int feq = c.feq;
+    // Tab leaves the list for the next control, as everywhere else; the
+    // arrows move among its cells.
+    v->setTabKeyNavigation(false);
+    QObject::connect(v, &QTableView::clicked, [&win, feq](const QModelIndex& i) {
+      win.commitEdits(feq);
+      int row = i.row() + 1, column = i.column() + 1;
+      win.act([feq, row, column](Window& w) { user::clickCell(w, feq, row, column); });
+    });
+    QObject::connect(v, &QTableView::doubleClicked, [&win, feq](const QModelIndex& i) {
+      int row = i.row() + 1, column = i.column() + 1;
+      win.act([feq, row, column](Window& w) {
+        w.setProp(feq, prop::Column, column);
+        user::doubleClick(w, feq, row);
+      });
+    });
+    QObject::connect(v, &QTableView::customContextMenuRequested, [&win, feq, v](const QPoint& p) {
+      int row = v->indexAt(p).row() + 1;
+      win.act([feq, row](Window& w) {
+        if (row > 0) user::selectRow(w, feq, row);
+        user::pressKey(w, feq, key::MouseRight);
+      });
+    });
+    // A click on a column's header: the browse sorts by it where it can
+    // (the right button: its header menu).
+    QHeaderView* header = v->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(header, &QHeaderView::sectionClicked, [&win, feq, header](int logical) {
+      int column = header->visualIndex(logical) + 1;
+      win.commitEdits();
+      win.act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseLeft); });
+    });
+    QObject::connect(header, &QHeaderView::customContextMenuRequested, [&win, feq, header](const QPoint& p) {
+      int logical = header->logicalIndexAt(p);
+      if (logical < 0) return;
+      int column = header->visualIndex(logical) + 1;
+      win.commitEdits();
+      win.act([feq, column](Window& w) { user::clickHeader(w, feq, column, key::MouseRight); });
+    });
+    win.watch(v->viewport(), feq);
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* v = static_cast<QTableView*>(w);
+    auto* m = static_cast<ListModel*>(v->model());
+    QSignalBlocker blockSel(v->selectionModel());
+    if (!old || old->rows != c.rows || old->prop(prop::Format) != c.prop(prop::Format)) {
+      ListFormat f = ListFormat::parse(c.prop(prop::Format));
+      int columns = std::max(1, f.columnCount());
+      std::vector<QString> headers;
+      std::vector<Qt::Alignment> align;
+      bool anyHeader = false;
+      for (int col = 1; col <= columns; ++col) {
+        QString h = qs(f.get(proplist::Header, col));
+        anyHeader = anyHeader || !h.isEmpty();
+        headers.push_back(h);
+        std::string a = f.get(proplist::Alignment, col);
+        align.push_back(a == "R" || a == "D" ? Qt::AlignRight : a == "C" ? Qt::AlignHCenter : Qt::AlignLeft);
+      }
+      std::vector<std::vector<QString>> rows;
+      rows.reserve(c.rows.size());
+      for (const auto& r : c.rows) {
+        std::vector<QString> row;
+        for (const auto& cell : r) row.push_back(qs(cell));
+        rows.push_back(std::move(row));
+      }
+      const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
+      m->set(std::move(rows), std::move(headers), std::move(align));
+      m->setColours(c.colours);
+      if (!old || old->iconList != c.iconList || old->icons != c.icons) {
+        std::vector<QIcon> icons;
+        for (const auto& name : c.iconList) icons.push_back(iconFor(name));
+        m->setIcons(std::move(icons), c.icons);
+      }
+      v->horizontalHeader()->setVisible(anyHeader);
+      if (formatChanged) {
+        for (int col = 1; col <= columns; ++col) {
+          int width = number(f.get(proplist::Width, col));
+          if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(std::lround(width * win.unitX())));
+          v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
+        }
+      }
+    }
+    // The cursor stands in the column the program knows (Left and Right move it).
+    showSelection(v, number(c.prop(prop::Selected)), number(c.prop(prop::Column), 1));
+  }
+  bool drive(GuiWindow&, QWidget* w, const Input& in, const Need& need) const override {
+    auto* v = qobject_cast<QTableView*>(w);
+    switch (in.op) {
+      case Op::SelectRow:
+      case Op::DoubleClick:
+      case Op::ClickCell:
+        // The row comes into view; the model then takes the choice.
+        if (v) {
+          QModelIndex i = v->model()->index(in.a - 1, std::max(0, in.b - 1));
+          if (i.isValid()) v->scrollTo(i);
+        }
+        return false;
+      case Op::Header: {
+        need(v);
+        QHeaderView* h = v->horizontalHeader();
+        if (h->isHidden()) throw std::runtime_error("list " + std::to_string(in.feq) + " shows no header");
+        int logical = h->logicalIndex(in.a - 1);
+        if (logical < 0 || h->isSectionHidden(logical))
+          throw std::runtime_error("list " + std::to_string(in.feq) + " shows no column " + std::to_string(in.a));
+        if (in.b == key::MouseRight)
+          emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(logical) + 1, h->height() / 2));
+        else
+          emit h->sectionClicked(logical);
+        return true;
+      }
+      default: return false;
+    }
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    auto* v = static_cast<QTableView*>(w);
+    auto* m = static_cast<ListModel*>(v->model());
+    if (m->rowCount() != static_cast<int>(c.rows.size())) {
+      out.note() << m->rowCount() << " rows shown, " << c.rows.size() << " in the model; ";
+      return;
+    }
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+      for (std::size_t col = 0; col < c.rows[r].size(); ++col)
+        if (m->text(static_cast<int>(r), static_cast<int>(col)) != qs(c.rows[r][col])) {
+          out.note() << "row " << r + 1 << " column " << col + 1 << " differs; ";
+          r = c.rows.size();
+          break;
+        }
+    int sel = std::atoi(c.prop(prop::Selected).c_str());
+    QModelIndexList picked = v->selectionModel()->selectedRows();
+    int shownSel = picked.isEmpty() ? 0 : picked.front().row() + 1;
+    if (sel >= 1 && sel <= m->rowCount() && shownSel != sel)
+      out.note() << "row " << shownSel << " selected, the model has " << sel << "; ";
+  }
+};
+
+class ButtonKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+    auto* b = new QPushButton(host);
+    b->setAutoDefault(false);
+    return b;
+  }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    const int feq = c.feq;
+    QObject::connect(static_cast<QPushButton*>(w), &QPushButton::clicked, [&win, feq] {
+      win.commitEdits();
+      win.act([feq](Window& w) { user::press(w, feq); });
+    });
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    applyCaption(static_cast<QPushButton*>(w), c, old);
+  }
+  bool drive(GuiWindow&, QWidget* w, const Input& in, const Need& need) const override {
+    return in.op == Op::Press && clickButton(w, need);
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    QString t = qs(c.prop(prop::Text));
+    if (!t.isEmpty()) out.differs(static_cast<QPushButton*>(w)->text(), t);
+  }
+};
+
+class CheckKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override { return new QCheckBox(host); }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    const int feq = c.feq;
+    QObject::connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, [&win, feq](bool on) {
+      win.commitEdits();
+      win.act([feq, on](Window& w) { user::check(w, feq, on); });
+    });
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* b = static_cast<QCheckBox*>(w);
+    applyCaption(b, c, old);
+    b->setChecked(checked(c));
+  }
+  bool drive(GuiWindow& win, QWidget* w, const Input& in, const Need& need) const override {
+    if (in.op == Op::Press) return clickButton(w, need);
+    if (in.op != Op::Check) return false;
+    auto* b = qobject_cast<QCheckBox*>(w);
+    need(b);
+    if (b->isChecked() != in.on) {
+      b->click();
+    } else {
+      win.act([feq = in.feq, on = in.on](Window& m) { user::check(m, feq, on); });
+    }
+    return true;
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    if (static_cast<QCheckBox*>(w)->isChecked() != checked(c)) out.note() << "check box shows the wrong state; ";
+  }
+
+ private:
+  // On when its value is the one it stands for ("1" unless it has its own).
+  static bool checked(const ControlShot& c) {
+    std::string tv = c.prop(prop::Value);
+    return c.prop(prop::ScreenText) == (tv.empty() ? "1" : tv);
+  }
+};
+
+// A choice of an option: on when the option holds its value (its text when it has none).
+class RadioKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+    auto* b = new QRadioButton(host);
+    b->setAutoExclusive(false);
+    return b;
+  }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    auto* b = static_cast<QRadioButton*>(w);
+    const int feq = c.feq;
+    QObject::connect(b, &QRadioButton::clicked, [&win, feq, b] {
+      QSignalBlocker block(b);
+      b->setChecked(true);
+      win.commitEdits();
+      win.act([feq](Window& w) { user::chooseRadio(w, feq); });
+    });
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    auto* b = static_cast<QRadioButton*>(w);
+    applyCaption(b, c, old);
+    b->setChecked(chosen(win.shot(), c));
+  }
+  bool drive(GuiWindow&, QWidget* w, const Input& in, const Need& need) const override {
+    if (in.op == Op::Press) return clickButton(w, need);
+    if (in.op != Op::Radio) return false;
+    auto* b = qobject_cast<QRadioButton*>(w);
+    need(b);
+    b->click();
+    return true;
+  }
+  void compare(const GuiWindow&, const WindowShot& s, const ControlShot& c, QWidget* w, Findings& out) const override {
+    if (static_cast<QRadioButton*>(w)->isChecked() != chosen(s, c)) out.note() << "radio shows the wrong state; ";
+  }
+
+ private:
+  static bool chosen(const WindowShot& s, const ControlShot& c) {
+    std::string v = c.prop(prop::Value);
+    if (v.empty()) v = c.prop(prop::Text);
+    const ControlShot* opt = s.control(c.parent);
+    return opt && opt->prop(prop::ScreenText) == v;
+  }
+};
+
+// Groups and options: a frame with a title, their controls laid out inside.
+class GroupKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    auto* g = new QGroupBox(host);
+    win.layoutChildren(c.feq, g);
+    return g;
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
+    static_cast<QGroupBox*>(w)->setTitle(qs(c.prop(prop::Text)));
+  }
+};
+
+// A sheet and its tabs: each tab a page of the sheet, its controls laid out
+// on it. A tab has no widget of its own; it is made, kept and checked
+// through its sheet.
+class SheetKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    if (c.type == ctl::Tab) return nullptr;
+    auto* t = new QTabWidget(host);
+    for (const auto& k : win.shot().controls) {
+      if (k.parent != c.feq || k.type != ctl::Tab) continue;
+      auto* page = new QWidget;
+      win.layoutChildren(k.feq, page);
+      t->addTab(page, qs(k.prop(prop::Text)));
+      win.addTab(k.feq, t, page);
+    }
+    return t;
+  }
+  void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
+    auto* t = static_cast<QTabWidget*>(w);
+    const int feq = c.feq;
+    QObject::connect(t, &QTabWidget::currentChanged, [&win, feq, t](int index) {
+      int tab = win.tabOf(t, t->widget(index));
+      if (!tab) return;
+      win.commitEdits();
+      win.act([feq, tab](Window& w) { user::selectTab(w, feq, tab); });
+    });
+  }
+  void apply(GuiWindow& win, const ControlShot& c, const ControlShot*, QWidget* w) const override {
+    if (c.type == ctl::Tab) {
+      applyTab(win, c);
+      return;
+    }
+    auto* t = static_cast<QTabWidget*>(w);
+    int chosen = number(c.prop(prop::ChoiceFEQ));
+    if (QWidget* page = win.widget(chosen); page && t->indexOf(page) >= 0 && t->currentWidget() != page)
+      t->setCurrentWidget(page);
+  }
+  bool drive(GuiWindow& win, QWidget* w, const Input& in, const Need& need) const override {
+    if (in.op != Op::Tab) return false;
+    auto* t = qobject_cast<QTabWidget*>(w);
+    need(t);
+    QWidget* page = win.widget(in.a);
+    int index = page ? t->indexOf(page) : -1;
+    if (index < 0) throw std::runtime_error("tab " + std::to_string(in.a) + " is not on the sheet");
+    if (!t->isTabEnabled(index) || !t->isTabVisible(index))
+      throw std::runtime_error("tab " + std::to_string(in.a) + " cannot be chosen on the screen");
+    if (t->currentIndex() != index) {
+      t->setCurrentIndex(index);
+    } else {
+      int sheet = in.feq, tab = in.a;
+      win.act([=](Window& m) { user::selectTab(m, sheet, tab); });
+    }
+    return true;
+  }
+  void compare(const GuiWindow& win, const WindowShot& s, const ControlShot& c, QWidget* w,
+               Findings& out) const override {
+    if (c.type == ctl::Tab) return;
+    auto* t = static_cast<QTabWidget*>(w);
+    int chosen = std::atoi(c.prop(prop::ChoiceFEQ).c_str());
+    if (QWidget* page = win.widget(chosen); page && t->currentWidget() != page) out.note() << "another tab is in front; ";
+    for (const ControlShot& k : s.controls) {
+      if (k.parent != c.feq || k.type != ctl::Tab) continue;
+      int i = t->indexOf(win.widget(k.feq));
+      if (i < 0) continue;
+      if (withoutHotKeys(t->tabText(i)) != withoutHotKeys(qs(k.prop(prop::Text))))
+        out.note() << "tab " << k.feq << " text; ";
+    }
+  }
+
+ private:
+  static void applyTab(GuiWindow& win, const ControlShot& c) {
+    QTabWidget* t = win.sheetOf(c.feq);
+    if (!t) return;
+    int index = t->indexOf(win.widget(c.feq));
+    QSignalBlocker block(t);
+    t->setTabText(index, qs(c.prop(prop::Text)));
+    t->setTabVisible(index, !isFlagSet(c.prop(prop::Hide)));
+    t->setTabEnabled(index, !isFlagSet(c.prop(prop::Disable)));
+    t->setTabToolTip(index, qs(c.prop(prop::Tip)));
+    // A sheet whose tabs have no captions is turned by its program (the
+    // pages of a wizard): no row of blank tabs.
+    bool named = false;
+    for (int i = 0; i < t->count(); ++i) named = named || !withoutHotKeys(t->tabText(i)).trimmed().isEmpty();
+    if (t->tabBar()->isVisibleTo(t) != named) t->tabBar()->setVisible(named);
+  }
+};
+
+class ProgressKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+    auto* p = new QProgressBar(host);
+    p->setTextVisible(false);
+    return p;
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
+    auto* p = static_cast<QProgressBar*>(w);
+    int low = number(c.prop(prop::RangeLow), 0);
+    int high = number(c.prop(prop::RangeHigh), 100);
+    if (high <= low) high = low + 100;
+    p->setRange(low, high);
+    p->setValue(std::clamp(number(c.prop(prop::Progress)), low, high));
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    auto* p = static_cast<QProgressBar*>(w);
+    int v = std::atoi(c.prop(prop::Progress).c_str());
+    if (p->value() != std::clamp(v, p->minimum(), p->maximum())) out.note() << "progress " << p->value() << "; ";
+  }
+};
+
+class LineKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+    auto* f = new QFrame(host);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+  }
+};
+
+// A part of its window that takes clicks and shows nothing (see GuiWindow::makeRegion).
+class RegionKind : public ControlKind {
+ public:
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    return win.makeRegion(c, host);
+  }
+  void wire(GuiWindow&, const ControlShot& c, QWidget* w) const override {
+    if (std::string cur = c.prop(prop::Cursor); !cur.empty() && cur.find("hand") != std::string::npos)
+      w->setCursor(Qt::PointingHandCursor);
+  }
+};
+
+}  // namespace
+
+const ControlKind* controlKind(int type) {
+  static const LabelKind label;
+  static const ShownStringKind shownString;
+  static const EntryKind entry;
+  static const TextKind text;
+  static const SpinKind spin;
+  static const ComboKind combo;
+  static const ListKind list;
+  static const ButtonKind button;
+  static const CheckKind check;
+  static const RadioKind radio;
+  static const GroupKind group;
+  static const SheetKind sheet;
+  static const ProgressKind progress;
+  static const LineKind line;
+  static const RegionKind region;
+  switch (type) {
+    case ctl::Prompt:
+    case ctl::String: return &label;
+    case ctl::SString: return &shownString;
+    case ctl::Entry: return &entry;
+    case ctl::Text: return &text;
+    case ctl::Spin: return &spin;
+    case ctl::Combo:
+    case ctl::DropCombo:
+    case ctl::DropList: return &combo;
+    case ctl::List: return &list;
+    case ctl::Button: return &button;
+    case ctl::Check: return &check;
+    case ctl::Radio: return &radio;
+    case ctl::Group:
+    case ctl::Option: return &group;
+    case ctl::Sheet:
+    case ctl::Tab: return &sheet;
+    case ctl::Progress: return &progress;
+    case ctl::Line: return &line;
+    case ctl::Region: return &region;
+    default: return nullptr;  // images, boxes and panels show nothing here
+  }
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,56 @@
+// Small readings of a control's copy that the window's parts and the
+// control kinds share.
+#pragma once
+
+#include <QString>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "platform/qt/gui.h"
+#include "platform/qt/icons.h"
+#include "platform/qt/snapshot.h"
+#include "platform/qt/widgets.h"
+
+namespace rt::qt {
+
+inline bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
+
+inline int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
+
+// Characters a picture shows at most ("@s40" 40, "@d6" 10, "@n9.2" 12).
+inline int pictureChars(const std::string& pic) {
+  if (pic.size() < 2) return 20;
+  char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(pic[1])));
+  std::string digits;
+  for (std::size_t i = 2; i < pic.size() && (std::isdigit(static_cast<unsigned char>(pic[i])) || pic[i] == '.'); ++i)
+    digits += pic[i];
+  int n = std::atoi(digits.c_str());
+  switch (kind) {
+    case 's': return n > 0 ? n : 20;
+    case 'n':
+    case 'p': return n > 0 ? n + 2 : 10;
+    case 'd':
+    case 't': return 11;
+    default: return 20;
+  }
+}
+
+// What a control shows as its caption. One without text of its own (an
+// icon's) shows its tip, else its message, else its icon's name, unless an
+// icon says the same; "" when the icon alone does.
+inline QString caption(const ControlShot& c) {
+  QString text = qs(c.prop(prop::Text));
+  if (!withoutHotKeys(text).trimmed().isEmpty()) return text;
+  std::string icon = c.prop(prop::Icon);
+  if (!icon.empty() && !iconFor(icon).isNull()) return text;
+  if (std::string tip = c.prop(prop::Tip); !tip.empty()) return qs(tip).replace('&', "&&");
+  if (std::string msg = c.prop(prop::Msg); !msg.empty()) return qs(msg).replace('&', "&&");
+  if (icon.empty()) return text;
+  std::string stem = icon.substr(icon.front() == '~' ? 1 : 0);
+  if (auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+  return qs(stem).replace('&', "&&");
+}
+
+}  // namespace rt::qt
