@@ -18,6 +18,7 @@
 #include "library/translation_files.h"
 #include "platform/files/file.h"
 #include "platform/ui/thread.h"
+#include "tests/support/typed_file.h"
 
 namespace {
 
@@ -33,22 +34,14 @@ struct Plain {
 
 // Writes `rows` into a new typed file at `path` the plain way.
 bool writePlain(const std::string& path, const std::vector<Plain>& rows) {
-  rt::File f(zl::typedFileDecl());
-  f.setName(path);
-  if (!f.create() || !f.open(0x42)) return false;
-  f.stream();
-  for (const Plain& r : rows) {
-    f.clear();
-    f.setText("SOURCE", r.source);
-    f.setText("LUHOTKEY", r.luHotKey);
-    f.setText("REPLACEMENT", r.replacement);
-    f.setText("REPHOTKEY", r.repHotKey);
-    f.setText("TYPE", r.type);
-    if (!f.add()) return false;
-  }
-  const bool ok = f.flush();
-  f.close();
-  return ok;
+  zltest::TextRows texts;
+  texts.reserve(rows.size());
+  for (const Plain& r : rows) texts.push_back({r.source, r.luHotKey, r.replacement, r.repHotKey, r.type});
+  zltest::WriteOptions options;
+  options.stream = true;
+  return zltest::writeRecords(zl::typedFileDecl(), path, {"SOURCE", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY", "TYPE"},
+                              texts, options)
+      .empty();
 }
 
 // Reads every record of the typed file at `path` the plain way.

@@ -57,14 +57,50 @@ function(zl_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config" TIMEOUT ${ZL_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
-  # Programs whose tests play the user through the test driver run a second
-  # time on the real screen (Qt offscreen): same tests, prefix "qt:".
-  set(_driver FALSE)
+  # Tests that drive windows run a second time on the real screen (Qt
+  # offscreen), same names with the prefix "qt:"; every other test of the
+  # program (parsers, files, the programs forked and killed) runs once. The
+  # convention, per test suite: a suite drives windows when a test of it is
+  # written in a source file that plays the user, that is a file naming the
+  # test driver (TestDriver) or including a header of tests/ that does (the
+  # fixtures, tests/support/driver.h, tests/support/person.h). So a suite
+  # whose tests open windows belongs in such a file, and a suite that opens
+  # none belongs in a file that does not: keep the two apart when adding a
+  # test. The suites are read from the TEST/TEST_F/TEST_P lines (the suite on
+  # the same line as the macro).
+  set(_suites)
   foreach(_f ${_src})
+    set(_plays FALSE)
     file(STRINGS ${_f} _hits REGEX "TestDriver")
     if(_hits)
-      set(_driver TRUE)
+      set(_plays TRUE)
+    else()
+      file(STRINGS ${_f} _includes REGEX "^#include \"tests/.*\"")
+      foreach(_inc ${_includes})
+        string(REGEX REPLACE "^#include \"(tests/[^\"]*)\".*" "\\1" _inc "${_inc}")
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${_inc})
+          file(STRINGS ${PROJECT_SOURCE_DIR}/${_inc} _hits REGEX "TestDriver")
+          if(_hits)
+            set(_plays TRUE)
+          endif()
+        endif()
+      endforeach()
     endif()
+    if(_plays)
+      file(STRINGS ${_f} _decls REGEX "^(TEST|TEST_F|TEST_P)\\([A-Za-z0-9_]+,")
+      foreach(_d ${_decls})
+        string(REGEX REPLACE "^[A-Z_]+\\(([A-Za-z0-9_]+),.*" "\\1" _suite "${_d}")
+        list(APPEND _suites ${_suite})
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _suites)
+  set(_driver FALSE)
+  set(_filter)
+  foreach(_suite ${_suites})
+    set(_driver TRUE)
+    # A parameterized suite is listed as Instance/Suite.Test/N.
+    string(APPEND _filter "${_suite}.*:*/${_suite}.*:")
   endforeach()
   if(_driver AND TARGET zl_qt)
     target_link_libraries(${name} PRIVATE zl_qt)
@@ -72,6 +108,7 @@ function(zl_tests name)
     target_link_options(${name} PRIVATE -Wl,--no-as-needed)
     gtest_discover_tests(${name}
       TEST_PREFIX "qt:"
+      TEST_FILTER "${_filter}"
       TEST_LIST ${name}_qt_TESTS
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS qt TIMEOUT ${ZL_TEST_TIMEOUT}

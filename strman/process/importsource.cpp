@@ -9,6 +9,7 @@
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "platform/classlib/process.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
@@ -385,7 +386,7 @@ bool ImportBatch::begin() {
     return false;
   }
   active_ = true;
-  begun_ = std::chrono::steady_clock::now();
+  begunMs_ = rt::clock().monotonicMs();
   return true;
 }
 
@@ -407,7 +408,7 @@ ImportBatch* ImportBatch::covering(const rt::File& target) {
 }
 
 bool ImportBatch::sourceDone() {
-  if (std::chrono::steady_clock::now() - begun_ < kCommitEvery) return true;
+  if (rt::clock().monotonicMs() - begunMs_ < kCommitEvery.count()) return true;
   if (!rt::commit()) {
     failed_ = true;
     stop();

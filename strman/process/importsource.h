@@ -49,7 +49,8 @@ const ImportReport& LastImport();
 // caller keeps open (zlsm import): while the batch is started on the
 // thread, PRO_ImportSource stores into the batch's transaction instead of
 // one of its own per source. The transaction is committed at the end of a
-// source once it has been open for kCommitEvery, and by finish(): a durable
+// source once it has been open for kCommitEvery (on the runtime's clock),
+// and by finish(): a durable
 // commit syncs the disk several times, and with one per source that was
 // much of the import's time when the sources are many and small. A killed
 // import leaves the target as at its last commit.
@@ -90,7 +91,7 @@ class ImportBatch {
   void stop();
   rt::File& target_;
   bool active_ = false, failed_ = false;
-  std::chrono::steady_clock::time_point begun_{};
+  std::int64_t begunMs_ = 0;  // the runtime clock's count when the transaction began
 };
 
 }  // namespace zl

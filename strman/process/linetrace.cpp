@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/clock.h"
+
 namespace zl {
 
 namespace {
@@ -100,7 +102,7 @@ bool LineTrace::open(const char* path) {
   }
   line_ = 0;
   written_ = -1;
-  due_ = {};
+  dueMs_ = 0;
   crashSlot_ = takeCrashSlot(fd_);
   return true;
 }
@@ -131,9 +133,9 @@ void LineTrace::count(long line) {
   if (fd_ < 0) return;
   line_ = line;
   if (crashSlot_) crashLine.store(line, std::memory_order_relaxed);
-  const auto now = std::chrono::steady_clock::now();
-  if (now < due_) return;
-  due_ = now + kWriteEvery;
+  const std::int64_t now = rt::clock().monotonicMs();
+  if (now < dueMs_) return;
+  dueMs_ = now + kWriteEvery.count();
   write(line);
 }
 

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 namespace zl {
@@ -65,7 +66,7 @@ class LineTrace {
   void write(long line);
   int fd_ = -1;
   long line_ = 0, written_ = -1;
-  std::chrono::steady_clock::time_point due_{};
+  std::int64_t dueMs_ = 0;  // on the runtime's clock: when the count is next written
   bool crashSlot_ = false;  // this trace's count is the one the crash handler writes
 };
 

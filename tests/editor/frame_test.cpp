@@ -19,6 +19,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "tests/editor/scratch.h"
+#include "tests/support/typed_file.h"
 
 namespace zlta {
 namespace {
@@ -31,20 +32,11 @@ struct Row {
 };
 
 void writeTyped(const std::string& path, std::initializer_list<Row> rows) {
-  rt::File f(zl::typedFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const Row& r : rows) {
-    f.clear();
-    f.setText("SOURCE", r.src);
-    f.setText("LUHOTKEY", r.lu);
-    f.setText("REPLACEMENT", r.rep);
-    f.setText("REPHOTKEY", r.rh);
-    f.setText("TYPE", r.type);
-    ASSERT_TRUE(f.add());
-  }
-  f.close();
+  zltest::TextRows texts;
+  for (const Row& r : rows) texts.push_back({r.src, r.lu, r.rep, r.rh, r.type});
+  ASSERT_EQ(zltest::writeRecords(zl::typedFileDecl(), path, {"SOURCE", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY", "TYPE"},
+                                 texts),
+            "");
 }
 
 class Frame : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "platform/core/settings.h"
 #include "platform/files/file.h"
 #include "tests/support/scratch.h"
+#include "tests/support/typed_file.h"
 
 namespace zlevtest {
 
@@ -43,22 +44,15 @@ class ProgramFixture : public ::testing::Test {
   // A dictionary at `path`, under the dictionary password as zlev opens it.
   // True when it was made and every row added.
   static bool writeDictionary(const std::string& path, const std::vector<DictRow>& rows) {
-    rt::File f(zl::dictFileDecl());
-    f.setName(path);
-    f.setOwner([] { return rt::dictionaryPassword(); });
-    if (!f.create() || !f.open(0x42)) return false;
-    bool ok = true;
-    for (const DictRow& r : rows) {
-      f.clear();
-      f.setText("LANGUAGE", r.language);
-      f.setText("LOOKUP", r.lookup);
-      f.setText("LUHOTKEY", r.lookupHotKey);
-      f.setText("REPLACEMENT", r.replacement);
-      f.setText("REPHOTKEY", r.replacementHotKey);
-      ok = f.add() && ok;
-    }
-    f.close();
-    return ok;
+    zltest::TextRows texts;
+    for (const DictRow& r : rows)
+      texts.push_back({r.language, r.lookup, r.lookupHotKey, r.replacement, r.replacementHotKey});
+    zltest::WriteOptions options;
+    options.owner = [] { return rt::dictionaryPassword(); };
+    const std::string failed = zltest::writeRecords(
+        zl::dictFileDecl(), path, {"LANGUAGE", "LOOKUP", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY"}, texts, options);
+    EXPECT_EQ(failed, "");
+    return failed.empty();
   }
 
   zltest::ScratchFolder scratch_;

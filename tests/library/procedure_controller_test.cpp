@@ -23,6 +23,7 @@
 #include "platform/ui/window.h"
 #include "tests/library/translation_file_rows.h"
 #include "tests/support/scratch.h"
+#include "tests/support/typed_file.h"
 
 namespace {
 
@@ -40,26 +41,18 @@ struct Row {
 
 // Writes rows into the default control file of the current folder.
 void writeRows(const std::vector<Row>& rows) {
-  rt::File f(zl::ctlFileDecl());
-  f.setName("ZL_Ctl.tps");
-  std::string owner = " ";
-  f.setOwner(&owner);
-  if (!f.open(rt::ReadWrite | rt::DenyNone)) {
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-  }
-  for (const Row& r : rows) {
-    f.clear();
-    f.setText("_IR:LANGUAGE", r.language);
-    f.setText("_IR:PROCNAME", r.proc);
-    f.setNumber("_IR:USERCODE", r.user);
-    f.setText("_IR:EQUATENAME", r.equate);
-    f.setNumber("_IR:PROPERTY", r.property);
-    f.setNumber("_IR:INDEX", r.index);
-    f.setText("_IR:REPLACEMENT", r.value);
-    ASSERT_TRUE(f.add()) << r.equate;
-  }
-  f.close();
+  zltest::TextRows texts;
+  for (const Row& r : rows)
+    texts.push_back({r.language, r.proc, std::to_string(r.user), r.equate, std::to_string(r.property),
+                     std::to_string(r.index), r.value});
+  zltest::WriteOptions options;
+  options.owner = [] { return std::string(" "); };
+  options.keep = true;
+  ASSERT_EQ(zltest::writeRecords(zl::ctlFileDecl(), "ZL_Ctl.tps",
+                                 {"_IR:LANGUAGE", "_IR:PROCNAME", "_IR:USERCODE", "_IR:EQUATENAME", "_IR:PROPERTY",
+                                  "_IR:INDEX", "_IR:REPLACEMENT"},
+                                 texts, options),
+            "");
 }
 
 // Every row of the control file: (language, proc, user, equate, property, index) -> value.

@@ -13,6 +13,7 @@
 #include "library/translation_files.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "tests/support/typed_file.h"
 
 namespace zltest {
 
@@ -23,18 +24,11 @@ struct TypedRow {
 
 inline void writeStringFile(const std::string& path, const std::vector<StringRow>& rows,
                             const std::string* owner = nullptr) {
-  rt::File f(zl::stringFileDecl());
-  f.setName(path);
-  if (owner) f.setOwner(owner);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const auto& [s, r] : rows) {
-    f.clear();
-    f.setText("SOURCE", s);
-    f.setText("REPLACEMENT", r);
-    ASSERT_TRUE(f.add()) << s;
-  }
-  f.close();
+  TextRows texts;
+  for (const auto& [s, r] : rows) texts.push_back({s, r});
+  WriteOptions options;
+  if (owner) options.owner = [owner] { return *owner; };
+  ASSERT_EQ(writeRecords(zl::stringFileDecl(), path, {"SOURCE", "REPLACEMENT"}, texts, options), "");
 }
 
 // Source to translation; empty when the file cannot be opened.
@@ -51,20 +45,10 @@ inline std::map<std::string, std::string> readStringFile(const std::string& path
 }
 
 inline void writeTypedFile(const std::string& path, const std::vector<TypedRow>& rows) {
-  rt::File f(zl::typedFileDecl());
-  f.setName(path);
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const TypedRow& r : rows) {
-    f.clear();
-    f.setText("SOURCE", r.source);
-    f.setText("LUHOTKEY", r.luHotKey);
-    f.setText("REPLACEMENT", r.replacement);
-    f.setText("REPHOTKEY", r.repHotKey);
-    f.setText("TYPE", r.type);
-    ASSERT_TRUE(f.add()) << r.source;
-  }
-  f.close();
+  TextRows texts;
+  for (const TypedRow& r : rows) texts.push_back({r.source, r.luHotKey, r.replacement, r.repHotKey, r.type});
+  ASSERT_EQ(writeRecords(zl::typedFileDecl(), path, {"SOURCE", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY", "TYPE"}, texts),
+            "");
 }
 
 // In the order of the source key; empty when the file cannot be opened.

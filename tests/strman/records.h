@@ -11,6 +11,7 @@
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "strman/data/files.h"
+#include "tests/support/typed_file.h"
 
 namespace zlsmtest {
 
@@ -26,17 +27,7 @@ inline const Fields kLangFields = {"LOOKUP", "LUHOTKEY", "REPLACEMENT", "REPHOTK
 // going to `fields` in order. True when the file was made and every record
 // added.
 inline bool writeRecords(const rt::FileDecl& decl, const std::string& path, const Fields& fields, const Rows& rows) {
-  rt::File f(decl);
-  f.setName(path);
-  if (!f.create() || !f.open(rt::ReadWrite | rt::DenyNone)) return false;
-  bool ok = true;
-  for (const std::vector<std::string>& row : rows) {
-    f.clear();
-    for (std::size_t i = 0; i < fields.size() && i < row.size(); ++i) f.setText(fields[i], row[i]);
-    ok = f.add() && ok;
-  }
-  f.close();
-  return ok;
+  return zltest::writeRecords(decl, path, fields, rows).empty();
 }
 
 // Every record of `decl`'s file at `path` in the file's order, as the texts

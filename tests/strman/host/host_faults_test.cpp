@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,6 +90,50 @@ std::set<Entry> entries(const std::string& path) {
   return out;
 }
 
+// Waits for what an import writes to its source-name trace (ZLSM.LOG of
+// the data folder) without polling: woken by each change to the folder.
+class TraceWatch {
+ public:
+  explicit TraceWatch(const std::string& dataFolder)
+      : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), trace_(dataFolder + "/ZLSM.LOG") {
+    fs::create_directories(dataFolder);
+    if (fd_ >= 0) ::inotify_add_watch(fd_, dataFolder.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO);
+  }
+  ~TraceWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // True once the trace holds a text `done` accepts; false when the child
+  // `pid` ended first or nothing changed in the folder for a minute.
+  template <class Done>
+  bool waitFor(pid_t pid, Done done) {
+    if (fd_ < 0) return false;
+    for (;;) {
+      if (done(zltest::ScratchFolder::read(trace_))) return true;
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        return done(zltest::ScratchFolder::read(trace_));
+      pollfd p{fd_, POLLIN, 0};
+      // The timeout only lets the loop see a child that ended without a
+      // word (the wait itself is on the folder's changes).
+      const int ready = ::poll(&p, 1, 200);
+      if (ready < 0) return false;
+      if (ready > 0) {
+        alignas(inotify_event) char events[4096];
+        while (::read(fd_, events, sizeof events) > 0) {
+        }
+        quiet_ = 0;
+      } else if (++quiet_ > 300) {
+        return false;
+      }
+    }
+  }
+
+ private:
+  int fd_;
+  std::string trace_;
+  int quiet_ = 0;
+};
+
 class ZlsmFaults : public ::testing::Test {
  protected:
   std::string data() const { return scratch.file("data"); }
@@ -137,21 +183,24 @@ TEST_F(ZlsmFaults, AKilledImportLeavesTheTargetAsItWas) {
     for (int i = 0; i < 25000; ++i) out << "  STRING('Source " << f << " text " << i << "')\n";
     args.push_back(name);
   }
+  // The import is stopped (SIGSTOP) as soon as it names its first source,
+  // for longer than its batch waits before committing, so that the end of
+  // that source commits; it is killed once it names the next one: after a
+  // commit and long before its end, on any machine.
+  TraceWatch watch(data());
   const Started r = start(args, scratch.file("run.log"));
-  // Past a second (a commit is due at the end of each source from then on)
-  // and into the third source.
-  const auto started = std::chrono::steady_clock::now();
-  bool running = true;
+  const auto names = [](const std::string& source) {
+    return [source](const std::string& trace) { return trace.find("File=" + source + "\r\n") != std::string::npos; };
+  };
+  ASSERT_TRUE(watch.waitFor(r.pid, names("s0.clw"))) << zltest::ScratchFolder::read(r.log);
+  ASSERT_EQ(::kill(r.pid, SIGSTOP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the batch's one second, on its own clock
+  ASSERT_EQ(::kill(r.pid, SIGCONT), 0);
+  ASSERT_TRUE(watch.waitFor(r.pid, [](const std::string& trace) {
+    return trace.find("File=s") != std::string::npos && trace.find("File=s0.clw") == std::string::npos;
+  })) << zltest::ScratchFolder::read(r.log);
   int status = 0;
-  while (running) {
-    running = ::waitpid(r.pid, &status, WNOHANG) == 0;
-    const std::string file = zltest::ScratchFolder::read(data() + "/ZLSM.LOG");
-    if (running && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(1200) &&
-        file.find("File=s0.clw") == std::string::npos && file.find("File=s1.clw") == std::string::npos &&
-        file.find("File=s") != std::string::npos)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const bool running = ::waitpid(r.pid, &status, WNOHANG) == 0;
   ASSERT_TRUE(running) << "the import ended before it could be killed: " << zltest::ScratchFolder::read(r.log);
   ::kill(r.pid, SIGKILL);
   ASSERT_EQ(::waitpid(r.pid, &status, 0), r.pid);

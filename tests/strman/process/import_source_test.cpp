@@ -261,7 +261,7 @@ TEST_F(ImportSourceTest, ABatchCommitsAboutOnceASecondAndAtItsFinish) {
         zl::PRO_ImportSource(1);
       };
       import("a");
-      std::this_thread::sleep_for(zl::ImportBatch::kCommitEvery + std::chrono::milliseconds(100));
+      d.clock().advanceMs(zl::ImportBatch::kCommitEvery.count() + 100);  // the batch is a second old
       import("b");  // the transaction is due: a and b are committed
       import("c");
       addedByC = zl::LastImport().added;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "strman/process/linetrace.h"
 #include "tests/support/scratch.h"
@@ -26,16 +27,28 @@ class LineTraceTest : public ::testing::Test {
 };
 
 TEST_F(LineTraceTest, AWatcherSeesARecentCountAndTheCloseTheLastOne) {
+  auto clock = std::make_shared<rt::FakeClock>();
+  rt::setClock(clock);
+  struct RealClockAgain {
+    ~RealClockAgain() { rt::setClock(nullptr); }
+  } realClockAgain;
   zl::LineTrace trace;
   ASSERT_TRUE(trace.open(path().c_str()));
   for (long n = 1; n <= 1000; ++n) trace.count(n);
-  std::this_thread::sleep_for(zl::LineTrace::kWriteEvery + std::chrono::milliseconds(20));
-  trace.count(1001);  // the file is due: written now
-  EXPECT_EQ(line(), "1001");
-  trace.count(1002);
-  trace.close();
+  EXPECT_EQ(line(), "1");  // the first count is written at once, the rest wait for their time
+  clock->advanceMs(zl::LineTrace::kWriteEvery.count() - 1);
+  trace.count(1001);
+  EXPECT_EQ(line(), "1");
+  clock->advanceMs(1);
+  trace.count(1002);  // the file is due: written now
   EXPECT_EQ(line(), "1002");
-  EXPECT_EQ(scratch.read(path()), "[VQSM]\r\nLine=1002\r\n");
+  clock->advanceMs(zl::LineTrace::kWriteEvery.count());
+  trace.count(1003);
+  EXPECT_EQ(line(), "1003");
+  trace.count(1004);
+  trace.close();
+  EXPECT_EQ(line(), "1004");
+  EXPECT_EQ(scratch.read(path()), "[VQSM]\r\nLine=1004\r\n");
 }
 
 TEST_F(LineTraceTest, ASecondTraceOnTheSameFileIsRefused) {

@@ -6,10 +6,12 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/files/files_fixture.h"
@@ -174,36 +176,65 @@ TEST_F(ZlfileTest, AnUnfinishedWriteIsUndoneOrSaidSo) {
   EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
 }
 
+// The number of this process's descriptors open on `file`.
+static int descriptorsOn(const std::string& file) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code linkEc;
+    if (std::filesystem::read_symlink(e.path(), linkEc) == std::filesystem::path(file)) ++n;
+  }
+  return n;
+}
+
 // A file another program is writing: zlfile waits a little for it, then
 // says it is busy (never "not a zl data file").
 TEST_F(ZlfileTest, ABusyFileIsWaitedForThenSaidSo) {
   const std::string file = path("codes.tps");
-  for (const int holdMs : {500, 30000}) {
-    SCOPED_TRACE(holdMs);
-    int ready[2];
+  for (const bool letGo : {true, false}) {
+    SCOPED_TRACE(letGo ? "let go while zlfile waits" : "kept");
+    int ready[2], release[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // A writer in the middle of its commit: it keeps the file to itself.
+      // A writer in the middle of its commit: it keeps the file to itself
+      // until the test lets it go (a byte or the end of the pipe).
+      ::close(release[1]);
       sqlite3* db = nullptr;
       bool held = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                   sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
       [[maybe_unused]] ssize_t n = ::write(ready[1], held ? "y" : "n", 1);
-      ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+      char c = 0;
+      n = ::read(release[0], &c, 1);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       ::_exit(0);
     }
     ::close(ready[1]);
+    ::close(release[0]);
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
     ASSERT_EQ(c, 'y');
-    Result info = run({"info", file});
-    Result dump = run({"dump", file});
-    ::kill(pid, SIGKILL);
+    Result info{}, dump{};
+    if (letGo) {
+      // zlfile runs beside the test; once it has the file open it is
+      // waiting for the writer, which is then let go.
+      const int before = descriptorsOn(file);
+      std::thread reader([&] { info = run({"info", file}); });
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (descriptorsOn(file) == before && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+      EXPECT_GT(descriptorsOn(file), before) << "zlfile never opened the file";
+      [[maybe_unused]] ssize_t n = ::write(release[1], "g", 1);
+      reader.join();
+    } else {
+      info = run({"info", file});
+      dump = run({"dump", file});
+    }
+    ::close(release[1]);
     ::waitpid(pid, nullptr, 0);
-    if (holdMs < 1000) {
+    if (letGo) {
       EXPECT_EQ(info.status, 0) << info.err;
       EXPECT_NE(info.out.find("records\t2\n"), std::string::npos);
     } else {

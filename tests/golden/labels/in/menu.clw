@@ -1,0 +1,4 @@
+Main WINDOW('Main')
+  NOTICE('A notice')
+  BUTTON('&OK')
+END
