@@ -1,5 +1,5 @@
-// Small readings of a control's copy that the window's parts and the
-// control kinds share.
+// Small readings of a window's copy that the parts of a window on the
+// screen (guiwindow.h) and the control kinds share.
 #pragma once
 
 #include <QString>
@@ -15,9 +15,34 @@
 
 namespace rt::qt {
 
+inline bool isEditable(int type) {
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
+         type == ctl::DropCombo;
+}
+
+// A control a prompt can name: it takes the keyboard, or shows a value.
+inline bool isFormInput(int type) {
+  return isEditable(type) || type == ctl::DropList || type == ctl::List || type == ctl::SString;
+}
+
+inline QString plain(const QString& s) { return withoutHotKeys(s); }
+
 inline bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
 
 inline int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
+
+inline QString fontFamily(const std::string& name) {
+  // The old Windows screen fonts are not here; their metric twin is.
+  if (name == "MS Sans Serif" || name == "Microsoft Sans Serif" || name == "MS Shell Dlg") return "Liberation Sans";
+  return qs(name);
+}
+
+// A place kept by a program that never saved one: every number 0.
+inline bool neverPlaced(const WindowShot& s) {
+  for (int p : {prop::Xpos, prop::Ypos, prop::Width, prop::Height})
+    if (number(s.prop(p)) != 0) return false;
+  return true;
+}
 
 // Characters a picture shows at most ("@s40" 40, "@d6" 10, "@n9.2" 12).
 inline int pictureChars(const std::string& pic) {

@@ -1,5 +1,9 @@
 // One window on the screen: its widgets, built from the window's copy by an
-// automatic layout, kept up to date from later copies.
+// automatic layout, kept up to date from later copies. Each role has a file
+// of its own: building (guibuild.cpp), the layout (guilayout.cpp), keeping
+// up to date (guiupdate.cpp), placing the window (guiplace.cpp) and the
+// user's input and keys (guiinput.cpp); the kinds of control are in
+// controlkinds.cpp.
 #pragma once
 
 #include <QPointer>
@@ -95,13 +99,18 @@ class GuiWindow {
   int tabOf(const QTabWidget* sheet, const QWidget* page) const;
 
  private:
+  // ---- building (guibuild.cpp) ----
   void build();
   bool opensInFrame() const;
   void buildMenus(QMenuBar* bar, int parent, QMenu* into);
   void buildToolBar(QToolBar* bar, int parent);
   QWidget* makeControl(const ControlShot& c, QWidget* host);
+  // ---- keeping up to date (guiupdate.cpp) ----
   void applyWindow(const WindowShot* old);
   void applyControl(const ControlShot& c, const ControlShot* old);
+  // The control's own font and colours.
+  void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
+  // ---- placing (guiplace.cpp) ----
   void applyPlace(const ControlShot& c, const ControlShot& old, QWidget* w);
   void firstPlace();
   // What the window's frame and caption add to its inside (an MDI child's;
@@ -115,8 +124,7 @@ class GuiWindow {
   // The frame's windows side by side (tile) or one over the other (cascade), none cut off.
   void arrange(bool tile);
   void userPlaced();
-  // The control's own font and colours.
-  void applyLook(const ControlShot& c, const ControlShot* old, QWidget* w);
+  void reportPlace();
   // ---- input (guiinput.cpp) ----
   // Connects a new control's widget to the user's actions.
   void wire(const ControlShot& c, QWidget* w);
@@ -158,7 +166,6 @@ class GuiWindow {
   bool applying_ = false;
   QRect known_;  // the geometry (dialog units) the model has
   QTimer* placeTimer_ = nullptr;
-  void reportPlace();
   QObject* filter_ = nullptr;  // a TopFilter (guiinput.cpp) watching the window and its controls
   QObject* makeFilter();
   std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> overlays_;  // regions and what they lie over
