@@ -334,7 +334,13 @@ class ListKind : public ControlKind {
       if (formatChanged) {
         for (int col = 1; col <= columns; ++col) {
           int width = number(f.get(proplist::Width, col));
-          if (width > 0) v->setColumnWidth(col - 1, static_cast<int>(std::lround(width * win.unitX())));
+          // A column is at least as wide as its header reads: the widths
+          // were set for the old screen font, narrower than the one here.
+          const int heading = m->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty()
+                                  ? 0
+                                  : v->horizontalHeader()->sectionSizeHint(col - 1);
+          if (width > 0)
+            v->setColumnWidth(col - 1, std::max(static_cast<int>(std::lround(width * win.unitX())), heading));
           v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
         }
       }

@@ -1,7 +1,8 @@
-// Pictures of the string manager's conversion wizard and file selection as a
-// user sees them: every tab of the wizard on the way through a group-file
-// translation, and the file selection it opens. Taken only on the screen
-// with ZL_SCREENSHOTS set (see shots_test.cpp); elsewhere skipped.
+// Pictures of the string manager's conversion wizard, file selection and
+// dictionary browse as a user sees them: every tab of the wizard on the way
+// through a group-file translation, the file selection it opens, and the
+// dictionary browse's headers. Taken only on the screen with ZL_SCREENSHOTS
+// set (see shots_test.cpp); elsewhere skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,8 +10,12 @@
 #include <string>
 
 #include "platform/ui/driver.h"
+#include "platform/classlib/levels.h"
+#include "resources/zlsmb_dictsetup.h"
 #include "resources/zlsmp_windows.h"
 #include "resources/zlsmu_windows.h"
+#include "strman/browse/dictcodes.h"
+#include "strman/browse/zlsmb.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/process/procdll.h"
@@ -65,6 +70,35 @@ TEST(StrmanShots, ConversionWizard) {
     EXPECT_EQ(w.get(F::WIZARD, rt::prop::ChoiceFEQ), std::to_string(F::FINISHTAB));
     EXPECT_TRUE(d.screenshot((out / "zlsm-wizard-finish.png").string()));
     w.press(F::CANCELBTN);
+  }
+  zl::KillFileManagers();
+}
+
+// The dictionary browse: its column headers read whole.
+TEST(StrmanShots, DictionaryBrowse) {
+  const fs::path out = zltest::shotsFolder();
+  if (out.empty()) GTEST_SKIP() << "ZL_SCREENSHOTS is not set";
+  static zl::ZLTYPPICCT engine;
+  static zl::ZLPICCT pictures;
+  zl::zlsmbModule().Startup(engine, pictures);
+  zl::VQTYPPICERRORCLASS errors;
+  zl::InitFileManagers(&errors);
+  zltest::ScratchFolder scratch("zlsmdict");
+  ASSERT_TRUE(scratch.ok());
+  scratch.enter();
+  zl::G_DCT = scratch.file("dict.ldf");
+  zl::G_COD = scratch.file("CODES.tps");
+  {
+    rt::TestDriver d;
+    if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
+    d.start([] {
+      cl::globalRequest() = 0;
+      zl::BrowseDictFile();
+    });
+    auto w = d.window("Browse the DictFile File");
+    EXPECT_TRUE(d.screenshot((out / "zlsm-browse-dictionary.png").string()));
+    w.press(zlsmbres::BROWSEDICTFILE::CLOSE);
+    EXPECT_TRUE(d.finished());
   }
   zl::KillFileManagers();
 }

@@ -96,6 +96,34 @@ TEST_F(CodesTyped, TheLanguageCodeFilterCompletesWhatIsTyped) {
   EXPECT_TRUE(driver->finished());
 }
 
+// The dictionary browse's column headers read whole on the screen: each
+// column that has a header is at least as wide as the header needs.
+TEST_F(CodesTyped, TheDictionaryBrowsesHeadersAreNotCutOff) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::BrowseDictFile();
+  });
+  auto w = driver->window("Browse the DictFile File");
+  int headed = 0;
+  rt::qt::onScreen(*driver, [&] {
+    auto* list = qobject_cast<QTableView*>(rt::qt::widgetOf(*driver, w, BD::BROWSE_1));
+    ASSERT_TRUE(list);
+    QHeaderView* header = list->horizontalHeader();
+    ASSERT_TRUE(header->isVisible());
+    for (int col = 0; col < list->model()->columnCount(); ++col) {
+      const QString text = list->model()->headerData(col, Qt::Horizontal).toString();
+      if (text.isEmpty()) continue;
+      ++headed;
+      EXPECT_GE(header->sectionSize(col), header->sectionSizeHint(col)) << text.toStdString();
+    }
+  });
+  EXPECT_EQ(headed, 4);  // Language, Lookup, Replacement, Added
+  p.key(Qt::Key_Escape);
+  EXPECT_TRUE(driver->finished());
+}
+
 // The dictionary form's language code is required: a letter no code begins
 // with is not taken, one that a code begins with is completed. OK by Enter
 // stores the record, and the browse has the keyboard again.
