@@ -132,8 +132,9 @@ int run() {
     saveRatio.add(ms(w1 - s1) / ms(r2 - r1));
   }
 
-  std::printf("entries %d (read back %zu, queue %zu; by type %zu, by text %zu%s; saved %s); %d runs: median (least-most)\n",
-              kEntries, readBack, queued, byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO", runs);
+  std::printf(
+      "entries %d (read back %zu, queue %zu; by type %zu, by text %zu%s; saved %s); %d runs: median (least-most)\n",
+      kEntries, readBack, queued, byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO", runs);
   std::printf("plain read %s ms   plain write %s ms\n", readMs.text().c_str(), writeMs.text().c_str());
   std::printf("editor open %s ms   filters (type, text, off, all) %s ms   two sorts %s ms   save %s ms\n",
               openMs.text().c_str(), filterMs.text().c_str(), sortMs.text().c_str(), saveMs.text().c_str());

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
       po << "msgctxt \"" << typeName[typeOf(i)] << "\"\nmsgid \"" << source(i) << "\"\nmsgstr \"" << translation(i)
          << "\"\n\n";
   }
-  std::string cmd = "msgfmt -o '" + (dir / "xx/LC_MESSAGES/zlbench.mo").string() + "' '" + (dir / "bench.po").string() + "'";
+  std::string cmd =
+      "msgfmt -o '" + (dir / "xx/LC_MESSAGES/zlbench.mo").string() + "' '" + (dir / "bench.po").string() + "'";
   if (std::system(cmd.c_str()) != 0) {
     std::fprintf(stderr, "msgfmt failed\n");
     return 1;
@@ -239,9 +240,10 @@ int main(int argc, char** argv) {
   const double mb = 1024.0 * 1024.0;
   std::printf("entries %d, lookups %d (engine hits %zu, gettext hits %zu, first '%s'); %d runs: median (least-most)\n",
               kEntries, kLookups, hits, gtHits, first, runs);
-  std::printf("load:    engine LOAD of the typed file %s ms   read the compiled catalogue whole %s ms"
-              " (each in a new process)\n",
-              loadMs.text().c_str(), moMs.text().c_str());
+  std::printf(
+      "load:    engine LOAD of the typed file %s ms   read the compiled catalogue whole %s ms"
+      " (each in a new process)\n",
+      loadMs.text().c_str(), moMs.text().c_str());
   std::printf("         reading the typed file's records alone %s ms   the table filled from memory %s ms\n",
               rawMs.text().c_str(), memMs.text().c_str());
   std::printf("load ratio engine LOAD / catalogue read %s\n", loadRatio.text("%.2f").c_str());
@@ -249,8 +251,9 @@ int main(int argc, char** argv) {
   std::printf("lookup ratio engine/gettext %s\n", lookRatio.text("%.2f").c_str());
   std::printf("memory:  the catalogue %.1f MB   the engine's table %.1f MB, %.2f of the catalogue\n", moBytes / mb,
               static_cast<double>(tableBytes) / mb, static_cast<double>(tableBytes) / moBytes);
-  std::printf("         peak resident memory LOAD adds %s MB, %.2f of the catalogue (after LOAD: %s MB of the"
-              " process's own memory, %s MB of mapped files)\n",
-              loadPeak.text().c_str(), loadPeak.median() * mb / moBytes, loadAnon.text().c_str(), loadFile.text().c_str());
+  std::printf(
+      "         peak resident memory LOAD adds %s MB, %.2f of the catalogue (after LOAD: %s MB of the"
+      " process's own memory, %s MB of mapped files)\n",
+      loadPeak.text().c_str(), loadPeak.median() * mb / moBytes, loadAnon.text().c_str(), loadFile.text().c_str());
   return hits == gtHits ? 0 : 1;
 }

@@ -40,8 +40,10 @@ rt::FileDecl langDecl() {
   d.label = "LANGFILE";
   d.prefix = "LTF";
   d.recordSize = 520;
-  d.fields = {{"LOOKUP", rt::FieldType::String, 0, 255}, {"LUHOTKEY", rt::FieldType::String, 255, 1},
-              {"REPLACEMENT", rt::FieldType::String, 256, 255}, {"REPHOTKEY", rt::FieldType::String, 511, 1},
+  d.fields = {{"LOOKUP", rt::FieldType::String, 0, 255},
+              {"LUHOTKEY", rt::FieldType::String, 255, 1},
+              {"REPLACEMENT", rt::FieldType::String, 256, 255},
+              {"REPHOTKEY", rt::FieldType::String, 511, 1},
               {"ENTRYTYPE", rt::FieldType::String, 512, 8}};
   d.keys = {{"LOOKUPKEY", {"LOOKUP", "ENTRYTYPE"}}};
   d.create = true;
@@ -203,8 +205,8 @@ int main() {
 
   std::printf("%d records of 520 bytes, keys added in random order; %d runs: median (least-most)\n", kRecords, runs);
   std::printf("%-24s %-22s %-22s %s\n", "", "zl files (s)", "SQLite (s)", "ratio");
-  std::printf("%-24s %-22s %-22s %s\n", "ADD all in one STREAM", ourAdd.text("%.3f").c_str(), baseAdd.text("%.3f").c_str(),
-              addRatio.text("%.2f").c_str());
+  std::printf("%-24s %-22s %-22s %s\n", "ADD all in one STREAM", ourAdd.text("%.3f").c_str(),
+              baseAdd.text("%.3f").c_str(), addRatio.text("%.2f").c_str());
   std::printf("%-24s %-22s %-22s %s\n", "GET each by key", ourGet.text("%.3f").c_str(), baseGet.text("%.3f").c_str(),
               getRatio.text("%.2f").c_str());
   return 0;

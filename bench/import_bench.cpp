@@ -44,8 +44,8 @@ std::string procedure(long n, long& literals) {
     << "         END\r\n"
     << "       END\r\n"
     << "       LIST,AT(8,20,342,124),USE(?Browse:1),IMM,HVSCROLL,MSG('Browsing Records " << id << "'),|\r\n"
-    << "         FORMAT('44R(2)|M~Number " << id << "~C(0)@n-14@80L(2)|M~Customer Name " << id
-    << "~@s40@80L(2)|M~City " << id << "~@s30@')\r\n"
+    << "         FORMAT('44R(2)|M~Number " << id << "~C(0)@n-14@80L(2)|M~Customer Name " << id << "~@s40@80L(2)|M~City "
+    << id << "~@s30@')\r\n"
     << "       PROMPT('&Locate " << id << ":'),AT(8,150),USE(?Locate:Prompt)\r\n"
     << "       ENTRY(@s40),AT(50,150,100,10),USE(Locator),TIP('Type the first letters " << id << "')\r\n"
     << "       BUTTON('&Insert'),AT(160,150,45,14),USE(?Insert),MSG('Add a new record " << id << "'),|\r\n"
@@ -158,8 +158,10 @@ int main() {
     xgMb.add(cMb / xgettextSeconds);
     ratio.add((mb / zlsmSeconds) / (cMb / xgettextSeconds));
   }
-  if (std::getenv("ZL_BENCH_KEEP")) std::printf("kept %s\n", dir.c_str());
-  else fs::remove_all(dir);
+  if (std::getenv("ZL_BENCH_KEEP"))
+    std::printf("kept %s\n", dir.c_str());
+  else
+    fs::remove_all(dir);
   if (rc1 != 0 || rc2 != 0) {
     std::fprintf(stderr, "a run failed (zlsm %d, xgettext %d)\n", rc1, rc2);
     return 1;

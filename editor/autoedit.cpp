@@ -2,8 +2,8 @@
 // language file, over the AutoEditWalk model.
 #include <memory>
 
-#include "editor/langbrowse.h"
 #include "editor/common/filterwindow.h"
+#include "editor/langbrowse.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/toolbar.h"
@@ -69,13 +69,18 @@ class AutoEditManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     return ProcedureWindow::TakeAccepted();
   }
 
-
  private:
   void show() {
     position_ = static_cast<long>(walk_.position());
     count_ = static_cast<long>(walk_.count());
-    if (walk_.nextEnabled()) Win->enable(A::NEXTBUTTON); else Win->disable(A::NEXTBUTTON);
-    if (walk_.previousEnabled()) Win->enable(A::PREVIOUSBUTTON); else Win->disable(A::PREVIOUSBUTTON);
+    if (walk_.nextEnabled())
+      Win->enable(A::NEXTBUTTON);
+    else
+      Win->disable(A::NEXTBUTTON);
+    if (walk_.previousEnabled())
+      Win->enable(A::PREVIOUSBUTTON);
+    else
+      Win->disable(A::PREVIOUSBUTTON);
     // With no entry there is nothing to edit.
     if (walk_.position() == 0) Win->disable(A::LOOKUP, A::REPHOTKEY);
     Win->setProp(A::ICON, rt::prop::Text, EntryIcon(walk_.buffer.ICON));

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <memory>
 
-#include "editor/progress.h"
 #include "editor/common/filterwindow.h"
+#include "editor/progress.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "platform/classlib/browse.h"
@@ -367,7 +367,8 @@ void DictionaryReport() {
   std::string fileName = G().DICTFILE;
   std::string lookup, replacement;
   long added = 0;
-  report->setProp(zlta009::TITLE, rt::prop::Text, std::string(kProgramTitle) + ": " + translate("Language Dictionary Print"));
+  report->setProp(zlta009::TITLE, rt::prop::Text,
+                  std::string(kProgramTitle) + ": " + translate("Language Dictionary Print"));
   report->bind(zlta009::DATE, rt::AnyRef(printDate));
   report->bind(zlta009::FILENAME, rt::AnyRef(fileName));
   report->bind(zlta009::COUNT, rt::AnyRef(entries));

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "editor/common/filterwindow.h"
 #include "editor/dictionary.h"
 #include "editor/langbrowse.h"
-#include "editor/common/filterwindow.h"
 #include "editor/startup.h"
 #include "editor/sync.h"
 #include "editor/zlta.h"
@@ -91,11 +91,15 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   int TakeEvent() override {
     int rv = ProcedureWindow::TakeEvent();
     if (Win && Win->isOpen()) {
-      if (G().CHANGED) Win->enable(FEQ::APPLYBUTTON);
-      else Win->disable(FEQ::APPLYBUTTON);
+      if (G().CHANGED)
+        Win->enable(FEQ::APPLYBUTTON);
+      else
+        Win->disable(FEQ::APPLYBUTTON);
       for (int feq : {FEQ::DICTIONARYBUTTON, FEQ::AUTODICTBUTTON}) {
-        if (G().DICTASSIGNED) Win->enable(feq);
-        else Win->disable(feq);
+        if (G().DICTASSIGNED)
+          Win->enable(feq);
+        else
+          Win->disable(feq);
       }
       countRecords();
     }
@@ -149,8 +153,10 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
 
   int TakeFieldEvent() override {
     if (rt::event() == rt::ev::AlertKey) {
-      if (rt::field() == FEQ::LIST) takeListKey(rt::keycode());
-      else if (rt::field() == FEQ::EDITINPLACESTRING) Win->post(rt::ev::Accepted, FEQ::EDITINPLACESTRING);
+      if (rt::field() == FEQ::LIST)
+        takeListKey(rt::keycode());
+      else if (rt::field() == FEQ::EDITINPLACESTRING)
+        Win->post(rt::ev::Accepted, FEQ::EDITINPLACESTRING);
     }
     return ProcedureWindow::TakeFieldEvent();
   }
@@ -259,9 +265,8 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   }
 
   void popupMenu() {
-    std::string items = translate("Change") + "|" + translate("Delete") + "|-|" +
-                        (G().DICTASSIGNED ? "" : "~") + translate("Dictionary Lookup") + "|-|" +
-                        (G().CHANGED ? "" : "~") + translate("Apply Changes");
+    std::string items = translate("Change") + "|" + translate("Delete") + "|-|" + (G().DICTASSIGNED ? "" : "~") +
+                        translate("Dictionary Lookup") + "|-|" + (G().CHANGED ? "" : "~") + translate("Apply Changes");
     switch (rt::popup(items)) {
       case 1: change(); break;
       case 2: remove(); break;

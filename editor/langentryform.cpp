@@ -2,8 +2,8 @@
 // over the LangEntryForm model.
 #include <memory>
 
-#include "editor/langbrowse.h"
 #include "editor/common/filterwindow.h"
+#include "editor/langbrowse.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/toolbar.h"
@@ -14,9 +14,9 @@
 namespace zlta {
 
 std::string EntryIcon(long code) {
-  static const char* const icons[] = {"~STR.ICO",     "~MENU.ICO",     "~MENUITEM.ICO", "~MESSAGE.ICO",
-                                      "~TEXT.ICO",    "~TIP.ICO",      "~WINTITLE.ICO", "~LBOXFMT.ICO",
-                                      "~HELPITEM.ICO", "~QUEST.ICO",   "~PIC.ICO"};
+  static const char* const icons[] = {"~STR.ICO",      "~MENU.ICO",  "~MENUITEM.ICO", "~MESSAGE.ICO",
+                                      "~TEXT.ICO",     "~TIP.ICO",   "~WINTITLE.ICO", "~LBOXFMT.ICO",
+                                      "~HELPITEM.ICO", "~QUEST.ICO", "~PIC.ICO"};
   if (code < 1 || code > 11) return "";
   return icons[code - 1];
 }
@@ -31,7 +31,6 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
   explicit ChangeLangEntryManager(std::size_t row) : ProcedureWindow(zledit::Managers(), kProcedure), form_(row) {}
 
  protected:
-
   int Setup() override {
     FirstField = E::LOOKUP;
     AddItem(toolbar_);
@@ -100,7 +99,6 @@ class ChangeLangEntryManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
     }
     return ProcedureWindow::TakeAccepted();
   }
-
 
  private:
   LangEntryForm form_;

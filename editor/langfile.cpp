@@ -121,7 +121,7 @@ long EntryTypeCode(std::string& type) {
   static const struct {
     const char* name;
     long code;
-  } kTypes[] = {{"STRING", 1}, {"MENU", 2},     {"MENUITEM", 3}, {"MESSAGE", 4},  {"TEXT", 5},
+  } kTypes[] = {{"STRING", 1},  {"MENU", 2},     {"MENUITEM", 3}, {"MESSAGE", 4},  {"TEXT", 5},
                 {"TOOLTIP", 6}, {"WINTITLE", 7}, {"LBOXFMT", 8},  {"HELPITEM", 9}, {"PICTURE", 11}};
   // Compared through the code page's upper-case table a byte at a time: the
   // same as comparing the upper-cased, clipped text, without copying every
@@ -258,8 +258,7 @@ void LangFileReport() {
   long entries = static_cast<long>(LangFileQueue.size());
   std::string fileName = rt::clip(G().TYPFILE).empty() ? G().STRFILE : G().TYPFILE;
   std::string lookup, replacement, entryType;
-  report->setProp(zlta010::TITLE, rt::prop::Text,
-                  std::string(kProgramTitle) + ": " + translate("Language File Print"));
+  report->setProp(zlta010::TITLE, rt::prop::Text, std::string(kProgramTitle) + ": " + translate("Language File Print"));
   report->bind(zlta010::DATE, rt::AnyRef(printDate));
   report->bind(zlta010::FILENAME, rt::AnyRef(fileName));
   report->bind(zlta010::COUNT, rt::AnyRef(entries));

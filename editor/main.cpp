@@ -1,8 +1,8 @@
 // zlta, the translation editor: runs the program on the runtime's first
 // thread, on the screen.
 #include "editor/zlta.h"
-#include "platform/qt/screen.h"
 #include "platform/qt/pdfoutput.h"
+#include "platform/qt/screen.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/thread.h"
 

@@ -15,7 +15,8 @@ namespace {
 constexpr int kProgressBar = zltaprogress::FEQ::PROGRESSVALUE;
 }
 
-ProgressWindow::ProgressWindow(const std::string& title, long total) : w_(rt::createWindow(zltaprogress::kModule, zltaprogress::kWindow)) {
+ProgressWindow::ProgressWindow(const std::string& title, long total)
+    : w_(rt::createWindow(zltaprogress::kModule, zltaprogress::kWindow)) {
   if (!w_) return;
   w_->open();
   program().engine.TRANSLATE(*w_);
@@ -44,7 +45,8 @@ void ProgressWindow::moveTo(long value) {
 PrintJob::PrintJob(rt::ReportOutput* out, const std::string& name, const std::string& title) : out_(out) {
   if (out_) return;
   const std::string dir = rt::clip(G().WORKDIR).empty() ? rt::currentPath() : rt::clip(G().WORKDIR);
-  file_ = std::make_unique<rt::ReportFile>(rt::osPathIn(rt::osPath(dir), name), std::string(kProgramTitle) + ": " + title);
+  file_ =
+      std::make_unique<rt::ReportFile>(rt::osPathIn(rt::osPath(dir), name), std::string(kProgramTitle) + ": " + title);
 }
 
 }  // namespace zlta

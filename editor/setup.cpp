@@ -34,10 +34,10 @@ std::string CharSetText(std::int32_t charset) {
   static const struct {
     std::int32_t number;
     const char* name;
-  } kSets[] = {{0, "ANSI"},        {1, "DEFAULT"},  {2, "SYMBOL"},   {77, "MAC"},       {128, "SHIFTJIS"},
-               {129, "HANGEUL"},   {130, "JOHAB"},  {134, ":GB2312"}, {136, "CHINESEBIG5"}, {161, "GREEK"},
-               {162, "TURKISH"},   {177, "HEBREW"}, {178, "ARABIC"}, {186, "BALTIC"},   {204, "CYRILLIC"},
-               {222, "THAI"},      {238, "EASTEUROPE"}, {255, "OEM"}};
+  } kSets[] = {{0, "ANSI"},      {1, "DEFAULT"},      {2, "SYMBOL"},    {77, "MAC"},          {128, "SHIFTJIS"},
+               {129, "HANGEUL"}, {130, "JOHAB"},      {134, ":GB2312"}, {136, "CHINESEBIG5"}, {161, "GREEK"},
+               {162, "TURKISH"}, {177, "HEBREW"},     {178, "ARABIC"},  {186, "BALTIC"},      {204, "CYRILLIC"},
+               {222, "THAI"},    {238, "EASTEUROPE"}, {255, "OEM"}};
   for (const auto& s : kSets)
     if (s.number == charset) return s.name;
   return "UNKNOWN";
@@ -84,11 +84,8 @@ class SetupManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->bind(S::SIZE, rt::AnyRef(font_.size));
     Win->bind(S::LSTYLE, rt::AnyRef(styleText_));
     Win->bind(S::LCHARSET, rt::AnyRef(charsetText_));
-    static const std::vector<std::vector<std::string>> kRows = {{"Setup", "0"},
-                                                                {"Language", "1"},
-                                                                {"Translation Files", "1"},
-                                                                {"Dictionary", "1"},
-                                                                {"Replacement Font", "1"}};
+    static const std::vector<std::vector<std::string>> kRows = {
+        {"Setup", "0"}, {"Language", "1"}, {"Translation Files", "1"}, {"Dictionary", "1"}, {"Replacement Font", "1"}};
     std::vector<std::vector<std::string>> rows = kRows;
     for (auto& r : rows) r[0] = translate(r[0]);
     Win->setSource(S::LIST, std::make_shared<rt::VectorListSource>(rows));
@@ -125,8 +122,10 @@ class SetupManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   int TakeEvent() override {
     int rv = ProcedureWindow::TakeEvent();
     if (Win && Win->isOpen()) {
-      if (rt::clip(userLanguage_) == "OTH") Win->enable(S::FILEGRP);
-      else Win->disable(S::FILEGRP);
+      if (rt::clip(userLanguage_) == "OTH")
+        Win->enable(S::FILEGRP);
+      else
+        Win->disable(S::FILEGRP);
     }
     return rv;
   }
@@ -301,8 +300,7 @@ class AboutManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
 
   void Open() override {
     ProcedureWindow::Open();
-    if (Win && Win->isOpen())
-      Win->setProp(A::VERSIONSTRING, rt::prop::Text, Translate("Version") + " " + kVersion);
+    if (Win && Win->isOpen()) Win->setProp(A::VERSIONSTRING, rt::prop::Text, Translate("Version") + " " + kVersion);
   }
 
   int TakeEvent() override {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "editor/langfile.h"
 #include "editor/common/pathparts.h"
 #include "editor/common/vq_msgs.h"
 #include "editor/common/workfolder.h"
+#include "editor/langfile.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/resizer.h"
@@ -79,8 +79,10 @@ std::string longDate() { return program().pictures.GETLONGDATE(rt::today()); }
 void setZone(rt::Window& w, int zone, const std::string& text) { w.setProp(0, rt::prop::StatusText, text, zone); }
 
 void setState(rt::Window& w, int feq, bool on) {
-  if (on) w.enable(feq, feq);
-  else w.disable(feq, feq);
+  if (on)
+    w.enable(feq, feq);
+  else
+    w.disable(feq, feq);
 }
 
 }  // namespace
@@ -225,7 +227,8 @@ int FrameManager::Init() {
 }
 
 void FrameManager::setTitle() {
-  if (Win) Win->setTitle(std::string(kProgramTitle) + " -- " + translate("Language Code:") + " " + rt::clip(G().SLANGUAGE));
+  if (Win)
+    Win->setTitle(std::string(kProgramTitle) + " -- " + translate("Language Code:") + " " + rt::clip(G().SLANGUAGE));
 }
 
 int FrameManager::Kill() {
@@ -266,8 +269,7 @@ int FrameManager::TakeWindowEvent() {
     case rt::ev::CloseWindow:
       if (!onClose()) return cl::Level::Notify;
       return VQSTRWINDOWMANAGER::TakeWindowEvent();
-    default:
-      return VQSTRWINDOWMANAGER::TakeWindowEvent();
+    default: return VQSTRWINDOWMANAGER::TakeWindowEvent();
   }
 }
 
@@ -353,8 +355,8 @@ void FrameManager::afterCommand(int feq) {
 void FrameManager::closeLangFile() {
   if (G().EDITLANGOPEN) return;
   if (G().CHANGED && rt::message("Data has changed. Are you sure that you|wish to abandon changes?",
-                               std::string("Confirmation Required"), std::string(rt::icon::Hand),
-                               rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
+                                 std::string("Confirmation Required"), std::string(rt::icon::Hand),
+                                 rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
     return;
   if (Procedures().freeLangFileQueue) Procedures().freeLangFileQueue();
   G().TYPFILE.clear();
@@ -376,9 +378,10 @@ bool FrameManager::validateDictionary() {
   if (code == rt::BadFileErr && LooksEnciphered(G().DICTFILE)) {
     // A dictionary written under another password reads like a foreign file;
     // say what the user can do about it.
-    rt::message("The dictionary could not be read with the dictionary password in force.|Check the dictionary "
-                "password setting.",
-                std::string("Dictionary Open Error"), std::string(rt::icon::Hand), rt::button::OK);
+    rt::message(
+        "The dictionary could not be read with the dictionary password in force.|Check the dictionary "
+        "password setting.",
+        std::string("Dictionary Open Error"), std::string(rt::icon::Hand), rt::button::OK);
   } else if (code == 36 || code == 37 || code == 47) {
     rt::message("You attempted to open a file that|is not a Dictionary file.", std::string("Dictionary Open Error"),
                 std::string(rt::icon::Hand), rt::button::OK);
@@ -399,10 +402,9 @@ void FrameManager::createDictionary() {
     return;
   name = rt::clip(name);
   // Replacing an existing dictionary empties it: ask first.
-  if (rt::exists(name) &&
-      rt::message("The file " + name + " already exists.|Replace it with an empty dictionary?",
-                  std::string("Dictionary File"), std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
-                  rt::button::No) != rt::button::Yes)
+  if (rt::exists(name) && rt::message("The file " + name + " already exists.|Replace it with an empty dictionary?",
+                                      std::string("Dictionary File"), std::string(rt::icon::Question),
+                                      rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
     return;
   if (G().DICTASSIGNED) p.dictionary.close();
   G().DICTFILE = name;
@@ -421,7 +423,8 @@ void FrameManager::openDictionary() {
   std::string name = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
   const std::string masks = translate("Dictionary Files") + "|*.Ldf|" + translate("TopSpeed Files") + "|*.tps|" +
                             translate("All Files") + "|*.*";
-  if (!rt::fileDialog(std::string("Select Dictionary File"), name, masks, rt::filedlg::KeepDir | rt::filedlg::LongName)) {
+  if (!rt::fileDialog(std::string("Select Dictionary File"), name, masks,
+                      rt::filedlg::KeepDir | rt::filedlg::LongName)) {
     // Cancel only closes the file: the dictionary stays assigned, and the
     // browses, reports and lookups open it again when they need it.
     p.dictionary.close();

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "editor/common/filterwindow.h"
 #include "editor/dictionary.h"
 #include "editor/langbrowse.h"
 #include "editor/langfile.h"
 #include "editor/progress.h"
-#include "editor/common/filterwindow.h"
 #include "editor/zlta.h"
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/levels.h"
@@ -74,8 +74,8 @@ void ColorSyncLists(SyncLists& lists) {
 bool MoveSyncRow(std::vector<SyncRow>& from, std::vector<SyncRow>& to, int row) {
   if (row < 1 || row > static_cast<int>(from.size())) return false;
   SyncRow r = from[static_cast<std::size_t>(row - 1)];
-  auto at = std::upper_bound(to.begin(), to.end(), r,
-                             [](const SyncRow& a, const SyncRow& b) { return a.LOOKUP < b.LOOKUP; });
+  auto at =
+      std::upper_bound(to.begin(), to.end(), r, [](const SyncRow& a, const SyncRow& b) { return a.LOOKUP < b.LOOKUP; });
   to.insert(at, std::move(r));
   from.erase(from.begin() + (row - 1));
   return true;
@@ -119,7 +119,8 @@ namespace FEQ = zlta013::FEQ;
 
 class SyncDifferencesManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
  public:
-  explicit SyncDifferencesManager(SyncLists& lists) : ProcedureWindow(zledit::Managers(), "SyncDifferences"), lists_(lists) {}
+  explicit SyncDifferencesManager(SyncLists& lists)
+      : ProcedureWindow(zledit::Managers(), "SyncDifferences"), lists_(lists) {}
 
  protected:
   int Setup() override {
@@ -169,7 +170,8 @@ class SyncDifferencesManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER
   void redisplay() {
     ColorSyncLists(lists_);
     for (int list : {FEQ::LIST1, FEQ::LIST2}) {
-      const int rows = static_cast<int>(list == FEQ::LIST1 ? lists_.toDictionary.size() : lists_.toTranslationFile.size());
+      const int rows =
+          static_cast<int>(list == FEQ::LIST1 ? lists_.toDictionary.size() : lists_.toTranslationFile.size());
       if (Win->choice(list) > rows) Win->setProp(list, rt::prop::Selected, rows);
     }
     Win->display();
@@ -238,9 +240,8 @@ void SyncDictionary() {
                 "language code.  You may selectively replace any conflicting translations at the end of the "
                 "process."),
       language);
-  if (engine.MESSAGE(question, engine.MERGE(translate("%1 Dictionary Sync"), language),
-                     std::string(rt::icon::Asterisk), std::to_string(rt::button::OK + rt::button::Cancel),
-                     rt::button::OK) != rt::button::OK)
+  if (engine.MESSAGE(question, engine.MERGE(translate("%1 Dictionary Sync"), language), std::string(rt::icon::Asterisk),
+                     std::to_string(rt::button::OK + rt::button::Cancel), rt::button::OK) != rt::button::OK)
     return;
   // Without a dictionary and a language file there is nothing to reconcile,
   // and the file manager would otherwise create a dictionary under no name.

@@ -30,8 +30,10 @@ std::string translate(const std::string& text) { return program().engine.TRANSLA
 std::size_t commentBefore(std::string_view line, std::size_t end) {
   bool quoted = false;
   for (std::size_t i = 0; i < end; ++i) {
-    if (line[i] == '\'') quoted = !quoted;
-    else if (line[i] == '!' && !quoted) return i;
+    if (line[i] == '\'')
+      quoted = !quoted;
+    else if (line[i] == '!' && !quoted)
+      return i;
   }
   return std::string_view::npos;
 }
@@ -75,8 +77,10 @@ std::size_t scanArgument(std::string_view line, std::size_t pos, bool& plain, st
       continue;
     }
     if (inQuote) {
-      if (c != ' ') append(c);
-      else if (depth == 1) ++pending;
+      if (c != ' ')
+        append(c);
+      else if (depth == 1)
+        ++pending;
     } else if (c == ')') {
       if (--depth == 0) {
         plain = simple && hadLiteral;

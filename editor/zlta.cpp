@@ -105,7 +105,8 @@ void SaveSettings() {
     const char* prefix;
     std::uint32_t locale;
   };
-  static const Derived kDerived[] = {{"enu", "en", 1033}, {"fra", "fr", 1036}, {"eng", "en", 2057}, {"deu", "de", 1031}};
+  static const Derived kDerived[] = {
+      {"enu", "en", 1033}, {"fra", "fr", 1036}, {"eng", "en", 2057}, {"deu", "de", 1031}};
   for (const Derived& d : kDerived) {
     if (G().USERLANGUAGE != d.language) continue;
     G().VQTALF = cut(zledit::JoinPath(G().WORKDIR, std::string(d.prefix) + "_ZLTA.LTF"), 255);

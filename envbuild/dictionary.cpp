@@ -9,17 +9,17 @@
 #include "envbuild/settings.h"
 #include "envbuild/tabcolours.h"
 #include "library/dictionary_file.h"
-#include "platform/classlib/fielduse.h"
-#include "platform/core/errors.h"
-#include "platform/core/ini.h"
-#include "platform/core/paths.h"
-#include "platform/core/settings.h"
 #include "platform/classlib/columnlist.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/locator.h"
 #include "platform/classlib/relationmanager.h"
 #include "platform/classlib/resizer.h"
 #include "platform/core/date.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/expr.h"
 #include "platform/files/view.h"
@@ -83,9 +83,9 @@ DictionaryLookup::DictionaryLookup(std::string languageCode) : code_(rt::clip(la
   if (!f.open(kOpenMode)) {
     // A wrong password, a file that is not a dictionary or none at all: say
     // which file and why, once for the whole batch of lookups.
-    rt::message(Translate("The dictionary file could not be opened:") + "|" + rt::clip(G().DICTFILE) + "|" +
-                    rt::errorText(),
-                std::string("File Error"), std::string(rt::icon::Exclamation), rt::button::OK);
+    rt::message(
+        Translate("The dictionary file could not be opened:") + "|" + rt::clip(G().DICTFILE) + "|" + rt::errorText(),
+        std::string("File Error"), std::string(rt::icon::Exclamation), rt::button::OK);
     return;
   }
   ready_ = true;
@@ -126,8 +126,8 @@ void OpenDictionary() {
   DictFile().close();
   KeepFolder keep;
   std::string name = rt::clip(G().DICTFILE);
-  const std::string masks = Translate("Dictionary File") + "|*.ldf|" + Translate("TopSpeed") + "|*.tps|" +
-                            Translate("All") + "|*.*";
+  const std::string masks =
+      Translate("Dictionary File") + "|*.ldf|" + Translate("TopSpeed") + "|*.tps|" + Translate("All") + "|*.*";
   for (;;) {
     if (!rt::fileDialog(std::string("Open Dictionary File"), rt::AnyRef(name), masks,
                         rt::filedlg::KeepDir | rt::filedlg::LongName))
@@ -335,7 +335,8 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
     browse_.AddRange("DCT:LANGUAGE", [this] { return browse_.currentLanguage; });
     lookupLocator_.Init("DCT:LOOKUP");
     browse_.AddLocator(lookupLocator_);
-    for (const char* f : {"DCT:LANGUAGE", "DCT:LOOKUP", "DCT:LUHOTKEY", "DCT:REPLACEMENT", "DCT:REPHOTKEY", "DCT:ADDED"})
+    for (const char* f :
+         {"DCT:LANGUAGE", "DCT:LOOKUP", "DCT:LUHOTKEY", "DCT:REPLACEMENT", "DCT:REPHOTKEY", "DCT:ADDED"})
       browse_.AddField(f);
     browse_.InsertControl = INSERT_3;
     browse_.ChangeControl = CHANGE_3;

@@ -33,7 +33,8 @@ constexpr int kMinWidth = 417, kMinHeight = 204;
 void createFile(EnvStore& store, const EnvRecord& row) {
   const std::string path = rt::clip(row.ENVIRONMENTFILE);
   if (path.empty()) {
-    rt::message("The record has no environment file name.", std::string("Create File"), std::string(rt::icon::Exclamation));
+    rt::message("The record has no environment file name.", std::string("Create File"),
+                std::string(rt::icon::Exclamation));
     return;
   }
   RunEnvP(store, row.LANGUAGECODE, path);

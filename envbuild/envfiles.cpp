@@ -31,12 +31,12 @@ std::string buttonField(int b) {
 }
 std::string errorField(int e) {
   static const char* const names[] = {
-      "NOFILEERR",     "NOPATHERR",      "TOOMANYERR",    "NOACCESSERR",  "BADMEMERR",      "NOMEMERR",
-      "BADDRIVEERR",   "NOENTRYERR",     "ISLOCKEDERR",   "BADRECERR",    "NORECERR",       "BADFILEERR",
-      "NOTOPENERR",    "DUPKEYERR",      "ISHELDERR",     "BADNAMEERR",   "BADKEYERR",      "INVALIDFILEERR",
-      "BADTRANERROR",  "ISOPENERR",      "NOCREATEERR",   "NOSHAREERR",   "BADMEMOERR",     "EXCLRECERR",
-      "SHAREVIOERR",   "CANTROLLERR",    "MEMOMISSING",   "TYPEDESCERR",  "BADINDEXERR",    "INDEXACCESSERR",
-      "BADPARMERR",    "NODRIVESUPPORT", "RECORDCHANGED", "INVKEYERROR",  "FILESYSTEMERR",  "NOLOGOUTERR"};
+      "NOFILEERR",    "NOPATHERR",      "TOOMANYERR",    "NOACCESSERR", "BADMEMERR",     "NOMEMERR",
+      "BADDRIVEERR",  "NOENTRYERR",     "ISLOCKEDERR",   "BADRECERR",   "NORECERR",      "BADFILEERR",
+      "NOTOPENERR",   "DUPKEYERR",      "ISHELDERR",     "BADNAMEERR",  "BADKEYERR",     "INVALIDFILEERR",
+      "BADTRANERROR", "ISOPENERR",      "NOCREATEERR",   "NOSHAREERR",  "BADMEMOERR",    "EXCLRECERR",
+      "SHAREVIOERR",  "CANTROLLERR",    "MEMOMISSING",   "TYPEDESCERR", "BADINDEXERR",   "INDEXACCESSERR",
+      "BADPARMERR",   "NODRIVESUPPORT", "RECORDCHANGED", "INVKEYERROR", "FILESYSTEMERR", "NOLOGOUTERR"};
   return names[e];
 }
 
@@ -66,7 +66,8 @@ rt::FileDecl envDecl() {
   d.fields.push_back({"UPPERCASE", FT::String, 866, 65});
   for (int b = 0; b < ButtonCount; ++b) d.fields.push_back({buttonField(b), FT::String, 931u + 20u * b, 20});
   for (int e = 0; e < ErrorFieldCount; ++e) d.fields.push_back({errorField(e), FT::String, 1091u + 40u * e, 40});
-  d.keys = {keyDecl("KENVID", {"ENVID"}, false, false, true), keyDecl("KLANGUAGECODE", {"LANGUAGECODE"}, false, true, false)};
+  d.keys = {keyDecl("KENVID", {"ENVID"}, false, false, true),
+            keyDecl("KLANGUAGECODE", {"LANGUAGECODE"}, false, true, false)};
   return d;
 }
 
@@ -90,9 +91,12 @@ rt::FileDecl ctlDecl() {
   d.prefix = "CTL";
   d.recordSize = 304;
   d.create = d.thread = true;
-  d.fields = {{"USRID", FT::Long, 0, 4},           {"PATHTOFILES", FT::String, 4, 52},
-              {"FLAGS", FT::String, 56, 12},       {"COLLATINGSTRING", FT::String, 68, 224},
-              {"CODEIDLANGTOEDIT", FT::Long, 292, 4}, {"CODEID", FT::Long, 296, 4},
+  d.fields = {{"USRID", FT::Long, 0, 4},
+              {"PATHTOFILES", FT::String, 4, 52},
+              {"FLAGS", FT::String, 56, 12},
+              {"COLLATINGSTRING", FT::String, 68, 224},
+              {"CODEIDLANGTOEDIT", FT::Long, 292, 4},
+              {"CODEID", FT::Long, 296, 4},
               {"PROJECTID", FT::Long, 300, 4}};
   return d;
 }
@@ -103,7 +107,9 @@ rt::FileDecl codesDecl() {
   d.prefix = "COD";
   d.recordSize = 33;
   d.create = d.thread = true;
-  d.fields = {{"CODEID", FT::ULong, 0, 4}, {"CODEX", FT::String, 4, 3}, {"TAG", FT::Byte, 7, 1},
+  d.fields = {{"CODEID", FT::ULong, 0, 4},
+              {"CODEX", FT::String, 4, 3},
+              {"TAG", FT::Byte, 7, 1},
               {"DESCRIPTIONS", FT::String, 8, 25}};
   d.keys = {keyDecl("KCODID", {"CODEID"}, false, false, true), keyDecl("KTAG", {"TAG"}, true, false, false),
             keyDecl("KCODE", {"CODEX"}, true, false, false)};

@@ -103,8 +103,7 @@ std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>
     const unsigned char ch = static_cast<unsigned char>(c);
     if (!isLowerLetter(ch)) continue;
     const std::string one(1, static_cast<char>(ch));
-    if (j >= width::CaseSet)
-      return "Subscript exceeds size of variable. J=" + std::to_string(j + 1) + " Cstr1=" + one;
+    if (j >= width::CaseSet) return "Subscript exceeds size of variable. J=" + std::to_string(j + 1) + " Cstr1=" + one;
     record.LOWERCASE[j] = static_cast<char>(ch);
     const std::string up = chars.UPPER(one);
     record.UPPERCASE[j] = up.empty() ? static_cast<char>(ch) : up[0];

@@ -16,8 +16,8 @@ namespace zlev {
 
 // One row of the form's locale list.
 struct LocaleRow {
-  std::string name;   // locale name
-  std::string code;   // language code
+  std::string name;     // locale name
+  std::string code;     // language code
   std::string lcidHex;  // eight hexadecimal digits
 };
 
@@ -49,8 +49,7 @@ bool Collation(EnvRecord& record, std::string_view option, std::string_view syst
 // The case tables from the character codes 32..255 that `isLowerLetter`
 // accepts, each paired with `upper` of it. At most 65 pairs: on overflow the
 // first 65 are kept and the message text of the overflow is returned (else "").
-std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter,
-                     zl::ZLCHRCT& chars);
+std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars);
 
 // The month names (or abbreviations) through UPPER or PROPER.
 void MonthCase(EnvRecord& record, bool abbreviations, bool proper, zl::ZLCHRCT& chars);

@@ -3,22 +3,21 @@
 
 #include <memory>
 
-#include "platform/classlib/fielduse.h"
-#include "platform/core/errors.h"
-#include "platform/os/locale.h"
-#include "platform/core/text.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/props.h"
-#include "platform/ui/resources.h"
-#include "platform/ui/thread.h"
-#include "platform/ui/window.h"
 #include "envbuild/dictionary.h"
 #include "envbuild/envprocess.h"
 #include "envbuild/errortexts.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
 #include "envbuild/tabcolours.h"
+#include "platform/classlib/fielduse.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/os/locale.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/props.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
 #include "resources/zlev007_envform.h"
 
 namespace zlev {
@@ -241,9 +240,9 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     }
     if (!ok) {
       const int code = rt::errorCode();
-      const std::string text =
-          code == rt::DupKeyErr ? "Another record already has the language code " + clip(rec_.LANGUAGECODE) + "."
-                                : "The record could not be saved: " + rt::errorText();
+      const std::string text = code == rt::DupKeyErr
+                                   ? "Another record already has the language code " + clip(rec_.LANGUAGECODE) + "."
+                                   : "The record could not be saved: " + rt::errorText();
       rt::message(text, std::string("Environment Record"), std::string(rt::icon::Exclamation));
       return;
     }
@@ -271,9 +270,7 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
 
   void accepted(int feq) {
     switch (feq) {
-      case COUNTRY:
-        pickLocale();
-        break;
+      case COUNTRY: pickLocale(); break;
       case COLLATINGDROP:
         Win->update(COLLATINGDROP);
         collation();
@@ -337,17 +334,10 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
         BrowseErrors(rec_.ENVID, rt::clip(rec_.LANGUAGECODE));
         Win->display();
         break;
-      case ENVFORMBUTTON:
-        createFile(true);
-        break;
-      case CREATEENVFILE:
-        createFile(false);
-        break;
-      case OK:
-        save();
-        break;
-      default:
-        break;
+      case ENVFORMBUTTON: createFile(true); break;
+      case CREATEENVFILE: createFile(false); break;
+      case OK: save(); break;
+      default: break;
     }
   }
 

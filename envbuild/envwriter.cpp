@@ -76,13 +76,13 @@ void addNames(std::vector<std::string>& lines, const char* key, const std::array
 
 const std::vector<FixedMessage>& FixedMessages() {
   static const std::vector<FixedMessage> list = {
-      {NOFILEERR, 2},       {NOPATHERR, 3},       {TOOMANYERR, 4},      {NOACCESSERR, 5},   {BADMEMERR, 7},
-      {NOMEMERR, 8},        {BADDRIVEERR, 15},    {NOENTRYERR, 30},     {ISLOCKEDERR, 32},  {BADRECERR, 33},
-      {NORECERR, 35},       {BADFILEERR, 26},     {NOTOPENERR, 37},     {INVKEYERROR, 38},  {DUPKEYERR, 40},
-      {ISHELDERR, 43},      {BADNAMEERR, 45},     {BADKEYERR, 46},      {INVALIDFILEERR, 47}, {BADTRANERROR, 48},
-      {ISOPENERR, 52},      {NOCREATEERR, 54},    {NOSHAREERR, 55},     {BADMEMOERR, 57},   {EXCLRECERR, 63},
-      {SHAREVIOERR, 64},    {CANTROLLERR, 65},    {MEMOMISSING, 73},    {TYPEDESCERR, 75},  {BADINDEXERR, 76},
-      {INDEXACCESSERR, 77}, {BADPARMERR, 78},     {NODRIVESUPPORT, 80}, {RECORDCHANGED, 89}, {FILESYSTEMERR, 90},
+      {NOFILEERR, 2},       {NOPATHERR, 3},    {TOOMANYERR, 4},      {NOACCESSERR, 5},     {BADMEMERR, 7},
+      {NOMEMERR, 8},        {BADDRIVEERR, 15}, {NOENTRYERR, 30},     {ISLOCKEDERR, 32},    {BADRECERR, 33},
+      {NORECERR, 35},       {BADFILEERR, 26},  {NOTOPENERR, 37},     {INVKEYERROR, 38},    {DUPKEYERR, 40},
+      {ISHELDERR, 43},      {BADNAMEERR, 45},  {BADKEYERR, 46},      {INVALIDFILEERR, 47}, {BADTRANERROR, 48},
+      {ISOPENERR, 52},      {NOCREATEERR, 54}, {NOSHAREERR, 55},     {BADMEMOERR, 57},     {EXCLRECERR, 63},
+      {SHAREVIOERR, 64},    {CANTROLLERR, 65}, {MEMOMISSING, 73},    {TYPEDESCERR, 75},    {BADINDEXERR, 76},
+      {INDEXACCESSERR, 77}, {BADPARMERR, 78},  {NODRIVESUPPORT, 80}, {RECORDCHANGED, 89},  {FILESYSTEMERR, 90},
       {NOLOGOUTERR, 91},
   };
   return list;

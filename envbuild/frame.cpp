@@ -5,17 +5,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "editor/common/pathparts.h"
+#include "editor/common/programs.h"
+#include "envbuild/dictionary.h"
 #include "envbuild/envbrowse.h"
 #include "envbuild/envfiles.h"
-#include "envbuild/dictionary.h"
 #include "envbuild/envformwindow.h"
 #include "envbuild/nlsfile.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
 #include "envbuild/setup.h"
 #include "platform/core/ini.h"
-#include "editor/common/pathparts.h"
-#include "editor/common/programs.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
@@ -94,29 +94,20 @@ class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
 
   int TakeAccepted() override {
     switch (rt::field()) {
-      case FrameFEQ::ENVIRONMENTFILES:
-        rt::start(EnvironmentFilesThread, zledit::kThreadStack);
-        break;
+      case FrameFEQ::ENVIRONMENTFILES: rt::start(EnvironmentFilesThread, zledit::kThreadStack); break;
       case FrameFEQ::PREFERENCES:
         if (G().RESTART)
           Win->post(rt::ev::CloseWindow);
         else
           rt::start(UT_Setup, zledit::kThreadStack);
         break;
-      case FrameFEQ::ENVIRONMENTFILESNLSFILES:
-        CreateNLSFile();
-        break;
-      case FrameFEQ::DICTIONARYFILE:
-        OpenDictionary();
-        break;
+      case FrameFEQ::ENVIRONMENTFILESNLSFILES: CreateNLSFile(); break;
+      case FrameFEQ::DICTIONARYFILE: OpenDictionary(); break;
       case FrameFEQ::DICTIONARYEDITDICTIONARY:
         if (G().SETUPLOADED) rt::start(BrowseDictionary, zledit::kThreadStack);
         break;
-      case FrameFEQ::HELPABOUT:
-        rt::help("ZLEV.HLP", "~ABOUT");
-        break;
-      default:
-        break;
+      case FrameFEQ::HELPABOUT: rt::help("ZLEV.HLP", "~ABOUT"); break;
+      default: break;
     }
     status();
     return ProcedureWindow::TakeAccepted();

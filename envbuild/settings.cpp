@@ -1,9 +1,9 @@
 // The environment builder's settings (see settings.h).
 #include "envbuild/settings.h"
 
-#include "envbuild/envfiles.h"
 #include "editor/common/pathparts.h"
 #include "editor/common/workfolder.h"
+#include "envbuild/envfiles.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
@@ -74,9 +74,10 @@ std::string FindWorkDir(const std::string& currentDir,
   // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its folder.
   return zledit::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir()}, [&] {
     if (warn)
-      warn("ZLEV working directory could not be found.  Please run this program from its working direcotory before "
-           "using it.",
-           "Invalid Working Directory");
+      warn(
+          "ZLEV working directory could not be found.  Please run this program from its working direcotory before "
+          "using it.",
+          "Invalid Working Directory");
   });
 }
 

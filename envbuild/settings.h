@@ -15,17 +15,17 @@ namespace zlev {
 inline constexpr const char* kIniFile = "zlev.INI";
 
 struct Globals {
-  std::string WORKDIR;                 // the program's folder
-  std::string USERLANGUAGE = "enu";    // enu, eng, fra, deu or OTH
-  std::uint32_t LOCALE = 0;            // interface LCID
+  std::string WORKDIR;               // the program's folder
+  std::string USERLANGUAGE = "enu";  // enu, eng, fra, deu or OTH
+  std::uint32_t LOCALE = 0;          // interface LCID
   int HOTKEYS = 1;
   std::string LTFEXT = "Typ";
-  std::string ZLSMLF;                  // interface language file
-  std::string DICTFILE;                // translation dictionary
-  std::string TRANSLATIONFILE;         // set only by the setup window
+  std::string ZLSMLF;           // interface language file
+  std::string DICTFILE;         // translation dictionary
+  std::string TRANSLATIONFILE;  // set only by the setup window
   bool RESTART = false;
   bool SETUPLOADED = false;
-  std::string PATHTOFILES;             // the data path (CTL)
+  std::string PATHTOFILES;  // the data path (CTL)
   std::string ENVNAME, CODESNAME, TEXTFILENAME, ERRORSNAME;
 };
 Globals& G();
@@ -43,8 +43,8 @@ void SaveSetup();
 // else the per-user folder of editor/common/workfolder.h; when the kept
 // folder is gone (or that one cannot be made), `warn` is told and the
 // current folder is used.
-std::string FindWorkDir(const std::string& currentDir, const std::function<void(const std::string& text,
-                                                                                 const std::string& caption)>& warn);
+std::string FindWorkDir(const std::string& currentDir,
+                        const std::function<void(const std::string& text, const std::string& caption)>& warn);
 
 // The data path record: one CTL record whose path is the program folder when
 // it has none, kept without a trailing backslash; then LoadSetup. `ctl` is

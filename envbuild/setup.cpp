@@ -53,8 +53,9 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
     Win->bind(S::G_RESTART, rt::AnyRef(restart_));
     Win->bind(S::G_LTFEXT, rt::AnyRef(G().LTFEXT));
     Win->bind(S::G_DICTFILE, rt::AnyRef(G().DICTFILE));
-    Win->setSource(S::LIST, std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{
-                             {"Setup", "1"}, {"Language", "2"}, {"Processing Options", "2"}, {"Dictionary File", "2"}}));
+    Win->setSource(S::LIST,
+                   std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{
+                       {"Setup", "1"}, {"Language", "2"}, {"Processing Options", "2"}, {"Dictionary File", "2"}}));
     Win->setProp(S::WEBREGION, rt::prop::Cursor, "~hand.cur");
     Win->setProp(S::EMAILREGION, rt::prop::Cursor, "~hand.cur");
     Win->open();
@@ -79,9 +80,7 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
   }
   int TakeAccepted() override {
     switch (rt::field()) {
-      case S::G_USERLANGUAGE:
-        Win->update(S::G_USERLANGUAGE);
-        break;
+      case S::G_USERLANGUAGE: Win->update(S::G_USERLANGUAGE); break;
       case S::LOOKUPFILE: {
         Win->update();
         std::string name = "*." + rt::clip(G().LTFEXT);
@@ -97,9 +96,9 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
       }
       case S::SELECTDCTBTN: {
         Win->update();
-        const bool create = rt::message("Create a new dictioary file?", std::string("Create File"),
-                                        std::string(rt::icon::Asterisk), rt::button::Yes + rt::button::No) ==
-                            rt::button::Yes;
+        const bool create =
+            rt::message("Create a new dictioary file?", std::string("Create File"), std::string(rt::icon::Asterisk),
+                        rt::button::Yes + rt::button::No) == rt::button::Yes;
         if (CreateOrOpenDictFile(1, G().DICTFILE, create ? 1 : 0)) Win->display(S::G_DICTFILE);
         break;
       }
@@ -123,8 +122,7 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
         G().RESTART = false;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     return ZlevWindow::TakeAccepted();
   }

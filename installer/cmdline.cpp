@@ -47,9 +47,7 @@ const char* const kNotFoundText =
     "The VQ Command Line program looks for Clarion information in the WIN.INI file.  Required information was "
     "not found.";
 
-void warn(const std::string& text, const std::string& caption) {
-  rt::message(text, caption, rt::icon::Exclamation);
-}
+void warn(const std::string& text, const std::string& caption) { rt::message(text, caption, rt::icon::Exclamation); }
 
 // Whether the run failed on its words (bad usage, exit status 1) rather than
 // on the files or the IDE it works with (2).
@@ -314,7 +312,7 @@ bool CMDLINECT::RegCommand() {
   // comma or quote in it could end that command or add another.
   if (!templateNameSendable(templateName)) {
     usageError("The template name must not hold brackets, parentheses, commas, quotes or control characters.",
-         "Register Error");
+               "Register Error");
     return false;
   }
   InterruptGuard guard;
@@ -372,7 +370,8 @@ void CMDLINECT::RestoreAutoPick() {
     std::fprintf(stderr, "vqcl: the IDE's AutoPick setting, left off by a REG that was stopped, is %s again\n",
                  value.c_str());
   else if (restored)
-    std::fprintf(stderr, "vqcl: the IDE's AutoPick setting, left off by a REG that was stopped, could not be put back: %s\n",
+    std::fprintf(stderr,
+                 "vqcl: the IDE's AutoPick setting, left off by a REG that was stopped, could not be put back: %s\n",
                  rt::errorText().c_str());
 }
 
@@ -393,10 +392,10 @@ bool CMDLINECT::UserMenuCommand() {
   std::string parm = GetToken(5);
   if (rt::isBlank(appRef) || rt::isBlank(COMMANDLINE) || rt::isBlank(menuDisplay)) {
     g_badUsage = true;
-    rt::message("Command line paramters are: AppRef MenuDisplay CommandLine [Parm].  Found were: |   AppRef: " +
-                    appRef + "|   MenuDisplay: " + menuDisplay + "|   CommandLine: " + COMMANDLINE +
-                    "|   Parm: " + parm,
-                "Incorrect Command Line", rt::icon::Exclamation, rt::button::OK);
+    rt::message(
+        "Command line paramters are: AppRef MenuDisplay CommandLine [Parm].  Found were: |   AppRef: " + appRef +
+            "|   MenuDisplay: " + menuDisplay + "|   CommandLine: " + COMMANDLINE + "|   Parm: " + parm,
+        "Incorrect Command Line", rt::icon::Exclamation, rt::button::OK);
     return false;
   }
   menuDisplay = replaced(replaced(menuDisplay, '+', ' '), '-', '/');
@@ -407,16 +406,16 @@ bool CMDLINECT::UserMenuCommand() {
   if (hasControl(appRef) || hasControl(entry) || hasControl(COMMANDLINE) || hasControl(parm) ||
       !rt::IniFile::writable("User Menus", "1", entry) ||
       !rt::IniFile::writable("User Applications", appRef, COMMANDLINE + " " + parm)) {
-    usageError("AppRef, MenuDisplay, CommandLine and Parm must not hold control characters, and AppRef must not hold "
-         "'=' or begin with '[', ';' or '#'.",
-         "Incorrect Command Line");
+    usageError(
+        "AppRef, MenuDisplay, CommandLine and Parm must not hold control characters, and AppRef must not hold "
+        "'=' or begin with '[', ';' or '#'.",
+        "Incorrect Command Line");
     return false;
   }
   return AppendMenuEntry(appRef, menuDisplay, parm);
 }
 
-bool CMDLINECT::AppendMenuEntry(const std::string& appRef, const std::string& menuDisplay,
-                                const std::string& parm) {
+bool CMDLINECT::AppendMenuEntry(const std::string& appRef, const std::string& menuDisplay, const std::string& parm) {
   const std::string entry = menuDisplay + "|" + appRef;
   bool present = false;
   // One read and one rewrite of the IDE's INI file, so that the menu entry
@@ -445,7 +444,7 @@ bool CMDLINECT::IncludeCommand() {
   std::string include = GetToken(3);
   if (rt::isBlank(file) || rt::isBlank(include)) {
     usageError("Command line must include the file and the file to include as the second and third parameters.",
-         "VQ Install Error");
+               "VQ Install Error");
     return false;
   }
   // The name becomes a quoted string of template code: a quote or a line

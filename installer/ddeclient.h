@@ -14,11 +14,11 @@ namespace vq {
 
 // The connection settings.
 struct DDEGROUP {
-  std::string APP;                    // DDE service name
-  std::string EXE;                    // command that starts the server's program
-  std::uint8_t MODE = 0;              // kept, not used
+  std::string APP;                     // DDE service name
+  std::string EXE;                     // command that starts the server's program
+  std::uint8_t MODE = 0;               // kept, not used
   const std::string* TOPIC = nullptr;  // DDE topic, none when null
-  long TIMEOUT = 0;                   // hundredths of a second; 0 stands for 100
+  long TIMEOUT = 0;                    // hundredths of a second; 0 stands for 100
 };
 
 // The step log: INI form, in the current folder.
@@ -28,7 +28,7 @@ class DDELOGCT {
 
   void LOG(std::string_view section, std::string_view key, std::string_view value);
   template <class N>
-    requires std::is_arithmetic_v<N>
+  requires std::is_arithmetic_v<N>
   void LOG(std::string_view section, std::string_view key, N value) {
     LOG(section, key, std::string_view(rt::numText(value)));
   }
@@ -36,10 +36,10 @@ class DDELOGCT {
 
 class DDECLIENTCT {
  public:
-  long CHANNEL = 0;          // the open conversation, 0 when none
-  std::string DDEERROR;      // text of the last start failure of the server's program
-  long DDEERRORCODE = 0;     // its run code
-  long SAVTIMEOUT = 0;       // not used by the installer
+  long CHANNEL = 0;       // the open conversation, 0 when none
+  std::string DDEERROR;   // text of the last start failure of the server's program
+  long DDEERRORCODE = 0;  // its run code
+  long SAVTIMEOUT = 0;    // not used by the installer
   DDEGROUP DDE;
   std::string TOPIC, ITEM, VAL;  // not used by the installer
 

@@ -8,8 +8,8 @@
 #include "installer/cmdline.h"
 #include "installer/console.h"
 #include "platform/core/paths.h"
-#include "platform/qt/screen.h"
 #include "platform/core/text.h"
+#include "platform/qt/screen.h"
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 

@@ -94,8 +94,8 @@ std::string addedText(long date, long time) {
 std::string versionLine(double version, long build, std::string_view added, std::string_view note) {
   std::string ver = version < 10 ? rt::format(version, "@n4.2") + " " : rt::format(version, "@n5.2");
   std::string bld = build <= 9999 ? rt::format(static_cast<long long>(build), "@n04") : std::to_string(build);
-  std::string line = rt::fixed("Version", kLabelWidth) + "EQUATE('" + ver + " " + bld + "') " +
-                     rt::fixed(added, 20) + std::string(note.substr(0, std::min(note.size(), kNoteWidth)));
+  std::string line = rt::fixed("Version", kLabelWidth) + "EQUATE('" + ver + " " + bld + "') " + rt::fixed(added, 20) +
+                     std::string(note.substr(0, std::min(note.size(), kNoteWidth)));
   return rt::clip(line);
 }
 
@@ -283,7 +283,8 @@ void MakeVer() {
     }
     // A file that could not be read is not replaced by one holding only the new line.
     bool written = false;
-    if (target->readable()) written = VersionFile::save(targetName, target->withLine(versionLine(version, build, added, note)));
+    if (target->readable())
+      written = VersionFile::save(targetName, target->withLine(versionLine(version, build, added, note)));
     if (!written) rt::message(rt::errorText());
     rt::putIni("Status", "On", on ? "1" : "0", kVersionSettings);
     rt::putIni("Status", "Auto Increment", autoIncrement ? "1" : "0", kVersionSettings);

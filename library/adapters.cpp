@@ -8,8 +8,8 @@
 #include "library/builtin_tables.h"
 #include "platform/classlib/constantclass.h"
 #include "platform/classlib/toolbar.h"
-#include "platform/ui/dialogs.h"
 #include "platform/core/text.h"
+#include "platform/ui/dialogs.h"
 
 namespace zl {
 
@@ -27,17 +27,14 @@ std::string_view listBox() { return cl::ListBoxTips(); }
 // ---- translator -----------------------------------------------------------------
 
 template <class Engine>
-void VQTranslator<Engine>::Init(Engine& engine, std::uint8_t flags)
-  requires(!PictureAwareEngine<Engine>)
-{
+void VQTranslator<Engine>::Init(Engine& engine, std::uint8_t flags) requires(!PictureAwareEngine<Engine>) {
   ENGINE = &engine;
   ENGINE->INIT(std::nullopt, std::nullopt, flags);
 }
 
 template <class Engine>
-void VQTranslator<Engine>::Init(Engine& engine, ZLPICCT& pictures, std::uint8_t flags)
-  requires PictureAwareEngine<Engine>
-{
+void VQTranslator<Engine>::Init(Engine& engine, ZLPICCT& pictures,
+                                std::uint8_t flags) requires PictureAwareEngine<Engine> {
   ENGINE = &engine;
   ENGINE->INIT(std::nullopt, std::nullopt, flags);
   ENGINE->SETPICTURECLASS(pictures);
@@ -279,11 +276,11 @@ void VQSTRWINDOWMANAGER::Ask() {
 
 // ---- the four instances ------------------------------------------------------------
 
-#define ZL_ADAPTER_INSTANCE(Engine)                              \
-  template class VQTranslator<Engine>;                           \
-  template class VQErrorClass<Engine>;                           \
-  template class VQTip<Engine>;                                  \
-  template class VQToolbarTarget<Engine, cl::ToolbarUpdateClass>; \
+#define ZL_ADAPTER_INSTANCE(Engine)                                \
+  template class VQTranslator<Engine>;                             \
+  template class VQErrorClass<Engine>;                             \
+  template class VQTip<Engine>;                                    \
+  template class VQToolbarTarget<Engine, cl::ToolbarUpdateClass>;  \
   template class VQToolbarTarget<Engine, cl::ToolbarRelTreeClass>; \
   template class VQToolbarTarget<Engine, cl::ToolbarListBoxClass>; \
   template class VQBrowse<Engine>;

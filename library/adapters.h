@@ -33,7 +33,9 @@ namespace zl {
 
 // An engine with a picture engine attached.
 template <class Engine>
-concept PictureAwareEngine = requires(Engine& e, ZLPICCT& p) { e.SETPICTURECLASS(p); };
+concept PictureAwareEngine = requires(Engine& e, ZLPICCT& p) {
+  e.SETPICTURECLASS(p);
+};
 
 // ---- tip tables --------------------------------------------------------------
 // Count byte, then per row the control (USHORT, little-endian) and the tip
@@ -56,10 +58,8 @@ class VQTranslator : public cl::TranslatorClass {
   void Init() override {}
   // Binds the engine and sets it up over its built-in file with the flags
   // (the picture variants also attach the picture engine).
-  void Init(Engine& engine, std::uint8_t flags)
-    requires(!PictureAwareEngine<Engine>);
-  void Init(Engine& engine, ZLPICCT& pictures, std::uint8_t flags)
-    requires PictureAwareEngine<Engine>;
+  void Init(Engine& engine, std::uint8_t flags) requires(!PictureAwareEngine<Engine>);
+  void Init(Engine& engine, ZLPICCT& pictures, std::uint8_t flags) requires PictureAwareEngine<Engine>;
   // Releases the engine (exporting its misses, putting the hooks back).
   void Kill() override;
 
@@ -155,21 +155,13 @@ template <class Engine>
 class VQBrowse : public cl::BrowseClass {
  public:
   Engine* ENGINE = nullptr;
-  VQTip<Engine>* TIP = nullptr;           // created by AddToolbarTarget
+  VQTip<Engine>* TIP = nullptr;  // created by AddToolbarTarget
   VQToolbarListBox<Engine>* TBITEM = nullptr;
 
-  void SETZLSTRCLASS(ZLSTRCT& e)
-    requires std::same_as<Engine, ZLSTRCT>
-  { ENGINE = &e; }
-  void SETZLSTRPICCLASS(ZLSTRPICCT& e)
-    requires std::same_as<Engine, ZLSTRPICCT>
-  { ENGINE = &e; }
-  void SETZLTYPCLASS(ZLTYPCT& e)
-    requires std::same_as<Engine, ZLTYPCT>
-  { ENGINE = &e; }
-  void SETZLTYPPICCLASS(ZLTYPPICCT& e)
-    requires std::same_as<Engine, ZLTYPPICCT>
-  { ENGINE = &e; }
+  void SETZLSTRCLASS(ZLSTRCT& e) requires std::same_as<Engine, ZLSTRCT> { ENGINE = &e; }
+  void SETZLSTRPICCLASS(ZLSTRPICCT& e) requires std::same_as<Engine, ZLSTRPICCT> { ENGINE = &e; }
+  void SETZLTYPCLASS(ZLTYPCT& e) requires std::same_as<Engine, ZLTYPCT> { ENGINE = &e; }
+  void SETZLTYPPICCLASS(ZLTYPPICCT& e) requires std::same_as<Engine, ZLTYPPICCT> { ENGINE = &e; }
 
   // With an engine: the list's toolbar target is one of the adapter's own,
   // whose tips are translated; without, the class library's.
@@ -231,11 +223,11 @@ using VQTYPPICTOOLBARRELTREECLASS = VQToolbarRelTree<ZLTYPPICCT>;
 using VQTYPPICTOOLBARLISTBOXCLASS = VQToolbarListBox<ZLTYPPICCT>;
 
 // The four instances are compiled once, in adapters.cpp.
-#define ZL_ADAPTER_EXTERN(Engine)                                       \
-  extern template class VQTranslator<Engine>;                           \
-  extern template class VQErrorClass<Engine>;                           \
-  extern template class VQTip<Engine>;                                  \
-  extern template class VQToolbarTarget<Engine, cl::ToolbarUpdateClass>; \
+#define ZL_ADAPTER_EXTERN(Engine)                                         \
+  extern template class VQTranslator<Engine>;                             \
+  extern template class VQErrorClass<Engine>;                             \
+  extern template class VQTip<Engine>;                                    \
+  extern template class VQToolbarTarget<Engine, cl::ToolbarUpdateClass>;  \
   extern template class VQToolbarTarget<Engine, cl::ToolbarRelTreeClass>; \
   extern template class VQToolbarTarget<Engine, cl::ToolbarListBoxClass>; \
   extern template class VQBrowse<Engine>;

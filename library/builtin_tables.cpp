@@ -47,36 +47,37 @@ using namespace ctl;
 namespace p = prop;
 
 constexpr int kControls[45][2] = {
-    {BUTTON, p::Text},    {BUTTON, p::Msg},     {BUTTON, p::Tip},     {CHECK, p::Text},     {CHECK, p::Msg},
-    {CHECK, p::Tip},      {GROUP, p::Text},     {GROUP, p::Msg},      {GROUP, p::Tip},      {OPTION, p::Text},
-    {OPTION, p::Msg},     {OPTION, p::Tip},     {RADIO, p::Text},     {RADIO, p::Msg},      {RADIO, p::Tip},
-    {SPIN, p::Text},      {SPIN, p::Msg},       {SPIN, p::Tip},       {TAB, p::Text},       {TAB, p::Msg},
-    {TAB, p::Tip},        {MENU, p::Text},      {MENU, p::Msg},       {MENU, p::Tip},       {ITEM, p::Text},
-    {ITEM, p::Msg},       {ITEM, p::Tip},       {DROPCOMBO, p::Format}, {DROPCOMBO, p::Text}, {COMBO, p::Text},
-    {COMBO, p::Format},   {COMBO, p::Msg},      {COMBO, p::Tip},      {ENTRY, p::Msg},      {ENTRY, p::Text},
-    {ENTRY, p::Tip},      {LIST, p::Msg},       {LIST, p::Tip},       {LIST, p::Format},    {TEXT, p::Msg},
-    {TEXT, p::Tip},       {PROMPT, p::Text},    {STRING, p::Text},    {STRINGUSE, p::Text}, {REGION, p::Tip},
+    {BUTTON, p::Text},  {BUTTON, p::Msg},  {BUTTON, p::Tip},       {CHECK, p::Text},     {CHECK, p::Msg},
+    {CHECK, p::Tip},    {GROUP, p::Text},  {GROUP, p::Msg},        {GROUP, p::Tip},      {OPTION, p::Text},
+    {OPTION, p::Msg},   {OPTION, p::Tip},  {RADIO, p::Text},       {RADIO, p::Msg},      {RADIO, p::Tip},
+    {SPIN, p::Text},    {SPIN, p::Msg},    {SPIN, p::Tip},         {TAB, p::Text},       {TAB, p::Msg},
+    {TAB, p::Tip},      {MENU, p::Text},   {MENU, p::Msg},         {MENU, p::Tip},       {ITEM, p::Text},
+    {ITEM, p::Msg},     {ITEM, p::Tip},    {DROPCOMBO, p::Format}, {DROPCOMBO, p::Text}, {COMBO, p::Text},
+    {COMBO, p::Format}, {COMBO, p::Msg},   {COMBO, p::Tip},        {ENTRY, p::Msg},      {ENTRY, p::Text},
+    {ENTRY, p::Tip},    {LIST, p::Msg},    {LIST, p::Tip},         {LIST, p::Format},    {TEXT, p::Msg},
+    {TEXT, p::Tip},     {PROMPT, p::Text}, {STRING, p::Text},      {STRINGUSE, p::Text}, {REGION, p::Tip},
 };
 
 constexpr int kTextProps[30] = {
-    p::Xpos,   p::Ypos,     p::Width,    p::Height, p::Req,   p::Skip,   p::Tip,           p::Create,
-    p::Color,  p::Color,    p::SelectedColor, p::SelectedFillColor, p::Cursor, p::Key, p::Msg, p::Hlp,
-    p::Skip,   p::Alrt,     p::ReadOnly, p::DropID, p::Follows, p::Trn,  p::Tip,           p::Upr,
-    p::Cap,    p::Ins,      p::Ovr,      p::Left,   p::Right, p::Center,
+    p::Xpos,     p::Ypos,   p::Width,   p::Height, p::Req,           p::Skip,
+    p::Tip,      p::Create, p::Color,   p::Color,  p::SelectedColor, p::SelectedFillColor,
+    p::Cursor,   p::Key,    p::Msg,     p::Hlp,    p::Skip,          p::Alrt,
+    p::ReadOnly, p::DropID, p::Follows, p::Trn,    p::Tip,           p::Upr,
+    p::Cap,      p::Ins,    p::Ovr,     p::Left,   p::Right,         p::Center,
 };
 
 constexpr int kTextTypes[15][2] = {
-    {BUTTON, TypeText},        {RADIO, TypeText},     {GROUP, TypeText},    {TAB, TypeText},
-    {OPTION, TypeText},        {PROMPT, TypeText},    {MENU, TypeMenu},     {ITEM, TypeMenuItem},
+    {BUTTON, TypeText},          {RADIO, TypeText},      {GROUP, TypeText},      {TAB, TypeText},
+    {OPTION, TypeText},          {PROMPT, TypeText},     {MENU, TypeMenu},       {ITEM, TypeMenuItem},
     {APPLICATION, TypeWinTitle}, {WINDOW, TypeWinTitle}, {REPORT, TypeWinTitle}, {COMBO, TypePicture},
-    {STRINGUSE, TypePicture},  {SPIN, TypePicture},   {ENTRY, TypePicture},
+    {STRINGUSE, TypePicture},    {SPIN, TypePicture},    {ENTRY, TypePicture},
 };
 
 constexpr int kPropTypes[4][2] = {
     {p::Text, TypeString}, {p::Msg, TypeMessage}, {p::Tip, TypeToolTip}, {p::Hlp, TypeHelpItem}};
 
 constexpr std::array<unsigned char, 100> packTypes() {
-  const char* names[10] = {"String", "Text", "Message", "ToolTip", "Menu",
+  const char* names[10] = {"String",   "Text",     "Message",  "ToolTip", "Menu",
                            "MenuItem", "WinTitle", "HelpItem", "LBoxFmt", "Picture"};
   const bool hot[10] = {false, true, false, false, true, true, false, false, false, false};
   std::array<unsigned char, 100> out{};
@@ -91,8 +92,7 @@ constexpr std::array<unsigned char, 100> packTypes() {
 }
 
 std::uint16_t u16(std::string_view t, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(t[at]) |
-                                    (static_cast<unsigned char>(t[at + 1]) << 8));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(t[at]) | (static_cast<unsigned char>(t[at + 1]) << 8));
 }
 
 }  // namespace

@@ -45,9 +45,7 @@ extern const std::array<unsigned char, 12> kPropTypeTable;
 // 10 entries of (name STRING(8), number BYTE, hot-key flag BYTE).
 extern const std::array<unsigned char, 100> kTypeTable;
 
-inline std::string_view bytes(const auto& table) {
-  return {reinterpret_cast<const char*>(table.data()), table.size()};
-}
+inline std::string_view bytes(const auto& table) { return {reinterpret_cast<const char*>(table.data()), table.size()}; }
 
 // ---- loaders: whole entries only; a trailing partial entry is ignored -----
 
@@ -72,8 +70,16 @@ std::vector<EntryTypeRow> parseTypeTable(std::string_view table);
 // ---- entry types ------------------------------------------------------------
 
 enum EntryType : std::uint8_t {
-  TypeString = 1, TypeText, TypeMessage, TypeToolTip, TypeMenu, TypeMenuItem, TypeWinTitle, TypeHelpItem,
-  TypeLBoxFmt, TypePicture
+  TypeString = 1,
+  TypeText,
+  TypeMessage,
+  TypeToolTip,
+  TypeMenu,
+  TypeMenuItem,
+  TypeWinTitle,
+  TypeHelpItem,
+  TypeLBoxFmt,
+  TypePicture
 };
 
 // ---- hot keys -------------------------------------------------------------

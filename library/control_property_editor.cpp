@@ -219,8 +219,8 @@ void ZLCTLEDITCT::fillRows(rt::Window& w) {
       add(equate, e->FEQ, property, index, value);
     }
   for (const ZLCTLCT::DefaultRow& d : p->DEFAULTQ) {
-    auto e = std::find_if(p->EQUATEQ.begin(), p->EQUATEQ.end(),
-                          [&](const ZLCTLCT::EquateRow& r) { return r.FEQ == d.FEQ; });
+    auto e =
+        std::find_if(p->EQUATEQ.begin(), p->EQUATEQ.end(), [&](const ZLCTLCT::EquateRow& r) { return r.FEQ == d.FEQ; });
     if (e == p->EQUATEQ.end()) continue;
     add(e->EQUATENAME, d.FEQ, d.PROPERTY, d.INDEX, kNoReplacement);
   }
@@ -534,15 +534,18 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
   w->setSource(EDIT::LIST, std::make_shared<rt::CallbackListSource>(
                                [this] { return static_cast<int>(listed_.size()); },
                                [this](int row, int field) { return rowField(rows_[listed_[row - 1]], field); }));
-  static const char* icons[] = {"~STR.ICO",     "~MENU.ICO", "~MENUITEM.ICO", "~MESSAGE.ICO",
-                                "~TEXT.ICO",    "~TIP.ICO",  "~WINTITLE.ICO", "~LBOXFMT.ICO",
-                                "~HELPITEM.ICO", "~QUEST.ICO", "~PIC.ICO",     "~AT.ICO"};
+  static const char* icons[] = {"~STR.ICO",      "~MENU.ICO",  "~MENUITEM.ICO", "~MESSAGE.ICO",
+                                "~TEXT.ICO",     "~TIP.ICO",   "~WINTITLE.ICO", "~LBOXFMT.ICO",
+                                "~HELPITEM.ICO", "~QUEST.ICO", "~PIC.ICO",      "~AT.ICO"};
   for (int i = 0; i < 12; ++i) w->setProp(EDIT::LIST, rt::prop::IconList, icons[i], i + 1);
   w->setProp(0, rt::prop::StatusText, rt::lower(language()), 1);
   refill(show, replMode);
 
   auto buttonStates = [&] {
-    if (CHANGED) w->enable(EDIT::SAVEBTN); else w->disable(EDIT::SAVEBTN);
+    if (CHANGED)
+      w->enable(EDIT::SAVEBTN);
+    else
+      w->disable(EDIT::SAVEBTN);
     if (DICTOPEN) {
       w->enable(EDIT::DICTSYNCBTN);
       w->enable(EDIT::DICTLOOKUPBTN);
@@ -639,8 +642,7 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
     } else if (f == EDIT::SAVEDEFAULTSBTN && e == rt::ev::Accepted) {
       CTLC->SAVEDEFAULTS();
       buttonStates();
-    } else if (f == EDIT::LIST &&
-               (e == rt::ev::Accepted || e == rt::ev::NewSelection || e == rt::ev::Selected)) {
+    } else if (f == EDIT::LIST && (e == rt::ev::Accepted || e == rt::ev::NewSelection || e == rt::ev::Selected)) {
       showSource();
     } else if (f == EDIT::LIST && e == rt::ev::AlertKey) {
       const int k = rt::keycode();

@@ -28,7 +28,6 @@ namespace zl {
 inline constexpr const char* kNoReplacement = "_NO REPLACEMENT_";
 inline constexpr const char* kNoSource = "_NO SOURCE_";
 
-
 // Display categories (the list's icons and the display filter's values).
 namespace editcat {
 constexpr int All = 0, String = 1, MenuText = 2, MenuItem = 3, Message = 4, Prompt = 5, Tip = 6, WinTitle = 7,

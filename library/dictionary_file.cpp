@@ -8,8 +8,8 @@ rt::FileDecl dictFileDecl() {
   d.label = "DICTFILE";
   d.prefix = "DCT";
   d.recordSize = 519;
-  d.fields = {{"LANGUAGE", FT::String, 0, 3},   {"LOOKUP", FT::String, 3, 255},
-              {"LUHOTKEY", FT::String, 258, 1}, {"REPLACEMENT", FT::String, 259, 255},
+  d.fields = {{"LANGUAGE", FT::String, 0, 3},    {"LOOKUP", FT::String, 3, 255},
+              {"LUHOTKEY", FT::String, 258, 1},  {"REPLACEMENT", FT::String, 259, 255},
               {"REPHOTKEY", FT::String, 514, 1}, {"ADDED", FT::Long, 515, 4}};
   rt::KeyDecl k;
   k.label = "LOOKUPKEY";

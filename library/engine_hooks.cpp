@@ -51,9 +51,9 @@ rt::Opt cut255(const rt::Opt& s) { return s ? rt::Opt(rt::clip(util::cut(*s, 255
 
 }  // namespace
 
-void ZLSTRCT::INITHOOKS(rt::MessageHook message, rt::StopHook stop, rt::HaltHook halt,
-                        rt::ColorDialogHook colorDialog, rt::FileDialogHook fileDialog,
-                        rt::FontDialogHook fontDialog, rt::PrinterDialogHook printerDialog) {
+void ZLSTRCT::INITHOOKS(rt::MessageHook message, rt::StopHook stop, rt::HaltHook halt, rt::ColorDialogHook colorDialog,
+                        rt::FileDialogHook fileDialog, rt::FontDialogHook fontDialog,
+                        rt::PrinterDialogHook printerDialog) {
   if (OFFFLAG) return;
   rt::HookSet own{message, stop, halt, colorDialog, fileDialog, fontDialog, printerDialog};
   remember(own);
@@ -107,15 +107,16 @@ void ZLSTRCT::UNSETHOOKS(std::uint8_t n) {
 
 // ---- boxes and dialogs --------------------------------------------------------
 
-long ZLSTRCT::MESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                      const std::string& buttons, long defaultButton, long style) {
+long ZLSTRCT::MESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                      long defaultButton, long style) {
   std::string b = rt::clip(util::cut(buttons, 255));
-  if (defaults_.message) return defaults_.message(rt::clip(text), cut255(caption), cut255(icon), b, defaultButton, style);
+  if (defaults_.message)
+    return defaults_.message(rt::clip(text), cut255(caption), cut255(icon), b, defaultButton, style);
   return rt::rawMessage(rt::clip(text), cut255(caption), cut255(icon), rt::Buttons(b), defaultButton, style);
 }
 
-long ZLSTRCT::TMESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                       const std::string& buttons, long defaultButton, long style) {
+long ZLSTRCT::TMESSAGE(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                       long defaultButton, long style) {
   rt::Opt cap = caption ? rt::Opt(TRANSLATESTRING(util::cut(*caption, 255))) : std::nullopt;
   return MESSAGE(TRANSLATESTRING(text), cap, icon, buttons, defaultButton, style);
 }
@@ -132,7 +133,9 @@ void ZLSTRCT::HALT(long code, const rt::Opt& text) {
   rt::rawHalt(code, clippedOpt(text));
 }
 
-void ZLSTRCT::THALT(long code, const rt::Opt& text) { HALT(code, text ? rt::Opt(TRANSLATESTRING(*text)) : std::nullopt); }
+void ZLSTRCT::THALT(long code, const rt::Opt& text) {
+  HALT(code, text ? rt::Opt(TRANSLATESTRING(*text)) : std::nullopt);
+}
 
 long ZLSTRCT::COLORDIALOG(const rt::Opt& title, rt::AnyRef colour, long flag) {
   rt::Opt t = title ? title : rt::Opt("Select A Color");
@@ -236,4 +239,3 @@ std::uint8_t ZLSTRCT::SELECTFONT(std::string_view iniFile, std::uint8_t which) {
 }
 
 }  // namespace zl
-

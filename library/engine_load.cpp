@@ -49,8 +49,8 @@ void ZLSTRCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
     INIT();
 }
 
-void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
-                   std::uint8_t flags, const Opt& owner, const Opt& fullPath) {
+void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
+                   const Opt& owner, const Opt& fullPath) {
   if (tables_) KILL();
   INIT();
   SETFLAGS(flags);
@@ -59,8 +59,8 @@ void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::strin
   if (LOADFLAG) LOAD();
 }
 
-void ZLSTRCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
-                      const Opt& owner, const Opt& fullPath) {
+void ZLSTRCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement, const Opt& owner,
+                      const Opt& fullPath) {
   OWNER = owner;  // nothing: the module's owner variable stays as it is
   if (fullPath)
     FULLPATH = fullPath;
@@ -326,8 +326,8 @@ void ZLTYPCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
     INIT();
     return;
   }
-  INIT(typedModule().view, typedModule().file, "ZL_:SOURCE", "ZL_:LUHOTKEY", "ZL_:REPLACEMENT", "ZL_:REPHOTKEY", "ZL_:TYPE", flags,
-       owner, fullPath);
+  INIT(typedModule().view, typedModule().file, "ZL_:SOURCE", "ZL_:LUHOTKEY", "ZL_:REPLACEMENT", "ZL_:REPHOTKEY",
+       "ZL_:TYPE", flags, owner, fullPath);
 }
 
 void ZLTYPCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
@@ -349,8 +349,7 @@ void ZLTYPCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::st
   ENTRYTYPE = entryType;
 }
 
-void ZLTYPCT::SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey,
-                            std::string_view entryType) {
+void ZLTYPCT::SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey, std::string_view entryType) {
   ZLSTRCT::SETEXPORTFILE(f, source);
   EXPORTHOTKEY = hotKey;
   EXPORTENTRYTYPE = entryType;
@@ -360,7 +359,8 @@ void ZLTYPCT::TAKEVIEWRECORD() {
   rt::File& f = *FILE;
   auto& [entryType, source, luHotKey, replacement, repHotKey] = loadFields_.field;
   if (loadFields_.found != 2) {
-    loadFields_.field = {f.field(ENTRYTYPE), f.field(SOURCE), f.field(LUHOTKEY), f.field(REPLACEMENT), f.field(REPHOTKEY)};
+    loadFields_.field = {f.field(ENTRYTYPE), f.field(SOURCE), f.field(LUHOTKEY), f.field(REPLACEMENT),
+                         f.field(REPHOTKEY)};
     loadFields_.found = loadFields_.loading ? 2 : 0;
   }
   const std::span<const std::uint8_t> buf = f.buffer();
@@ -384,4 +384,3 @@ void ZLTYPCT::ASSIGNEXPORTRECORD(const Miss& row) {
 }
 
 }  // namespace zl
-

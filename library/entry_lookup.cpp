@@ -300,9 +300,7 @@ int VQLOOKUPCT::TAKEFIELDEVENT() {
       if ((FLAGS & luflag::ResetOnKey) && WM) WM->Reset(true);
       break;
     }
-    case rt::ev::Accepted:
-      TAKEACCEPTED();
-      break;
+    case rt::ev::Accepted: TAKEACCEPTED(); break;
     default: break;
   }
   redisplay();
@@ -311,9 +309,7 @@ int VQLOOKUPCT::TAKEFIELDEVENT() {
 
 bool VQLOOKUPCT::TAKEKEY() {
   switch (rt::keycode()) {
-    case rt::key::AltDown:
-      postToButton();
-      return false;
+    case rt::key::AltDown: postToButton(); return false;
     case rt::key::Home:
     case rt::key::Left:
       ATEND = false;
@@ -324,27 +320,13 @@ bool VQLOOKUPCT::TAKEKEY() {
           SPACES = 0;
       }
       return true;
-    case rt::key::End:
-      ATEND = true;
-      return true;
-    case rt::key::Right:
-      ATEND = selStart() == clippedLength(LOCATOR) + 1 + SPACES;
-      return true;
-    case rt::key::Up:
-      TAKEUPKEY();
-      return false;
-    case rt::key::Down:
-      TAKEDOWNKEY();
-      return false;
-    case rt::key::MouseLeft2:
-      TAKEMOUSELEFT2();
-      return false;
-    case rt::key::MouseLeft:
-      TAKEMOUSELEFT();
-      return true;
-    default:
-      TAKECHARACTER();
-      return false;
+    case rt::key::End: ATEND = true; return true;
+    case rt::key::Right: ATEND = selStart() == clippedLength(LOCATOR) + 1 + SPACES; return true;
+    case rt::key::Up: TAKEUPKEY(); return false;
+    case rt::key::Down: TAKEDOWNKEY(); return false;
+    case rt::key::MouseLeft2: TAKEMOUSELEFT2(); return false;
+    case rt::key::MouseLeft: TAKEMOUSELEFT(); return true;
+    default: TAKECHARACTER(); return false;
   }
 }
 

@@ -24,15 +24,15 @@ namespace zl {
 
 // FLAGS bits.
 namespace envflag {
-inline constexpr std::uint32_t CharSet = 0x1;    // SETENV calls SETCHARSET
-inline constexpr std::uint32_t ColSeq = 0x2;     // ... SETCOLSEQ
-inline constexpr std::uint32_t Digraph = 0x4;    // ... SETDIGRAPH
-inline constexpr std::uint32_t AmPm = 0x8;       // ... SETAMPM
-inline constexpr std::uint32_t Month = 0x10;     // ... SETMONTH
-inline constexpr std::uint32_t Mon = 0x20;       // ... SETMON
-inline constexpr std::uint32_t Case = 0x40;      // ... SETCASE
-inline constexpr std::uint32_t Buttons = 0x80;   // ... SETBUTTONS()
-inline constexpr std::uint32_t Errors = 0x100;   // ... SETERRORS(100)
+inline constexpr std::uint32_t CharSet = 0x1;           // SETENV calls SETCHARSET
+inline constexpr std::uint32_t ColSeq = 0x2;            // ... SETCOLSEQ
+inline constexpr std::uint32_t Digraph = 0x4;           // ... SETDIGRAPH
+inline constexpr std::uint32_t AmPm = 0x8;              // ... SETAMPM
+inline constexpr std::uint32_t Month = 0x10;            // ... SETMONTH
+inline constexpr std::uint32_t Mon = 0x20;              // ... SETMON
+inline constexpr std::uint32_t Case = 0x40;             // ... SETCASE
+inline constexpr std::uint32_t Buttons = 0x80;          // ... SETBUTTONS()
+inline constexpr std::uint32_t Errors = 0x100;          // ... SETERRORS(100)
 inline constexpr std::uint32_t OemCharSet = 0x200;      // SETCHARSET sets "OEM"
 inline constexpr std::uint32_t WindowsCharSet = 0x400;  // SETCHARSET "WINDOWS", SETCOLSEQ the GETCOLSEQ sequence
 inline constexpr std::uint32_t WindowsColSeq = 0x800;   // SETCOLSEQ sets "WINDOWS"
@@ -46,9 +46,9 @@ class ZLENVCT {
   static constexpr std::string_view kDefaultButtons = "OK,&Yes,&No,&Abort,&Retry,&Ignore,Cancel,&Help";
   static constexpr std::size_t kButtonsWidth = 255;
 
-  ZLSTRCT* SC = nullptr;   // the engine whose translations give the values
+  ZLSTRCT* SC = nullptr;  // the engine whose translations give the values
   std::uint32_t FLAGS = 0;
-  std::string BUTTONS;     // the eight captions, comma-separated (at most 255 characters)
+  std::string BUTTONS;  // the eight captions, comma-separated (at most 255 characters)
 
   virtual ~ZLENVCT() = default;
 

@@ -13,7 +13,9 @@ namespace zl {
 namespace {
 
 // Labels are compared as the upper-cased, clipped text a STRING(80) holds.
-std::string labelKey(std::string_view label) { return rt::clip(rt::fixed(rt::upper(label), LABELPARSERCT::LabelWidth)); }
+std::string labelKey(std::string_view label) {
+  return rt::clip(rt::fixed(rt::upper(label), LABELPARSERCT::LabelWidth));
+}
 
 }  // namespace
 

@@ -25,14 +25,14 @@ namespace zl {
 
 // One language of the chooser.
 struct ZLINITLANGUAGE {
-  std::string LANGUAGE;      // STRING(120): shown in the list, saved as the default
-  std::int32_t ICONNO = 0;   // the record's icon in the list (set by RUN)
-  std::string FILE;          // STRING(255): full path of the translation file
-  std::string ICON;          // STRING(255): icon shown beside the name
-  std::string SOURCELANG;    // STRING(3): kept for the caller
-  std::string TARGETLANG;    // STRING(3): kept for the caller
+  std::string LANGUAGE;        // STRING(120): shown in the list, saved as the default
+  std::int32_t ICONNO = 0;     // the record's icon in the list (set by RUN)
+  std::string FILE;            // STRING(255): full path of the translation file
+  std::string ICON;            // STRING(255): icon shown beside the name
+  std::string SOURCELANG;      // STRING(3): kept for the caller
+  std::string TARGETLANG;      // STRING(3): kept for the caller
   std::uint32_t LOCALEID = 0;  // Windows LCID of the language
-  VQFONTGT FONTG;            // used only when its FLAG is set
+  VQFONTGT FONTG;              // used only when its FLAG is set
 };
 
 // The language queue with its record buffer: the current language.
@@ -45,14 +45,14 @@ class ZLINITPICCT {
  public:
   static constexpr std::size_t LanguageWidth = 120, IniFileWidth = 255;
 
-  ZLSTRCT* ZLTRN = nullptr;             // receives the translation file
-  std::unique_ptr<ZLINITQUEUE> STRQ;    // created by INIT, filled by the caller
+  ZLSTRCT* ZLTRN = nullptr;                                 // receives the translation file
+  std::unique_ptr<ZLINITQUEUE> STRQ;                        // created by INIT, filled by the caller
   std::int32_t LISTFEQ = 0, SELECTFEQ = 0, DEFAULTFEQ = 0;  // set by RUN
-  std::uint8_t SELECTIONMADE = 0;       // the user picked a language
-  VQFONTGT FONTG;                       // not used by the operations
-  std::uint8_t DEFAULTCK = 0;           // keep the selection as the default (the check box)
-  std::string INIFILE;                  // blank: no default handling
-  ZLPICCT* ZLPIC = nullptr;             // switched to the chosen locale
+  std::uint8_t SELECTIONMADE = 0;                           // the user picked a language
+  VQFONTGT FONTG;                                           // not used by the operations
+  std::uint8_t DEFAULTCK = 0;                               // keep the selection as the default (the check box)
+  std::string INIFILE;                                      // blank: no default handling
+  ZLPICCT* ZLPIC = nullptr;                                 // switched to the chosen locale
 
   ZLINITPICCT() = default;
   ZLINITPICCT(const ZLINITPICCT&) = delete;

@@ -46,8 +46,8 @@ inline constexpr std::uint32_t TrailingMinus = 0x1000000;
 namespace nlserr {
 inline constexpr std::int32_t None = 0;
 inline constexpr std::int32_t NoAbbrevLangName = 16;
-inline constexpr std::int32_t NotInstalled = 17;   // NlsErrorCheck only
-inline constexpr std::int32_t NotSupported = 18;   // NlsErrorCheck only
+inline constexpr std::int32_t NotInstalled = 17;  // NlsErrorCheck only
+inline constexpr std::int32_t NotSupported = 18;  // NlsErrorCheck only
 inline constexpr std::int32_t InvalidParameter = 19;
 inline constexpr std::int32_t RegistryCorrupt = 20;
 inline constexpr std::int32_t DateOutOfRange = 21;
@@ -142,8 +142,7 @@ class ZLPICCT {
   virtual std::string GETSHORTDATEPIC(std::optional<std::uint32_t> flags = {});
   virtual std::string GETLONGDATEPIC(std::optional<std::uint32_t> flags = {});  // omitted: DISPLAYFLAGS
   virtual std::string GETNUMBERPIC(std::optional<std::uint8_t> places = {}, std::optional<std::uint8_t> decimals = {},
-                                   std::optional<std::string_view> fill = {},
-                                   std::optional<std::uint32_t> flags = {});
+                                   std::optional<std::string_view> fill = {}, std::optional<std::uint32_t> flags = {});
   virtual std::string GETDAYNAME(long date, std::uint32_t flags);
   virtual std::string GETMONTHNAME(long date, std::uint32_t flags);
   virtual std::string GETTIMEPIC(std::uint32_t flags);  // 0: ENTRYFLAGS

@@ -48,9 +48,7 @@ std::string GetNlsValue(const rt::IniFile& file, std::string_view key, std::stri
   return file.get(kSection, key, deflt);
 }
 
-void PutNlsValue(rt::IniFile& file, std::string_view key, std::string_view value) {
-  file.set(kSection, key, value);
-}
+void PutNlsValue(rt::IniFile& file, std::string_view key, std::string_view value) { file.set(kSection, key, value); }
 
 long toSigned(const std::string& s) { return std::strtol(s.c_str(), nullptr, 10); }
 std::uint32_t toUnsigned(const std::string& s) {
@@ -68,12 +66,17 @@ bool fileExists(std::string_view nlsFile) {
 
 short NlsErrorCheck(std::uint32_t lcid, bool skipLocaleCheck, unsigned lastError) {
   short code = 0;
-  if (lastError == rt::NLS_ERROR_INVALID_PARAMETER) code = nlserr::InvalidParameter;
-  else if (lastError == rt::NLS_ERROR_BADDB) code = nlserr::RegistryCorrupt;
+  if (lastError == rt::NLS_ERROR_INVALID_PARAMETER)
+    code = nlserr::InvalidParameter;
+  else if (lastError == rt::NLS_ERROR_BADDB)
+    code = nlserr::RegistryCorrupt;
   if (!skipLocaleCheck && lcid != 0) {
-    if (!rt::IsValidLocale(lcid, rt::LCID_SUPPORTED)) code = nlserr::NotSupported;
-    else if (!rt::IsValidLocale(lcid, rt::LCID_INSTALLED)) code = nlserr::NotInstalled;
-    else code = 0;
+    if (!rt::IsValidLocale(lcid, rt::LCID_SUPPORTED))
+      code = nlserr::NotSupported;
+    else if (!rt::IsValidLocale(lcid, rt::LCID_INSTALLED))
+      code = nlserr::NotInstalled;
+    else
+      code = 0;
   }
   return code;
 }

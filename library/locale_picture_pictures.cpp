@@ -121,17 +121,28 @@ std::string ZLPICCT::dateRoutine(std::string_view pic, std::uint32_t& flags) {
   }
   std::string result;
   switch (number) {
-    case 1: case 5: case 9: case 13: case 15:
+    case 1:
+    case 5:
+    case 9:
+    case 13:
+    case 15:
       if (!(flags & picflag::FourDigitYear)) flags |= picflag::TwoDigitYear;
       if (number >= 13) flags |= picflag::MonthYear;
       result = GETSHORTDATEPIC(flags);
       break;
-    case 2: case 6: case 10: case 14: case 16:
+    case 2:
+    case 6:
+    case 10:
+    case 14:
+    case 16:
       if (!(flags & picflag::TwoDigitYear)) flags |= picflag::FourDigitYear;
       if (number >= 14) flags |= picflag::MonthYear;
       result = GETSHORTDATEPIC(flags);
       break;
-    case 3: case 4: case 7: case 8:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
       flags |= number == 4 ? picflag::FullMonthNames : picflag::AbbrevMonthNames;
       flags |= number == 7 ? picflag::TwoDigitYear : picflag::FourDigitYear;
       if (flags & (picflag::FullDayNames | picflag::AbbrevDayNames)) {
@@ -142,8 +153,7 @@ std::string ZLPICCT::dateRoutine(std::string_view pic, std::uint32_t& flags) {
         result = GETLONGDATEPIC(flags);
       }
       break;
-    default:
-      return std::string(pic);  // 0, 11, 12, 17 and above
+    default: return std::string(pic);  // 0, 11, 12, 17 and above
   }
   result = rt::clip(result);
   if (result.find_first_of("<>") == std::string::npos) result += tail;
@@ -178,8 +188,8 @@ std::string ZLPICCT::numberRoutine(std::string_view pic, std::uint32_t& flags, b
   auto currencyMark = [&](std::string& kept) {
     char c = at(pos);
     if (c != '$' && c != '~') return;
-    bool isCurrency = source.empty() ? pic.find('$') != std::string_view::npos
-                                     : pic.find(source) != std::string_view::npos;
+    bool isCurrency =
+        source.empty() ? pic.find('$') != std::string_view::npos : pic.find(source) != std::string_view::npos;
     if (isCurrency) flags |= picflag::Currency;
     if (c == '~') {
       std::size_t close = pic.find('~', pos + 1);
@@ -241,17 +251,19 @@ std::string ZLPICCT::numberRoutine(std::string_view pic, std::uint32_t& flags, b
   if (rt::isBlank(result)) return std::string(pic);
   if (!rt::isBlank(leading)) result.insert(2, leading);
   if (!rt::isBlank(trailing)) {
-    if (!result.empty() && upperAscii(result.back()) == 'B') result.insert(result.size() - 1, trailing);
-    else result += trailing;
+    if (!result.empty() && upperAscii(result.back()) == 'B')
+      result.insert(result.size() - 1, trailing);
+    else
+      result += trailing;
   }
   return result;
 }
 
 std::string ZLPICCT::GETSHORTDATEPIC(std::optional<std::uint32_t> flagsOpt) {
   const std::uint32_t flags = flagsOpt ? *flagsOpt : IG.ENTRYFLAGS;
-  const bool four = (rt::upper(IG.SSHORTDATE.view()).find("YYYY") != std::string::npos ||
-                     (flags & picflag::FourDigitYear)) &&
-                    !(flags & picflag::TwoDigitYear);
+  const bool four =
+      (rt::upper(IG.SSHORTDATE.view()).find("YYYY") != std::string::npos || (flags & picflag::FourDigitYear)) &&
+      !(flags & picflag::TwoDigitYear);
   const char sep = IG.SDATE[0];
   std::string pic;
   const bool monthYear = flags & picflag::MonthYear;
@@ -306,17 +318,30 @@ std::string ZLPICCT::GETNUMBERPIC(std::optional<std::uint8_t> placesOpt, std::op
                : (flags & picflag::TrailingMinus) ? 2
                                                   : IG.INEGCURRENCY;
     switch (code) {
-      case 0: case 4: lead = "("; trail = ")"; break;
-      case 1: case 2: case 5: case 8: case 9: lead = "-"; break;
-      case 3: case 6: case 7: case 10: trail = "-"; break;
+      case 0:
+      case 4:
+        lead = "(";
+        trail = ")";
+        break;
+      case 1:
+      case 2:
+      case 5:
+      case 8:
+      case 9: lead = "-"; break;
+      case 3:
+      case 6:
+      case 7:
+      case 10: trail = "-"; break;
       default: break;
     }
   }
   std::string grouping;
   if (!(flags & picflag::NoGrouping) && fill.empty()) {
     char t = IG.STHOUSAND[0];
-    if (isBlankSeparator(t) || t == '"') grouping = "_";
-    else if (t == '.' || t == '-') grouping = std::string(1, t);
+    if (isBlankSeparator(t) || t == '"')
+      grouping = "_";
+    else if (t == '.' || t == '-')
+      grouping = std::string(1, t);
   }
   const std::string decimalChar = IG.SDECIMAL[0] == ',' ? "`" : ".";
   int decimals = decimalsOpt ? *decimalsOpt : IG.IDIGITS;
@@ -336,9 +361,12 @@ std::string ZLPICCT::GETNUMBERPIC(std::optional<std::uint8_t> placesOpt, std::op
     // Without a symbol (400h) the literal stays, empty, so the number keeps
     // the place and spacing the locale gives its currency.
     if (before) {
-      if (space) pic += "~" + symbol + " ~";
-      else if (symbol == "$") pic += "$";
-      else pic += "~" + symbol + "~";
+      if (space)
+        pic += "~" + symbol + " ~";
+      else if (symbol == "$")
+        pic += "$";
+      else
+        pic += "~" + symbol + "~";
       pic += number;
     } else {
       pic += number + (space ? "~ " + symbol + "~" : "~" + symbol + "~");
@@ -385,8 +413,7 @@ std::string ZLPICCT::GETTIME(long time, std::uint32_t flags) {
     if (colon == std::string::npos) break;
     text[colon] = sep;
   }
-  if (text.size() > 1 && text[1] == sep && sep != ' ' &&
-      (IG.ITLZERO == 1 || (flags & picflag::HourLeadingZero)))
+  if (text.size() > 1 && text[1] == sep && sep != ' ' && (IG.ITLZERO == 1 || (flags & picflag::HourLeadingZero)))
     text.insert(0, "0");
   // Hundredths of a second: a standard time counts them from 1 at midnight.
   const bool withHundredths = (flags & picflag::Hundredths) && plain != "@T1" && plain != "@T2" && plain != "@T3";

@@ -71,14 +71,9 @@ std::uint8_t PARSERCT::ISDELIMITER(std::string_view window) {
   const char next = window.size() > 1 ? window[1] : ' ';
   std::uint8_t result = Ordinary;
   switch (DELIMITERS[static_cast<unsigned char>(c)]) {
-    case Delimiter:
-      result = Delimiter;
-      break;
-    case DoubledDelimiter:
-      result = c == next ? DoubledDelimiter : Ordinary;
-      break;
-    default:
-      break;
+    case Delimiter: result = Delimiter; break;
+    case DoubledDelimiter: result = c == next ? DoubledDelimiter : Ordinary; break;
+    default: break;
   }
   // In equal-delimiter mode every delimiter met opens a pair, or closes the
   // pair that the same character opened.

@@ -21,9 +21,7 @@ std::string procName(std::string_view s) { return rt::clip(util::cut(s, 40)); }
 bool isPictureType(int type) {
   return type == rt::ctl::Entry || type == rt::ctl::SString || type == rt::ctl::Spin || type == rt::ctl::Combo;
 }
-bool isListType(int type) {
-  return type == rt::ctl::List || type == rt::ctl::Combo || type == rt::ctl::DropCombo;
-}
+bool isListType(int type) { return type == rt::ctl::List || type == rt::ctl::Combo || type == rt::ctl::DropCombo; }
 
 // The parts of a list column that have values of their own, in the order
 // they are applied.
@@ -52,9 +50,9 @@ rt::FileDecl ctlFileDecl() {
   d.label = "ZL_CTL";
   d.prefix = "_IR";
   d.recordSize = 348;
-  d.fields = {{"LANGUAGE", rt::FieldType::String, 0, 3},   {"PROCNAME", rt::FieldType::String, 3, 40},
-              {"USERCODE", rt::FieldType::Long, 43, 4},    {"EQUATENAME", rt::FieldType::String, 47, 40},
-              {"INDEX", rt::FieldType::Short, 87, 2},      {"PROPERTY", rt::FieldType::Long, 89, 4},
+  d.fields = {{"LANGUAGE", rt::FieldType::String, 0, 3},      {"PROCNAME", rt::FieldType::String, 3, 40},
+              {"USERCODE", rt::FieldType::Long, 43, 4},       {"EQUATENAME", rt::FieldType::String, 47, 40},
+              {"INDEX", rt::FieldType::Short, 87, 2},         {"PROPERTY", rt::FieldType::Long, 89, 4},
               {"REPLACEMENT", rt::FieldType::String, 93, 255}};
   rt::KeyDecl k;
   k.label = "CTLKEY";
@@ -77,14 +75,14 @@ const std::string& ZLCTLCT::positionTable() {
         t.push_back(static_cast<char>((v >> 8) & 0xFF));
       }
     };
-    for (int type : {rt::ctl::Button, rt::ctl::Check, rt::ctl::Entry, rt::ctl::Group, rt::ctl::DropCombo,
-                     rt::ctl::Combo}) {
+    for (int type :
+         {rt::ctl::Button, rt::ctl::Check, rt::ctl::Entry, rt::ctl::Group, rt::ctl::DropCombo, rt::ctl::Combo}) {
       add(type, rt::prop::Xpos);
       add(type, rt::prop::Width);
     }
     add(rt::ctl::List, rt::prop::Width);
-    for (int type : {rt::ctl::Option, rt::ctl::Prompt, rt::ctl::Radio, rt::ctl::Spin, rt::ctl::String,
-                     rt::ctl::SString, rt::ctl::Text}) {
+    for (int type : {rt::ctl::Option, rt::ctl::Prompt, rt::ctl::Radio, rt::ctl::Spin, rt::ctl::String, rt::ctl::SString,
+                     rt::ctl::Text}) {
       add(type, rt::prop::Xpos);
       add(type, rt::prop::Width);
     }
@@ -133,8 +131,8 @@ ZLCTLCT::TranRow* ZLCTLCT::findTranslator(std::string_view language) {
 // Set-up and release
 // ============================================================================
 
-void ZLCTLCT::INIT(std::string_view, std::string_view sourceLanguage, cl::ErrorClass* errorManager,
-                   ZLSTRGT* stringFile, ZLCTLGT* controlFile, ZLPICCT* pictures, std::uint32_t envFlags) {
+void ZLCTLCT::INIT(std::string_view, std::string_view sourceLanguage, cl::ErrorClass* errorManager, ZLSTRGT* stringFile,
+                   ZLCTLGT* controlFile, ZLPICCT* pictures, std::uint32_t envFlags) {
   SOURCELANGUAGE = lower3(sourceLanguage);
   if (errorManager) ERRORC = errorManager;
   if (stringFile && stringFile->FILE && stringFile->VIEW)
@@ -211,9 +209,8 @@ void ZLCTLCT::KILL() {
   CTLFILE = nullptr;
 }
 
-void ZLCTLCT::ADDTRANSLATOR(std::string_view language, const std::string& file,
-                            const std::optional<std::string>& owner, std::uint8_t flags, ZLPICCT* pictures,
-                            std::uint32_t envFlags) {
+void ZLCTLCT::ADDTRANSLATOR(std::string_view language, const std::string& file, const std::optional<std::string>& owner,
+                            std::uint8_t flags, ZLPICCT* pictures, std::uint32_t envFlags) {
   const std::string l = lower3(language);
   // A language added again replaces its engine and its setter (the setter
   // points at the engine, so it goes too).
@@ -322,7 +319,8 @@ void ZLCTLCT::RESETPROCEDURE(rt::Window& w, std::string_view procedure, const st
 
 // The last use releases the procedure: its controls, defaults and every
 // property set of every thread and language.
-void ZLCTLCT::KILLPROCEDURE(const std::optional<std::string>& procedure, const std::optional<std::string>& /*language*/) {
+void ZLCTLCT::KILLPROCEDURE(const std::optional<std::string>& procedure,
+                            const std::optional<std::string>& /*language*/) {
   const std::string name = GETPROCNAME(procedure);
   ProcRow* p = findProc(name);
   if (!p) return;
@@ -406,8 +404,8 @@ void ZLCTLCT::LOADPROPQ() {
 bool ZLCTLCT::GETPROPERTY(int feq, int property, int index) {
   ThreadState& s = state();
   if (!s.lang || s.lang->PROPQ.empty() || !s.proc) return false;
-  auto e = std::find_if(s.proc->EQUATEQ.begin(), s.proc->EQUATEQ.end(),
-                        [feq](const EquateRow& r) { return r.FEQ == feq; });
+  auto e =
+      std::find_if(s.proc->EQUATEQ.begin(), s.proc->EQUATEQ.end(), [feq](const EquateRow& r) { return r.FEQ == feq; });
   if (e == s.proc->EQUATEQ.end()) return false;
   auto it = s.lang->PROPQ.find(PropKey{e->EQUATENAME, property, index});
   if (it == s.lang->PROPQ.end() || rt::isBlank(it->second)) return false;

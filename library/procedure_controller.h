@@ -111,8 +111,8 @@ class ZLCTLCT : public ZLSTRPICCT {
 
   // ---- set-up ----
   using ZLSTRPICCT::INIT;
-  void INIT(std::string_view unused, std::string_view sourceLanguage, cl::ErrorClass* errorManager,
-            ZLSTRGT* stringFile, ZLCTLGT* controlFile, ZLPICCT* pictures, std::uint32_t envFlags);
+  void INIT(std::string_view unused, std::string_view sourceLanguage, cl::ErrorClass* errorManager, ZLSTRGT* stringFile,
+            ZLCTLGT* controlFile, ZLPICCT* pictures, std::uint32_t envFlags);
   void INIT(std::string_view language, std::string_view unused, ZLPICCT* pictures, std::uint32_t envFlags);
   void KILL() override;
   void ADDTRANSLATOR(std::string_view language, const std::string& file, const std::optional<std::string>& owner,
@@ -182,8 +182,8 @@ class ZLCTLCT : public ZLSTRPICCT {
   ThreadState& state();
   LangRow* findLang(ProcRow& p, int thread, const std::string& language);
   // Key fields of the control file.
-  void setKeyFields(const std::string& language, const std::string& proc, std::uint32_t user,
-                    const std::string& equate, int property, int index);
+  void setKeyFields(const std::string& language, const std::string& proc, std::uint32_t user, const std::string& equate,
+                    int property, int index);
   bool openControlFile();
 
   std::vector<std::unique_ptr<ProcRow>> procq_;

@@ -85,10 +85,12 @@ void formatPass(std::string& buf, char d, Header header, Picture picture) {
 std::string ZLSTRCT::TRANSLATEFORMAT(std::string_view format) {
   if (!INITIALIZED || OFFFLAG || isBlank(format)) return std::string(clip(format));
   std::string buf(format);
-  formatPass(buf, '@', [](std::string_view) { return std::string(); },
-             [this](std::string_view t) { return TRANSLATEFMTPICTURE(t); });
-  formatPass(buf, '~', [this](std::string_view t) { return TRANSLATEHEADER(t); },
-             [](std::string_view t) { return std::string(t); });
+  formatPass(
+      buf, '@', [](std::string_view) { return std::string(); },
+      [this](std::string_view t) { return TRANSLATEFMTPICTURE(t); });
+  formatPass(
+      buf, '~', [this](std::string_view t) { return TRANSLATEHEADER(t); },
+      [](std::string_view t) { return std::string(t); });
   return std::string(clip(buf));
 }
 

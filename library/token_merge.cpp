@@ -76,8 +76,7 @@ void VQMERGECT::SELECTTOKEN(rt::Window& window, int feq, std::string& text) {
   w->setSource(vqmerge::FEQ::LIST, rt::queueSource(q, [](const VQMERGEEXPRESSION& row, int field) {
                  return field == 1 ? row.TOKEN : field == 2 ? row.EXPRESSION : std::string();
                }));
-  if (q.empty())
-    rt::message("There are no tokens available", "No Records", rt::icon::Asterisk, rt::button::OK);
+  if (q.empty()) rt::message("There are no tokens available", "No Records", rt::icon::Asterisk, rt::button::OK);
 
   bool inserted = false;
   w->open();

@@ -70,4 +70,3 @@ void logFileOpen(const std::string& value) { rt::putIni("File Error", "File Open
 std::string lastFileOpenLog() { return rt::getIni("File Error", "File Open Error", "", kOpenLog); }
 
 }  // namespace zl
-

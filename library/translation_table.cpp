@@ -258,7 +258,8 @@ std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> Translation
   std::vector<std::tuple<std::string, std::uint8_t, TranslationEntry>> out;
   out.reserve(nodes_.size());
   for (const Node& n : nodes_)
-    out.emplace_back(std::string(n.source()), n.type, TranslationEntry{n.replacement(), n.luHotKey, n.repHotKey, n.spare});
+    out.emplace_back(std::string(n.source()), n.type,
+                     TranslationEntry{n.replacement(), n.luHotKey, n.repHotKey, n.spare});
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
     return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
   });

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <tuple>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,7 +43,9 @@ struct LargeAllocator {
   T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
   template <class U>
-  bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
+  bool operator==(const LargeAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 struct TranslationEntry {
@@ -109,12 +111,12 @@ class TranslationTable {
   };
   std::vector<Node, LargeAllocator<Node>> nodes_;
   std::vector<Slot, LargeAllocator<Slot>> slots_;  // a power of two in size, at most half full
-  std::vector<Block> blocks_;  // freed by the table itself
-  char* free_ = nullptr;     // the unused end of the last block
+  std::vector<Block> blocks_;                      // freed by the table itself
+  char* free_ = nullptr;                           // the unused end of the last block
   std::size_t freeSize_ = 0;
   std::size_t blockBytes_ = 0;  // the blocks' sizes
-  std::size_t textBytes_ = 0;  // bytes handed out by room()
-  std::size_t deadBytes_ = 0;  // of those, the texts of replaced or erased entries
+  std::size_t textBytes_ = 0;   // bytes handed out by room()
+  std::size_t deadBytes_ = 0;   // of those, the texts of replaced or erased entries
 };
 
 // Texts without a translation, each (source, type) once, in key order.

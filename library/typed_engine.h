@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "library/string_engine.h"
 #include "library/builtin_tables.h"
+#include "library/string_engine.h"
 
 namespace zl {
 
@@ -38,11 +38,11 @@ class ZLTYPCT : public ZLSTRCT {
   void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) override;
   // Set-up over a caller's typed file.
   void INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
-            std::string_view repHotKey, std::string_view entryType, std::uint8_t flags,
-            const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
-  void SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
-               std::string_view repHotKey, std::string_view entryType, const Opt& owner = std::nullopt,
-               const Opt& fullPath = std::nullopt);
+            std::string_view repHotKey, std::string_view entryType, std::uint8_t flags, const Opt& owner = std::nullopt,
+            const Opt& fullPath = std::nullopt);
+  void SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
+               std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
+               const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
   void SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey, std::string_view entryType);
   void TAKEVIEWRECORD() override;
   void EXPORTTOFILE() override;
@@ -74,8 +74,8 @@ class ZLTYPCT : public ZLSTRCT {
 
   // Adds one typed entry as read from a file (the translation keeps room for
   // its hot-key marker). A blank replacement adds nothing.
-  void ADDTRANSLATION(std::string_view entryType, std::string_view source, char luHotKey,
-                      std::string_view replacement, char repHotKey);
+  void ADDTRANSLATION(std::string_view entryType, std::string_view source, char luHotKey, std::string_view replacement,
+                      char repHotKey);
 
   // Entry types: number to its 8-character name (unknown: "String"), name
   // to number (matched exactly, trailing blanks aside; unknown: 1).

@@ -81,8 +81,10 @@ void ZLSTRCT::TRANSLATEPROPERTY(rt::Window& w, int feq, int property) {
 
 void ZLSTRCT::ASSIGNFONT(rt::Window& w, int feq) {
   const VQFONTGT* g = nullptr;
-  if (w.type() == ctl::APPLICATION || w.type() == ctl::WINDOW) g = &WINFONTG;
-  else if (w.type() == ctl::REPORT) g = &RPTFONTG;
+  if (w.type() == ctl::APPLICATION || w.type() == ctl::WINDOW)
+    g = &WINFONTG;
+  else if (w.type() == ctl::REPORT)
+    g = &RPTFONTG;
   if (!g || !g->FLAG) return;
   // A blank or 0 field keeps the control's own value.
   if (!util::isBlank(g->TYPEFACE)) w.setProp(feq, prop::FontName, g->TYPEFACE);
@@ -118,4 +120,3 @@ void ZLTYPCT::TRANSLATEPROPERTY(rt::Window& w, int feq, int property) {
 }
 
 }  // namespace zl
-

@@ -43,8 +43,8 @@ const rt::WindowResource p2w(worklog::kModule, worklog::kWindow, rt::win::Window
   w.add(VERSION, ctl::String, "", TAB2);
   w.add(BACK, ctl::Button, "< &Back", TAB2);
   w.add(GROUP4, ctl::Group, "Command Line Options", TAB2);
-  w.add(PROMPT7, ctl::Prompt,
-        "Run VQCL55 with CMD as a command line parameter to see a list of command line options.", GROUP4);
+  w.add(PROMPT7, ctl::Prompt, "Run VQCL55 with CMD as a command line parameter to see a list of command line options.",
+        GROUP4);
   w.add(GROUP3, ctl::Group, "VQCL55", TAB2);
   w.add(PROMPT4, ctl::Prompt,
         "This window creates the equate VERSION in the version file and increments the build number. Each "

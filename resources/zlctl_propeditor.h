@@ -5,8 +5,8 @@
 namespace zlctlres {
 
 inline constexpr const char* kModule = "zlctl";
-inline constexpr const char* kEditWindow = "EDITPROPS$WINDOW";  // "Edit Control Properties"
-inline constexpr const char* kFilterWindow = "GETFILTER$WINDOW";  // "Filter"
+inline constexpr const char* kEditWindow = "EDITPROPS$WINDOW";     // "Edit Control Properties"
+inline constexpr const char* kFilterWindow = "GETFILTER$WINDOW";   // "Filter"
 inline constexpr const char* kProgressWindow = "PROGRESS$WINDOW";  // "Progress"
 
 namespace EDIT {

@@ -7,8 +7,20 @@ inline constexpr const char* kDictBrowseModule = "zlev002";
 inline constexpr const char* kDictBrowseWindow = "P1$QUICKWINDOW";  // "Browse the DictFile File"
 
 namespace BROWSEDICTIONARY {
-enum : int { TOOLBAR = 1, FILTERBTN, BROWSE_1, CURRENTTAB, TAB_ALL, TAB_CURRENT, SELECT_2, INSERT_3, CHANGE_3,
-             DELETE_3, CLOSE, HELP };
+enum : int {
+  TOOLBAR = 1,
+  FILTERBTN,
+  BROWSE_1,
+  CURRENTTAB,
+  TAB_ALL,
+  TAB_CURRENT,
+  SELECT_2,
+  INSERT_3,
+  CHANGE_3,
+  DELETE_3,
+  CLOSE,
+  HELP
+};
 }
 
 }  // namespace zlevres

@@ -73,11 +73,11 @@ const rt::WindowResource envF(kFormModule, kFormWindow, rt::win::Window, [](rt::
   w.add(BUTTON11, rt::ctl::Button, "&Translate Buttons", BUTTONTEXT);
 
   static const char* const errors[] = {
-      "No File:",   "No Path:",     "Too Many:",     "No Access:",    "Bad Mem:",      "No Mem:",
-      "Bad Drive:", "No Entry:",    "Is Locked:",    "Bad Rec:",      "No Rec:",       "Bad File:",
-      "Not Open:",  "Dup Key:",     "Is Held:",      "Bad Name:",     "Bad Key:",      "Invalid File:",
-      "Bad Tran:",  "Is Open:",     "No Create:",    "No Share:",     "Bad Memo:",     "Excl Rec:",
-      "Share Vio:", "Cant Roll:",   "Memo Missing:", "Type Desc:",    "Bad Index:",    "Index Access:",
+      "No File:",   "No Path:",          "Too Many:",       "No Access:",     "Bad Mem:",         "No Mem:",
+      "Bad Drive:", "No Entry:",         "Is Locked:",      "Bad Rec:",       "No Rec:",          "Bad File:",
+      "Not Open:",  "Dup Key:",          "Is Held:",        "Bad Name:",      "Bad Key:",         "Invalid File:",
+      "Bad Tran:",  "Is Open:",          "No Create:",      "No Share:",      "Bad Memo:",        "Excl Rec:",
+      "Share Vio:", "Cant Roll:",        "Memo Missing:",   "Type Desc:",     "Bad Index:",       "Index Access:",
       "Bad Parm:",  "No Drive Support:", "Record Changed:", "Inv Key Error:", "File System Err:", "No Logout Err:"};
   for (int e = 0; e < 36; ++e) {
     const int tab = e < 12 ? ERRORTEXT : e < 23 ? TAB5 : TAB6;

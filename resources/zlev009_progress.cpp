@@ -10,7 +10,8 @@ namespace {
 
 using namespace zlevres;
 
-static_assert(ENVP::PROGRESS_THERMOMETER == cl::Progress::Thermometer && ENVP::PROGRESS_PCTTEXT == cl::Progress::PctText &&
+static_assert(ENVP::PROGRESS_THERMOMETER == cl::Progress::Thermometer &&
+              ENVP::PROGRESS_PCTTEXT == cl::Progress::PctText &&
               ENVP::PROGRESS_USERSTRING == cl::Progress::UserString && ENVP::PROGRESS_CANCEL == cl::Progress::Cancel);
 
 const rt::WindowResource progress(kProgressModule, kProgressWindow, rt::win::Window, [](rt::Window& w) {

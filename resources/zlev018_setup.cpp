@@ -47,8 +47,8 @@ const rt::WindowResource setup(kSetupModule, kSetupWindow, rt::win::Window, [](r
   w.add(LOOKUPFILE, rt::ctl::Button, "...", FILEGRP);
   w.add(G_RESTART, rt::ctl::Check, "&Apply Language Change", LANGTAB);
   w.add(PROCESSTAB, rt::ctl::Tab, "Processing Options", SHEET);
-  w.add(PROMPT_LTFEXT_NOTE, rt::ctl::Prompt,
-        "Enter the preferred extension for language files.  The default is Typ.", PROCESSTAB);
+  w.add(PROMPT_LTFEXT_NOTE, rt::ctl::Prompt, "Enter the preferred extension for language files.  The default is Typ.",
+        PROCESSTAB);
   w.add(G_LTFEXT_PROMPT, rt::ctl::Prompt, "Language File Ext:", PROCESSTAB);
   w.add(G_LTFEXT, rt::ctl::Entry, "@s3", PROCESSTAB);
   w.add(DCTTAB, rt::ctl::Tab, "Dictionary File", SHEET);

@@ -15,8 +15,7 @@ const rt::WindowResource browseErrors(kErrorBrowseModule, kErrorBrowseWindow, rt
   w.setTitle("Browse the Errors File");
   w.setProp(0, rt::prop::Hlp, "BrowseErrors");
   w.add(BROWSE_1, rt::ctl::List);
-  w.setProp(BROWSE_1, rt::prop::Format,
-            "28C(2)|M~Error~C(0)@n3@160L(2)|M~Source~@s255@160L(2)|M~Translation~@s255@");
+  w.setProp(BROWSE_1, rt::prop::Format, "28C(2)|M~Error~C(0)@n3@160L(2)|M~Source~@s255@160L(2)|M~Translation~@s255@");
   w.add(INSERT_2, rt::ctl::Button, "&Insert");
   w.add(CHANGE_2, rt::ctl::Button, "&Change");
   w.add(DELETE_2, rt::ctl::Button, "&Delete");

@@ -32,17 +32,16 @@ const rt::WindowResource proB(kModule, kProB, rt::win::Window, [](rt::Window& w)
     const char* status;
     const char* tip;
   };
-  static const Tool tools[] = {
-      {FILES, "SH+F2 Files", "LINES.ICO", rt::key::Shift | F2, "Browse and tag list of text resource files.",
-       "Browse Text Files"},
-      {MERGEFILES, "SH+F3 Merge", "MERGE.ICO", rt::key::Shift | (F2 + 1), "Merge Resource Files in tps file.",
-       "Merge Text Files"},
-      {BROWSELANGFILEBUTTON, "SH+F4 View", "View.ico", rt::key::Shift | (F2 + 2), "Browse tps resource file.",
-       "Browse Tps Resource File"},
-      {NEWLANGUAGEBUTTON, "SH+F5 Copy", "COPIES.ICO", rt::key::Shift | (F2 + 3), "Create Variables for New Language",
-       "Duplicate Tps Resource File"},
-      {PICDEFAULTBTN, "SH+F6 Default", "Pic.ico", 0, "", ""},
-      {FILTERBTN, "&Filter Off", "Filter.ico", 0, "", ""}};
+  static const Tool tools[] = {{FILES, "SH+F2 Files", "LINES.ICO", rt::key::Shift | F2,
+                                "Browse and tag list of text resource files.", "Browse Text Files"},
+                               {MERGEFILES, "SH+F3 Merge", "MERGE.ICO", rt::key::Shift | (F2 + 1),
+                                "Merge Resource Files in tps file.", "Merge Text Files"},
+                               {BROWSELANGFILEBUTTON, "SH+F4 View", "View.ico", rt::key::Shift | (F2 + 2),
+                                "Browse tps resource file.", "Browse Tps Resource File"},
+                               {NEWLANGUAGEBUTTON, "SH+F5 Copy", "COPIES.ICO", rt::key::Shift | (F2 + 3),
+                                "Create Variables for New Language", "Duplicate Tps Resource File"},
+                               {PICDEFAULTBTN, "SH+F6 Default", "Pic.ico", 0, "", ""},
+                               {FILTERBTN, "&Filter Off", "Filter.ico", 0, "", ""}};
   for (const Tool& t : tools) {
     w.add(t.feq, rt::ctl::Button, t.text, TOOLBAR);
     w.setProp(t.feq, rt::prop::Icon, t.icon);

@@ -15,13 +15,13 @@ namespace PROF {
 constexpr int PROJECT = 1, LANGFILE = 2, TAGGED = 3, CLEARFILE = 4, OK = 5, CANCEL = 6;
 constexpr int PROJECT_PROMPT = 7, LANGFILE_PROMPT = 8;
 constexpr int PICTURES = 9;  // bit 20h of PRO:FLAGS: a build also collects picture entries
-}
+}  // namespace PROF
 
 namespace OPENPICFILE {
 constexpr int NAME = 1, LOCALE = 2, CURRENCYLOCALE = 3, CURRENCYSYMBOL = 4, FLAGS = 5, OK = 6, CANCEL = 7;
 constexpr int NAME_PROMPT = 8, LOCALE_PROMPT = 9, CURRENCYLOCALE_PROMPT = 10, CURRENCYSYMBOL_PROMPT = 11,
               FLAGS_PROMPT = 12;
-}
+}  // namespace OPENPICFILE
 
 namespace FILTER {
 constexpr int PROMPT = 1, TEXT = 2, OK = 3, CANCEL = 4;

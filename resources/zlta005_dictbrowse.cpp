@@ -16,7 +16,6 @@ void at(rt::Window& w, int feq, int x, int y, int width, int height) {
   w.setProp(feq, prop::Height, height);
 }
 
-
 const rt::WindowResource dictBrowse(kModule, kWindow, rt::win::Window, [](rt::Window& w) {
   w.setTitle("Browse the Dictionary File");
   w.set(prop::FontName, "Arial");

@@ -17,7 +17,6 @@ void at(rt::Window& w, int feq, int x, int y, int width, int height) {
   w.setProp(feq, prop::Height, height);
 }
 
-
 const rt::WindowResource setup(kModule, kWindow, rt::win::Window, [](rt::Window& w) {
   w.setTitle("Setup");
   w.set(prop::FontName, "MS Sans Serif");

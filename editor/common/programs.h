@@ -21,9 +21,8 @@ inline constexpr std::uint8_t kTranslatorFlags =
 // What the environment setter sets from the interface file: character set,
 // collating sequence, digraphs, AM/PM, month names (long and short), case
 // table (the system's), button captions and the runtime's message texts.
-inline constexpr std::uint32_t kEnvironmentFlags = zl::envflag::CharSet | zl::envflag::ColSeq | zl::envflag::Digraph |
-                                                   zl::envflag::AmPm | zl::envflag::Month | zl::envflag::Mon |
-                                                   zl::envflag::Case | zl::envflag::WindowsCase |
-                                                   zl::envflag::Buttons | zl::envflag::Errors;
+inline constexpr std::uint32_t kEnvironmentFlags =
+    zl::envflag::CharSet | zl::envflag::ColSeq | zl::envflag::Digraph | zl::envflag::AmPm | zl::envflag::Month |
+    zl::envflag::Mon | zl::envflag::Case | zl::envflag::WindowsCase | zl::envflag::Buttons | zl::envflag::Errors;
 
 }  // namespace zledit

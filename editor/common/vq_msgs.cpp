@@ -23,8 +23,8 @@ std::string field(const rt::Opt& v) {
 void SetHookEngine(zl::ZLTYPPICCT* engine) { g_engine = engine; }
 zl::ZLTYPPICCT* HookEngine() { return g_engine; }
 
-long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                       const std::string& buttons, long defaultButton, long style) {
+long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                       long defaultButton, long style) {
   std::string cap = field(caption);
   std::string ico = rt::clip(field(icon));
   if (auto* e = HookEngine()) return e->TMESSAGE(text, cap, ico, buttons, defaultButton, style);

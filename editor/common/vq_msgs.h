@@ -16,8 +16,8 @@ namespace zledit {
 void SetHookEngine(zl::ZLTYPPICCT* engine);
 zl::ZLTYPPICCT* HookEngine();
 
-long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                       const std::string& buttons, long defaultButton, long style);
+long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                       long defaultButton, long style);
 void TranslatedStop(const rt::Opt& text);
 void TranslatedHalt(long code, const rt::Opt& text);
 long TranslatedColorDialog(const rt::Opt& title, rt::AnyRef colour, long flag);

@@ -21,9 +21,9 @@ namespace zledit {
 std::filesystem::path DefaultWorkFolder(const std::string& program);
 
 struct WorkFolderRules {
-  std::string program;      // "zlta": its per-user folder and its executable's name
-  std::string exeName;      // "ZLTA.EXE": the sign of its folder
-  std::string winIniKey;    // "ZLTA5" in WIN.INI [VQ Lintara V5]
+  std::string program;               // "zlta": its per-user folder and its executable's name
+  std::string exeName;               // "ZLTA.EXE": the sign of its folder
+  std::string winIniKey;             // "ZLTA5" in WIN.INI [VQ Lintara V5]
   std::filesystem::path programDir;  // the running executable's folder (its own folder too); may be empty
 };
 

@@ -73,8 +73,8 @@ struct PopupEntry {
   const char* name;
   const char* text;
 };
-constexpr PopupEntry kPopup[] = {{"Insert", "&Insert"}, {"Change", "&Change"}, {"Delete", "&Delete"},
-                                 {"Select", "&Select"}};
+constexpr PopupEntry kPopup[] = {
+    {"Insert", "&Insert"}, {"Change", "&Change"}, {"Delete", "&Delete"}, {"Select", "&Select"}};
 
 bool usable(rt::Window& w, int feq) { return feq && w.has(feq) && w.enabled(feq) && w.visible(feq); }
 
@@ -109,8 +109,8 @@ void BrowseClass::Init(int listControl, rt::View& view, rt::Window& window, Wind
 void BrowseClass::SetAlerts() {
   if (!win_ || !win_->has(ListControl)) return;
   using namespace rt::key;
-  for (int k : {Up, Down, KeyPageUp, KeyPageDown, Home, End, Ctrl | Home, Ctrl | End, Insert, Delete, CtrlEnter,
-                Enter, MouseLeft2, MouseRight, Backspace, Space})
+  for (int k : {Up, Down, KeyPageUp, KeyPageDown, Home, End, Ctrl | Home, Ctrl | End, Insert, Delete, CtrlEnter, Enter,
+                MouseLeft2, MouseRight, Backspace, Space})
     win_->alert(k, ListControl);
   // The keys that type into a locator.
   for (int k = 'A'; k <= 'Z'; ++k) {
@@ -308,7 +308,8 @@ bool BrowseClass::inRange(const std::string& position) {
     if (!d) continue;
     if (rt::isNumericField(d->type)) {
       if (f.number(r.field) != std::strtod(limit.c_str(), nullptr)) return false;
-    } else if (nocase ? rt::compareNoCase(f.text(r.field), limit) != 0 : rt::compareFixed(f.text(r.field), limit) != 0) {
+    } else if (nocase ? rt::compareNoCase(f.text(r.field), limit) != 0
+                      : rt::compareFixed(f.text(r.field), limit) != 0) {
       return false;
     }
   }
@@ -410,8 +411,7 @@ void BrowseClass::ResetQueue(ResetMode mode) {
       preferred = 1;
       break;
     case ResetMode::FromTop:
-    case ResetMode::FromBottom:
-      break;
+    case ResetMode::FromBottom: break;
   }
   if (FileLoaded) {
     rows_ = readEnd(false, static_cast<std::size_t>(-1));
@@ -585,8 +585,8 @@ std::string BrowseClass::locatePosition(const std::string& value) {
   for (const std::string& comp : so->key->decl().fields) {
     const rt::FieldDesc* d = f.field(comp);
     if (!d) continue;
-    auto range = std::find_if(so->ranges.begin(), so->ranges.end(),
-                              [&](const Range& r) { return f.field(r.field) == d; });
+    auto range =
+        std::find_if(so->ranges.begin(), so->ranges.end(), [&](const Range& r) { return f.field(r.field) == d; });
     if (range != so->ranges.end())
       setFieldText(f, comp, range->limit ? range->limit() : std::string());
     else if (d == target)
@@ -712,9 +712,7 @@ bool BrowseClass::TakeKey(int keycode) {
       else if (usable(*win_, ChangeControl))
         win_->post(rt::ev::Accepted, ChangeControl);
       return true;
-    case MouseRight:
-      TakePopup();
-      return true;
+    case MouseRight: TakePopup(); return true;
     default: break;
   }
   SortOrder* so = sortOrder();

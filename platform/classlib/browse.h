@@ -245,12 +245,12 @@ class BrowseClass : public WindowComponent {
   std::vector<SortOrder> sorts_;
   std::vector<FieldSource> fields_;
   std::vector<std::pair<std::string, std::string>> filters_;  // id, expression, in the order set
-  std::shared_ptr<std::vector<BrowseRow>> rowsHolder_;  // shared with the list's source
+  std::shared_ptr<std::vector<BrowseRow>> rowsHolder_;        // shared with the list's source
   std::vector<BrowseRow>& rows_;
   int selected_ = 0;
   std::string applied_;  // the filter on the view (ApplyFilter)
   bool sortChanged_ = false;
-  int posted_ = 0;       // NewSelection events the browse posted itself
+  int posted_ = 0;  // NewSelection events the browse posted itself
   bool took_ = false;
   bool popupSynced_ = false;
   int queueSortField_ = 0;

@@ -123,8 +123,8 @@ void ColumnListClass::TakeHeaderMenu(int shownColumn) {
   const bool keyed = sortOrders_.count(field) != 0;
   const bool canAscend = field && (keyed || browse_->FileLoaded);
   const bool canDescend = field && browse_->FileLoaded;
-  std::string menu = std::string(canAscend ? "" : "~") + "Sort &Ascending|" + (canDescend ? "" : "~") +
-                     "Sort &Descending";
+  std::string menu =
+      std::string(canAscend ? "" : "~") + "Sort &Ascending|" + (canDescend ? "" : "~") + "Sort &Descending";
   for (const auto& [text, f] : sortFields_) menu += "|Sort by " + text;
   menu += "|-|&Restore Columns";
   const long n = rt::popup(menu);

@@ -81,9 +81,9 @@ class ColumnListClass {
 
   BrowseClass* browse_ = nullptr;
   std::string ini_, section_, listName_;
-  std::map<int, int> sortOrders_;  // queue field -> sort order
+  std::map<int, int> sortOrders_;                        // queue field -> sort order
   std::vector<std::pair<std::string, int>> sortFields_;  // menu text, queue field
-  std::string declared_;  // the format as declared (with field numbers)
+  std::string declared_;                                 // the format as declared (with field numbers)
   int sortField_ = 0;
   bool descending_ = false;
 };

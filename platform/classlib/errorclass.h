@@ -130,12 +130,12 @@ class ErrorClass {
   std::string SubsString(std::string_view text) const;
 
   // The one place a box is shown; returns the button pressed.
-  virtual long MessageBox(int level, const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                          long buttons, long defaultButton, long style);
+  virtual long MessageBox(int level, const std::string& text, const rt::Opt& caption, const rt::Opt& icon, long buttons,
+                          long defaultButton, long style);
 
   // The procedure-name stack of the current runtime thread.
   void SetProcedureName(const std::string& name);
-  void SetProcedureName();  // pops
+  void SetProcedureName();               // pops
   std::string GetProcedureName() const;  // "" when none
   std::size_t ProcedureDepth() const;
 

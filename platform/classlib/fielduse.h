@@ -38,7 +38,6 @@ inline rt::AnyRef numberUse(rt::File& file, std::string_view field) {
                     [buf, d](const std::string& v) { rt::setInt(buf, d, std::strtoll(v.c_str(), nullptr, 10)); });
 }
 
-
 // A drop list over its FROM texts bound to a text field: showDropList
 // highlights the entry equal to the field (none when no entry is) and shows
 // the field's text; takeDropList stores the highlighted entry in the field.

@@ -24,7 +24,8 @@ class INIClass {
   virtual void Kill();
   const std::string& FileName() const { return fileName_; }
 
-  virtual std::string Fetch(const std::string& section, const std::string& key, const std::string& deflt = std::string());
+  virtual std::string Fetch(const std::string& section, const std::string& key,
+                            const std::string& deflt = std::string());
   // False when the value could not be written (the runtime error says why).
   virtual bool Update(const std::string& section, const std::string& key, const std::string& value);
 

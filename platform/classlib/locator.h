@@ -34,7 +34,7 @@ class LocatorClass {
   virtual void Init(std::string field, int control = 0);
   std::string FreeElement;  // the field
   int Control = 0;
-  std::string Shadow;       // the text the user has typed
+  std::string Shadow;  // the text the user has typed
 
   // A key pressed on the list (KEYCODE()): true when the browse should jump.
   virtual bool TakeKey(int keycode);

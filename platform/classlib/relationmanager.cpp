@@ -98,7 +98,8 @@ void RelationManager::collectForRules(std::vector<rt::File*>& files, bool deleti
   for (Relation& r : relations_) {
     if (!r.oneToMany) continue;
     int rule = deleting ? r.deleteRule : r.updateRule;
-    if (rule == RICascade) r.related->collectForRules(files, deleting);
+    if (rule == RICascade)
+      r.related->collectForRules(files, deleting);
     else if (rule == RIClear && std::find(files.begin(), files.end(), r.related->Me->File) == files.end())
       files.push_back(r.related->Me->File);
   }

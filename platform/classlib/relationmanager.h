@@ -35,7 +35,7 @@ class RelationManager {
     bool oneToMany = false;
     int updateRule = RINone;
     int deleteRule = RINone;
-    rt::Key* key = nullptr;                                 // the child's key (one-to-many)
+    rt::Key* key = nullptr;                                  // the child's key (one-to-many)
     std::vector<std::pair<std::string, std::string>> links;  // this file's field -> the child's field
   };
 

@@ -47,8 +47,8 @@ std::vector<TipRow> WalkTipTable(std::string_view table) {
 }
 
 const std::string& FormInsertTips() {
-  static const std::string t = MakeTipTable({{3001, "Save record and add another"},
-                                             {3009, "Save record and add another"}});
+  static const std::string t =
+      MakeTipTable({{3001, "Save record and add another"}, {3009, "Save record and add another"}});
   return t;
 }
 
@@ -143,8 +143,8 @@ bool pressIfUsable(rt::Window* w, int feq) {
 }  // namespace
 
 void ToolbarListBoxClass::DisplayButtons() {
-  std::vector<int> on = {ToolbarButton::Bottom, ToolbarButton::Top, ToolbarButton::PageDown, ToolbarButton::PageUp, ToolbarButton::Down,
-                         ToolbarButton::Up};
+  std::vector<int> on = {ToolbarButton::Bottom, ToolbarButton::Top,  ToolbarButton::PageDown,
+                         ToolbarButton::PageUp, ToolbarButton::Down, ToolbarButton::Up};
   rt::Window* w = window();
   const bool rows = !Browse || Browse->Records() > 0;
   if (usable(w, InsertButton)) on.push_back(ToolbarButton::Insert);
@@ -200,8 +200,8 @@ void ToolbarUpdateClass::DisplayButtons() {
   if (Request == InsertRecord)
     EnableButtons({ToolbarButton::Insert, ToolbarButton::Down});
   else if (Request == ChangeRecord)
-    EnableButtons({ToolbarButton::Insert, ToolbarButton::Bottom, ToolbarButton::Top, ToolbarButton::PageDown, ToolbarButton::PageUp,
-                   ToolbarButton::Down, ToolbarButton::Up});
+    EnableButtons({ToolbarButton::Insert, ToolbarButton::Bottom, ToolbarButton::Top, ToolbarButton::PageDown,
+                   ToolbarButton::PageUp, ToolbarButton::Down, ToolbarButton::Up});
   else
     EnableButtons({});
 }
@@ -238,7 +238,8 @@ bool ToolbarUpdateClass::TakeEvent() {
 }
 
 void ToolbarRelTreeClass::DisplayButtons() {
-  EnableButtons({ToolbarButton::Bottom, ToolbarButton::Top, ToolbarButton::PageDown, ToolbarButton::PageUp, ToolbarButton::Down, ToolbarButton::Up});
+  EnableButtons({ToolbarButton::Bottom, ToolbarButton::Top, ToolbarButton::PageDown, ToolbarButton::PageUp,
+                 ToolbarButton::Down, ToolbarButton::Up});
 }
 
 void ToolbarRelTreeClass::TakeToolbar() {

@@ -33,12 +33,12 @@ constexpr int Insert = 3001;
 constexpr int Change = 3002;
 constexpr int Delete = 3003;
 constexpr int Select = 3004;
-constexpr int Bottom = 3005;    // list: last page;  form: save and go to the last record
-constexpr int Top = 3006;       // list: first page; form: save and go to the first record
+constexpr int Bottom = 3005;  // list: last page;  form: save and go to the last record
+constexpr int Top = 3006;     // list: first page; form: save and go to the first record
 constexpr int PageDown = 3007;
 constexpr int PageUp = 3008;
-constexpr int Down = 3009;      // next record
-constexpr int Up = 3010;        // previous record
+constexpr int Down = 3009;  // next record
+constexpr int Up = 3010;    // previous record
 constexpr int Locate = 3011;
 constexpr int First = Insert;
 constexpr int Last = Locate;
@@ -86,7 +86,7 @@ class ToolbarTarget {
   ToolbarTarget& operator=(const ToolbarTarget&) = delete;
   // A target going away leaves its toolbar.
   virtual ~ToolbarTarget();
-  int Control = 0;                 // the control this target serves (a list, a form's first field, a tree)
+  int Control = 0;                  // the control this target serves (a list, a form's first field, a tree)
   ToolbarClass* Toolbar = nullptr;  // set by ToolbarClass::AddTarget
 
   // Enables the toolbar buttons this target serves and disables the others.
@@ -124,9 +124,9 @@ class ToolbarListBoxClass : public ToolbarTarget {
 class ToolbarUpdateClass : public ToolbarTarget {
  public:
   int Request = 0;
-  int OkControl = 0;         // pressed to save
-  int* VCR = nullptr;        // where the VCR request goes (the thread's)
-  int History = 0;           // field-history control, unused by the buttons
+  int OkControl = 0;   // pressed to save
+  int* VCR = nullptr;  // where the VCR request goes (the thread's)
+  int History = 0;     // field-history control, unused by the buttons
 
   void DisplayButtons() override;
   void TakeToolbar() override;

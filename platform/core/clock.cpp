@@ -58,8 +58,8 @@ void FakeClock::set(LocalDateTime t) { now_ = t; }
 
 void FakeClock::advanceMs(std::int64_t ms) {
   mono_ += ms;
-  std::int64_t total = ((static_cast<std::int64_t>(now_.hour) * 60 + now_.minute) * 60 + now_.second) * 1000 +
-                       now_.hundredth * 10 + ms;
+  std::int64_t total =
+      ((static_cast<std::int64_t>(now_.hour) * 60 + now_.minute) * 60 + now_.second) * 1000 + now_.hundredth * 10 + ms;
   std::int64_t dayMs = 24LL * 3600 * 1000;
   std::int64_t days = total / dayMs;
   total %= dayMs;

@@ -10,7 +10,7 @@
 namespace rt {
 
 struct LocalDateTime {
-  int year = 1801, month = 1, day = 1;                 // calendar date
+  int year = 1801, month = 1, day = 1;                  // calendar date
   int hour = 0, minute = 0, second = 0, hundredth = 0;  // time of day
 };
 

@@ -53,8 +53,7 @@ Converter openConverter(const std::string& name) {
 
 std::unique_ptr<CodePage> loadPage(int cp) {
   if (cp <= 0 || cp > 65535) return nullptr;
-  const std::string names[] = {"windows-" + std::to_string(cp), "ibm-" + std::to_string(cp),
-                               "cp" + std::to_string(cp)};
+  const std::string names[] = {"windows-" + std::to_string(cp), "ibm-" + std::to_string(cp), "cp" + std::to_string(cp)};
   for (const std::string& name : names) {
     Converter conv = openConverter(name);
     if (!conv) continue;
@@ -85,7 +84,8 @@ std::unique_ptr<CodePage> loadPage(int cp) {
         page->toUnicode[b] = u;
       }
       for (int b = 0; b < 256; ++b)
-        if (page->toUnicode[b] != kUndefined) page->fromUnicode.emplace(page->toUnicode[b], static_cast<unsigned char>(b));
+        if (page->toUnicode[b] != kUndefined)
+          page->fromUnicode.emplace(page->toUnicode[b], static_cast<unsigned char>(b));
     } else {
       for (int b = 0; b < 0x80; ++b) page->toUnicode[b] = static_cast<char32_t>(b);
       // A lead byte is one that does not convert on its own but starts a
@@ -134,7 +134,7 @@ std::atomic<int> g_ansi{1252};
 std::atomic<const CodePage*> g_ansiPage{nullptr};  // page(g_ansi), kept beside it for the conversions
 std::atomic<int> g_oemExplicit{0};
 std::atomic<const CaseTables*> g_tables{nullptr};
-std::mutex g_tablesMutex;                            // serialises writers
+std::mutex g_tablesMutex;                              // serialises writers
 std::vector<std::unique_ptr<CaseTables>> g_published;  // every set ever published (distinct contents)
 bool g_listening = false;
 

@@ -84,9 +84,7 @@ int windowYear(int yy, char direction, int range) {
 }
 
 long date(long month, long day, long year) {
-  if (year < 0 || year > 99999 || month < -1200000 || month > 1200000 || day < -4000000 ||
-      day > 4000000)
-    return 0;
+  if (year < 0 || year > 99999 || month < -1200000 || month > 1200000 || day < -4000000 || day > 4000000) return 0;
   long long y = year;
   if (y < 100) y = windowYear(static_cast<int>(y));
   long long m0 = month - 1;  // months from January of year y
@@ -126,12 +124,10 @@ std::string ageText(long birth, long base) {
 Hms toHms(long time) {
   if (time < 1) return {};
   const long cs = (time - 1) % kHundredthsPerDay;
-  return {static_cast<int>(cs / 360000), static_cast<int>(cs / 6000 % 60),
-          static_cast<int>(cs / 100 % 60), static_cast<int>(cs % 100)};
+  return {static_cast<int>(cs / 360000), static_cast<int>(cs / 6000 % 60), static_cast<int>(cs / 100 % 60),
+          static_cast<int>(cs % 100)};
 }
 
-long fromHms(int h, int m, int s, int cs) {
-  return static_cast<long>(h) * 360000 + m * 6000L + s * 100L + cs + 1;
-}
+long fromHms(int h, int m, int s, int cs) { return static_cast<long>(h) * 360000 + m * 6000L + s * 100L + cs + 1; }
 
 }  // namespace rt

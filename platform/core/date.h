@@ -20,10 +20,10 @@
 
 namespace rt {
 
-inline constexpr long kFirstDate = 4;        // 1 January 1801
-inline constexpr long kLastDate = 2994626;   // 31 December 9999
-inline constexpr long kMidnight = 1;         // standard time of 00:00:00.00
-inline constexpr long kLastTime = 8640000;   // standard time of 23:59:59.99
+inline constexpr long kFirstDate = 4;       // 1 January 1801
+inline constexpr long kLastDate = 2994626;  // 31 December 9999
+inline constexpr long kMidnight = 1;        // standard time of 00:00:00.00
+inline constexpr long kLastTime = 8640000;  // standard time of 23:59:59.99
 inline constexpr long kHundredthsPerDay = 8640000;
 
 struct Ymd {

@@ -19,8 +19,8 @@ std::string upperAscii(std::string_view s) {
 }
 
 bool isKnownSetting(const std::string& name) {
-  static const char* const kNames[] = {"CLACHARSET", "CLACOLSEQ", "CLAAMPM", "CLAMONTH", "CLAMON",
-                                       "CLADIGRAPH", "CLACASE",   "CLABUTTON"};
+  static const char* const kNames[] = {"CLACHARSET", "CLACOLSEQ",  "CLAAMPM", "CLAMONTH",
+                                       "CLAMON",     "CLADIGRAPH", "CLACASE", "CLABUTTON"};
   for (const char* n : kNames)
     if (name == n) return true;
   if (name.rfind("CLAMSG", 0) == 0 && name.size() > 6) {
@@ -52,9 +52,7 @@ void notify(const std::string& name) {
   for (auto& fn : copy) fn(name);
 }
 
-bool isWindows(const std::string& value) {
-  return upperAscii(clip(value)) == "WINDOWS";
-}
+bool isWindows(const std::string& value) { return upperAscii(clip(value)) == "WINDOWS"; }
 
 }  // namespace
 

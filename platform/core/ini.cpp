@@ -238,8 +238,7 @@ std::string IniFile::text() const {
 fs::path profilePath(std::string_view file) {
   std::string_view name = clipped(file);
   if (name.empty()) name = "WIN.INI";
-  const bool bare = name.find_first_of("\\/") == std::string_view::npos &&
-                    !(name.size() >= 2 && name[1] == ':');
+  const bool bare = name.find_first_of("\\/") == std::string_view::npos && !(name.size() >= 2 && name[1] == ':');
   if (bare) return fs::path(osPathIn(configDir(), name));
   return fs::path(osPath(name));
 }
@@ -249,14 +248,11 @@ namespace {
 int errorOf(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR:
-      return PathNotFoundErr;
+    case ENOTDIR: return PathNotFoundErr;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return AccessDeniedErr;
-    default:
-      return FileSystemErr;
+    case EROFS: return AccessDeniedErr;
+    default: return FileSystemErr;
   }
 }
 

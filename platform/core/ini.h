@@ -109,8 +109,7 @@ class IniFile {
 std::filesystem::path profilePath(std::string_view file);
 
 // GETINI(section, key, default, file).
-std::string getIni(std::string_view section, std::string_view key, std::string_view deflt,
-                   std::string_view file);
+std::string getIni(std::string_view section, std::string_view key, std::string_view deflt, std::string_view file);
 // PUTINI(section, key, value, file). False when refused or not written.
 bool putIni(std::string_view section, std::string_view key, std::string_view value, std::string_view file);
 

@@ -48,8 +48,7 @@ std::string_view clipBlanks(std::string_view s) {
 }
 
 bool hasDrive(std::string_view s) {
-  return s.size() >= 2 && s[1] == ':' &&
-         ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+  return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
 }
 
 // The entry of `dir` whose name equals `component` without regard to case;
@@ -58,8 +57,7 @@ std::string findNoCase(const fs::path& dir, const std::string& component) {
   const std::u32string want = foldedUtf8(component);
   std::string best;
   std::error_code ec;
-  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string candidate = it->path().filename().string();
     if (foldedUtf8(candidate) != want) continue;
     if (best.empty() || candidate < best) best = std::move(candidate);

@@ -86,11 +86,11 @@ inline constexpr std::uint8_t ARCHIVE = 0x20;
 
 // One row of a DIRECTORY() listing.
 struct DirEntry {
-  std::string name;       // long name, ANSI code page
-  std::string shortName;  // the same as name: there are no 8.3 names
-  long date = 0;          // last change, standard date (4 = 1 Jan 1801)
-  long time = 0;          // last change, hundredths of a second since midnight + 1
-  std::int64_t size = 0;  // bytes; 0 for folders
+  std::string name;         // long name, ANSI code page
+  std::string shortName;    // the same as name: there are no 8.3 names
+  long date = 0;            // last change, standard date (4 = 1 Jan 1801)
+  long time = 0;            // last change, hundredths of a second since midnight + 1
+  std::int64_t size = 0;    // bytes; 0 for folders
   std::uint8_t attrib = 0;  // ff_ bits
 };
 

@@ -120,8 +120,7 @@ void normalise(Decimal& d) {
 }
 
 bool isZero(const Decimal& d) {
-  return d.intDigits.find_first_not_of('0') == std::string::npos &&
-         d.frac.find_first_not_of('0') == std::string::npos;
+  return d.intDigits.find_first_not_of('0') == std::string::npos && d.frac.find_first_not_of('0') == std::string::npos;
 }
 
 // Reads a number from the start of the text (blanks, sign, digits, point,
@@ -294,7 +293,7 @@ std::optional<PictureInfo> parseNumber(std::string_view s, PictureInfo p) {
   if (pos + 1 < s.size() && (s[pos] == '_' || s[pos] == '*' || s[pos] == '0') && isDigit(s[pos + 1])) {
     p.fill = s[pos] == '_' ? ' ' : s[pos];
     ++pos;
-  } else if (pos < s.size() && (s[pos] == '_' || s[pos] == '*') ) {
+  } else if (pos < s.size() && (s[pos] == '_' || s[pos] == '*')) {
     p.fill = s[pos] == '_' ? ' ' : s[pos];
     ++pos;
   }
@@ -452,8 +451,7 @@ std::string formatNumber(Decimal v, const PictureInfo& p) {
     ++natural;
   }
   const std::size_t pad = width - natural;
-  if (p.fill == '0' || p.fill == '*')
-    return before + lead + std::string(pad, p.fill) + digits + trail + after;
+  if (p.fill == '0' || p.fill == '*') return before + lead + std::string(pad, p.fill) + digits + trail + after;
   return std::string(pad, ' ') + before + lead + digits + trail + after;
 }
 
@@ -564,9 +562,7 @@ std::string deformatPattern(std::string_view text, const PictureInfo& p) {
   return decimalText(d);
 }
 
-bool isKeyPosition(char c) {
-  return c == '@' || c == '#' || c == '<' || c == '?' || c == '^' || c == '_';
-}
+bool isKeyPosition(char c) { return c == '@' || c == '#' || c == '<' || c == '?' || c == '^' || c == '_'; }
 
 std::string formatKeyIn(std::string_view value, const PictureInfo& p) {
   const std::string_view v = trimBlanks(value);
@@ -597,8 +593,10 @@ std::string deformatKeyIn(std::string_view text, const PictureInfo& p) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (c == '|') continue;
-    if (c == '\\' && i + 1 < t.size()) ++i;
-    else if (isKeyPosition(c)) out += text[k];
+    if (c == '\\' && i + 1 < t.size())
+      ++i;
+    else if (isKeyPosition(c))
+      out += text[k];
     ++k;
   }
   out.resize(clipped(out).size());
@@ -713,13 +711,16 @@ std::string dateOrder(const PictureInfo& p) {
   switch (p.number) {
     case 1: return "mdy";
     case 2: return "mdY";
-    case 3: case 4: return "NdY";
+    case 3:
+    case 4: return "NdY";
     case 5: return "dmy";
     case 6: return "dmY";
     case 7: return "dNy";
     case 8: return "dNY";
-    case 9: case 11: return "ymd";
-    case 10: case 12: return "Ymd";
+    case 9:
+    case 11: return "ymd";
+    case 10:
+    case 12: return "Ymd";
     case 13: return "my";
     case 14: return "mY";
     case 15: return "ym";
@@ -806,8 +807,10 @@ long deformatTime(std::string_view text, const PictureInfo& p) {
       numbers.push_back(t.text);
     } else if (!half) {
       const std::string w = upperText(t.text);
-      if (w == pm || (!w.empty() && w[0] == 'P')) half = 2;
-      else if (w == am || (!w.empty() && w[0] == 'A')) half = 1;
+      if (w == pm || (!w.empty() && w[0] == 'P'))
+        half = 2;
+      else if (w == am || (!w.empty() && w[0] == 'A'))
+        half = 1;
     }
   }
   if (numbers.empty()) return 0;
@@ -990,27 +993,35 @@ std::string formatWindows(std::string_view fmt, long date, long time) {
     switch (c) {
       case 'd':
         if (haveDate) {
-          if (n == 1) out += std::to_string(x.d);
-          else if (n == 2) out += two(x.d);
-          else out += dayName(weekday(date), n == 3);
+          if (n == 1)
+            out += std::to_string(x.d);
+          else if (n == 2)
+            out += two(x.d);
+          else
+            out += dayName(weekday(date), n == 3);
         }
         break;
       case 'M':
         if (haveDate) {
-          if (n == 1) out += std::to_string(x.m);
-          else if (n == 2) out += two(x.m);
-          else out += monthName(x.m, n == 3);
+          if (n == 1)
+            out += std::to_string(x.m);
+          else if (n == 2)
+            out += two(x.m);
+          else
+            out += monthName(x.m, n == 3);
         }
         break;
       case 'y':
         if (haveDate) {
-          if (n == 1) out += std::to_string(x.y % 100);
-          else if (n == 2) out += two(x.y % 100);
-          else out += four(x.y);
+          if (n == 1)
+            out += std::to_string(x.y % 100);
+          else if (n == 2)
+            out += two(x.y % 100);
+          else
+            out += four(x.y);
         }
         break;
-      case 'g':
-        break;  // eras: none in the Gregorian calendar
+      case 'g': break;  // eras: none in the Gregorian calendar
       case 'h':
       case 'H':
         if (haveTime) {
@@ -1030,9 +1041,7 @@ std::string formatWindows(std::string_view fmt, long date, long time) {
           out += n == 1 ? xm.substr(0, 1) : xm;
         }
         break;
-      default:
-        out.append(n, c);
-        break;
+      default: out.append(n, c); break;
     }
     i += n;
   }

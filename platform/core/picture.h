@@ -134,10 +134,10 @@
 namespace rt {
 
 struct PictureInfo {
-  char kind = 0;     // 's', 'n', 'd', 't', 'p', 'e', 'k'
-  int number = 0;    // date style 1..18, time style 1..8
-  int width = 0;     // display width (the size of a number; the longest text of a date or time)
-  int places = 0;    // decimal digits of a number or scientific picture
+  char kind = 0;   // 's', 'n', 'd', 't', 'p', 'e', 'k'
+  int number = 0;  // date style 1..18, time style 1..8
+  int width = 0;   // display width (the size of a number; the longest text of a date or time)
+  int places = 0;  // decimal digits of a number or scientific picture
   bool blankWhenZero = false;
   // Dates and times.
   bool leadingZero = false;  // '0' before the style number
@@ -145,11 +145,11 @@ struct PictureInfo {
   char direction = 0;        // '<' or '>': two-digit year window; 0: the default window
   int range = 80;
   // Numbers.
-  char fill = 0;             // '0', ' ', '*', or 0 when leading zeros are suppressed
-  char grouping = ',';       // ',', '.', '-', ' ', or 0 for none
-  char decimalChar = '.';    // '.', ',', or 0 for an implied decimal point ('v')
-  char sign = '-';           // '-' leading minus, 't' trailing minus, '(' parentheses
-  bool signGiven = false;    // the picture itself asked for a sign
+  char fill = 0;           // '0', ' ', '*', or 0 when leading zeros are suppressed
+  char grouping = ',';     // ',', '.', '-', ' ', or 0 for none
+  char decimalChar = '.';  // '.', ',', or 0 for an implied decimal point ('v')
+  char sign = '-';         // '-' leading minus, 't' trailing minus, '(' parentheses
+  bool signGiven = false;  // the picture itself asked for a sign
   std::string currencyBefore, currencyAfter;
   // Patterns and key-in templates: the text between the kind letter and the
   // closing letter.

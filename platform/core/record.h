@@ -41,7 +41,23 @@
 
 namespace rt {
 
-enum class FieldType { Byte, Short, UShort, Long, ULong, Real, SReal, Decimal, PDecimal, String, CString, PString, Date, Time, Group };
+enum class FieldType {
+  Byte,
+  Short,
+  UShort,
+  Long,
+  ULong,
+  Real,
+  SReal,
+  Decimal,
+  PDecimal,
+  String,
+  CString,
+  PString,
+  Date,
+  Time,
+  Group
+};
 
 struct FieldDesc {
   std::string name;

@@ -100,7 +100,8 @@ bool copyInPlace(const std::string& from, const std::string& to, int& err, bool&
   touched = false;
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
-  struct stat src {}, dst {};
+  struct stat src {
+  }, dst{};
   if (in.get() < 0 || out.get() < 0 || ::fstat(in.get(), &src) != 0 || ::fstat(out.get(), &dst) != 0) {
     err = errno;
     return false;
@@ -187,7 +188,8 @@ Replaced repairInterrupted(const std::string& path) {
   const std::string real = resolveLinks(path);
   if (real.empty()) return r;
   const std::string whole = wholeOf(real);
-  struct stat st {}, target {};
+  struct stat st {
+  }, target{};
   if (::lstat(whole.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return r;
   // Without the file itself there is nothing to repair: the copy stays for
   // whoever looks.
@@ -256,7 +258,8 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
         const bool group = old.st_gid != now.st_gid && ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
         if (old.st_uid != now.st_uid) done.note = "the owner of " + path + " could not be kept";
         if (old.st_gid != now.st_gid && !group)
-          done.note += std::string(done.note.empty() ? "the" : ", nor the") + " group of " + path + " could not be kept";
+          done.note +=
+              std::string(done.note.empty() ? "the" : ", nor the") + " group of " + path + " could not be kept";
       }
       if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
         done.note += std::string(done.note.empty() ? "" : "; ") + "the permissions of " + path + " could not be kept";
@@ -300,7 +303,8 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   Fd dir(::open(folderOf(real).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
     // The file is in place; only its name may not yet be on disk.
-    if (errno != EINVAL) done.note += std::string(done.note.empty() ? "" : "; ") + "the folder of " + path + " could not be synced";
+    if (errno != EINVAL)
+      done.note += std::string(done.note.empty() ? "" : "; ") + "the folder of " + path + " could not be synced";
   }
   done.ok = true;
   return done;

@@ -46,15 +46,15 @@ namespace rt {
 
 struct Replaced {
   bool ok = false;
-  int error = 0;         // errno of the first failure
-  std::string message;   // "cannot write <file>: No space left on device"
-  std::string note;      // after a success: what could not be kept (owner, group, mode)
+  int error = 0;        // errno of the first failure
+  std::string message;  // "cannot write <file>: No space left on device"
+  std::string note;     // after a success: what could not be kept (owner, group, mode)
   explicit operator bool() const { return ok; }
 };
 
 enum class ReplaceMode {
-  Replace,      // replace the file, or create it
-  CreateOnly,   // create the file only if no file of that name exists: fails with EEXIST
+  Replace,     // replace the file, or create it
+  CreateOnly,  // create the file only if no file of that name exists: fails with EEXIST
 };
 
 // Replaces (or creates) `path` with `content`.

@@ -206,7 +206,8 @@ class Parser {
     tok_ = Token{};
     if (pos_ >= s_.size()) return;
     char c = s_[pos_];
-    if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && pos_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
+    if (std::isdigit(static_cast<unsigned char>(c)) ||
+        (c == '.' && pos_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
       std::size_t start = pos_;
       while (pos_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '.')) ++pos_;
       tok_.kind = Token::Number;
@@ -416,10 +417,13 @@ class Parser {
   }
 
   static bool validCall(const Expression::Node& n) {
-    struct Arity { const char* name; std::size_t min, max; };
-    static const Arity known[] = {{"INSTRING", 2, 4}, {"UPPER", 1, 1}, {"LOWER", 1, 1}, {"CLIP", 1, 1},
-                                  {"LEFT", 1, 2},     {"SUB", 3, 3},   {"LEN", 1, 1},   {"NUMERIC", 1, 1},
-                                  {"FORMAT", 2, 2}};
+    struct Arity {
+      const char* name;
+      std::size_t min, max;
+    };
+    static const Arity known[] = {{"INSTRING", 2, 4}, {"UPPER", 1, 1},   {"LOWER", 1, 1},
+                                  {"CLIP", 1, 1},     {"LEFT", 1, 2},    {"SUB", 3, 3},
+                                  {"LEN", 1, 1},      {"NUMERIC", 1, 1}, {"FORMAT", 2, 2}};
     for (const Arity& a : known)
       if (n.op == a.name) return n.args.size() >= a.min && n.args.size() <= a.max;
     return false;
@@ -431,7 +435,8 @@ class Parser {
 };
 
 int compareValues(const ExprValue& a, const ExprValue& b) {
-  bool numeric = (a.isNumber && b.isNumber) || (a.isNumber && rt::numeric(b.text)) || (b.isNumber && rt::numeric(a.text));
+  bool numeric =
+      (a.isNumber && b.isNumber) || (a.isNumber && rt::numeric(b.text)) || (b.isNumber && rt::numeric(a.text));
   if (numeric) {
     double x = a.asNumber(), y = b.asNumber();
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -475,7 +480,12 @@ ExprValue eval(const Expression::Node& n, File* own, bool& ok) {
         return ExprValue::ofNumber(y == 0 ? 0 : static_cast<double>(static_cast<long long>(a.asNumber()) % y));
       }
       int c = compareValues(a, b);
-      bool r = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+      bool r = op == "="    ? c == 0
+               : op == "<>" ? c != 0
+               : op == "<"  ? c < 0
+               : op == ">"  ? c > 0
+               : op == "<=" ? c <= 0
+                            : c >= 0;
       return ExprValue::ofNumber(r ? 1 : 0);
     }
     case N::Call: {
@@ -488,10 +498,12 @@ ExprValue eval(const Expression::Node& n, File* own, bool& ok) {
       if (f == "LEN") return ExprValue::ofNumber(static_cast<double>(v[0].asText().size()));
       if (f == "NUMERIC") return ExprValue::ofNumber(rt::numeric(v[0].asText()) ? 1 : 0);
       if (f == "LEFT")
-        return ExprValue::ofText(v.size() == 1 ? rt::left(v[0].asText())
-                                               : rt::left(v[0].asText(), static_cast<std::size_t>(std::max(0.0, v[1].asNumber()))));
+        return ExprValue::ofText(
+            v.size() == 1 ? rt::left(v[0].asText())
+                          : rt::left(v[0].asText(), static_cast<std::size_t>(std::max(0.0, v[1].asNumber()))));
       if (f == "SUB")
-        return ExprValue::ofText(rt::sub(v[0].asText(), static_cast<long>(v[1].asNumber()), static_cast<long>(v[2].asNumber())));
+        return ExprValue::ofText(
+            rt::sub(v[0].asText(), static_cast<long>(v[1].asNumber()), static_cast<long>(v[2].asNumber())));
       if (f == "INSTRING") {
         long step = v.size() > 2 ? static_cast<long>(v[2].asNumber()) : 1;
         long start = v.size() > 3 ? static_cast<long>(v[3].asNumber()) : 1;

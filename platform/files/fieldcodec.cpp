@@ -6,13 +6,18 @@ namespace rt::files_detail {
 
 ValueKind kindOf(FieldType t) {
   switch (t) {
-    case FieldType::Byte: case FieldType::Short: case FieldType::UShort:
-    case FieldType::Long: case FieldType::ULong: case FieldType::Date: case FieldType::Time:
-      return ValueKind::Integer;
-    case FieldType::Real: case FieldType::SReal: case FieldType::Decimal: case FieldType::PDecimal:
-      return ValueKind::Real;
-    default:
-      return ValueKind::Text;
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::UShort:
+    case FieldType::Long:
+    case FieldType::ULong:
+    case FieldType::Date:
+    case FieldType::Time: return ValueKind::Integer;
+    case FieldType::Real:
+    case FieldType::SReal:
+    case FieldType::Decimal:
+    case FieldType::PDecimal: return ValueKind::Real;
+    default: return ValueKind::Text;
   }
 }
 
@@ -23,8 +28,8 @@ std::string displayText(std::span<const std::uint8_t> rec, const FieldDesc& f) {
 }
 
 namespace {
-constexpr const char* kTypeNames[] = {"BYTE", "SHORT", "USHORT", "LONG", "ULONG", "REAL", "SREAL", "DECIMAL",
-                                      "PDECIMAL", "STRING", "CSTRING", "PSTRING", "DATE", "TIME", "GROUP"};
+constexpr const char* kTypeNames[] = {"BYTE",     "SHORT",  "USHORT",  "LONG",    "ULONG", "REAL", "SREAL", "DECIMAL",
+                                      "PDECIMAL", "STRING", "CSTRING", "PSTRING", "DATE",  "TIME", "GROUP"};
 }
 
 const char* typeName(FieldType t) { return kTypeNames[static_cast<int>(t)]; }

@@ -18,8 +18,8 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
-#include "platform/core/replace.h"
 #include "platform/core/record.h"
+#include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file_impl.h"
@@ -53,8 +53,9 @@ int bindKeyValues(const File::Impl& impl, std::size_t k, std::span<const std::ui
     return at;
   }
   // OPT leaves the record out of the key when all its fields are blank or zero.
-  if (impl.decl.keys[k].opt &&
-      std::all_of(comps.begin(), comps.end(), [&](std::size_t c) { return rt::isBlankOrZero(rec, impl.decl.fields[c]); })) {
+  if (impl.decl.keys[k].opt && std::all_of(comps.begin(), comps.end(), [&](std::size_t c) {
+        return rt::isBlankOrZero(rec, impl.decl.fields[c]);
+      })) {
     for (std::size_t i = 0; i < comps.size(); ++i) sqlite3_bind_null(st, at++);
     return at;
   }
@@ -276,7 +277,8 @@ bool File::open(int mode) {
   if ((mode & 0x0F) == ReadWrite || (mode & 0x0F) == WriteOnly) removeStaleBeside(resolveLinks(path));
 
   if (impl.decl.driver == Driver::Ascii) {
-    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
+    if (int e = s.share.acquire(path, mode))
+      return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     if (const int err = asciiOpen(s.text, path, impl.decl.recordSize)) {
       s.share.release();
       return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : AccessDeniedErr);
@@ -286,7 +288,8 @@ bool File::open(int mode) {
   } else {
     // A conflict of share modes: another program has the file open and
     // denies this open.
-    if (int e = s.share.acquire(path, mode)) return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
+    if (int e = s.share.acquire(path, mode))
+      return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     auto conn = std::make_unique<Conn>();
     // Read/write even for reading when the file allows it: the first read
     // then puts back the last committed state of a file whose writer was
@@ -332,7 +335,9 @@ bool File::open(int mode) {
     if (!q) return refuseRead(sqlite3_extended_errcode(conn->db));
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
       std::string k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-      std::string v(static_cast<const char*>(sqlite3_column_blob(q, 1)) ? static_cast<const char*>(sqlite3_column_blob(q, 1)) : "",
+      std::string v(static_cast<const char*>(sqlite3_column_blob(q, 1))
+                        ? static_cast<const char*>(sqlite3_column_blob(q, 1))
+                        : "",
                     static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
       (k == "decl" ? stored : k == "casetable" ? table : hash) = v;
     }
@@ -395,40 +400,64 @@ void File::set() {
   s.cur = Cursor{};
   s.textPos = 0;
   s.continued = false;
-  if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
+  if (!s.open) {
+    fail(s, *impl_, NotOpenErr);
+    return;
+  }
   clearError();
 }
 
 void File::set(Key& key) {
   State& s = impl_->state();
-  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
+  if (&key.file() != this) {
+    fail(s, *impl_, BadKeyErr);
+    return;
+  }
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
-  if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
+  if (!s.open) {
+    fail(s, *impl_, NotOpenErr);
+    return;
+  }
   clearError();
 }
 
 void File::set(Key& key, Key&) {
   State& s = impl_->state();
-  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
+  if (&key.file() != this) {
+    fail(s, *impl_, BadKeyErr);
+    return;
+  }
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
   s.cur.kind = Cursor::FromValue;
   s.cur.vals = impl_->keyValues(key.index(), s.buf);
   if (allNull(s.cur.vals)) s.cur.kind = Cursor::Start;
-  if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
+  if (!s.open) {
+    fail(s, *impl_, NotOpenErr);
+    return;
+  }
   clearError();
 }
 
 void File::set(Key& key, std::string_view position) {
   State& s = impl_->state();
-  if (&key.file() != this) { fail(s, *impl_, BadKeyErr); return; }
+  if (&key.file() != this) {
+    fail(s, *impl_, BadKeyErr);
+    return;
+  }
   std::int64_t id;
   std::string_view img;
   s.cur = Cursor{};
   s.cur.key = static_cast<int>(key.index());
-  if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
-  if (!decodePosition(position, id, img)) { fail(s, *impl_, BadKeyErr); return; }
+  if (!s.open) {
+    fail(s, *impl_, NotOpenErr);
+    return;
+  }
+  if (!decodePosition(position, id, img)) {
+    fail(s, *impl_, BadKeyErr);
+    return;
+  }
   std::vector<std::uint8_t> rec(impl_->decl.recordSize, 0);
   std::memcpy(rec.data(), img.data(), std::min(img.size(), rec.size()));
   s.cur.kind = Cursor::FromRecord;
@@ -442,8 +471,14 @@ void File::reset(std::string_view position) {
   std::int64_t id;
   std::string_view img;
   s.cur = Cursor{};
-  if (!s.open) { fail(s, *impl_, NotOpenErr); return; }
-  if (!decodePosition(position, id, img)) { fail(s, *impl_, BadKeyErr); return; }
+  if (!s.open) {
+    fail(s, *impl_, NotOpenErr);
+    return;
+  }
+  if (!decodePosition(position, id, img)) {
+    fail(s, *impl_, BadKeyErr);
+    return;
+  }
   if (impl_->decl.driver == Driver::Ascii) {
     s.textPos = static_cast<std::size_t>(id);
   } else {
@@ -490,8 +525,14 @@ bool changeCounter(const File::Impl& impl, State& s, std::uint32_t& out) {
 
 void assignColumnVal(Val& v, sqlite3_stmt* st, int col) {
   switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER: v.kind = Val::Int; v.i = sqlite3_column_int64(st, col); break;
-    case SQLITE_FLOAT: v.kind = Val::Real; v.d = sqlite3_column_double(st, col); break;
+    case SQLITE_INTEGER:
+      v.kind = Val::Int;
+      v.i = sqlite3_column_int64(st, col);
+      break;
+    case SQLITE_FLOAT:
+      v.kind = Val::Real;
+      v.d = sqlite3_column_double(st, col);
+      break;
     case SQLITE_NULL: v.kind = Val::Null; break;
     default: {
       v.kind = Val::Text;
@@ -516,7 +557,8 @@ bool files_detail::takeAhead(File::Impl& impl, State& s, Cursor& c) {
   c.id = a.ids[row];
   if (c.key >= 0) {
     const std::size_t n = impl.keyFields[static_cast<std::size_t>(c.key)].size();
-    c.vals.assign(a.vals.begin() + static_cast<std::ptrdiff_t>(row * n), a.vals.begin() + static_cast<std::ptrdiff_t>((row + 1) * n));
+    c.vals.assign(a.vals.begin() + static_cast<std::ptrdiff_t>(row * n),
+                  a.vals.begin() + static_cast<std::ptrdiff_t>((row + 1) * n));
   }
   c.kind = Cursor::AfterRecord;
   s.current = c.id;
@@ -552,7 +594,8 @@ bool files_detail::fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward
   const std::uint64_t epoch = dataEpoch().load(std::memory_order_acquire);
   const int changes = sqlite3_total_changes(s.db().db);
   const bool sameWalk = a.valid && a.forward == forward;
-  const bool unchanged = haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db() && a.changes == changes;
+  const bool unchanged =
+      haveCounter && a.counter == counter && a.epoch == epoch && a.conn == &s.db() && a.changes == changes;
   if (sameWalk && unchanged) {
     if (a.pos < a.count) return true;
     if (a.atEnd) return fail(s, impl, RecordNotAvailErr);
@@ -573,7 +616,8 @@ bool files_detail::fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward
   const std::string colsId = k < 0 ? std::string("id") : cols + ", id";
   std::string sql = "SELECT id, img" + (k < 0 ? std::string() : ", " + cols) + " FROM zl_rec";
   std::vector<std::string> where;
-  if (k >= 0 && impl.decl.keys[static_cast<std::size_t>(k)].opt) where.push_back("k" + std::to_string(k) + "_0 IS NOT NULL");
+  if (k >= 0 && impl.decl.keys[static_cast<std::size_t>(k)].opt)
+    where.push_back("k" + std::to_string(k) + "_0 IS NOT NULL");
   bool bindId = false, bindVals = false;
   switch (c.kind) {
     case Cursor::Start: break;
@@ -673,7 +717,8 @@ bool File::get(Key& key) {
   if (!readable(s)) return fail(s, impl, AccessDeniedErr);
   auto vals = impl.keyValues(key.index(), s.buf);
   if (allNull(vals)) return fail(s, impl, RecordNotFoundErr);
-  sqlite3_stmt* st = s.prepare("SELECT id, img FROM zl_rec WHERE " + keyEquals(impl, key.index()) + " ORDER BY id LIMIT 1");
+  sqlite3_stmt* st =
+      s.prepare("SELECT id, img FROM zl_rec WHERE " + keyEquals(impl, key.index()) + " ORDER BY id LIMIT 1");
   if (!st) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int at = 1;
   for (const Val& v : vals) bindVal(st, at++, v);
@@ -723,15 +768,20 @@ bool File::get(std::string_view position) {
 
 std::string File::position() {
   State& s = impl_->state();
-  if (!s.open) { fail(s, *impl_, NotOpenErr); return {}; }
-  if (s.current == 0) { fail(s, *impl_, RecordNotAvailErr); return {}; }
+  if (!s.open) {
+    fail(s, *impl_, NotOpenErr);
+    return {};
+  }
+  if (s.current == 0) {
+    fail(s, *impl_, RecordNotAvailErr);
+    return {};
+  }
   clearError();
   if (impl_->decl.driver == Driver::Ascii) return encodePosition(s.current - 1, {});
   return encodePosition(s.current, s.buf);
 }
 
 std::string File::position(Key&) { return position(); }
-
 
 // ---- Writing ---------------------------------------------------------------------------------
 
@@ -800,11 +850,17 @@ bool keyDuplicate(File::Impl& impl, State& s, std::size_t k) {
 // past the wait) is an error, never 0 records.
 long countRecords(File::Impl& impl, State& s, const std::string& sql) {
   sqlite3_stmt* st = s.prepare(sql);
-  if (!st) { fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db))); return 0; }
+  if (!st) {
+    fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
+    return 0;
+  }
   const int rc = sqlite3_step(st);
   const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
   sqlite3_reset(st);
-  if (rc != SQLITE_ROW) { fail(s, impl, mapSqlite(rc)); return 0; }
+  if (rc != SQLITE_ROW) {
+    fail(s, impl, mapSqlite(rc));
+    return 0;
+  }
   ok();
   return n;
 }
@@ -815,7 +871,10 @@ bool File::duplicate() {
   Impl& impl = *impl_;
   State& s = impl.state();
   if (!s.open) return fail(s, impl, NotOpenErr);
-  if (impl.decl.driver == Driver::Ascii) { clearError(); return false; }
+  if (impl.decl.driver == Driver::Ascii) {
+    clearError();
+    return false;
+  }
   clearError();
   for (std::size_t k = 0; k < impl.decl.keys.size(); ++k)
     if (!impl.decl.keys[k].dup && keyDuplicate(impl, s, k)) return true;
@@ -833,7 +892,10 @@ bool Key::duplicate() {
 long Key::records() {
   File::Impl& impl = *file_->impl_;
   State& s = impl.state();
-  if (!s.open) { fail(s, impl, NotOpenErr); return 0; }
+  if (!s.open) {
+    fail(s, impl, NotOpenErr);
+    return 0;
+  }
   std::string sql = "SELECT count(*) FROM zl_rec";
   if (impl.decl.keys[index_].opt) sql += " WHERE k" + std::to_string(index_) + "_0 IS NOT NULL";
   return countRecords(impl, s, sql);
@@ -842,7 +904,10 @@ long Key::records() {
 long File::records() {
   Impl& impl = *impl_;
   State& s = impl.state();
-  if (!s.open) { fail(s, impl, NotOpenErr); return 0; }
+  if (!s.open) {
+    fail(s, impl, NotOpenErr);
+    return 0;
+  }
   clearError();
   if (impl.decl.driver == Driver::Ascii) {
     long n = 0;
@@ -874,7 +939,8 @@ bool File::emptyFile() {
     return ok();
   }
   if (s.share.othersOpen()) return fail(s, impl, AccessDeniedErr);
-  if (!exec(s.db().db, s.sql("DELETE FROM zl_rec").c_str())) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
+  if (!exec(s.db().db, s.sql("DELETE FROM zl_rec").c_str()))
+    return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   s.current = 0;
   s.cur = Cursor{};
   return ok();
@@ -903,7 +969,8 @@ bool File::verify() {
   bool whole = rc == SQLITE_ROW && sqlite3_column_text(st, 0) &&
                std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
   sqlite3_reset(st);
-  if (rc != SQLITE_ROW && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) return fail(s, impl, mapSqlite(rc));
+  if (rc != SQLITE_ROW && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB)
+    return fail(s, impl, mapSqlite(rc));
   return whole ? ok() : fail(s, impl, BadFileErr, FileFault::Damaged);
 }
 

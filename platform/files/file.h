@@ -178,7 +178,7 @@ class File {
   // nullptr when there is none. The accessors below throw
   // std::invalid_argument for an unknown name (a programming error).
   const FieldDesc* field(std::string_view name) const;
-  std::string text(std::string_view field);        // strings with full width
+  std::string text(std::string_view field);  // strings with full width
   void setText(std::string_view field, std::string_view value);
   double number(std::string_view field);
   void setNumber(std::string_view field, double value);
@@ -188,25 +188,25 @@ class File {
   std::size_t keyCount() const;
 
   // ---- Opening -------------------------------------------------------------
-  bool create();                // replaces an existing file (it must be closed everywhere)
+  bool create();  // replaces an existing file (it must be closed everywhere)
   // CREATE only when no file of the name exists, atomically with respect to
   // every other creator: of two processes creating the same file at once,
   // one creates it and the other finds it made (`existed`, also true when it
   // was there before). Either way the file is left for OPEN.
   bool createIfAbsent(bool* existed = nullptr);
   bool open(int mode = ReadWrite | DenyWrite);
-  void close();                 // closing a closed file does nothing
+  void close();  // closing a closed file does nothing
   bool isOpen();
 
   // ---- Sequence and reading ------------------------------------------------
-  void set();                   // physical order, from the start
-  void set(Key& key);           // key order, from the start
-  void set(Key& key, Key& sameKey);  // key order, from the buffer's key value
+  void set();                                     // physical order, from the start
+  void set(Key& key);                             // key order, from the start
+  void set(Key& key, Key& sameKey);               // key order, from the buffer's key value
   void set(Key& key, std::string_view position);  // key order, from a POSITION
-  bool next();                  // 33 past the end
-  bool previous();              // 33 before the start
-  bool get(Key& key);           // by the buffer's key value; 35 when absent
-  bool get(std::string_view position);  // by POSITION; 35 when absent
+  bool next();                                    // 33 past the end
+  bool previous();                                // 33 before the start
+  bool get(Key& key);                             // by the buffer's key value; 35 when absent
+  bool get(std::string_view position);            // by POSITION; 35 when absent
   bool reget(std::string_view position) { return get(position); }
   // POSITION(file) / POSITION(key): the current record's position (blank
   // when there is none). Positions taken from one file fit any of its keys.
@@ -216,21 +216,21 @@ class File {
   // the one after (before) where it was when it has gone.
   void reset(Key& key, std::string_view position) { set(key, position); }
   void reset(std::string_view position);
-  bool continued() const;       // text-line driver: this record goes on the previous line
+  bool continued() const;  // text-line driver: this record goes on the previous line
 
   // ---- Writing -------------------------------------------------------------
-  bool add();                   // 40 for a duplicate in a unique key
+  bool add();  // 40 for a duplicate in a unique key
   // APPEND keeps the keys up to date and refuses duplicates like ADD: a key
   // is never left out of step with the records.
   bool append() { return add(); }
-  bool put();                   // rewrites the current record; 33 when there is none
-  bool deleteRecord();          // DELETE; 33 when there is no current record
-  bool duplicate();             // DUPLICATE(file): any unique key
-  long records();               // RECORDS(file)
-  bool emptyFile();             // EMPTY: needs the file to be open by nobody else
+  bool put();           // rewrites the current record; 33 when there is none
+  bool deleteRecord();  // DELETE; 33 when there is no current record
+  bool duplicate();     // DUPLICATE(file): any unique key
+  long records();       // RECORDS(file)
+  bool emptyFile();     // EMPTY: needs the file to be open by nobody else
 
   // ---- Batches, locks, maintenance ------------------------------------------
-  bool stream();                // STREAM: one transaction until FLUSH or CLOSE
+  bool stream();  // STREAM: one transaction until FLUSH or CLOSE
   bool flush();
   // A scratch file, which its writer syncs and puts in place itself once
   // done (the batch jobs' staged copies): LOGOUT transactions over it commit
@@ -238,9 +238,9 @@ class File {
   // it as of its last COMMIT; a crash of the machine may not, and the
   // writer then never puts it in place.
   void setScratch(bool scratch);
-  bool lock(int seconds = 0);   // 32 when another open holds it after `seconds`
+  bool lock(int seconds = 0);  // 32 when another open holds it after `seconds`
   void unlock();
-  bool build();                 // recomputes and rebuilds every key
+  bool build();  // recomputes and rebuilds every key
   // Reads every page of the file and checks that it is whole: false, with
   // 36 and FileFault::Damaged, when a page is broken.
   bool verify();
@@ -266,20 +266,20 @@ class File {
 // readStoredDeclaration; None after a success.
 enum class FileFault {
   None,
-  NotFound,    // 2 or 3
-  Busy,        // another program kept it locked past the wait, or has it open denying this open
+  NotFound,  // 2 or 3
+  Busy,      // another program kept it locked past the wait, or has it open denying this open
   // A writer was stopped in the middle of a write and left its journal, and
   // this open may not undo it (the file or its folder is read-only to it).
   // The next open that may write the file puts back its last committed
   // state; the unfinished write is never kept.
   Unfinished,
-  Damaged,     // one of ours, but pages of it are broken (36)
-  Foreign,     // not a data file of ours (36)
+  Damaged,  // one of ours, but pages of it are broken (36)
+  Foreign,  // not a data file of ours (36)
   // The owner is missing or does not open it (36). A file enciphered by its
   // owner cannot be told from a foreign one without the owner: this then.
   Owner,
-  Layout,      // 47: another declaration
-  Denied,      // 5: no permission
+  Layout,  // 47: another declaration
+  Denied,  // 5: no permission
   Other,
 };
 FileFault lastFileFault();

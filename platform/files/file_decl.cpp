@@ -55,7 +55,8 @@ std::string serializeDecl(const FileDecl& d, const std::vector<std::vector<std::
   o << "label\t" << d.label << "\nprefix\t" << d.prefix << "\nrecord\t" << d.recordSize << "\n";
   o << "owner\t" << d.owner << "\nencrypt\t" << d.encrypt << "\n";
   for (const auto& f : d.fields)
-    o << "field\t" << f.name << "\t" << typeName(f.type) << "\t" << f.offset << "\t" << f.size << "\t" << f.places << "\n";
+    o << "field\t" << f.name << "\t" << typeName(f.type) << "\t" << f.offset << "\t" << f.size << "\t" << f.places
+      << "\n";
   for (std::size_t k = 0; k < d.keys.size(); ++k) {
     const auto& key = d.keys[k];
     o << "key\t" << key.label << "\t" << key.dup << key.opt << key.nocase << key.primary << "\t";
@@ -97,11 +98,16 @@ bool parseDecl(const std::string& text, FileDecl& d, std::vector<std::vector<std
     }
     const std::string& tag = parts[0];
     try {
-      if (tag == "label" && parts.size() == 2) d.label = parts[1];
-      else if (tag == "prefix" && parts.size() == 2) d.prefix = parts[1];
-      else if (tag == "record" && parts.size() == 2) d.recordSize = std::stoul(parts[1]);
-      else if (tag == "owner" && parts.size() == 2) d.owner = parts[1] == "1";
-      else if (tag == "encrypt" && parts.size() == 2) d.encrypt = parts[1] == "1";
+      if (tag == "label" && parts.size() == 2)
+        d.label = parts[1];
+      else if (tag == "prefix" && parts.size() == 2)
+        d.prefix = parts[1];
+      else if (tag == "record" && parts.size() == 2)
+        d.recordSize = std::stoul(parts[1]);
+      else if (tag == "owner" && parts.size() == 2)
+        d.owner = parts[1] == "1";
+      else if (tag == "encrypt" && parts.size() == 2)
+        d.encrypt = parts[1] == "1";
       else if (tag == "field" && parts.size() == 6) {
         FieldDesc f{parts[1], FieldType::String, std::stoul(parts[3]), std::stoul(parts[4])};
         if (!typeFromName(parts[2], f.type)) return false;
@@ -161,7 +167,10 @@ File::File(FileDecl decl) : impl_(std::make_shared<Impl>()) {
       std::string bare = bareName(name, d.prefix);
       std::size_t found = d.fields.size();
       for (std::size_t i = 0; i < d.fields.size(); ++i)
-        if (upperAscii(d.fields[i].name) == bare) { found = i; break; }
+        if (upperAscii(d.fields[i].name) == bare) {
+          found = i;
+          break;
+        }
       if (found == d.fields.size()) throw std::invalid_argument("key " + k.label + " names an unknown field " + name);
       comps.push_back(found);
     }
@@ -206,10 +215,16 @@ File::~File() {
 
 const FileDecl& File::decl() const { return impl_->decl; }
 
-void File::setName(std::string constant) { impl_->nameSource = [c = std::move(constant)] { return c; }; }
-void File::setName(const std::string* variable) { impl_->nameSource = [variable] { return *variable; }; }
+void File::setName(std::string constant) {
+  impl_->nameSource = [c = std::move(constant)] { return c; };
+}
+void File::setName(const std::string* variable) {
+  impl_->nameSource = [variable] { return *variable; };
+}
 void File::setName(std::function<std::string()> source) { impl_->nameSource = std::move(source); }
-void File::setOwner(const std::string* variable) { impl_->ownerSource = [variable] { return *variable; }; }
+void File::setOwner(const std::string* variable) {
+  impl_->ownerSource = [variable] { return *variable; };
+}
 void File::setOwner(std::function<std::string()> source) { impl_->ownerSource = std::move(source); }
 
 std::string File::name() const {
@@ -279,7 +294,6 @@ std::size_t File::keyCount() const { return keys_.size(); }
 bool File::isOpen() { return impl_->state().open; }
 
 bool File::continued() const { return impl_->state().continued; }
-
 
 // ---- The stored declaration, for tools ------------------------------------------------------------
 
@@ -419,7 +433,9 @@ bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
   sqlite3_close_v2(to);
   sqlite3_exec(from.db, "COMMIT", nullptr, nullptr, nullptr);
   if (done != SQLITE_OK) {
-    const int code = (done & 0xFF) == SQLITE_FULL ? FileSystemErr : done == SQLITE_CANTOPEN ? errnoToRuntime(err) : mapSqlite(done);
+    const int code = (done & 0xFF) == SQLITE_FULL ? FileSystemErr
+                     : done == SQLITE_CANTOPEN    ? errnoToRuntime(err)
+                                                  : mapSqlite(done);
     return refuse(code ? code : FileSystemErr, faultOf(code));
   }
   // The copy has the file's mode, as a copy of its bytes would.

@@ -29,7 +29,7 @@ namespace {
 
 int collateExact(void*, int na, const void* a, int nb, const void* b) {
   return rt::compareFixed({static_cast<const char*>(a), static_cast<std::size_t>(na)},
-                         {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
+                          {static_cast<const char*>(b), static_cast<std::size_t>(nb)});
 }
 
 // NOCASE: through the connection's case table, as if the shorter text were
@@ -64,11 +64,17 @@ void registerCollations(sqlite3* db, const CaseTable* nocase) {
 
 int mapSqlite(int rc) {
   switch (rc & 0xFF) {
-    case SQLITE_OK: case SQLITE_DONE: case SQLITE_ROW: return 0;
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW: return 0;
     case SQLITE_CONSTRAINT: return DupKeyErr;
-    case SQLITE_BUSY: case SQLITE_LOCKED: return IsLockedErr;
-    case SQLITE_READONLY: case SQLITE_PERM: case SQLITE_AUTH: return AccessDeniedErr;
-    case SQLITE_NOTADB: case SQLITE_CORRUPT: return BadFileErr;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return IsLockedErr;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return AccessDeniedErr;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return BadFileErr;
     default: return FileSystemErr;
   }
 }
@@ -102,8 +108,11 @@ int stepDone(sqlite3_stmt* st) {
 int errnoToRuntime(int e) {
   switch (e) {
     case ENOENT: return PathNotFoundErr;
-    case EACCES: case EPERM: case EROFS: return AccessDeniedErr;
-    case EMFILE: case ENFILE: return TooManyFilesErr;
+    case EACCES:
+    case EPERM:
+    case EROFS: return AccessDeniedErr;
+    case EMFILE:
+    case ENFILE: return TooManyFilesErr;
     default: return FileSystemErr;
   }
 }
@@ -127,7 +136,8 @@ void setFault(FileFault fault) { tFault = fault; }
 FileFault faultOf(int code) {
   switch (code) {
     case NoError: return FileFault::None;
-    case FileNotFoundErr: case PathNotFoundErr: return FileFault::NotFound;
+    case FileNotFoundErr:
+    case PathNotFoundErr: return FileFault::NotFound;
     case IsLockedErr: return FileFault::Busy;
     case BadFileErr: return FileFault::Damaged;
     case BadRecErr: return FileFault::Layout;
@@ -142,15 +152,11 @@ int mapSqliteRead(int extended, bool enciphered, FileFault& fault) {
     return AccessDeniedErr;
   }
   switch (extended & 0xFF) {
-    case SQLITE_NOTADB:
-      fault = enciphered ? FileFault::Owner : FileFault::Foreign;
-      return BadFileErr;
+    case SQLITE_NOTADB: fault = enciphered ? FileFault::Owner : FileFault::Foreign; return BadFileErr;
     case SQLITE_ERROR:  // no tables of ours
       fault = FileFault::Foreign;
       return BadFileErr;
-    case SQLITE_CORRUPT:
-      fault = FileFault::Damaged;
-      return BadFileErr;
+    case SQLITE_CORRUPT: fault = FileFault::Damaged; return BadFileErr;
     default: {
       const int code = mapSqlite(extended);
       fault = faultOf(code);
@@ -381,7 +387,6 @@ std::string State::sql(const std::string& text) const {
   return out;
 }
 
-
 namespace {
 
 // ---- Per-thread state of THREAD files ----------------------------------------
@@ -394,7 +399,6 @@ struct ThreadReaper {
   }
 };
 thread_local ThreadReaper reaper;
-
 
 }  // namespace
 
@@ -457,15 +461,24 @@ std::vector<Val> File::Impl::keyValues(std::size_t k, std::span<const std::uint8
   if (decl.keys[k].opt) {
     bool allBlank = true;
     for (auto c : comps)
-      if (!rt::isBlankOrZero(rec, decl.fields[c])) { allBlank = false; break; }
+      if (!rt::isBlankOrZero(rec, decl.fields[c])) {
+        allBlank = false;
+        break;
+      }
     if (allBlank) return vals;
   }
   for (std::size_t i = 0; i < comps.size(); ++i) {
     const FieldDesc& f = decl.fields[comps[i]];
     Val& v = vals[i];
     switch (kindOf(f.type)) {
-      case ValueKind::Integer: v.kind = Val::Int; v.i = rt::getInt(rec, f); break;
-      case ValueKind::Real: v.kind = Val::Real; v.d = rt::getReal(rec, f); break;
+      case ValueKind::Integer:
+        v.kind = Val::Int;
+        v.i = rt::getInt(rec, f);
+        break;
+      case ValueKind::Real:
+        v.kind = Val::Real;
+        v.d = rt::getReal(rec, f);
+        break;
       case ValueKind::Text:
         v.kind = Val::Text;
         if ((f.type == FieldType::String || f.type == FieldType::Group) && f.size && f.offset + f.size <= rec.size()) {

@@ -6,11 +6,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <string_view>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -82,17 +82,17 @@ struct Conn;
 struct ReadAhead {
   bool valid = false;
   bool forward = true;
-  bool atEnd = false;           // the rows run to the end of the order
+  bool atEnd = false;  // the rows run to the end of the order
   const Conn* conn = nullptr;
   std::uint64_t epoch = 0;
   int changes = 0;
   std::uint32_t counter = 0;
   std::size_t pos = 0, count = 0;
-  std::size_t want = 0;         // rows the next read asks for (grows while walks go on undisturbed)
+  std::size_t want = 0;  // rows the next read asks for (grows while walks go on undisturbed)
   std::vector<std::int64_t> ids;
-  std::string stored;              // the rows' records as the file keeps them, one after another
-  std::vector<std::size_t> ends;   // where each row's record ends in `stored`
-  std::vector<Val> vals;           // count rows of the key's components
+  std::string stored;             // the rows' records as the file keeps them, one after another
+  std::vector<std::size_t> ends;  // where each row's record ends in `stored`
+  std::vector<Val> vals;          // count rows of the key's components
 };
 
 // Where the next NEXT/PREVIOUS starts: key -1 is physical order.
@@ -138,10 +138,10 @@ struct State {
   // size (text_lines.cpp), so that memory does not grow with the file
   struct Text {
     int fd = -1;
-    std::vector<char> buf;    // its size never changes while the file is open
-    std::uint64_t at = 0;     // the file offset of buf[0]
-    std::size_t len = 0;      // bytes of buf that hold the file
-    std::uint64_t end = 0;    // the end of the text: a Ctrl-Z run at the end is not text
+    std::vector<char> buf;  // its size never changes while the file is open
+    std::uint64_t at = 0;   // the file offset of buf[0]
+    std::size_t len = 0;    // bytes of buf that hold the file
+    std::uint64_t end = 0;  // the end of the text: a Ctrl-Z run at the end is not text
   } text;
   std::size_t textPos = 0;
   bool continued = false;
@@ -166,8 +166,8 @@ struct File::Impl {
   std::vector<std::string> keyCols;
   std::string insertSql, updateSql;
   std::vector<std::uint8_t> cleared;  // the record as CLEAR leaves it
-  bool nocaseText = false;  // a NOCASE key has a text component
-  bool scratch = false;     // File::setScratch
+  bool nocaseText = false;            // a NOCASE key has a text component
+  bool scratch = false;               // File::setScratch
 
   // Tells this Impl from every other one that ever lived.
   const std::uint64_t number = nextNumber();
@@ -200,7 +200,7 @@ bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img)
 
 std::string upperAscii(std::string_view s);
 void registerCollations(sqlite3* db, const CaseTable* nocase);
-int mapSqlite(int rc);                // an SQLite result as the runtime's error
+int mapSqlite(int rc);  // an SQLite result as the runtime's error
 bool exec(sqlite3* db, const char* sql);
 void bindVal(sqlite3_stmt* st, int at, const Val& v);
 // Steps a write to its end; the result, after a reset.

@@ -126,7 +126,8 @@ TextRead asciiNextRecord(State::Text& t, std::size_t& pos, bool& continued, std:
   const std::size_t width = rec.size();
   // The byte before the record, the record and the line end after it.
   const std::uint64_t from = pos > 0 ? pos - 1 : 0;
-  if ((err = cover(t, from, std::min(t.end, static_cast<std::uint64_t>(pos) + width + 2))) != 0) return TextRead::Failed;
+  if ((err = cover(t, from, std::min(t.end, static_cast<std::uint64_t>(pos) + width + 2))) != 0)
+    return TextRead::Failed;
   if (pos >= t.end) return TextRead::End;
   auto at = [&](std::uint64_t p) { return t.buf[static_cast<std::size_t>(p - t.at)]; };
   continued = pos > 0 && at(pos - 1) != '\n' && at(pos - 1) != '\r';
@@ -180,6 +181,5 @@ bool asciiAdd(File::Impl& impl, State& s) {
   s.text.len = 0;
   return ok();
 }
-
 
 }  // namespace rt::files_detail

@@ -131,7 +131,8 @@ bool logout(int seconds, std::initializer_list<File*> files) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     File::Impl& impl = *list[i]->impl_;
     State& s = impl.state();
-    std::string owner = impl.decl.encrypt ? rt::clip(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
+    std::string owner =
+        impl.decl.encrypt ? rt::clip(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
     if (i == 0) {
       if (sqlite3_open_v2(s.osPath.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return refuse(LogoutErr, list[i]);
@@ -147,11 +148,13 @@ bool logout(int seconds, std::initializer_list<File*> files) {
       if (rc != SQLITE_DONE) return refuse(LogoutErr, list[i]);
     }
     if (impl.scratch) {
-      const std::string off = "PRAGMA " + (i == 0 ? std::string("main") : "l" + std::to_string(i)) + ".synchronous = OFF";
+      const std::string off =
+          "PRAGMA " + (i == 0 ? std::string("main") : "l" + std::to_string(i)) + ".synchronous = OFF";
       if (!exec(conn->db, off.c_str())) return refuse(LogoutErr, list[i]);
     }
   }
-  if (!exec(conn->db, "BEGIN IMMEDIATE")) return refuse(mapSqlite(sqlite3_errcode(conn->db)) == IsLockedErr ? IsLockedErr : LogoutErr, list[0]);
+  if (!exec(conn->db, "BEGIN IMMEDIATE"))
+    return refuse(mapSqlite(sqlite3_errcode(conn->db)) == IsLockedErr ? IsLockedErr : LogoutErr, list[0]);
   sqlite3_busy_timeout(conn->db, 3000);
   for (std::size_t i = 0; i < list.size(); ++i) {
     State& s = list[i]->impl_->state();

@@ -213,7 +213,7 @@ void View::resetToCurrent() {
 struct files_detail::CountPass {
   State* state;
   const Expression* filter;
-  int error = 0;  // 36 for a damaged record, or the filter's own error
+  int error = 0;              // 36 for a damaged record, or the filter's own error
   std::exception_ptr thrown;  // by a bound function: thrown on once SQLite is done
 };
 
@@ -228,7 +228,8 @@ void passFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   State& s = *c->state;
-  if (!storedToImage(s.form, sqlite3_value_blob(argv[0]), static_cast<std::size_t>(sqlite3_value_bytes(argv[0])), s.buf)) {
+  if (!storedToImage(s.form, sqlite3_value_blob(argv[0]), static_cast<std::size_t>(sqlite3_value_bytes(argv[0])),
+                     s.buf)) {
     c->error = BadFileErr;
     sqlite3_result_error(ctx, "damaged record", -1);
     return;
@@ -262,7 +263,8 @@ long countWhole(File::Impl& impl, State& s, const Expression& filter, int optKey
   if (optKey >= 0) where.push_back("k" + std::to_string(optKey) + "_0 IS NOT NULL");
   if (filter.compiled()) {
     if (!conn.passFunction) {
-      if (sqlite3_create_function(conn.db, "zl_pass", 1, SQLITE_UTF8, &conn, passFunction, nullptr, nullptr) != SQLITE_OK) {
+      if (sqlite3_create_function(conn.db, "zl_pass", 1, SQLITE_UTF8, &conn, passFunction, nullptr, nullptr) !=
+          SQLITE_OK) {
         fail(s, impl, mapSqlite(sqlite3_errcode(conn.db)));
         return 0;
       }

@@ -47,12 +47,12 @@ class View {
   // equal the values the file's buffer holds when SET runs.
   void setRangeLimit(std::size_t components);
 
-  bool open();    // the file must be open (37)
+  bool open();  // the file must be open (37)
   void close();
   bool isOpen() const { return open_; }
 
-  void set();                    // from the start of the range
-  bool next();                   // 33 at the end
+  void set();   // from the start of the range
+  bool next();  // 33 at the end
   bool previous();
   // Reads on as NEXT would, up to `most` records, calling `take` with each
   // in the file's buffer; returns how many were read (fewer at the end, 33,
@@ -61,11 +61,11 @@ class View {
   // also by `take`, is seen from the next call on. Without a filter or a
   // range the rows come in bulk, with no look at the file between them.
   long nextMany(long most, const std::function<void()>& take);
-  std::string position();        // the current record (blank when none)
+  std::string position();                 // the current record (blank when none)
   void reset(std::string_view position);  // the next NEXT/PREVIOUS reads that record
-  void resetToCurrent();         // RESET(view, file): from the file's current record
-  long records();                // records in range that pass the filter
-  bool deleteRecord();           // DELETE(view): the record last read
+  void resetToCurrent();                  // RESET(view, file): from the file's current record
+  long records();                         // records in range that pass the filter
+  bool deleteRecord();                    // DELETE(view): the record last read
 
  private:
   bool step(bool forward);

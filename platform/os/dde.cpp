@@ -170,8 +170,7 @@ long ddeClient(std::string_view service, std::string_view topic, long timeoutHun
   std::string reply;
   std::string hello = "DDE 1 " + std::to_string(topic.size()) + "\n";
   hello.append(topic);
-  if (!sameUser(fd) || !sendAll(fd, hello, deadline) || readLine(fd, reply, deadline) != Reply::Line ||
-      reply != "OK") {
+  if (!sameUser(fd) || !sendAll(fd, hello, deadline) || readLine(fd, reply, deadline) != Reply::Line || reply != "OK") {
     ::close(fd);
     setError(DdeNoChannelErr);
     return 0;

@@ -69,9 +69,12 @@ UnicodeString tidyText(const UnicodeString& in) {
   UnicodeString out;
   for (int32_t i = 0; i < in.length(); ++i) {
     char16_t c = in.charAt(i);
-    if (c == 0x202F || c == 0x2009 || c == 0x2007) c = 0x00A0;
-    else if (c == 0x2212) c = u'-';
-    else if (c == 0x200E || c == 0x200F || c == 0x061C) continue;
+    if (c == 0x202F || c == 0x2009 || c == 0x2007)
+      c = 0x00A0;
+    else if (c == 0x2212)
+      c = u'-';
+    else if (c == 0x200E || c == 0x200F || c == 0x061C)
+      continue;
     out.append(c);
   }
   return out;
@@ -118,8 +121,7 @@ std::string encode(const UnicodeString& text, unsigned cp) {
   ucnv_setSubstChars(conv, "?", 1, &st);
   st = U_ZERO_ERROR;
   std::string out(static_cast<size_t>(s.length()) * 4 + 4, '\0');
-  int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), s.getBuffer(),
-                              s.length(), &st);
+  int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), s.getBuffer(), s.length(), &st);
   ucnv_close(conv);
   out.resize(U_SUCCESS(st) ? static_cast<size_t>(n) : 0);
   return out;
@@ -215,19 +217,25 @@ UnicodeString toWindowsPicture(const UnicodeString& icuPattern, bool fourDigitYe
     const char16_t* field = nullptr;
     switch (c) {
       case u'G': field = u"gg"; break;
-      case u'y': case u'Y': case u'u': case u'r':
-        field = (n == 2 && !fourDigitYear) ? u"yy" : u"yyyy";
-        break;
-      case u'M': case u'L':
-        field = n == 1 ? u"M" : n == 2 ? u"MM" : n == 4 ? u"MMMM" : u"MMM";
-        break;
+      case u'y':
+      case u'Y':
+      case u'u':
+      case u'r': field = (n == 2 && !fourDigitYear) ? u"yy" : u"yyyy"; break;
+      case u'M':
+      case u'L': field = n == 1 ? u"M" : n == 2 ? u"MM" : n == 4 ? u"MMMM" : u"MMM"; break;
       case u'd': field = n == 1 ? u"d" : u"dd"; break;
-      case u'E': case u'c': case u'e': field = n == 4 ? u"dddd" : u"ddd"; break;
-      case u'h': case u'K': field = n == 1 ? u"h" : u"hh"; break;
-      case u'H': case u'k': field = n == 1 ? u"H" : u"HH"; break;
+      case u'E':
+      case u'c':
+      case u'e': field = n == 4 ? u"dddd" : u"ddd"; break;
+      case u'h':
+      case u'K': field = n == 1 ? u"h" : u"hh"; break;
+      case u'H':
+      case u'k': field = n == 1 ? u"H" : u"HH"; break;
       case u'm': field = n == 1 ? u"m" : u"mm"; break;
       case u's': field = n == 1 ? u"s" : u"ss"; break;
-      case u'a': case u'b': case u'B': field = u"tt"; break;
+      case u'a':
+      case u'b':
+      case u'B': field = u"tt"; break;
       default: break;  // time zones, fractions of seconds: left out
     }
     if (!field) {
@@ -270,15 +278,15 @@ UnicodeString separatorOf(const UnicodeString& pic, const char16_t* letters) {
 int32_t firstField(const UnicodeString& pic, char16_t letter) {
   bool quoted = false;
   for (int32_t i = 0; i < pic.length(); ++i) {
-    if (pic.charAt(i) == u'\'') quoted = !quoted;
-    else if (!quoted && pic.charAt(i) == letter) return i;
+    if (pic.charAt(i) == u'\'')
+      quoted = !quoted;
+    else if (!quoted && pic.charAt(i) == letter)
+      return i;
   }
   return -1;
 }
 
-bool holdsField(const UnicodeString& pic, const char16_t* field) {
-  return pic.indexOf(field) >= 0;
-}
+bool holdsField(const UnicodeString& pic, const char16_t* field) { return pic.indexOf(field) >= 0; }
 
 // Order of the date fields: 0 month-day-year, 1 day-month-year, 2 year-month-day.
 int dateOrder(const UnicodeString& pic) {
@@ -309,11 +317,16 @@ std::pair<std::string, std::string> shapes(const UnicodeString& pattern) {
       part = 1;
       continue;
     }
-    if (c == u'#' || c == u'0' || c == u',' || c == u'.' || c == u'@' || (c >= u'1' && c <= u'9')) t = 'N';
-    else if (c == 0x00A4) t = '$';
-    else if (c == u'-') t = '-';
-    else if (c == u'(' || c == u')') t = static_cast<char>(c);
-    else if (c == u' ' || c == 0x00A0 || c == 0x202F) t = ' ';
+    if (c == u'#' || c == u'0' || c == u',' || c == u'.' || c == u'@' || (c >= u'1' && c <= u'9'))
+      t = 'N';
+    else if (c == 0x00A4)
+      t = '$';
+    else if (c == u'-')
+      t = '-';
+    else if (c == u'(' || c == u')')
+      t = static_cast<char>(c);
+    else if (c == u' ' || c == 0x00A0 || c == 0x202F)
+      t = ' ';
     if (!t) continue;
     if ((t == 'N' || t == '$' || t == ' ') && !s.empty() && s.back() == t) continue;
     s += t;
@@ -542,8 +555,9 @@ std::shared_ptr<const LocaleData> build(LCID lcid) {
   auto [curPos, curNeg] = shapes(curPattern);
   int icurrency = indexIn(curPos, {"$N", "N$", "$ N", "N $"}, 0);
   static constexpr int kNegFromPos[] = {1, 5, 9, 8};
-  int inegcurr = indexIn(curNeg, {"($N)", "-$N", "$-N", "$N-", "(N$)", "-N$", "N-$", "N$-", "-N $", "-$ N",
-                                  "N $-", "$ N-", "$ -N", "N- $", "($ N)", "(N $)"},
+  int inegcurr = indexIn(curNeg,
+                         {"($N)", "-$N", "$-N", "$N-", "(N$)", "-N$", "N-$", "N$-", "-N $", "-$ N", "N $-", "$ N-",
+                          "$ -N", "N- $", "($ N)", "(N $)"},
                          kNegFromPos[icurrency]);
   v[LOCALE_ICURRENCY] = fromAscii(std::to_string(icurrency));
   v[LOCALE_INEGCURR] = fromAscii(std::to_string(inegcurr));
@@ -584,14 +598,14 @@ std::shared_ptr<const LocaleData> build(LCID lcid) {
     delete f;
     return p;
   };
-  UnicodeString shortDate = toWindowsPicture(
-      patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, data)), true);
-  UnicodeString longDate = toWindowsPicture(
-      patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, data)), false);
-  UnicodeString shortTime = toWindowsPicture(
-      patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, data)), false);
-  UnicodeString longTime = toWindowsPicture(
-      patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, data)), false);
+  UnicodeString shortDate =
+      toWindowsPicture(patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, data)), true);
+  UnicodeString longDate =
+      toWindowsPicture(patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, data)), false);
+  UnicodeString shortTime =
+      toWindowsPicture(patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, data)), false);
+  UnicodeString longTime =
+      toWindowsPicture(patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, data)), false);
   v[LOCALE_SSHORTDATE] = shortDate;
   v[LOCALE_SLONGDATE] = longDate;
   v[LOCALE_STIMEFORMAT] = longTime;
@@ -760,8 +774,7 @@ int GetLocaleInfoA(LCID lcid, LCTYPE type, char* data, int size, unsigned* error
   return copyOut(text, data, size, error);
 }
 
-std::string GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME& date, const char* format,
-                           unsigned* error) {
+std::string GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME& date, const char* format, unsigned* error) {
   if (error) *error = 0;
   auto d = dataOf(resolve(lcid));
   if (!d || !validDate(date) || (flags & ~(DATE_SHORTDATE | DATE_LONGDATE)) ||
@@ -771,8 +784,10 @@ std::string GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME& date, co
   }
   // The picture, as Unicode, so that names and literals meet in one text.
   UnicodeString pic;
-  if (format && *format) pic = decode(format, d->ansi);
-  else pic = d->values.at((flags & DATE_LONGDATE) ? LOCALE_SLONGDATE : LOCALE_SSHORTDATE);
+  if (format && *format)
+    pic = decode(format, d->ansi);
+  else
+    pic = d->values.at((flags & DATE_LONGDATE) ? LOCALE_SLONGDATE : LOCALE_SSHORTDATE);
   // Full month names take the form used inside a date when the day number is
   // shown (the genitive of Slavic languages).
   bool withDay = false;
@@ -832,32 +847,41 @@ std::string GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME& date, co
     i += n;
     switch (c) {
       case u'd':
-        if (n == 1) num(day, 1);
-        else if (n == 2) num(day, 2);
-        else if (n == 3) out.append(d->daysAbbrev[static_cast<size_t>(wd)]);
-        else out.append(d->days[static_cast<size_t>(wd)]);
+        if (n == 1)
+          num(day, 1);
+        else if (n == 2)
+          num(day, 2);
+        else if (n == 3)
+          out.append(d->daysAbbrev[static_cast<size_t>(wd)]);
+        else
+          out.append(d->days[static_cast<size_t>(wd)]);
         break;
       case u'M':
-        if (n == 1) num(mo, 1);
-        else if (n == 2) num(mo, 2);
-        else if (n == 3) out.append(d->monthsAbbrev[static_cast<size_t>(mo - 1)]);
-        else out.append((withDay ? d->monthsFormat : d->monthsStandalone)[static_cast<size_t>(mo - 1)]);
+        if (n == 1)
+          num(mo, 1);
+        else if (n == 2)
+          num(mo, 2);
+        else if (n == 3)
+          out.append(d->monthsAbbrev[static_cast<size_t>(mo - 1)]);
+        else
+          out.append((withDay ? d->monthsFormat : d->monthsStandalone)[static_cast<size_t>(mo - 1)]);
         break;
       case u'y':
-        if (n == 1) num(y % 100, 1);
-        else if (n == 2) num(y % 100, 2);
-        else num(y, 1);
+        if (n == 1)
+          num(y % 100, 1);
+        else if (n == 2)
+          num(y % 100, 2);
+        else
+          num(y, 1);
         break;
-      default:
-        out.append(d->era);
-        break;
+      default: out.append(d->era); break;
     }
   }
   return encode(out, d->ansi);
 }
 
-int GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME* date, const char* format, char* out,
-                   int size, unsigned* error) {
+int GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME* date, const char* format, char* out, int size,
+                   unsigned* error) {
   SYSTEMTIME t;
   if (date) {
     t = *date;

@@ -160,13 +160,13 @@ int GetLocaleInfoA(LCID lcid, LCTYPE type, char* data, int size, unsigned* error
 // ANSI code page, Windows date-picture letters, '...' literals), or when
 // format is null or empty the locale's short date (long date with
 // DATE_LONGDATE). An invalid date or LCID gives "" and 87.
-std::string GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME& date,
-                           const char* format, unsigned* error = nullptr);
+std::string GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME& date, const char* format,
+                           unsigned* error = nullptr);
 
 // The Windows form, sized like GetLocaleInfoA. A null date means today (the
 // runtime clock).
-int GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME* date, const char* format,
-                   char* out, int size, unsigned* error = nullptr);
+int GetDateFormatA(LCID lcid, unsigned flags, const SYSTEMTIME* date, const char* format, char* out, int size,
+                   unsigned* error = nullptr);
 
 // LCID_SUPPORTED or LCID_INSTALLED, as described at the top.
 bool IsValidLocale(LCID lcid, unsigned flags);
@@ -189,9 +189,9 @@ LCID GetSystemDefaultLCID();
 LCID GetUserDefaultLCID();  // the same: one user, one process locale
 
 // Helpers for callers that need the mapping itself.
-std::string localeNameOfLcid(LCID lcid);        // ICU name, "en_US"; "" when unsupported
-LCID lcidOfLocaleName(std::string_view name);   // "de_DE.UTF-8" -> 1031; 0 when unknown
-unsigned ansiCodePageOfLcid(LCID lcid);         // 1252, ...; 0 for Unicode-only or unknown
+std::string localeNameOfLcid(LCID lcid);       // ICU name, "en_US"; "" when unsupported
+LCID lcidOfLocaleName(std::string_view name);  // "de_DE.UTF-8" -> 1031; 0 when unknown
+unsigned ansiCodePageOfLcid(LCID lcid);        // 1252, ...; 0 for Unicode-only or unknown
 
 // Gives the runtime's Windows date and time pictures (@D17, @D18, @T7, @T8)
 // the formats of an LCID (0: the system default LCID), as a Windows machine

@@ -579,7 +579,8 @@ class SheetKind : public ControlKind {
     if (c.type == ctl::Tab) return;
     auto* t = static_cast<QTabWidget*>(w);
     int chosen = std::atoi(c.prop(prop::ChoiceFEQ).c_str());
-    if (QWidget* page = win.widget(chosen); page && t->currentWidget() != page) out.note() << "another tab is in front; ";
+    if (QWidget* page = win.widget(chosen); page && t->currentWidget() != page)
+      out.note() << "another tab is in front; ";
     for (const ControlShot& k : s.controls) {
       if (k.parent != c.feq || k.type != ctl::Tab) continue;
       int i = t->indexOf(win.widget(k.feq));
@@ -642,9 +643,7 @@ class LineKind : public ControlKind {
 // A part of its window that takes clicks and shows nothing (see GuiWindow::makeRegion).
 class RegionKind : public ControlKind {
  public:
-  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
-    return win.makeRegion(c, host);
-  }
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override { return win.makeRegion(c, host); }
   void wire(GuiWindow&, const ControlShot& c, QWidget* w) const override {
     if (std::string cur = c.prop(prop::Cursor); !cur.empty() && cur.find("hand") != std::string::npos)
       w->setCursor(Qt::PointingHandCursor);

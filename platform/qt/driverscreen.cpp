@@ -116,7 +116,8 @@ class QtDriverScreen : public DriverScreen {
           return;
         case Op::Press:
           if (a) {
-            if (!a->isEnabled()) throw std::runtime_error("menu item or tool " + std::to_string(in.feq) + " is disabled");
+            if (!a->isEnabled())
+              throw std::runtime_error("menu item or tool " + std::to_string(in.feq) + " is disabled");
             a->trigger();
             return;
           }
@@ -140,9 +141,12 @@ class QtDriverScreen : public DriverScreen {
           Op op = in.op;
           gw->commitEdits();
           gw->act([=](Window& m) {
-            if (op == Op::SelectRow) user::selectRow(m, feq, row);
-            else if (op == Op::DoubleClick) user::doubleClick(m, feq, row);
-            else user::clickCell(m, feq, row, column);
+            if (op == Op::SelectRow)
+              user::selectRow(m, feq, row);
+            else if (op == Op::DoubleClick)
+              user::doubleClick(m, feq, row);
+            else
+              user::clickCell(m, feq, row, column);
           });
           return;
         }
@@ -153,12 +157,8 @@ class QtDriverScreen : public DriverScreen {
           gw->act([=](Window& m) { user::pressKey(m, feq, code); });
           return;
         }
-        case Op::Close:
-          gw->top()->close();
-          return;
-        case Op::Place:
-          gw->placeByUser(QRect(in.a, in.b, in.c, in.d));
-          return;
+        case Op::Close: gw->top()->close(); return;
+        case Op::Place: gw->placeByUser(QRect(in.a, in.b, in.c, in.d)); return;
       }
     });
   }
@@ -286,8 +286,8 @@ class QtDriverScreen : public DriverScreen {
         out << where << " is not on the screen; ";
         continue;
       }
-      if (gw->top()->windowTitle() != qs(s.prop(prop::Text))) out << where << " has the title \""
-                                                                  << ansi(gw->top()->windowTitle()) << "\"; ";
+      if (gw->top()->windowTitle() != qs(s.prop(prop::Text)))
+        out << where << " has the title \"" << ansi(gw->top()->windowTitle()) << "\"; ";
       for (const ControlShot& c : s.controls) {
         std::string at = where + " control " + std::to_string(c.feq) + ": ";
         bool hidden = !c.prop(prop::Hide).empty() && c.prop(prop::Hide) != "0";
@@ -295,14 +295,16 @@ class QtDriverScreen : public DriverScreen {
         if (QAction* a = gw->action(c.feq)) {
           if (a->isVisible() == hidden) out << at << (hidden ? "shown" : "hidden") << "; ";
           // A menu's title follows its window's enabling; its items are what the user can choose.
-          if (c.type != ctl::Menu && a->isEnabled() == disabled) out << at << (disabled ? "enabled" : "disabled") << "; ";
+          if (c.type != ctl::Menu && a->isEnabled() == disabled)
+            out << at << (disabled ? "enabled" : "disabled") << "; ";
           continue;
         }
         QWidget* w = gw->widget(c.feq);
         if (!w) continue;
         if (c.type == ctl::Tab) continue;  // tabs are checked through their sheet
         if (w->isHidden() != hidden) out << at << (hidden ? "shown" : "hidden") << "; ";
-        if (w->testAttribute(Qt::WA_ForceDisabled) != disabled) out << at << (disabled ? "enabled" : "disabled") << "; ";
+        if (w->testAttribute(Qt::WA_ForceDisabled) != disabled)
+          out << at << (disabled ? "enabled" : "disabled") << "; ";
         Findings found(out, at);
         if (const ControlKind* kind = controlKind(c.type)) kind->compare(*gw, s, c, w, found);
       }

@@ -114,7 +114,8 @@ class AnsiFileDialog : public QFileDialog {
       if (rt::toUtf8(ansi(f)) == f.toStdString()) continue;
       auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                   "The name has characters the ANSI code page cannot hold; rename the file or "
-                                  "choose another:\n" + f,
+                                  "choose another:\n" +
+                                      f,
                                   QMessageBox::Ok, this);
       box->setAttribute(Qt::WA_DeleteOnClose);
       box->open();
@@ -228,10 +229,13 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
         b->setProperty("zlButton", code);
         if (!first) first = b;
         if (code == def) box->setDefaultButton(b);
-        if (code == button::Cancel || (code == button::No && !escape) || (code == button::Ignore && !escape)) escape = b;
+        if (code == button::Cancel || (code == button::No && !escape) || (code == button::Ignore && !escape))
+          escape = b;
       }
-      if (escape) box->setEscapeButton(escape);
-      else if (list.size() == 1) box->setEscapeButton(first);
+      if (escape)
+        box->setEscapeButton(escape);
+      else if (list.size() == 1)
+        box->setEscapeButton(first);
       QObject::connect(box, &QDialog::finished, [box, answer, r] {
         DialogReply reply = defaultReply(r);
         if (auto* b = box->clickedButton()) reply.button = b->property("zlButton").toInt();

@@ -79,7 +79,7 @@ class ScreenDisplay : public HeadlessDisplay {
   Gui* gui_;
   bool ownLoop_;
   std::mutex m_;
-  std::map<Window*, int> ids_;       // open windows and their numbers
+  std::map<Window*, int> ids_;        // open windows and their numbers
   std::map<int, WindowShot> posted_;  // what the GUI was last given
   int nextId_ = 1;
   std::int64_t lastFlush_ = 0;

@@ -16,12 +16,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -39,15 +39,14 @@
 #include <QTabWidget>
 #include <QTableView>
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/picture.h"
 #include "platform/qt/controlkinds.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/guiwindow.h"
-#include "platform/core/picture.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/user.h"
 
@@ -58,8 +57,7 @@ namespace {
 const char* const kFeq = "zlFeq";
 
 bool isEditable(int type) {
-  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
-         type == ctl::DropCombo;
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo || type == ctl::DropCombo;
 }
 
 bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
@@ -69,10 +67,14 @@ int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwi
 // The runtime's key code of a key press, 0 when it has none.
 int keyCode(const QKeyEvent* e) {
   int k = e->key(), code = 0;
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) code = 'A' + (k - Qt::Key_A);
-  else if (k >= Qt::Key_0 && k <= Qt::Key_9) code = '0' + (k - Qt::Key_0);
-  else if (k >= Qt::Key_F1 && k <= Qt::Key_F12) code = key::F1 + (k - Qt::Key_F1);
-  else switch (k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z)
+    code = 'A' + (k - Qt::Key_A);
+  else if (k >= Qt::Key_0 && k <= Qt::Key_9)
+    code = '0' + (k - Qt::Key_0);
+  else if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+    code = key::F1 + (k - Qt::Key_F1);
+  else
+    switch (k) {
       case Qt::Key_Return:
       case Qt::Key_Enter: code = key::Enter; break;
       case Qt::Key_Escape: code = key::Esc; break;
@@ -299,8 +301,8 @@ void GuiWindow::commitEdits(int except) {
     // A cell edited in place is not stored when its list's selection moves.
     if (except && editedList(c.feq) == except) continue;
     QWidget* w = widget(c.feq);
-    if (!w || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
+    if (!w || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                qobject_cast<QComboBox*>(w)))
       continue;
     std::string now = ansi(editText(c.feq));
     if (now == shownText_[c.feq]) continue;
@@ -315,10 +317,14 @@ void GuiWindow::typed(int feq, const QString& text) {
   if (!w) return;
   {
     QSignalBlocker block(w);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
-    else if (auto* s = dynamic_cast<SpinEdit*>(w)) s->setText(text);
-    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      e->setText(text);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+      t->setPlainText(text);
+    else if (auto* s = dynamic_cast<SpinEdit*>(w))
+      s->setText(text);
+    else if (auto* b = qobject_cast<QComboBox*>(w))
+      b->setEditText(text);
   }
   std::string now = ansi(text);
   shownText_[feq] = now;
@@ -386,8 +392,10 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
       if (room >= 0 && !typing) {
         const QString pasted = QGuiApplication::clipboard()->text().section(QChar('\n'), 0, 0);
         if (pasted.size() > room) {
-          if (room == 0) QApplication::beep();
-          else e->insert(pasted.left(room));
+          if (room == 0)
+            QApplication::beep();
+          else
+            e->insert(pasted.left(room));
           return true;
         }
       }
@@ -585,7 +593,9 @@ QWidget* GuiWindow::focusTarget(int feq) const {
 }
 
 QWidget* GuiWindow::firstInput() const {
-  auto usable = [&](QWidget* w) { return w && w->isEnabled() && w->isVisibleTo(top_) && w->focusPolicy() != Qt::NoFocus; };
+  auto usable = [&](QWidget* w) {
+    return w && w->isEnabled() && w->isVisibleTo(top_) && w->focusPolicy() != Qt::NoFocus;
+  };
   for (bool inputs : {true, false})
     for (const auto& c : shot_.controls) {
       bool wanted = inputs ? (isEditable(c.type) || c.type == ctl::DropList || c.type == ctl::List)
@@ -633,8 +643,10 @@ void GuiWindow::followFocus(const WindowShot* old) {
   if (!fresh && mdiChild_ && gui_->mdiArea() && gui_->mdiArea()->activeSubWindow() != top_) return;
   target->setFocus(Qt::OtherFocusReason);
   // An entry the program selects shows its text selected: what is typed replaces it.
-  if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-  else if (auto* sb = qobject_cast<QAbstractSpinBox*>(target)) sb->selectAll();
+  if (auto* e = qobject_cast<QLineEdit*>(target))
+    e->selectAll();
+  else if (auto* sb = qobject_cast<QAbstractSpinBox*>(target))
+    sb->selectAll();
 }
 
 void GuiWindow::showEntrySelection(const ControlShot& c, const ControlShot* old) {

@@ -58,8 +58,10 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       QSize hint = w->sizeHint();
       int x = static_cast<int>(std::lround(number(c->prop(prop::Xpos)) * unitX_));
       int y = static_cast<int>(std::lround(number(c->prop(prop::Ypos)) * unitY_));
-      int wd = c->prop(prop::Width).empty() ? hint.width() : static_cast<int>(std::lround(number(c->prop(prop::Width)) * unitX_));
-      int ht = c->prop(prop::Height).empty() ? hint.height() : static_cast<int>(std::lround(number(c->prop(prop::Height)) * unitY_));
+      int wd = c->prop(prop::Width).empty() ? hint.width()
+                                            : static_cast<int>(std::lround(number(c->prop(prop::Width)) * unitX_));
+      int ht = c->prop(prop::Height).empty() ? hint.height()
+                                             : static_cast<int>(std::lround(number(c->prop(prop::Height)) * unitY_));
       w->setGeometry(x, y, wd, ht);
       placed_.insert(c->feq);
       right = std::max(right, x + wd);

@@ -131,8 +131,8 @@ void GuiWindow::applyPlace(const ControlShot& c, const ControlShot& old, QWidget
 void GuiWindow::firstPlace() {
   applying_ = true;
   QWidget* w = top_;
-  QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                 : QRect(0, 0, 1024, 768);
+  QRect avail =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
   QSize size;
   int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
   if (wd > 0 && ht > 0) {
@@ -163,8 +163,9 @@ void GuiWindow::firstPlace() {
     // caption's buttons (the frame's own, or the desktop's for a window of
     // its own, which are about as wide).
     const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    const int titled = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                           .horizontalAdvance(plain(w->windowTitle())) + 4 * std::max(bar, 20) + 16;
+    const int titled =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(plain(w->windowTitle())) +
+        4 * std::max(bar, 20) + 16;
     if (mdiChild_) {
       least.setWidth(std::max(least.width(), titled));
       w->setMinimumSize(least);
@@ -193,7 +194,8 @@ void GuiWindow::firstPlace() {
     if (top_) {
       QRect g(top_->pos(), top_->size() - edges());
       int x = static_cast<int>(std::lround(g.x() / unitX_)), y = static_cast<int>(std::lround(g.y() / unitY_));
-      int wdu = static_cast<int>(std::lround(g.width() / unitX_)), hdu = static_cast<int>(std::lround(g.height() / unitY_));
+      int wdu = static_cast<int>(std::lround(g.width() / unitX_)),
+          hdu = static_cast<int>(std::lround(g.height() / unitY_));
       // What the model has stays what we know, so the program's own places are not echoed.
       if (known_.width() <= 0) known_ = QRect(x, y, wdu, hdu);
     }

@@ -16,8 +16,7 @@
 namespace rt::qt {
 
 inline bool isEditable(int type) {
-  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
-         type == ctl::DropCombo;
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo || type == ctl::DropCombo;
 }
 
 // A control a prompt can name: it takes the keyboard, or shows a value.

@@ -34,8 +34,7 @@ State& state() {
 }
 
 void onMessage(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (type == QtFatalMsg || std::getenv("ZL_QT_DEBUG"))
-    std::fprintf(stderr, "qt: %s\n", msg.toLocal8Bit().constData());
+  if (type == QtFatalMsg || std::getenv("ZL_QT_DEBUG")) std::fprintf(stderr, "qt: %s\n", msg.toLocal8Bit().constData());
   if (type == QtFatalMsg) std::abort();
 }
 
@@ -86,7 +85,8 @@ void stopThread() {
     s.ending = true;
   }
   // exit, not quit: a quit asks every window to close, and ours leave that to the program.
-  QMetaObject::invokeMethod(s.context, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      s.context, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   if (s.thread.joinable() && s.thread.get_id() != std::this_thread::get_id()) s.thread.join();
 }
 
@@ -129,8 +129,10 @@ void GuiThread::invoke(const std::function<void()>& call) {
     std::lock_guard lk(s.m);
     there = s.ready && !s.ending && std::this_thread::get_id() != s.id;
   }
-  if (there) QMetaObject::invokeMethod(s.context, call, Qt::BlockingQueuedConnection);
-  else call();
+  if (there)
+    QMetaObject::invokeMethod(s.context, call, Qt::BlockingQueuedConnection);
+  else
+    call();
 }
 
 void GuiThread::endFirstAtExit() { std::atexit(stopThread); }

@@ -72,8 +72,7 @@ void GuiWindow::update(const WindowShot& shot) {
     const ControlShot& o = old.controls[i];
     bool radioOfChangedOption = false;
     if (c.type == ctl::Radio)
-      if (const ControlShot* opt = old.control(c.parent))
-        radioOfChangedOption = !(*opt == *shot_.control(c.parent));
+      if (const ControlShot* opt = old.control(c.parent)) radioOfChangedOption = !(*opt == *shot_.control(c.parent));
     if (c == o && !radioOfChangedOption && !isEditable(c.type)) continue;
     applyControl(c, &o);
   }
@@ -156,7 +155,8 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
     QString t = c.type == ctl::Button ? caption(c) : text;  // a tool
     if (c.type != ctl::Menu && a->text() != t) a->setText(t);
     if (c.type == ctl::Menu && a->text() != text) a->setText(text);
-    if (c.type == ctl::Button && old && old->prop(prop::Icon) != c.prop(prop::Icon)) a->setIcon(iconFor(c.prop(prop::Icon)));
+    if (c.type == ctl::Button && old && old->prop(prop::Icon) != c.prop(prop::Icon))
+      a->setIcon(iconFor(c.prop(prop::Icon)));
     a->setVisible(!hidden);
     // A menu's own widget too: it sets its action again whenever its window is enabled.
     if (QMenu* m = menu(c.feq)) m->setEnabled(!disabled);

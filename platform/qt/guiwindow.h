@@ -159,7 +159,7 @@ class GuiWindow {
   std::map<int, QPointer<QAction>> barWidgets_;  // controls on a toolbar: shown through these
   std::map<int, QPointer<QMenu>> menus_;
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
-  std::set<int> placed_;  // controls with a place of their own (not laid out)
+  std::set<int> placed_;                  // controls with a place of their own (not laid out)
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model
   double unitX_ = 1.5, unitY_ = 2.0;
   bool placedOnce_ = false;

@@ -69,9 +69,9 @@ QIcon funnel(bool off) {
 }
 
 struct Source {
-  const char* theme;               // a freedesktop icon name, or nullptr
-  int standard;                    // a QStyle::StandardPixmap, or -1
-  QIcon (*own)();                  // one of our own, or nullptr
+  const char* theme;  // a freedesktop icon name, or nullptr
+  int standard;       // a QStyle::StandardPixmap, or -1
+  QIcon (*own)();     // one of our own, or nullptr
 };
 
 QIcon entryAll() { return tile('*', QColor(0x55, 0x57, 0x53)); }

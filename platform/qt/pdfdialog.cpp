@@ -37,8 +37,10 @@ QDialog* makePrintDestinationDialog(QWidget* parent, const QString& title) {
   const QStringList names = QPrinterInfo::availablePrinterNames();
   printers->addItems(names);
   const QString defaultName = QPrinterInfo::defaultPrinterName();
-  if (!now.printer.empty()) printers->setCurrentText(QString::fromStdString(toUtf8(now.printer)));
-  else if (!defaultName.isEmpty()) printers->setCurrentText(defaultName);
+  if (!now.printer.empty())
+    printers->setCurrentText(QString::fromStdString(toUtf8(now.printer)));
+  else if (!defaultName.isEmpty())
+    printers->setCurrentText(defaultName);
   auto* printerRow = new QHBoxLayout;
   printerRow->addWidget(printer);
   printerRow->addWidget(printers, 1);
@@ -55,8 +57,8 @@ QDialog* makePrintDestinationDialog(QWidget* parent, const QString& title) {
   group->addButton(text, PrintSettings::Text);
   group->addButton(printer, PrintSettings::Printer);
   QAbstractButton* current = now.format == PrintSettings::Printer && !names.isEmpty() ? printer
-                             : now.format == PrintSettings::Text                    ? static_cast<QAbstractButton*>(text)
-                                                                                    : pdf;
+                             : now.format == PrintSettings::Text ? static_cast<QAbstractButton*>(text)
+                                                                 : pdf;
   current->setChecked(true);
   printers->setEnabled(!names.isEmpty() && printer->isChecked());
   QObject::connect(printer, &QRadioButton::toggled, printers, &QWidget::setEnabled);

@@ -36,18 +36,24 @@ namespace {
 // thread, where such a program prints, ends only with the process.
 // Elsewhere (a program on the screen) it runs where it is called.
 void onGui(const std::function<void()>& f) {
-  if (GuiThread* t = GuiThread::running()) t->run(f);
-  else f();
+  if (GuiThread* t = GuiThread::running())
+    t->run(f);
+  else
+    f();
 }
 
 void substituteFonts() {
   // Families of the Windows programs the system has no font for: the
   // Liberation fonts keep their widths.
   static const char* const kSubst[][2] = {
-      {"MS Sans Serif", "Liberation Sans"},  {"Microsoft Sans Serif", "Liberation Sans"},
-      {"Arial", "Liberation Sans"},          {"Tahoma", "Liberation Sans"},
-      {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"},
-      {"Courier New", "Liberation Mono"},    {"Courier", "Liberation Mono"},
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Microsoft Sans Serif", "Liberation Sans"},
+      {"Arial", "Liberation Sans"},
+      {"Tahoma", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"MS Serif", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"Courier", "Liberation Mono"},
   };
   for (const auto& s : kSubst)
     if (QFont::substitutes(QString::fromLatin1(s[0])).isEmpty())
@@ -71,7 +77,8 @@ QFont fontFor(const std::string& name, int size, int style) {
 
 QColor colorFrom(long bgr, QColor fallback) {
   if (bgr == kNoColor || bgr < 0) return fallback;
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QPageSize pageSizeFor(const PageSetup& p) {
@@ -141,8 +148,10 @@ class PaperOutput : public ReportOutput {
   void paint(const PrintedBand& b) {
     if (failed_ || !painter_.isActive()) return;
     for (const PrintedField& f : b.fields) {
-      if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse) shape(f);
-      else if (!f.text.empty()) text(f);
+      if (f.type == ctl::Line || f.type == ctl::Box || f.type == ctl::Ellipse)
+        shape(f);
+      else if (!f.text.empty())
+        text(f);
     }
   }
   void end() {
@@ -188,8 +197,10 @@ class PaperOutput : public ReportOutput {
       painter_.drawLine(QPointF(x, y), QPointF(x + w, y + h));
     } else {
       painter_.setBrush(f.fill == kNoColor ? QBrush(Qt::NoBrush) : QBrush(colorFrom(f.fill, Qt::white)));
-      if (f.type == ctl::Box) painter_.drawRect(QRectF(x, y, w, h));
-      else painter_.drawEllipse(QRectF(x, y, w, h));
+      if (f.type == ctl::Box)
+        painter_.drawRect(QRectF(x, y, w, h));
+      else
+        painter_.drawEllipse(QRectF(x, y, w, h));
     }
     painter_.restore();
   }

@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cstdio>
-#include <utility>
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"

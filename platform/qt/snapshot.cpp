@@ -10,16 +10,16 @@ namespace rt::qt {
 namespace {
 
 constexpr int kControlProps[] = {
-    prop::Text,      prop::ScreenText, prop::Tip,      prop::Msg,        prop::ReadOnly,  prop::Format,
-    prop::Selected,  prop::ChoiceFEQ,  prop::Progress, prop::RangeLow,   prop::RangeHigh, prop::Value,
-    prop::Xpos,      prop::Ypos,       prop::Width,    prop::Height,     prop::Icon,      prop::FontName,
-    prop::FontSize,  prop::FontStyle,  prop::FontColor, prop::Color, prop::SelectedColor, prop::SelectedFillColor, prop::Std,       prop::Hide,
-    prop::Disable,   prop::Key,        prop::Req,      prop::Upr,        prop::Imm,
-    prop::SelEnd,    prop::Default,    prop::Cursor,   prop::Column};
+    prop::Text,     prop::ScreenText, prop::Tip,       prop::Msg,      prop::ReadOnly,      prop::Format,
+    prop::Selected, prop::ChoiceFEQ,  prop::Progress,  prop::RangeLow, prop::RangeHigh,     prop::Value,
+    prop::Xpos,     prop::Ypos,       prop::Width,     prop::Height,   prop::Icon,          prop::FontName,
+    prop::FontSize, prop::FontStyle,  prop::FontColor, prop::Color,    prop::SelectedColor, prop::SelectedFillColor,
+    prop::Std,      prop::Hide,       prop::Disable,   prop::Key,      prop::Req,           prop::Upr,
+    prop::Imm,      prop::SelEnd,     prop::Default,   prop::Cursor,   prop::Column};
 
-constexpr int kWindowProps[] = {prop::Text,     prop::Xpos,      prop::Ypos,     prop::Width,    prop::Height,
-                                prop::Icon,     prop::FontName,  prop::FontSize, prop::FontStyle, prop::FontColor,
-                                prop::Status,   prop::Mdi,       prop::Modal,    prop::Color,    prop::MinWidth,
+constexpr int kWindowProps[] = {prop::Text,      prop::Xpos,     prop::Ypos,     prop::Width,     prop::Height,
+                                prop::Icon,      prop::FontName, prop::FontSize, prop::FontStyle, prop::FontColor,
+                                prop::Status,    prop::Mdi,      prop::Modal,    prop::Color,     prop::MinWidth,
                                 prop::MinHeight, prop::Wallpaper};
 
 bool isList(int type) {
@@ -52,8 +52,7 @@ std::vector<std::vector<std::array<long, 4>>> coloursOf(const Window& w, int feq
         std::string v = source.field(r, base + 1 + k);
         char* end = nullptr;
         long value = std::strtol(v.c_str(), &end, 10);
-        row[static_cast<std::size_t>(col - 1)][static_cast<std::size_t>(k)] =
-            v.empty() || (end && *end) ? -1 : value;
+        row[static_cast<std::size_t>(col - 1)][static_cast<std::size_t>(k)] = v.empty() || (end && *end) ? -1 : value;
       }
     }
   }

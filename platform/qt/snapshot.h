@@ -13,8 +13,8 @@ namespace rt::qt {
 
 struct ControlShot {
   int feq = 0, type = 0, parent = 0;
-  std::map<int, std::string> props;  // the properties a screen shows; absent = ""
-  std::vector<int> alerts;           // the keys alerted on the control
+  std::map<int, std::string> props;            // the properties a screen shows; absent = ""
+  std::vector<int> alerts;                     // the keys alerted on the control
   std::vector<std::vector<std::string>> rows;  // lists: the rows as shown
   // Lists whose FORMAT gives columns colours ('*'): per row and column the
   // text, background, selected text and selected background (0x00BBGGRR,
@@ -28,7 +28,7 @@ struct ControlShot {
   // (0 none), from the queue field after the column's own (and its colours).
   std::vector<std::string> iconList;
   std::vector<std::vector<int>> icons;
-  bool enabled = true, visible = true;         // with the containers taken into account
+  bool enabled = true, visible = true;  // with the containers taken into account
   std::string prop(int p) const {
     auto it = props.find(p);
     return it == props.end() ? std::string() : it->second;
@@ -40,9 +40,9 @@ struct WindowShot {
   int id = 0;  // the screen's number for the window
   int type = 0;
   int thread = 0;
-  bool active = false;  // its thread's active window
-  bool first = false;   // the first window its thread has open (the bottom of its thread)
-  int focus = 0;        // the control with the focus in the model
+  bool active = false;    // its thread's active window
+  bool first = false;     // the first window its thread has open (the bottom of its thread)
+  int focus = 0;          // the control with the focus in the model
   int focusRequests = 0;  // how often the program has SELECTed: the screen follows a new request
   std::map<int, std::string> props;
   std::vector<std::string> status;  // the status bar zones' texts

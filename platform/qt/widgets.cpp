@@ -59,16 +59,17 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (n < 1 || n > static_cast<int>(icons_.size())) return {};
     return icons_[static_cast<std::size_t>(n - 1)];
   }
-  int which = role == Qt::ForegroundRole           ? 0
-              : role == Qt::BackgroundRole         ? 1
-              : role == SelectedTextRole           ? 2
-              : role == SelectedBackgroundRole     ? 3
-                                                   : -1;
+  int which = role == Qt::ForegroundRole       ? 0
+              : role == Qt::BackgroundRole     ? 1
+              : role == SelectedTextRole       ? 2
+              : role == SelectedBackgroundRole ? 3
+                                               : -1;
   auto r = static_cast<std::size_t>(index.row()), c = static_cast<std::size_t>(index.column());
   if (which >= 0 && r < colours_.size() && c < colours_[r].size()) {
     long bgr = colours_[r][c][static_cast<std::size_t>(which)];
     if (bgr >= 0)
-      return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+      return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                    static_cast<int>((bgr >> 16) & 0xFF));
   }
   return {};
 }

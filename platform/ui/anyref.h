@@ -17,8 +17,7 @@ class AnyRef {
   AnyRef(std::string& var)  // NOLINT: a variable converts to a reference to it
       : get_([&var] { return var; }), set_([&var](const std::string& v) { var = v; }) {}
   template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-  AnyRef(T& var)  // NOLINT
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) AnyRef(T& var)  // NOLINT
       : get_([&var] { return numberText(var); }), set_([&var](const std::string& v) { var = fromText<T>(v); }) {}
   AnyRef(bool& var)  // NOLINT
       : get_([&var] { return std::string(var ? "1" : "0"); }),

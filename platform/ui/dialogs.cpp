@@ -20,8 +20,14 @@ HookSet g_hooks;
 std::mutex g_termMutex;
 Terminator g_terminator;
 
-constexpr int kHookProps[8] = {0, prop::MessageHook, prop::StopHook, prop::HaltHook, prop::ColorDialogHook,
-                               prop::FileDialogHook, prop::FontDialogHook, prop::PrinterDialogHook};
+constexpr int kHookProps[8] = {0,
+                               prop::MessageHook,
+                               prop::StopHook,
+                               prop::HaltHook,
+                               prop::ColorDialogHook,
+                               prop::FileDialogHook,
+                               prop::FontDialogHook,
+                               prop::PrinterDialogHook};
 
 template <class T>
 bool assign(T& slot, const AnyHook& h) {
@@ -350,8 +356,8 @@ std::string cursor() {
 
 // ---- hooked entries ----
 
-long message(const std::string& text, const Opt& caption, const Opt& icon, const Buttons& buttons,
-             long defaultButton, long style) {
+long message(const std::string& text, const Opt& caption, const Opt& icon, const Buttons& buttons, long defaultButton,
+             long style) {
   if (MessageHook h = hooks().message) return h(text, caption, icon, buttons.text, defaultButton, style);
   return rawMessage(text, caption, icon, buttons, defaultButton, style);
 }

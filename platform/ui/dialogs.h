@@ -54,8 +54,8 @@ struct HookSet {
   FontDialogHook font = nullptr;
   PrinterDialogHook printer = nullptr;
 
-  AnyHook get(int number) const;            // number 1..7
-  bool set(int number, const AnyHook& h);   // false for a wrong number or kind
+  AnyHook get(int number) const;           // number 1..7
+  bool set(int number, const AnyHook& h);  // false for a wrong number or kind
   // The values to save as "the runtime's hooks": these, except that a hook
   // equal to the matching one of `own` (the caller's replacements) becomes none.
   HookSet savedExcluding(const HookSet& own) const;
@@ -79,8 +79,8 @@ std::string hookText(int number);
 // MESSAGE buttons: a sum of button:: flags, or captions separated by '|'
 // (the result is then the 1-based number of the button pressed).
 struct Buttons {
-  Buttons(int flags) : text(std::to_string(flags)) {}  // NOLINT
-  Buttons(const char* captions) : text(captions) {}    // NOLINT
+  Buttons(int flags) : text(std::to_string(flags)) {}           // NOLINT
+  Buttons(const char* captions) : text(captions) {}             // NOLINT
   Buttons(std::string captions) : text(std::move(captions)) {}  // NOLINT
   std::string text;
 };
@@ -147,18 +147,18 @@ struct FontSpec {
 struct DialogRequest {
   enum Kind { Message, Stop, Halt, Color, File, Font, Printer, Popup };
   Kind kind = Message;
-  int thread = 0;  // the runtime thread that shows it
-  std::string text;       // Message, Stop, Halt; Popup: the selections
-  Opt caption, icon;      // Message
-  std::string buttons;    // Message: as given to MESSAGE
+  int thread = 0;       // the runtime thread that shows it
+  std::string text;     // Message, Stop, Halt; Popup: the selections
+  Opt caption, icon;    // Message
+  std::string buttons;  // Message: as given to MESSAGE
   long defaultButton = 0, style = 0;
-  long code = 0;          // Halt
-  std::string title;      // dialogs: the title shown (default filled in)
-  Opt extensions;         // File
-  long flags = 0;         // dialogs
-  std::string file;       // File: the variable's value on entry
-  long color = 0;         // Color: on entry
-  FontSpec font;          // Font: on entry
+  long code = 0;      // Halt
+  std::string title;  // dialogs: the title shown (default filled in)
+  Opt extensions;     // File
+  long flags = 0;     // dialogs
+  std::string file;   // File: the variable's value on entry
+  long color = 0;     // Color: on entry
+  FontSpec font;      // Font: on entry
 
   // The text as lines ('|' starts a new line).
   std::vector<std::string> lines() const;

@@ -2,8 +2,8 @@
 #include "platform/ui/display.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/ui/runtime_detail.h"
 

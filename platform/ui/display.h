@@ -36,8 +36,8 @@ class Display {
   virtual void help(const std::string& /*file*/, const std::string& /*keyword*/) {}
   virtual void cursorChanged(const std::string& /*cursor*/) {}
   // Width of a text in report units (thousandths of an inch): the installed
-  // TextMeasure when there is one, else the headless measure: every character half as wide as the font is high (size 10 when
-  // not given), bold (style 700 and up) a tenth wider.
+  // TextMeasure when there is one, else the headless measure: every character half as wide as the font is high (size 10
+  // when not given), bold (style 700 and up) a tenth wider.
   virtual long textWidth(const std::string& text, const std::string& fontName, int fontSize, int fontStyle) const;
 
   // The baton is about to change hands (or a long run has gone on for a

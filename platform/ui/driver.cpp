@@ -467,15 +467,18 @@ void WindowHandle::chooseRadio(int radioFeq) {
 }
 
 void WindowHandle::selectRow(int listFeq, int rowNumber) {
-  userInput(makeInput(DriverScreen::Op::SelectRow, listFeq, {}, rowNumber), [&](Window& w) { user::selectRow(w, listFeq, rowNumber); });
+  userInput(makeInput(DriverScreen::Op::SelectRow, listFeq, {}, rowNumber),
+            [&](Window& w) { user::selectRow(w, listFeq, rowNumber); });
 }
 
 void WindowHandle::doubleClick(int listFeq, int rowNumber) {
-  userInput(makeInput(DriverScreen::Op::DoubleClick, listFeq, {}, rowNumber), [&](Window& w) { user::doubleClick(w, listFeq, rowNumber); });
+  userInput(makeInput(DriverScreen::Op::DoubleClick, listFeq, {}, rowNumber),
+            [&](Window& w) { user::doubleClick(w, listFeq, rowNumber); });
 }
 
 void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
-  userInput(makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column), [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column); });
+  userInput(makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column),
+            [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column); });
 }
 
 void WindowHandle::clickHeader(int listFeq, int column, int button) {
@@ -495,7 +498,8 @@ void WindowHandle::pressKey(int feq, int keycode) {
 }
 
 void WindowHandle::selectTab(int sheetFeq, int tabFeq) {
-  userInput(makeInput(DriverScreen::Op::Tab, sheetFeq, {}, tabFeq), [&](Window& w) { user::selectTab(w, sheetFeq, tabFeq); });
+  userInput(makeInput(DriverScreen::Op::Tab, sheetFeq, {}, tabFeq),
+            [&](Window& w) { user::selectTab(w, sheetFeq, tabFeq); });
 }
 
 void WindowHandle::post(int event, int feq) {
@@ -515,7 +519,8 @@ void WindowHandle::userInput(const DriverScreen::Input& in, const std::function<
   // The window must be the one its thread takes input for, and the control there.
   run(true, false, [&](Window& w) {
     asUser(label_, [&] {
-      if (in.feq != 0 && in.op != DriverScreen::Op::Close) user::input(w, in.op == DriverScreen::Op::Tab ? in.a : in.feq);
+      if (in.feq != 0 && in.op != DriverScreen::Op::Close)
+        user::input(w, in.op == DriverScreen::Op::Tab ? in.a : in.feq);
     });
   });
   asUser(label_, [&] { screen->input(*w_, in); });

@@ -97,7 +97,7 @@ class WindowHandle {
   void press(const std::string& caption);
   void choose(const std::string& menuItem) { press(menuItem); }
   void check(int feq, bool on);
-  void chooseRadio(int radioFeq);  // its OPTION takes the radio's value; EVENT:Accepted of the option
+  void chooseRadio(int radioFeq);                // its OPTION takes the radio's value; EVENT:Accepted of the option
   void selectRow(int listFeq, int rowNumber);    // EVENT:NewSelection
   void doubleClick(int listFeq, int rowNumber);  // selects, then EVENT:AlertKey if alerted, else Accepted
   // A click on a cell: PROP:Column tells the column, the row is selected
@@ -106,10 +106,10 @@ class WindowHandle {
   // A click on the header of the column shown at place `column`: PROP:Column
   // tells it, EVENT:HeaderPressed with KEYCODE() the button.
   void clickHeader(int listFeq, int column, int button = key::MouseLeft);
-  void pressKey(int feq, int keycode);           // EVENT:AlertKey when alerted on the control or window
-  void selectTab(int sheetFeq, int tabFeq);      // EVENT:NewSelection of the sheet
+  void pressKey(int feq, int keycode);       // EVENT:AlertKey when alerted on the control or window
+  void selectTab(int sheetFeq, int tabFeq);  // EVENT:NewSelection of the sheet
   void post(int event, int feq = 0);
-  void close();                                  // EVENT:CloseWindow
+  void close();  // EVENT:CloseWindow
   // The user moves and sizes the window (dialog units): its position and
   // size properties take them, EVENT:Sized.
   void place(int x, int y, int width, int height);
@@ -161,7 +161,7 @@ class TestDriver {
   // The box or dialog the program shows now (the oldest, when several threads show one).
   DialogRequest box();
   bool boxOpen();
-  void answer(int button);                 // a message box: the button pressed
+  void answer(int button);                  // a message box: the button pressed
   void answer(const std::string& caption);  // ... by its caption ('&' ignored); a popup's item
   void chooseFile(const std::string& path);
   void chooseColor(long color);

@@ -30,7 +30,7 @@ struct FormatField {
   char align = 0;     // 0 when not written
   bool hasIndent = false;
   std::string indent;
-  std::vector<FormatModifier> modifiers;       // before the header
+  std::vector<FormatModifier> modifiers;  // before the header
   bool hasHeader = false;
   std::string header;
   char headerAlign = 0;
@@ -38,8 +38,8 @@ struct FormatField {
   std::string headerIndent;
   std::vector<FormatModifier> headerModifiers;  // after the header, before the picture
   bool hasPicture = false;
-  std::string picture;  // with its leading '@', without the closing one: "@s40"
-  std::vector<FormatModifier> trailing;         // after the picture
+  std::string picture;                   // with its leading '@', without the closing one: "@s40"
+  std::vector<FormatModifier> trailing;  // after the picture
 
   bool has(char code) const;  // a modifier with this code anywhere in the field
   // All modifier codes in the order written, e.g. "|M" (arguments left out).

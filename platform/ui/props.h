@@ -50,16 +50,16 @@ constexpr int SelEnd = 0x7C90;
 constexpr int Follows = 0x7C99;
 constexpr int AcceptAll = 0x7C9A;
 constexpr int Tip = 0x7CA0;
-constexpr int ChoiceFEQ = 0x7CAA;  // sheet: the feq of the selected tab
-constexpr int Filter = 0x7CB8;     // a VIEW's filter expression
+constexpr int ChoiceFEQ = 0x7CAA;   // sheet: the feq of the selected tab
+constexpr int Filter = 0x7CB8;      // a VIEW's filter expression
 constexpr int DDETimeOut = 0x7CC1;  // SYSTEM: DDE time-out in hundredths
 constexpr int Create = 0x7CC6;
 constexpr int Color = 0x7CFA;
 constexpr int SelectedColor = 0x7CFB;
 constexpr int SelectedFillColor = 0x7CFC;
 constexpr int DropID = 0x7D03;
-constexpr int Alrt = 0x7D06;      // indexed: the alerted key codes
-constexpr int IconList = 0x7D07;  // indexed: icon i of a list
+constexpr int Alrt = 0x7D06;       // indexed: the alerted key codes
+constexpr int IconList = 0x7D07;   // indexed: icon i of a list
 constexpr int NextField = 0x7D0B;  // indexed: the feq after [feq] in field order, 0 at the end
 constexpr int Single = 0x7A06;
 constexpr int Parent = 0x7A07;
@@ -71,13 +71,13 @@ constexpr int PrinterDialogHook = 0x7A33;
 constexpr int HaltHook = 0x7A34;
 constexpr int MessageHook = 0x7A35;
 constexpr int StopHook = 0x7A36;
-constexpr int CharSet = 0x7A39;      // SYSTEM: character set of the default font
+constexpr int CharSet = 0x7A39;  // SYSTEM: character set of the default font
 constexpr int FontCharSet = 0x7A3A;
 constexpr int NoWidth = 0x7A40;
 
 // Properties without a known runtime number (our own range).
-constexpr int Timer = 0x7F00;       // window timer in hundredths, 0 = off
-constexpr int Icon = 0x7F01;        // window or button icon ("~X.ICO" = linked resource)
+constexpr int Timer = 0x7F00;  // window timer in hundredths, 0 = off
+constexpr int Icon = 0x7F01;   // window or button icon ("~X.ICO" = linked resource)
 constexpr int MinWidth = 0x7F02;
 constexpr int MinHeight = 0x7F03;
 constexpr int StatusText = 0x7F04;  // indexed by status-bar zone (1-based)
@@ -89,19 +89,19 @@ constexpr int Value = 0x7F09;       // RADIO: the value it gives its OPTION; CHE
 constexpr int Status = 0x7F0A;      // window: number of status-bar zones
 constexpr int Touched = 0x7F0B;
 constexpr int Mark = 0x7F0C;
-constexpr int Edit = 0x7F0D;        // indexed by list column: feq of its edit-in-place control
+constexpr int Edit = 0x7F0D;  // indexed by list column: feq of its edit-in-place control
 constexpr int Handle = 0x7F0E;
-constexpr int Thread = 0x7F0F;      // window: the runtime thread that opened it (read only)
-constexpr int Mdi = 0x7F10;         // window: 1 = MDI child of the frame
+constexpr int Thread = 0x7F0F;  // window: the runtime thread that opened it (read only)
+constexpr int Mdi = 0x7F10;     // window: 1 = MDI child of the frame
 constexpr int Modal = 0x7F11;
 constexpr int PageNo = 0x7F12;      // report control: shows the page number through its picture
 constexpr int PageBefore = 0x7F13;  // report band: starts a new page before it prints
 constexpr int Std = 0x7F14;         // button or menu item: its standard action (stdaction::)
 constexpr int Default = 0x7F15;     // button: the one Enter presses (DEFAULT; a window's OK has it unless another does)
 // Printing (numbers kept apart from the window properties above).
-constexpr int Fill = 0x7F30;        // BOX: fill colour (0x00BBGGRR; -1 or none: not filled)
-constexpr int LineWidth = 0x7F31;   // LINE, BOX: pen width in report units (0: the thinnest)
-constexpr int Paper = 0x7F32;       // report: the paper it prints on ("Letter", "A4", "Legal")
+constexpr int Fill = 0x7F30;       // BOX: fill colour (0x00BBGGRR; -1 or none: not filled)
+constexpr int LineWidth = 0x7F31;  // LINE, BOX: pen width in report units (0: the thinnest)
+constexpr int Paper = 0x7F32;      // report: the paper it prints on ("Letter", "A4", "Legal")
 }  // namespace prop
 
 // List-format properties, indexed by column number (1-based, groups not counted).
@@ -109,14 +109,14 @@ namespace proplist {
 constexpr int Header = 0x7E03;
 constexpr int Width = 0x7E04;
 constexpr int Picture = 0x7E05;
-constexpr int Exists = 0x7E0A;      // "1" while the column exists
-constexpr int FieldNo = 0x7E0E;     // the queue field the column shows
+constexpr int Exists = 0x7E0A;       // "1" while the column exists
+constexpr int FieldNo = 0x7E0E;      // the queue field the column shows
 constexpr int GroupHeader = 0x7E43;  // header of the group the column belongs to
 // Our own numbers.
-constexpr int Alignment = 0x7F40;   // L, R, C or D
+constexpr int Alignment = 0x7F40;  // L, R, C or D
 constexpr int Indent = 0x7F41;
-constexpr int Flags = 0x7F42;       // the column's modifier letters as written (e.g. "|M")
-constexpr int Count = 0x7F43;       // (index ignored) number of columns
+constexpr int Flags = 0x7F42;  // the column's modifier letters as written (e.g. "|M")
+constexpr int Count = 0x7F43;  // (index ignored) number of columns
 }  // namespace proplist
 
 // Control types.
@@ -160,15 +160,15 @@ constexpr int Form = 63;
 // Standard actions of buttons and menu items (PROP:Std), done as the default
 // handling of their EVENT:Accepted.
 namespace stdaction {
-constexpr int Close = 1;        // closes the window (Exit)
-constexpr int PrintSetup = 2;   // the printer dialog
-constexpr int Cut = 3;          // clipboard of the focused control
+constexpr int Close = 1;       // closes the window (Exit)
+constexpr int PrintSetup = 2;  // the printer dialog
+constexpr int Cut = 3;         // clipboard of the focused control
 constexpr int Copy = 4;
 constexpr int Paste = 5;
-constexpr int TileWindow = 6;   // MDI arrangement: nothing to arrange headless
+constexpr int TileWindow = 6;  // MDI arrangement: nothing to arrange headless
 constexpr int CascadeWindow = 7;
 constexpr int ArrangeIcons = 8;
-constexpr int HelpIndex = 9;    // help is not shown (the display is told)
+constexpr int HelpIndex = 9;  // help is not shown (the display is told)
 constexpr int HelpSearch = 10;
 constexpr int HelpOnHelp = 11;
 }  // namespace stdaction

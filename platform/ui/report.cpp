@@ -17,9 +17,7 @@ namespace rt {
 
 namespace {
 
-bool isBand(int type) {
-  return type == ctl::Header || type == ctl::Detail || type == ctl::Footer || type == ctl::Form;
-}
+bool isBand(int type) { return type == ctl::Header || type == ctl::Detail || type == ctl::Footer || type == ctl::Form; }
 
 // A colour property: blank (not set) gives kNoColor.
 long colorOf(const std::string& v) {
@@ -122,23 +120,31 @@ ReportFile::~ReportFile() {
 }
 
 void ReportFile::begin(const PageSetup& page) {
-  if (paper_) paper_->begin(page);
-  else text_->begin(page);
+  if (paper_)
+    paper_->begin(page);
+  else
+    text_->begin(page);
 }
 
 void ReportFile::startPage(int page) {
-  if (paper_) paper_->startPage(page);
-  else text_->startPage(page);
+  if (paper_)
+    paper_->startPage(page);
+  else
+    text_->startPage(page);
 }
 
 void ReportFile::band(const PrintedBand& b) {
-  if (paper_) paper_->band(b);
-  else text_->band(b);
+  if (paper_)
+    paper_->band(b);
+  else
+    text_->band(b);
 }
 
 void ReportFile::endPage(int page) {
-  if (paper_) paper_->endPage(page);
-  else text_->endPage(page);
+  if (paper_)
+    paper_->endPage(page);
+  else
+    text_->endPage(page);
 }
 
 void ReportFile::finish() {
@@ -264,9 +270,12 @@ void ReportRun::printBand(int bandFeq, long y) {
       const std::string v = clip(report_.prop(feq, property));
       return !v.empty() && v != "0";
     };
-    if (on(prop::Right)) f.align = PrintedField::Right;
-    else if (on(prop::Center)) f.align = PrintedField::Center;
-    else if (on(prop::Decimal)) f.align = PrintedField::Decimal;
+    if (on(prop::Right))
+      f.align = PrintedField::Right;
+    else if (on(prop::Center))
+      f.align = PrintedField::Center;
+    else if (on(prop::Decimal))
+      f.align = PrintedField::Decimal;
     f.fontColor = colorOf(report_.fontOf(feq, prop::FontColor));
     f.color = colorOf(report_.prop(feq, prop::Color));
     f.fill = colorOf(report_.prop(feq, prop::Fill));

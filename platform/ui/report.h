@@ -61,8 +61,8 @@ struct PrintedField {
 struct PageSetup {
   std::string paper;  // "Letter", "A4", "Legal"
   long paperWidth = 0, paperHeight = 0;
-  long left = 0, top = 0;       // margins
-  long width = 0, height = 0;   // the printing area (height 0: one endless page)
+  long left = 0, top = 0;      // margins
+  long width = 0, height = 0;  // the printing area (height 0: one endless page)
 };
 
 // Paper sizes by name (case ignored); nullopt for an unknown name.
@@ -139,7 +139,7 @@ void setPrintSettings(std::optional<PrintSettings> chosen);
 // Registered by a library that can print on paper (the Qt one): makes the
 // output for a PDF file (printer empty) or a printer; nullptr when it cannot.
 using PaperOutputFactory = std::unique_ptr<ReportOutput> (*)(const PrintSettings& settings, const std::string& pdfPath,
-                                                          const std::string& title);
+                                                             const std::string& title);
 void registerPaperOutput(PaperOutputFactory factory);
 bool paperOutputAvailable();
 

@@ -30,8 +30,8 @@ struct ThreadCtx {
   std::vector<Window*> windows;  // open windows, the active one last
   Window* target = nullptr;
   Event current;
-  Window* waitingOn = nullptr;      // while Waiting in ACCEPT
-  std::function<bool()> userDone;   // while WaitingUser
+  Window* waitingOn = nullptr;     // while Waiting in ACCEPT
+  std::function<bool()> userDone;  // while WaitingUser
   bool abort = false;
   std::thread os;
 };
@@ -53,7 +53,7 @@ struct Scheduler {
   std::deque<int> ready;                              // threads waiting for the baton, in turn
   int nextNumber = 2;
   int drivers = 0;
-  int pendingInput = 0;  // user input taken by a screen and not yet applied
+  int pendingInput = 0;                 // user input taken by a screen and not yet applied
   std::optional<ProgramHalted> halted;  // a HALT ended the program
   std::string failure;                  // an exception escaped a runtime thread
 

@@ -28,9 +28,9 @@ void yield();
 // thread (0 = this thread); a thread without an open window drops it.
 void post(int event, int feq = 0, int thread = 0);
 
-int event();    // EVENT()
-int field();    // FIELD()
-int keycode();  // KEYCODE()
+int event();                   // EVENT()
+int field();                   // FIELD()
+int keycode();                 // KEYCODE()
 void setKeycode(int keycode);  // SETKEYCODE
 // CYCLE for the current event: its default handling is skipped.
 void cycle();

@@ -11,8 +11,7 @@ namespace rt::user {
 namespace {
 
 bool typeable(int type) {
-  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo ||
-         type == ctl::DropCombo;
+  return type == ctl::Entry || type == ctl::Text || type == ctl::Spin || type == ctl::Combo || type == ctl::DropCombo;
 }
 
 bool isList(int type) {
@@ -91,8 +90,7 @@ void clickCell(Window& w, int listFeq, int rowNumber, int column) {
   input(w, listFeq);
   w.setProp(listFeq, prop::Column, column);
   selectRow(w, listFeq, rowNumber);
-  if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0))
-    w.post(ev::AlertKey, listFeq, key::MouseLeft);
+  if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0)) w.post(ev::AlertKey, listFeq, key::MouseLeft);
 }
 
 void moveTo(Window& w, int listFeq, int rowNumber, int column) {

@@ -9,12 +9,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/picture.h"
-#include "platform/ui/shown.h"
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
 #include "platform/ui/listformat.h"
 #include "platform/ui/runtime_detail.h"
-#include "platform/core/text.h"
+#include "platform/ui/shown.h"
 
 namespace rt {
 
@@ -42,10 +42,8 @@ bool isFlag(int p) {
     case prop::Modal:
     case prop::PageNo:
     case prop::PageBefore:
-    case prop::Default:
-      return true;
-    default:
-      return false;
+    case prop::Default: return true;
+    default: return false;
   }
 }
 
@@ -90,10 +88,8 @@ bool takesInput(int type) {
     case ctl::Option:
     case ctl::List:
     case ctl::DropList:
-    case ctl::Sheet:
-      return true;
-    default:
-      return false;
+    case ctl::Sheet: return true;
+    default: return false;
   }
 }
 
@@ -200,9 +196,9 @@ void Window::destroy(int feq, int last) {
     index_.erase(f);
     if (focus_ == f) focus_ = 0;
   }
-  controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
-                                 [&](const auto& c) { return !index_.count(c->feq_); }),
-                  controls_.end());
+  controls_.erase(
+      std::remove_if(controls_.begin(), controls_.end(), [&](const auto& c) { return !index_.count(c->feq_); }),
+      controls_.end());
   for (int f : doomed) notify(f, prop::Create, -1);
 }
 
@@ -350,10 +346,18 @@ void forRange(Window& w, int feq, int last, F&& f) {
 }
 }  // namespace
 
-void Window::enable(int feq, int last) { forRange(*this, feq, last, [&](int f) { setProp(f, prop::Disable, ""); }); }
-void Window::disable(int feq, int last) { forRange(*this, feq, last, [&](int f) { setProp(f, prop::Disable, "1"); }); }
-void Window::hide(int feq, int last) { forRange(*this, feq, last, [&](int f) { setProp(f, prop::Hide, "1"); }); }
-void Window::unhide(int feq, int last) { forRange(*this, feq, last, [&](int f) { setProp(f, prop::Hide, ""); }); }
+void Window::enable(int feq, int last) {
+  forRange(*this, feq, last, [&](int f) { setProp(f, prop::Disable, ""); });
+}
+void Window::disable(int feq, int last) {
+  forRange(*this, feq, last, [&](int f) { setProp(f, prop::Disable, "1"); });
+}
+void Window::hide(int feq, int last) {
+  forRange(*this, feq, last, [&](int f) { setProp(f, prop::Hide, "1"); });
+}
+void Window::unhide(int feq, int last) {
+  forRange(*this, feq, last, [&](int f) { setProp(f, prop::Hide, ""); });
+}
 
 bool Window::enabled(int feq) const {
   for (const Control* c = control(feq); c; c = control(c->parent_))

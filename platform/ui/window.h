@@ -70,11 +70,10 @@ class CallbackListSource : public ListSource {
 // fieldText(row, fieldNumber) gives a row's field as text.
 template <class Queue, class FieldText>
 std::shared_ptr<ListSource> queueSource(const Queue& q, FieldText fieldText) {
-  return std::make_shared<CallbackListSource>(
-      [&q] { return static_cast<int>(q.rows().size()); },
-      [&q, fieldText](int row, int field) -> std::string {
-        return fieldText(q.rows()[static_cast<std::size_t>(row - 1)], field);
-      });
+  return std::make_shared<CallbackListSource>([&q] { return static_cast<int>(q.rows().size()); },
+                                              [&q, fieldText](int row, int field) -> std::string {
+                                                return fieldText(q.rows()[static_cast<std::size_t>(row - 1)], field);
+                                              });
 }
 
 class Control {

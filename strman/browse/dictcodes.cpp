@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
-#include "strman/data/zlsmf.h"
 #include "library/entry_lookup.h"
 #include "platform/classlib/browse.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/text.h"
 #include "platform/files/expr.h"
@@ -19,11 +16,14 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
 #include "resources/zlsmb_dictsetup.h"
-#include "strman/util/selectfile.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/data/zlsmf.h"
 #include "strman/process/pictures.h"
 #include "strman/process/procdll.h"
+#include "strman/util/selectfile.h"
 
 namespace zl {
 namespace {
@@ -44,8 +44,8 @@ class CodeLookup : public VQLOOKUPCT {
 };
 
 // Sets up `lookup` over CODES by code for the entry `feq` bound to `field`.
-void initCodeLookup(CodeLookup& lookup, cl::WindowManager& wm, rt::View& codes, rt::AnyRef field,
-                    std::uint32_t flags, int button, int feq) {
+void initCodeLookup(CodeLookup& lookup, cl::WindowManager& wm, rt::View& codes, rt::AnyRef field, std::uint32_t flags,
+                    int button, int feq) {
   VQLOOKUPCT::Args a;
   a.wm = &wm;
   a.screenField = std::move(field);

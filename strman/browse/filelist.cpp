@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -20,6 +18,8 @@
 #include "strman/browse/getdir.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 
 namespace zl {
@@ -136,9 +136,9 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
       Reset(true);
     }
     if (rt::field() == DELETETAGGED) {
-      deleteConfirmed_ = rt::message("This procedure will delete all tagged records.  Continue?",
-                                     std::string("Delete Tagged Records"), rt::icon::Asterisk,
-                                     rt::button::Yes | rt::button::No, rt::button::No) == rt::button::Yes;
+      deleteConfirmed_ =
+          rt::message("This procedure will delete all tagged records.  Continue?", std::string("Delete Tagged Records"),
+                      rt::icon::Asterisk, rt::button::Yes | rt::button::No, rt::button::No) == rt::button::Yes;
     }
     return ProcedureWindow::TakeAccepted();
   }
@@ -162,25 +162,15 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
     switch (field) {
       case TAGONE:
       case UNTAGONE:
-      case FLIPONE:
-        tagOne(field, popup);
-        break;
+      case FLIPONE: tagOne(field, popup); break;
       case TAGALL:
       case UNTAGALL:
-      case FLIPALL:
-        tagAll(field);
-        break;
+      case FLIPALL: tagAll(field); break;
       case NEXTTAG:
-      case PREVTAG:
-        findTagged(field == NEXTTAG);
-        break;
-      case FILTERBTN:
-        filter_.TakeButton();
-        break;
+      case PREVTAG: findTagged(field == NEXTTAG); break;
+      case FILTERBTN: filter_.TakeButton(); break;
       case INSERT:
-      case CHANGE:
-        filter_.TakeUpdated(lastResponse_);
-        break;
+      case CHANGE: filter_.TakeUpdated(lastResponse_); break;
       case DELETETAGGED:
         if (deleteConfirmed_) {
           Update();
@@ -190,8 +180,7 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
         }
         deleteConfirmed_ = false;
         break;
-      default:
-        break;
+      default: break;
     }
     return rv;
   }

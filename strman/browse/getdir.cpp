@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -16,6 +14,8 @@
 #include "resources/zlsmb_browses.h"
 #include "strman/browse/filelist.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "strman/util/util.h"
 
@@ -136,8 +136,7 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
         }
         Win->setProp(0, rt::prop::Timer, 100);
         break;
-      default:
-        break;
+      default: break;
     }
     return rv;
   }

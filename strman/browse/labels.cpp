@@ -3,10 +3,8 @@
 
 #include <memory>
 
-#include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/browse.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/text.h"
 #include "platform/files/view.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/thread.h"
 #include "resources/zlsmb_browses.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 
 namespace zl {

@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "library/locale_picture_engine.h"
 #include "platform/classlib/browse.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
@@ -21,6 +19,8 @@
 #include "resources/zlsmb_browses.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
 #include "strman/util/util.h"
@@ -35,14 +35,19 @@ struct TypeInfo {
 };
 // The entry types, their column headers and row icons (icon 10, "~QUEST.ICO",
 // is in the icon list but no type uses it).
-constexpr TypeInfo kTypes[] = {{"String", "Strings", 1},       {"Menu", "Menus", 2},
-                               {"MenuItem", "Menu Items", 3},  {"Message", "Messages", 4},
-                               {"Text", "Text", 5},            {"ToolTip", "Tips", 6},
-                               {"WinTitle", "Window Titles", 7}, {"LBoxFmt", "List Box Headers", 8},
-                               {"HelpItem", "Help ID's", 9},   {"Picture", "Clarion Picture Tokens", 11}};
-constexpr const char* kIcons[] = {"~STR.ICO",      "~MENU.ICO",    "~MENUITEM.ICO", "~MESSAGE.ICO",
-                                  "~TEXT.ICO",     "~TIP.ICO",     "~WINTITLE.ICO", "~LBOXFMT.ICO",
-                                  "~HELPITEM.ICO", "~QUEST.ICO",   "~PIC.ICO"};
+constexpr TypeInfo kTypes[] = {{"String", "Strings", 1},
+                               {"Menu", "Menus", 2},
+                               {"MenuItem", "Menu Items", 3},
+                               {"Message", "Messages", 4},
+                               {"Text", "Text", 5},
+                               {"ToolTip", "Tips", 6},
+                               {"WinTitle", "Window Titles", 7},
+                               {"LBoxFmt", "List Box Headers", 8},
+                               {"HelpItem", "Help ID's", 9},
+                               {"Picture", "Clarion Picture Tokens", 11}};
+constexpr const char* kIcons[] = {"~STR.ICO",      "~MENU.ICO",  "~MENUITEM.ICO", "~MESSAGE.ICO",
+                                  "~TEXT.ICO",     "~TIP.ICO",   "~WINTITLE.ICO", "~LBOXFMT.ICO",
+                                  "~HELPITEM.ICO", "~QUEST.ICO", "~PIC.ICO"};
 }  // namespace
 
 std::string LTFHeaderFor(const std::string& entryType) {
@@ -119,7 +124,8 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
     Win->open();
     browse_.Popup.SetTranslator(module_.ProcedureTranslator);
     browse_.SetFilter("((L:EntryType='All' OR LTF:Entrytype=L:EntryType) AND (NOT L:Empty OR NOT LTF:Replacement))");
-    for (int i = 0; i < static_cast<int>(std::size(kIcons)); ++i) Win->setProp(BROWSE_1, rt::prop::IconList, kIcons[i], i + 1);
+    for (int i = 0; i < static_cast<int>(std::size(kIcons)); ++i)
+      Win->setProp(BROWSE_1, rt::prop::IconList, kIcons[i], i + 1);
     rt::bind("L:EntryType", &entryType_);
     rt::bind("L:Empty", &empty_);
     bound_ = true;
@@ -177,14 +183,9 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
         Reset(true);
         break;
       }
-      case L_EMPTY:
-        Reset(true);
-        break;
-      case PICBUTTON:
-        translatePicture();
-        break;
-      default:
-        break;
+      case L_EMPTY: Reset(true); break;
+      case PICBUTTON: translatePicture(); break;
+      default: break;
     }
     return ProcedureWindow::TakeAccepted();
   }
@@ -194,8 +195,8 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
   void updatePicButton() {
     using namespace BROWSELTF;
     int n = browse_.Choice();
-    bool picture = n >= 1 && n <= browse_.Records() &&
-                   rt::upper(rt::clip(browse_.Row(n).Fields.at(kFieldType - 1))) == "PICTURE";
+    bool picture =
+        n >= 1 && n <= browse_.Records() && rt::upper(rt::clip(browse_.Row(n).Fields.at(kFieldType - 1))) == "PICTURE";
     if (picture)
       Win->enable(PICBUTTON);
     else
@@ -305,8 +306,8 @@ class UpdateLTFWindow : public ProcedureWindow<cl::WindowManager> {
   void showHotKeys() {
     using namespace UPDATELTF;
     std::string t = LTF.ENTRYTYPE.clip();
-    if (t == "String" || t == "Message" || t == "ToolTip" || t == "WinTitle" || t == "HelpItem" ||
-        t == "LBoxFmt" || t == "Picture") {
+    if (t == "String" || t == "Message" || t == "ToolTip" || t == "WinTitle" || t == "HelpItem" || t == "LBoxFmt" ||
+        t == "Picture") {
       for (int f : {LTF_LUHOTKEY_PROMPT, LTF_LUHOTKEY, LTF_REPHOTKEY_PROMPT, LTF_REPHOTKEY}) Win->hide(f);
     } else if (t == "Text" || t == "Menu" || t == "MenuItem") {
       for (int f : {LTF_LUHOTKEY_PROMPT, LTF_LUHOTKEY, LTF_REPHOTKEY_PROMPT, LTF_REPHOTKEY}) Win->unhide(f);

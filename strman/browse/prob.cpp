@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/locator.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -22,6 +20,8 @@
 #include "strman/browse/ltf.h"
 #include "strman/browse/textfilter.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/copylangfile.h"
 #include "strman/process/filelist.h"
 #include "strman/process/procdll.h"
@@ -129,9 +129,7 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
   int TakeAccepted() override {
     using namespace PROB;
     switch (rt::field()) {
-      case ACTIONSREBUILDHIGHLIGHTLANGUAGEFILE:
-        rebuildKeys();
-        break;
+      case ACTIONSREBUILDHIGHLIGHTLANGUAGEFILE: rebuildKeys(); break;
       case PICDEFAULTBTN: {
         std::string name;
         std::uint32_t primary = 0, currency = 0, flags = 0;
@@ -139,8 +137,7 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
         UT_OPENPICFILE(name, primary, currency, symbol, flags, 1);
         break;
       }
-      default:
-        break;
+      default: break;
     }
     return ProcedureWindow::TakeAccepted();
   }
@@ -155,35 +152,22 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
     if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
     switch (field) {
       case PROB::FILELIST:
-      case FILES:
-        runOnProject(FileListB);
-        break;
+      case FILES: runOnProject(FileListB); break;
       case QRNP:
       case ITEM5:
-      case MERGEFILES:
-        runOnProject(PRO_FileListP);
-        break;
+      case MERGEFILES: runOnProject(PRO_FileListP); break;
       case QRNB:
         Update();
         startBrowseLTF();
         Reset(false);
         break;
-      case BROWSELANGFILEBUTTON:
-        runOnProject(BrowseLTF);
-        break;
+      case BROWSELANGFILEBUTTON: runOnProject(BrowseLTF); break;
       case CREATENEWLANGUAGESET:
-      case NEWLANGUAGEBUTTON:
-        runOnProject(PRO_CopyLangFile);
-        break;
-      case FILTERBTN:
-        filter_.TakeButton();
-        break;
+      case NEWLANGUAGEBUTTON: runOnProject(PRO_CopyLangFile); break;
+      case FILTERBTN: filter_.TakeButton(); break;
       case INSERT:
-      case CHANGE:
-        filter_.TakeUpdated(lastResponse_);
-        break;
-      default:
-        break;
+      case CHANGE: filter_.TakeUpdated(lastResponse_); break;
+      default: break;
     }
     return rv;
   }
@@ -224,16 +208,15 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
     LANGFILE.close();
     G_LANGFILE = name;
     if (!LANGFILE.open(rt::ReadWrite | rt::DenyAll)) {
-      rt::message(Translate("The language file cannot be opened for rebuilding:") + " " + name + "\n" +
-                      rt::errorText(),
+      rt::message(Translate("The language file cannot be opened for rebuilding:") + " " + name + "\n" + rt::errorText(),
                   title, rt::icon::Exclamation);
       return;
     }
     LANGFILE.send("FULLBUILD=on");
     if (!LANGFILE.build())
-      rt::message(Translate("The keys of the language file could not be rebuilt:") + " " + name + "\n" +
-                      rt::errorText(),
-                  title, rt::icon::Exclamation);
+      rt::message(
+          Translate("The keys of the language file could not be rebuilt:") + " " + name + "\n" + rt::errorText(), title,
+          rt::icon::Exclamation);
     LANGFILE.close();
   }
 

@@ -3,11 +3,8 @@
 
 #include <memory>
 
-#include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
-#include "strman/data/zlsmf.h"
 #include "platform/classlib/errorclass.h"
+#include "platform/classlib/fielduse.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -18,6 +15,9 @@
 #include "resources/zlsmb_browses.h"
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/data/zlsmf.h"
 #include "strman/process/procdll.h"
 #include "strman/util/util.h"
 

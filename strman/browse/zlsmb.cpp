@@ -19,5 +19,4 @@ void ZLSMB_Startup() { zl::zlsmbModule().Startup(zl::ZLTrn, zl::ZLPic); }
 void ZLSMB_Shutdown() { zl::zlsmbModule().Shutdown(); }
 void ZLSMB_INIT(zl::VQTYPPICERRORCLASS* errors, cl::INIClass* ini) { zl::zlsmbModule().INIT(errors, ini); }
 void ZLSMB_KILL() {}
-
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "strman/data/globals.h"
 #include "platform/core/settings.h"
+#include "strman/data/globals.h"
 
 namespace zl {
 
@@ -55,7 +55,8 @@ rt::FileDecl ctlDecl() {
 }
 
 rt::FileDecl stringsDecl() {
-  rt::FileDecl d = fileDecl("STRINGS", "STR", 510, {{"SOURCE", FT::String, 0, 255}, {"REPLACEMENT", FT::String, 255, 255}});
+  rt::FileDecl d =
+      fileDecl("STRINGS", "STR", 510, {{"SOURCE", FT::String, 0, 255}, {"REPLACEMENT", FT::String, 255, 255}});
   d.keys = {keyDecl("KSOURCE", {"SOURCE"}, false, true, false, true)};
   return d;
 }
@@ -83,7 +84,8 @@ rt::FileDecl fileListDecl() {
                              {"TAG", FT::Byte, 128, 1},
                              {"SOURCEFILE", FT::Byte, 129, 1}});
   d.keys = {keyDecl("KPROID", {"PROID"}, true, false, true), keyDecl("KSOURCECODE", {"SOURCEFILE"}, true, true, true),
-            keyDecl("KTAG", {"TAG"}, true, true, true), keyDecl("KFILEIDNAME", {"PROID", "FILENAME"}, true, true, true)};
+            keyDecl("KTAG", {"TAG"}, true, true, true),
+            keyDecl("KFILEIDNAME", {"PROID", "FILENAME"}, true, true, true)};
   return d;
 }
 
@@ -272,11 +274,9 @@ DataFileManager accessFileList(FILELIST,
 DataFileManager accessLangFile(LANGFILE, {{&LANGFILE.LOOKUPKEY, "Ltf:LOOKUPKEY", false}}, ACCESS_LANGFILE);
 DataFileManager accessDictFile(DICTFILE, {{&DICTFILE.LOOKUPKEY, "Dct:LookupKey", false}}, ACCESS_DICTFILE);
 DataFileManager accessSourceFile(SOURCEFILE, {}, ACCESS_SOURCEFILE);
-DataFileManager accessCodes(CODES,
-                            {{&CODES.KCODID, "Code Key", true},
-                             {&CODES.KTAG, "Tagged codes", false},
-                             {&CODES.KCODE, "by Code", false}},
-                            ACCESS_CODES);
+DataFileManager accessCodes(
+    CODES, {{&CODES.KCODID, "Code Key", true}, {&CODES.KTAG, "Tagged codes", false}, {&CODES.KCODE, "by Code", false}},
+    ACCESS_CODES);
 DataFileManager accessLabels(LABELS, {{&LABELS.KLABEL, "By Label", false}}, ACCESS_LABELS);
 
 extern DataRelationManager relateFileList;
@@ -298,9 +298,9 @@ DataRelationManager relateCodes(accessCodes, RELATE_CODES);
 DataRelationManager relateLabels(accessLabels, RELATE_LABELS);
 
 // In the file order.
-DataRelationManager* const kRelationManagers[] = {&relateCtl,      &relateStrings,    &relateProjects,
-                                                   &relateFileList, &relateLangFile,   &relateDictFile,
-                                                   &relateSourceFile, &relateCodes,    &relateLabels};
+DataRelationManager* const kRelationManagers[] = {&relateCtl,        &relateStrings,  &relateProjects,
+                                                  &relateFileList,   &relateLangFile, &relateDictFile,
+                                                  &relateSourceFile, &relateCodes,    &relateLabels};
 
 std::mutex managersMutex;  // set-up, release and re-targeting of the managers
 
@@ -325,7 +325,7 @@ void RetargetFileManagers(cl::ErrorClass* errors) {
 
 void ClearRecordBuffers() {
   for (rt::File* f : std::initializer_list<rt::File*>{&CTL, &STRINGS, &PROJECTS, &FILELIST, &LANGFILE, &DICTFILE,
-                                                       &SOURCEFILE, &CODES, &LABELS})
+                                                      &SOURCEFILE, &CODES, &LABELS})
     f->clear();
 }
 

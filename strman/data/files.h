@@ -21,11 +21,11 @@
 #pragma once
 
 #include "library/dictionary_file.h"
-#include "strman/data/fields.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/classlib/filemanager.h"
 #include "platform/classlib/relationmanager.h"
 #include "platform/files/file.h"
+#include "strman/data/fields.h"
 
 namespace zl {
 
@@ -76,8 +76,8 @@ class ProjectsFile : public rt::File {
   ByteField TAGGEDLANGUAGES{*this, "TAGGEDLANGUAGES"};
   TextField COLLATINGFILE{*this, "COLLATINGFILE"};  // CSTRING(65)
   ULongField FLAGS{*this, "FLAGS"};                 // 20h: pictures are imported
-  rt::Key& KPROID;    // OPT, NOCASE, unique
-  rt::Key& KPROJECT;  // OPT, NOCASE, unique
+  rt::Key& KPROID;                                  // OPT, NOCASE, unique
+  rt::Key& KPROJECT;                                // OPT, NOCASE, unique
 };
 
 // FILELIST: the source files of the projects, 130 bytes.
@@ -89,10 +89,10 @@ class FileListFile : public rt::File {
   TextField DESCRIPTION{*this, "DESCRIPTION"};
   ByteField TAG{*this, "TAG"};
   ByteField SOURCEFILE{*this, "SOURCEFILE"};  // 1: a source file, 0: a typed text file
-  rt::Key& KPROID;       // DUP, NOCASE
-  rt::Key& KSOURCECODE;  // DUP, OPT, NOCASE
-  rt::Key& KTAG;         // DUP, OPT, NOCASE
-  rt::Key& KFILEIDNAME;  // PROID + FILENAME: DUP, OPT, NOCASE
+  rt::Key& KPROID;                            // DUP, NOCASE
+  rt::Key& KSOURCECODE;                       // DUP, OPT, NOCASE
+  rt::Key& KTAG;                              // DUP, OPT, NOCASE
+  rt::Key& KFILEIDNAME;                       // PROID + FILENAME: DUP, OPT, NOCASE
 };
 
 // LANGFILE: a typed translation file (the project's language file), 520 bytes.
@@ -117,7 +117,7 @@ class DictFile : public rt::File {
   TextField REPLACEMENT{*this, "REPLACEMENT"};
   TextField REPHOTKEY{*this, "REPHOTKEY"};
   LongField ADDED{*this, "ADDED"};  // standard date
-  rt::Key& LOOKUPKEY;  // LANGUAGE + LOOKUP: OPT, unique, exact
+  rt::Key& LOOKUPKEY;               // LANGUAGE + LOOKUP: OPT, unique, exact
 };
 
 // SOURCEFILE: a source or text file read line by line (not THREAD).
@@ -132,7 +132,7 @@ class CodesFile : public rt::File {
  public:
   CodesFile();
   ULongField CODID{*this, "CODID"};  // auto-numbered
-  TextField COD{*this, "COD"};        // three lower-case letters
+  TextField COD{*this, "COD"};       // three lower-case letters
   ByteField TAG{*this, "TAG"};
   TextField DESCRIPTIONS{*this, "DESCRIPTIONS"};
   rt::Key& KCODID;  // OPT, NOCASE, PRIMARY
@@ -147,7 +147,7 @@ class LabelsFile : public rt::File {
   TextField LABEL{*this, "LABEL"};
   ULongField FLAGS{*this, "FLAGS"};  // bit 0: remove the keyword instead of adding it
   TextField TYPE{*this, "TYPE"};     // CSTRING(20): entry type of its literals
-  rt::Key& KLABEL;  // OPT, NOCASE, PRIMARY
+  rt::Key& KLABEL;                   // OPT, NOCASE, PRIMARY
 };
 
 // The files by label, and their records by prefix.

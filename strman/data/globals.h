@@ -27,23 +27,23 @@ extern rt::FixedString<255> G_FILELIST;  // FILELIST
 extern rt::FixedString<255> G_COD;       // CODES
 extern rt::FixedString<255> G_LABELS;    // LABELS
 
-extern rt::FixedString<255> G_ZLSMLF;         // the string manager's own interface language file
-extern rt::FixedString<3> G_LTFEXT;           // extension of language files
-extern rt::FixedString<80> G_INSERTMESSAGE;   // forms in insert mode
-extern rt::FixedString<80> G_CHANGEMESSAGE;   // forms in change mode
+extern rt::FixedString<255> G_ZLSMLF;        // the string manager's own interface language file
+extern rt::FixedString<3> G_LTFEXT;          // extension of language files
+extern rt::FixedString<80> G_INSERTMESSAGE;  // forms in insert mode
+extern rt::FixedString<80> G_CHANGEMESSAGE;  // forms in change mode
 extern rt::FixedString<80> G_DELETEMESSAGE;
 extern rt::FixedString<20> G_USERLANGUAGE;
 extern rt::FixedString<3> G_SLANGUAGE;
 extern rt::FixedString<3> G_NEWLANGUAGE;
 extern rt::FixedString<3> G_LSLANGUAGE;
 
-extern std::uint8_t G_LANGFILEISOPEN;  // LANGFILE open for a copy or conversion
-extern std::uint8_t G_TXTISUSED;       // SOURCEFILE open for an import or conversion
-extern std::uint8_t G_PROISUSED;       // the project browse is open
-extern std::uint8_t G_ISBATCH;         // a process runs unattended inside a project build
-extern std::uint8_t G_EXTRACTHOTKEYS;  // split hot keys off imported texts
+extern std::uint8_t G_LANGFILEISOPEN;   // LANGFILE open for a copy or conversion
+extern std::uint8_t G_TXTISUSED;        // SOURCEFILE open for an import or conversion
+extern std::uint8_t G_PROISUSED;        // the project browse is open
+extern std::uint8_t G_ISBATCH;          // a process runs unattended inside a project build
+extern std::uint8_t G_EXTRACTHOTKEYS;   // split hot keys off imported texts
 extern rt::CString<256> G_PROGRAMPATH;  // the program's folder
-extern std::int32_t G_RESTART;         // 1 at load
+extern std::int32_t G_RESTART;          // 1 at load
 extern std::int32_t G_FILETYPE;
 extern std::int32_t G_LOCALE;
 extern std::int32_t LU_InitField;  // default flags of the entry-field lookups

@@ -34,8 +34,6 @@
 // ZLSMF_Shutdown().
 #pragma once
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "library/adapters.h"
 #include "library/character_helpers.h"
 #include "library/environment_setter.h"
@@ -43,6 +41,8 @@
 #include "library/picture_aware_engines.h"
 #include "platform/classlib/fuzzy.h"
 #include "platform/classlib/iniclass.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 
 namespace zl {
 

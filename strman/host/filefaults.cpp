@@ -20,14 +20,17 @@ FileProblem fileProblem(const std::string& kind) {
     case rt::FileFault::Owner: return {"not " + kind + ", or not its owner", 3};
     case rt::FileFault::Busy:
       return {"busy: another program is writing it or keeps it to itself; nothing was changed, try again later", 5};
-    case rt::FileFault::Damaged: return {"the file is damaged (some of its pages cannot be read); nothing was changed", 6};
+    case rt::FileFault::Damaged:
+      return {"the file is damaged (some of its pages cannot be read); nothing was changed", 6};
     case rt::FileFault::Unfinished:
-      return {"a write to it was not finished (its writer was stopped); the next program allowed to write it puts back "
-              "its last committed state",
-              7};
+      return {
+          "a write to it was not finished (its writer was stopped); the next program allowed to write it puts back "
+          "its last committed state",
+          7};
     default: {
       const int code = rt::errorCode();
-      if (code == rt::TooManyFilesErr) return {"cannot be opened: too many files are open (the limit on open files is too low)", 2};
+      if (code == rt::TooManyFilesErr)
+        return {"cannot be opened: too many files are open (the limit on open files is too low)", 2};
       return {code ? "cannot be read (error " + std::to_string(code) + ": " + rt::clip(rt::errorText()) + ")"
                    : std::string("cannot be read"),
               2};

@@ -8,9 +8,9 @@
 
 #include "platform/classlib/process.h"
 #include "platform/core/codepage.h"
+#include "platform/core/text.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
-#include "platform/core/text.h"
 
 namespace zlsm {
 
@@ -46,17 +46,17 @@ rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
     text = rt::toUtf8(text);
     for (const auto& [runtimeName, shown] : names_) {
       const std::string name = rt::toUtf8(runtimeName);
-      for (std::size_t at; !name.empty() && (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), shown);
+      for (std::size_t at; !name.empty() && (at = text.find(name)) != std::string::npos;)
+        text.replace(at, name.size(), shown);
     }
     const auto warning = request.caption ? warnings_.find(*request.caption) : warnings_.end();
     if (warning != warnings_.end()) {
-      std::cerr << "zlsm: " << label_ << ": " << (warning->second ? warning->second() + ": " : std::string())
-                << text << "\n";
+      std::cerr << "zlsm: " << label_ << ": " << (warning->second ? warning->second() + ": " : std::string()) << text
+                << "\n";
       ++warned_;
       return HeadlessDisplay::show(request);
     }
-    std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "")
-              << text << "\n";
+    std::cerr << "zlsm: " << rt::toUtf8(request.caption.value_or("")) << (request.caption ? ": " : "") << text << "\n";
     ++problems_;
     rt::DialogReply r = HeadlessDisplay::show(request);
     if (request.kind == rt::DialogRequest::Message)
@@ -70,7 +70,8 @@ rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
 void JobDisplay::changed(rt::Window& w, int feq, int property, int) {
   if (!terminal_ || feq != cl::Progress::PctText || property != rt::prop::Text) return;
   if (!w.has(cl::Progress::Thermometer)) return;
-  const std::string who = w.has(cl::Progress::UserString) ? rt::clip(w.prop(cl::Progress::UserString, rt::prop::Text)) : "";
+  const std::string who =
+      w.has(cl::Progress::UserString) ? rt::clip(w.prop(cl::Progress::UserString, rt::prop::Text)) : "";
   const std::string line = (who.empty() ? label_ : rt::toUtf8(who)) + ": " + rt::toUtf8(w.prop(feq, property));
   if (line == shown_) return;
   std::cerr << "\r" << line << "\033[K" << std::flush;

@@ -5,21 +5,19 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <iterator>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "library/builtin_tables.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/levels.h"
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
@@ -27,24 +25,26 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
-#include "platform/ui/display.h"
-#include "platform/ui/props.h"
 #include "platform/os/locale.h"
 #include "platform/os/locale_table.h"
-#include "platform/ui/thread.h"
-#include "strman/process/copylangfile.h"
-#include "strman/process/filelist.h"
-#include "strman/process/pictures.h"
-#include "strman/util/forms.h"
 #include "platform/qt/screen.h"
+#include "platform/ui/display.h"
+#include "platform/ui/props.h"
+#include "platform/ui/thread.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
+#include "strman/host/filefaults.h"
 #include "strman/host/jobdisplay.h"
 #include "strman/host/names.h"
 #include "strman/host/procedures.h"
-#include "strman/host/filefaults.h"
 #include "strman/host/staging.h"
 #include "strman/process/convert.h"
+#include "strman/process/copylangfile.h"
+#include "strman/process/filelist.h"
 #include "strman/process/importsource.h"
+#include "strman/process/pictures.h"
 #include "strman/process/zlsmp.h"
+#include "strman/util/forms.h"
 
 namespace fs = std::filesystem;
 
@@ -218,8 +218,8 @@ int runImport(const Given& given, const fs::path& start) {
       std::fclose(f);
       readableList.push_back(s);
     } else {
-      std::cerr << "zlsm: cannot read " << s.arg << ": " << (errno == EACCES ? "permission denied" : std::strerror(errno))
-                << "\n";
+      std::cerr << "zlsm: cannot read " << s.arg << ": "
+                << (errno == EACCES ? "permission denied" : std::strerror(errno)) << "\n";
       status = 2;
     }
   }
@@ -231,8 +231,10 @@ int runImport(const Given& given, const fs::path& start) {
   bool targetOpened = false, writeFailed = false;
   long read = 0, added = 0;
   rt::runProgram([&] {
-    if (mode == 1) zl::G_LANGFILE = targetName;
-    else zl::G_STRINGS = targetName;
+    if (mode == 1)
+      zl::G_LANGFILE = targetName;
+    else
+      zl::G_STRINGS = targetName;
     zl::G_EXTRACTHOTKEYS = hotKeys ? 1 : 0;
     zl::G_ISBATCH = 1;
     // The data files and the target stay open for the whole run, so that
@@ -282,7 +284,8 @@ int runImport(const Given& given, const fs::path& start) {
     auto targetFailure = [&] {
       std::string why = rt::clip(rt::errorText());
       if (why.empty()) why = rt::clip(rt::errorTextOf(rt::errorCode() ? rt::errorCode() : rt::FileSystemErr));
-      for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+      for (std::size_t at; (at = why.find(targetName)) != std::string::npos;)
+        why.replace(at, targetName.size(), targetArg);
       std::cerr << "zlsm: nothing imported: " << targetArg << ": " << rt::toUtf8(why) << "\n";
       status = 2;
       writeFailed = true;
@@ -301,9 +304,10 @@ int runImport(const Given& given, const fs::path& start) {
       if (!r.opened || r.writeFailed()) {
         // Said of the target, not of the scratch file standing for it.
         std::string why = !r.message.empty() ? r.message
-                          : r.error           ? rt::clip(rt::errorTextOf(r.error))
-                                              : targetArg + " or the source could not be opened";
-        for (std::size_t at; (at = why.find(targetName)) != std::string::npos;) why.replace(at, targetName.size(), targetArg);
+                          : r.error          ? rt::clip(rt::errorTextOf(r.error))
+                                             : targetArg + " or the source could not be opened";
+        for (std::size_t at; (at = why.find(targetName)) != std::string::npos;)
+          why.replace(at, targetName.size(), targetArg);
         std::cerr << "zlsm: " << s.arg << ": nothing imported: " << rt::toUtf8(why) << "\n";
         status = 2;
         writeFailed = r.writeFailed();
@@ -347,8 +351,8 @@ int runLabels(const Given& given) {
       std::cerr << "zlsm: a keyword must be one word without control characters\n";
       return 1;
     }
-    for (const zl::EntryTypeRow& row : zl::parseTypeTable(std::string_view(
-             reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
+    for (const zl::EntryTypeRow& row : zl::parseTypeTable(
+             std::string_view(reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
       if (rt::upper(rt::clip(row.name)) == rt::upper(args[2])) type = rt::clip(row.name);
     if (type.empty()) {
       std::cerr << "zlsm: unknown entry type " << args[2] << "\n";
@@ -398,7 +402,6 @@ int runLabels(const Given& given) {
   return status;
 }
 
-
 // ---- convert -------------------------------------------------------------------
 
 int runConvert(const Given& given, const fs::path& start) {
@@ -426,8 +429,8 @@ int runConvert(const Given& given, const fs::path& start) {
   if (pairs && !fromGroup) return usage("--pairs is for trn-to-typ, trn-to-str and trn-to-trn");
   if ((language || dictionary) && !translate) return usage("--language and --dictionary are for trn-to-trn");
   if (translate && (!language || !dictionary)) return usage("trn-to-trn needs --language CODE and --dictionary FILE");
-  if (language && (language->empty() || language->size() > 3 || language->find(' ') != std::string::npos ||
-                   !plainWord(*language)))
+  if (language &&
+      (language->empty() || language->size() > 3 || language->find(' ') != std::string::npos || !plainWord(*language)))
     return usage("--language: a language CODE of up to 3 letters (such as deu)");
   if (removeDuplicates && c->id != zl::Conversion::MergeTyp) return usage("--remove-duplicates is for merge-typ");
 
@@ -465,7 +468,8 @@ int runConvert(const Given& given, const fs::path& start) {
     d.setName(dict.name);
     d.setOwner([] { return rt::dictionaryPassword(); });
     if (!fs::is_regular_file(dict.path, ec)) {
-      std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file") << "\n";
+      std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file")
+                << "\n";
       return 2;
     }
     if (!d.open(rt::ReadOnly | rt::DenyNone)) {
@@ -569,7 +573,6 @@ int runConvert(const Given& given, const fs::path& start) {
   std::cout << "\n";
   return 0;
 }
-
 
 // ---- names that fit a record field ------------------------------------------------
 
@@ -1063,7 +1066,8 @@ int runPictures(const Given& given, const fs::path& start) {
   if (flags) {
     char* end = nullptr;
     const unsigned long f = std::strtoul(flags->c_str(), &end, 0);
-    if (flags->empty() || !end || *end != '\0' || f > 0xFFFFFFFFul) return usage("--flags: a number (0x prefix for hex)");
+    if (flags->empty() || !end || *end != '\0' || f > 0xFFFFFFFFul)
+      return usage("--flags: a number (0x prefix for hex)");
     choice.flags = static_cast<std::uint32_t>(f);
   }
   Arg file;
@@ -1123,7 +1127,8 @@ int runPictures(const Given& given, const fs::path& start) {
   const int refused = display->warnings();
   std::cout << "pictures: " << (pictures - refused) << " picture entries of " << file.given << " translated for "
             << rt::localeNameOfLcid(choice.lcid) << " (" << choice.lcid << ")";
-  if (refused > 0) std::cout << "; " << refused << " the locale engine could not translate got their picture as it stands";
+  if (refused > 0)
+    std::cout << "; " << refused << " the locale engine could not translate got their picture as it stands";
   std::cout << "\n";
   return 0;
 }

@@ -9,8 +9,10 @@ std::string runtimeName(const std::filesystem::path& path, std::string* why, std
   const std::string os = path.string();
   const std::string name = rt::fromUtf8(os);
   std::string problem;
-  if (rt::toUtf8(name) != os) problem = "the name has characters the ANSI code page cannot hold; rename the file";
-  else if (name.size() > width) problem = "path longer than " + std::to_string(width) + " characters";
+  if (rt::toUtf8(name) != os)
+    problem = "the name has characters the ANSI code page cannot hold; rename the file";
+  else if (name.size() > width)
+    problem = "path longer than " + std::to_string(width) + " characters";
   if (why) *why = problem;
   return problem.empty() ? name : std::string();
 }

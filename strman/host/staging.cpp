@@ -2,9 +2,9 @@
 #include "strman/host/staging.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <new>
 #include <iostream>
+#include <new>
 #include <system_error>
 
 #include "platform/core/errors.h"
@@ -153,7 +153,8 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
       return {};
     }
     if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
-      struct stat held {}, named {};
+      struct stat held {
+      }, named{};
       if (::fstat(lock.fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
           held.st_dev == named.st_dev)
         break;
@@ -167,7 +168,8 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     lock.path.clear();
     if (waited == 0) std::cerr << "zlsm: " << given.string() << ": waiting for another job writing it\n";
     if (++waited > kLockWaitSeconds * 10) {
-      error = "another job has been writing it for " + std::to_string(kLockWaitSeconds) + " seconds; nothing was changed";
+      error =
+          "another job has been writing it for " + std::to_string(kLockWaitSeconds) + " seconds; nothing was changed";
       return {};
     }
     ::usleep(100000);
@@ -258,7 +260,8 @@ bool Staging::commit(std::string& error) {
     const bool there = ::stat(e.target.c_str(), &now) == 0;
     if (e.existed && (!there || static_cast<unsigned long>(now.st_dev) != e.dev ||
                       static_cast<unsigned long>(now.st_ino) != e.ino)) {
-      error = e.target.string() + ": another program replaced or removed it while the job ran; the job's result "
+      error = e.target.string() +
+              ": another program replaced or removed it while the job ran; the job's result "
               "was not put in its place, and that program's file was left as it is";
       ok = false;
       break;
@@ -274,7 +277,8 @@ bool Staging::commit(std::string& error) {
         },
         e.existed ? rt::ReplaceMode::Replace : rt::ReplaceMode::CreateOnly);
     if (!r && !e.existed && r.error == EEXIST) {
-      error = e.target.string() + ": another program created it while the job ran; the job's result was not put "
+      error = e.target.string() +
+              ": another program created it while the job ran; the job's result was not put "
               "in its place, and that program's file was left as it is";
       ok = false;
       break;

@@ -68,7 +68,10 @@ class Staging {
     std::string path;  // removed on release when set
     Lock() = default;
     Lock(int f, std::string p) : fd(f), path(std::move(p)) {}
-    Lock(Lock&& o) noexcept : fd(o.fd), path(std::move(o.path)) { o.fd = -1; o.path.clear(); }
+    Lock(Lock&& o) noexcept : fd(o.fd), path(std::move(o.path)) {
+      o.fd = -1;
+      o.path.clear();
+    }
     Lock& operator=(Lock&& o) noexcept;
     ~Lock() { release(); }
     void release();

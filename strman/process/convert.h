@@ -19,7 +19,7 @@ enum class Conversion { TypToStr, TypToTrn, StrToTyp, StrToTrn, TrnToTyp, TrnToS
 
 struct ConversionInfo {
   Conversion id;
-  const char* name;     // the batch command's name ("typ-to-str")
+  const char* name;  // the batch command's name ("typ-to-str")
   FileKind source, target;
   // The create flag the wizard hands the target's file selection: -1 asks
   // "Append strings to an existing file?", 1 a new file, 0 an existing one.

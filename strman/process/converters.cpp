@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
-#include "library/statement.h"
 #include "library/builtin_tables.h"
+#include "library/statement.h"
 #include "platform/classlib/process.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 
 namespace zl {
@@ -40,7 +40,8 @@ std::string typeOf(const std::string& text) { return !text.empty() && text[0] ==
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   const std::filesystem::path pa = rt::osPath(rt::clip(a)), pb = rt::osPath(rt::clip(b));
-  if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec)) return std::filesystem::equivalent(pa, pb, ec);
+  if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec))
+    return std::filesystem::equivalent(pa, pb, ec);
   return std::filesystem::absolute(pa, ec).lexically_normal() == std::filesystem::absolute(pb, ec).lexically_normal();
 }
 
@@ -51,8 +52,10 @@ std::string QuoteLoneQuotes(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     out += text[i];
     if (text[i] != '\'') continue;
-    if (i + 1 < text.size() && text[i + 1] == '\'') out += text[++i];
-    else out += '\'';
+    if (i + 1 < text.size() && text[i + 1] == '\'')
+      out += text[++i];
+    else
+      out += '\'';
   }
   return out;
 }
@@ -153,9 +156,12 @@ void GroupReader::storeLiteral(const std::string& statement, const std::string& 
   const std::string replacement = rt::clip(translate_ ? translate_(literal) : std::string());
   const std::string head = statement.substr(0, firstQuote);
   const std::string tail = lastQuote ? clipped.substr(std::min(lastQuote - 1, clipped.size())) : std::string();
-  if (!replacement.empty()) lines.push_back(head + QuoteLoneQuotes(replacement) + tail);
-  else if (kind == 2) lines.push_back(head + tail + " ! *** Replacement not found");
-  else lines.push_back(clipped + " ! *** Replacement not found");
+  if (!replacement.empty())
+    lines.push_back(head + QuoteLoneQuotes(replacement) + tail);
+  else if (kind == 2)
+    lines.push_back(head + tail + " ! *** Replacement not found");
+  else
+    lines.push_back(clipped + " ! *** Replacement not found");
 }
 
 namespace {
@@ -170,7 +176,8 @@ class Walk : public cl::ProcessClass {
 
 class Converter : public ProcedureWindow<cl::ReportManager> {
  public:
-  Converter(const char* name, rt::File& source) : ProcedureWindow(zlsmpModule(), name), view_(source), source_(source) {}
+  Converter(const char* name, rt::File& source)
+      : ProcedureWindow(zlsmpModule(), name), view_(source), source_(source) {}
 
  protected:
   // Opens `files` through their relation managers; false (all closed) on a failure.
@@ -299,8 +306,9 @@ class TypTo : public Converter {
     // Merging a file into itself adds nothing, and removing "duplicates"
     // would then empty it: the question is only asked for another file.
     if (mode_ == 1 && !sameFile(sourceName_, text_) &&
-        rt::message(Translate("Would you like to remove duplicates from the source file"), Translate("Remove Duplicates"),
-                    rt::icon::Asterisk, rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes)
+        rt::message(Translate("Would you like to remove duplicates from the source file"),
+                    Translate("Remove Duplicates"), rt::icon::Asterisk, rt::button::Yes + rt::button::No,
+                    rt::button::Yes) == rt::button::Yes)
       removeDuplicates_ = true;
   }
 
@@ -368,7 +376,8 @@ class TypTo : public Converter {
     LANGFILE.stream();
     for (auto it = had.rbegin(); it != had.rend(); ++it) {
       fillLangRecord(**it);
-      if (ACCESS_LANGFILE->TryFetch(LTF.LOOKUPKEY) == cl::Level::Benign && RELATE_LANGFILE->Delete(false) != cl::Level::Benign) {
+      if (ACCESS_LANGFILE->TryFetch(LTF.LOOKUPKEY) == cl::Level::Benign &&
+          RELATE_LANGFILE->Delete(false) != cl::Level::Benign) {
         failed_ = true;  // reported by the file manager
         Response = cl::RequestCancelled;
         return;
@@ -456,8 +465,10 @@ class GrpTo : public Converter {
         target_(target),
         language_(rt::lower(rt::clip(language))),
         path_(rt::clip(path)),
-        reader_(target, kind, [this](const std::string& s, const std::string& t, const std::string& ty) { store(s, t, ty); },
-                [this](const std::string& text) { return lookUp(text); }) {}
+        reader_(
+            target, kind,
+            [this](const std::string& s, const std::string& t, const std::string& ty) { store(s, t, ty); },
+            [this](const std::string& text) { return lookUp(text); }) {}
 
  protected:
   int Setup() override {
@@ -519,7 +530,6 @@ class GrpTo : public Converter {
   }
 
  private:
-
   void restore() {
     if (!changed_) return;
     ACCESS_SOURCEFILE->OpenMode = savedMode_;

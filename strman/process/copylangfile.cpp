@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "strman/util/util.h"
 
@@ -41,7 +41,8 @@ class CopyWalk : public cl::ProcessClass {
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   const std::filesystem::path pa = rt::osPath(rt::clip(a)), pb = rt::osPath(rt::clip(b));
-  if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec)) return std::filesystem::equivalent(pa, pb, ec);
+  if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec))
+    return std::filesystem::equivalent(pa, pb, ec);
   return std::filesystem::absolute(pa, ec).lexically_normal() == std::filesystem::absolute(pb, ec).lexically_normal();
 }
 
@@ -95,12 +96,14 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
     // Offered in the folder of the project's language file.
     std::string name = InFolder(EXTRACTPATH(G_LANGFILE.view()), "*." + G_LTFEXT.clip());
     for (;;) {
-      if (!rt::fileDialog(Translate("Save File"), name, filter, rt::filedlg::Save | rt::filedlg::LongName | rt::filedlg::KeepDir))
+      if (!rt::fileDialog(Translate("Save File"), name, filter,
+                          rt::filedlg::Save | rt::filedlg::LongName | rt::filedlg::KeepDir))
         return false;
       if (sameFile(name, source_)) {
         // Copying over the source would lose its translations.
         if (rt::message(Translate("The new file cannot be the project's language file"), Translate("Save File"),
-                        rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel, rt::button::Retry) != rt::button::Retry)
+                        rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
+                        rt::button::Retry) != rt::button::Retry)
           return false;
         continue;
       }
@@ -110,8 +113,8 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
         G_LANGFILEISOPEN = 1;
         return true;
       }
-      const std::string text = Translate("An error occured opening this file") + "||" + std::to_string(rt::errorCode()) +
-                               " " + rt::clip(rt::errorText());
+      const std::string text = Translate("An error occured opening this file") + "||" +
+                               std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText());
       if (rt::message(text, Translate("File Open Error"), rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
                       rt::button::Retry) != rt::button::Retry)
         return false;
@@ -134,7 +137,8 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
       const bool present = LANGFILE.get(LTF.LOOKUPKEY);
       ACCESS_LANGFILE->RestoreBuffer(image);
       if (!present && ACCESS_LANGFILE->Insert() != cl::Level::Benign) E("Adding LangFile:", 0);
-      if (window_) window_->setProp(cl::Progress::Thermometer, rt::prop::Progress, static_cast<long long>((i + 1) * 100 / n));
+      if (window_)
+        window_->setProp(cl::Progress::Thermometer, rt::prop::Progress, static_cast<long long>((i + 1) * 100 / n));
     }
     LANGFILE.flush();
     ACCESS_LANGFILE->Close();

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
@@ -21,6 +19,8 @@
 #include "platform/files/view.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/importsource.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
@@ -30,7 +30,8 @@ namespace zl {
 
 namespace {
 
-constexpr std::string_view EntryTypes = "STRING  TEXT    MESSAGE TOOLTIP MENU    MENUITEMWINTITLEHELPITEMLBOXFMT PICTURE ";
+constexpr std::string_view EntryTypes =
+    "STRING  TEXT    MESSAGE TOOLTIP MENU    MENUITEMWINTITLEHELPITEMLBOXFMT PICTURE ";
 constexpr std::string_view HotKeyTypes = "TEXT    MENU    MENUITEM";
 
 // Whether `type` (cut to 8, left-justified, upper-cased) fills one of the
@@ -230,8 +231,10 @@ class FileWalk : public cl::ProcessClass {
     // The imports read and leave the buffers of this thread: keep the entry.
     const std::string entry = ACCESS_FILELIST->SaveBuffer();
     if (static_cast<int>(PRO.TAGGEDFILES) == 0 || static_cast<int>(FIL.TAG) == 1) {
-      if (static_cast<int>(FIL.SOURCEFILE) == 1) PRO_ImportSource(1);
-      else PRO_SouP();
+      if (static_cast<int>(FIL.SOURCEFILE) == 1)
+        PRO_ImportSource(1);
+      else
+        PRO_SouP();
       ++imported;
     }
     ACCESS_FILELIST->RestoreBuffer(entry);
@@ -256,8 +259,8 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     const std::string text =
         Translate(cancelled ? "The build was cancelled: what was imported stays in the language file."
                             : "The language file is built.") +
-        "|" + Translate("Files imported:") + " " + std::to_string(walk_.imported) + "|" +
-        Translate("Entries added:") + " " + std::to_string(added > 0 ? added : 0) + "|" + rt::clip(G_LANGFILE.view());
+        "|" + Translate("Files imported:") + " " + std::to_string(walk_.imported) + "|" + Translate("Entries added:") +
+        " " + std::to_string(added > 0 ? added : 0) + "|" + rt::clip(G_LANGFILE.view());
     rt::message(text, project_, cancelled ? rt::icon::Exclamation : rt::icon::Asterisk);
   }
 
@@ -272,8 +275,10 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
       // An empty file replaces the old one.
       while (ACCESS_LANGFILE->Opened()) ACCESS_LANGFILE->Close();
       LANGFILE.close();
-      if (LANGFILE.create() && LANGFILE.open(rt::ReadWrite | rt::DenyNone)) LANGFILE.close();
-      else Errors->ThrowFile(cl::Msg::CreateFailed, rt::clip(G_LANGFILE.view()));
+      if (LANGFILE.create() && LANGFILE.open(rt::ReadWrite | rt::DenyNone))
+        LANGFILE.close();
+      else
+        Errors->ThrowFile(cl::Msg::CreateFailed, rt::clip(G_LANGFILE.view()));
     }
     G_ISBATCH = 1;
     batch_ = true;

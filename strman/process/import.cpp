@@ -13,14 +13,35 @@ namespace zl {
 namespace {
 
 constexpr std::array<LabelPair, 29> kKeywords{{
-    {"APPLICATION", "WinTitle"}, {"BUTTON", "Text"},         {"CHECK", "Text"},      {"COMBO", "Picture"},
-    {"ENTRY", "Picture"},        {"EQUATE", "String"},       {"FORMAT", "String"},   {"FROM", "String"},
-    {"GROUP", "Text"},           {"HLP", "HelpItem"},        {"ICON", "String"},     {"IMAGE", "String"},
-    {"ITEM", "MenuItem"},        {"MENU", "Menu"},           {"MERGE", "String"},    {"MERGESTRING", "String"},
-    {"MESSAGE", "String"},       {"MSG", "Message"},         {"OPTION", "String"},   {"PROMPT", "Text"},
-    {"PSTRING", "String"},       {"RADIO", "Text"},          {"SPIN", "Picture"},    {"STRING", "String"},
-    {"TAB", "Text"},             {"TIP", "ToolTip"},         {"TRANSLATESTRING", "String"},
-    {"WALLPAPER", "String"},     {"WINDOW", "WinTitle"},
+    {"APPLICATION", "WinTitle"},
+    {"BUTTON", "Text"},
+    {"CHECK", "Text"},
+    {"COMBO", "Picture"},
+    {"ENTRY", "Picture"},
+    {"EQUATE", "String"},
+    {"FORMAT", "String"},
+    {"FROM", "String"},
+    {"GROUP", "Text"},
+    {"HLP", "HelpItem"},
+    {"ICON", "String"},
+    {"IMAGE", "String"},
+    {"ITEM", "MenuItem"},
+    {"MENU", "Menu"},
+    {"MERGE", "String"},
+    {"MERGESTRING", "String"},
+    {"MESSAGE", "String"},
+    {"MSG", "Message"},
+    {"OPTION", "String"},
+    {"PROMPT", "Text"},
+    {"PSTRING", "String"},
+    {"RADIO", "Text"},
+    {"SPIN", "Picture"},
+    {"STRING", "String"},
+    {"TAB", "Text"},
+    {"TIP", "ToolTip"},
+    {"TRANSLATESTRING", "String"},
+    {"WALLPAPER", "String"},
+    {"WINDOW", "WinTitle"},
 }};
 
 std::string upperAscii(std::string_view s) {
@@ -56,13 +77,13 @@ void ExpandRepeats(std::string& text) {
       close = i;
     } else if (text[i] == '{' && close != std::string::npos) {
       const std::string_view count = std::string_view(text).substr(i + 1, close - i - 1);
-      const bool numeric = !count.empty() && std::all_of(count.begin(), count.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      });
+      const bool numeric =
+          !count.empty() && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
       if (i > 0 && text[i - 1] != '{' && numeric) {
         // More than the stored width would be cut anyway.
         std::size_t n = 0;
-        for (const char c : count) n = std::min<std::size_t>(n * 10 + static_cast<std::size_t>(c - '0'), EntryWidth + 1);
+        for (const char c : count)
+          n = std::min<std::size_t>(n * 10 + static_cast<std::size_t>(c - '0'), EntryWidth + 1);
         text.replace(i - 1, close - i + 2, n, text[i - 1]);
         if (text.size() > 4 * EntryWidth) text.resize(4 * EntryWidth);
         --i;  // the repeated character is done with
@@ -76,8 +97,10 @@ void ExpandRepeats(std::string& text) {
 void TabsToBlanks(std::string& line) {
   bool inQuote = false;
   for (char& c : line) {
-    if (c == '\'') inQuote = !inQuote;
-    else if (c == '\t' && !inQuote) c = ' ';
+    if (c == '\'')
+      inQuote = !inQuote;
+    else if (c == '\t' && !inQuote)
+      c = ' ';
   }
 }
 
@@ -99,8 +122,10 @@ SourceImporter::~SourceImporter() {
 }
 
 void SourceImporter::ApplyLabel(std::string_view label, std::uint32_t flags, std::string_view type) {
-  if (flags & 1u) keywords_.DELETELABEL(label);
-  else keywords_.ADDLABEL(label, type);
+  if (flags & 1u)
+    keywords_.DELETELABEL(label);
+  else
+    keywords_.ADDLABEL(label, type);
 }
 
 void SourceImporter::Start(const Options& options, Sink sink, HotKeySplitter hotKeys) {
@@ -137,8 +162,10 @@ void SourceImporter::TakeLine(std::string line, const LineReader& readLine) {
     const long literals = keywords_.GETLABELTOKENCOUNT();
     for (long k = 1; k <= literals; ++k) {
       const std::string literal = keywords_.GETLABELTOKEN(k);
-      if (keyword == "FORMAT") splitFormat(literal);
-      else AddString(literal, type);
+      if (keyword == "FORMAT")
+        splitFormat(literal);
+      else
+        AddString(literal, type);
     }
   }
 }
@@ -200,8 +227,10 @@ std::string SourceImporter::expandCodes(const std::string& text) {
       }
       if (!group.empty()) {
         const long code = CharacterCode(group);
-        if (code < 0) ok = false;
-        else chars += static_cast<char>(static_cast<unsigned char>(code % 256));
+        if (code < 0)
+          ok = false;
+        else
+          chars += static_cast<char>(static_cast<unsigned char>(code % 256));
       }
       group.clear();
       if (c == '>') break;
@@ -220,8 +249,10 @@ void SourceImporter::AddString(std::string_view text, std::string_view type) {
     e.text = expandCodes(e.text);
     if (e.text.size() > EntryWidth) e.text.resize(EntryWidth);
     if (options_.hotKeys && takesHotKey(e.type)) {
-      if (hotKeySplitter_) hotKeySplitter_(e.text, e.hotKey);
-      else splitHotKey(e.text, e.hotKey);
+      if (hotKeySplitter_)
+        hotKeySplitter_(e.text, e.hotKey);
+      else
+        splitHotKey(e.text, e.hotKey);
     }
     ExpandRepeats(e.text);
   } else if (options_.mode == 2) {

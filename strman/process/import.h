@@ -59,9 +59,9 @@ class SourceImporter {
   // is read and nothing is handed on.
   struct Options {
     std::uint8_t mode = 1;
-    bool pictures = false;     // the project's picture flag
-    bool hotKeys = false;      // $G:EXTRACTHOTKEYS
-    std::string fileName;      // the source file's name without folder
+    bool pictures = false;  // the project's picture flag
+    bool hotKeys = false;   // $G:EXTRACTHOTKEYS
+    std::string fileName;   // the source file's name without folder
   };
   using Sink = std::function<void(const ImportEntry&)>;
   // The typed engine's hot-key rule (GETHOTKEY); splitHotKey when not set.

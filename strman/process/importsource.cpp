@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/import.h"
 #include "strman/process/linetrace.h"
 #include "strman/process/procdll.h"
@@ -117,7 +117,8 @@ class SourceWalk : public cl::ProcessClass {
 
 class ImportSource : public ProcedureWindow<cl::ReportManager> {
  public:
-  explicit ImportSource(std::uint8_t mode) : ProcedureWindow(zlsmpModule(), "PRO:ImportSource"), mode_(mode), view_(SOURCEFILE) {}
+  explicit ImportSource(std::uint8_t mode)
+      : ProcedureWindow(zlsmpModule(), "PRO:ImportSource"), mode_(mode), view_(SOURCEFILE) {}
 
  protected:
   int Setup() override {
@@ -134,16 +135,21 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
 
     // The user's keywords, then the picture flag of the current project.
     LABELS.set(LAB.KLABEL);
-    while (LABELS.next()) importer_.ApplyLabel(LAB.LABEL.clip(), static_cast<std::uint32_t>(LAB.FLAGS), LAB.TYPE.clip());
+    while (LABELS.next())
+      importer_.ApplyLabel(LAB.LABEL.clip(), static_cast<std::uint32_t>(LAB.FLAGS), LAB.TYPE.clip());
     SourceImporter::Options o;
     o.mode = mode_;
     o.pictures = (static_cast<std::uint32_t>(PRO.FLAGS) & 0x20u) != 0;
     o.hotKeys = G_EXTRACTHOTKEYS == 1;
     o.fileName = EXTRACTNAME(G_SOU.view());
-    importer_.Start(o, [this](const ImportEntry& e) { store(e); }, [this](std::string& text, char& key) {
-      if (ZLTYPPICCT* engine = module_.ProcedureTranslator.ENGINE) engine->GETHOTKEY(text, key);
-      else splitHotKey(text, key);
-    });
+    importer_.Start(
+        o, [this](const ImportEntry& e) { store(e); },
+        [this](std::string& text, char& key) {
+          if (ZLTYPPICCT* engine = module_.ProcedureTranslator.ENGINE)
+            engine->GETHOTKEY(text, key);
+          else
+            splitHotKey(text, key);
+        });
 
     lines_ = 0;
     // The trace files are the first import's of this data folder
@@ -263,7 +269,9 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     // The target only is opened: the language file in mode 1, the string
     // file in mode 2 (a file the run does not write is not created).
     cl::RelationManager* files[] = {RELATE_CTL, RELATE_CODES, RELATE_LABELS, RELATE_SOURCEFILE,
-                                    mode_ == 1 ? RELATE_LANGFILE : mode_ == 2 ? RELATE_STRINGS : nullptr};
+                                    mode_ == 1   ? RELATE_LANGFILE
+                                    : mode_ == 2 ? RELATE_STRINGS
+                                                 : nullptr};
     std::size_t opened = 0;
     for (cl::RelationManager* f : files) {
       if (!f) continue;
@@ -328,8 +336,10 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     } else {
       return;
     }
-    if (rv == cl::Level::Benign) ++report_.added;
-    else if (rt::errorCode() != rt::DupKeyErr) noteWriteFailure();
+    if (rv == cl::Level::Benign)
+      ++report_.added;
+    else if (rt::errorCode() != rt::DupKeyErr)
+      noteWriteFailure();
   }
 
   std::uint8_t mode_;

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "library/locale_picture_engine.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/locator.h"
 #include "platform/classlib/process.h"
 #include "platform/files/view.h"
 #include "platform/ui/props.h"
-#include "platform/ui/window.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window.h"
 #include "resources/zlsmp_windows.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
 

@@ -16,5 +16,4 @@ namespace zl {
 void PRO_TranslatePictures();
 void PRO_SelectCodes();
 
-
 }  // namespace zl

@@ -174,9 +174,12 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
         break;
       case F::TRNTAB: show(is(Conversion::TrnToTrn) ? F::DCTTAB : F::FINISHTAB); break;
       case F::DCTTAB:
-        if (rt::isBlank(language_)) Win->select(F::L_LANGUAGE);
-        else if (rt::isBlank(dct_)) Win->select(F::DCTBTN);
-        else show(F::FINISHTAB);
+        if (rt::isBlank(language_))
+          Win->select(F::L_LANGUAGE);
+        else if (rt::isBlank(dct_))
+          Win->select(F::DCTBTN);
+        else
+          show(F::FINISHTAB);
         break;
       default: break;
     }
@@ -188,9 +191,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       case F::SAVETAB: show(F::OPENTAB); break;
       case F::TRNTAB: show(F::SAVETAB); break;
       case F::DCTTAB: show(F::TRNTAB); break;
-      case F::FINISHTAB:
-        show(is(Conversion::TrnToTrn) ? F::DCTTAB : withTrnTab() ? F::TRNTAB : F::SAVETAB);
-        break;
+      case F::FINISHTAB: show(is(Conversion::TrnToTrn) ? F::DCTTAB : withTrnTab() ? F::TRNTAB : F::SAVETAB); break;
       default: break;
     }
   }
@@ -221,9 +222,12 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
                                 : "Select the type of group in the TRN file.  Note stings will be treated as source "
                                   "strings unless paired.");
         text(F::TRN2PROMPT, "TRN File Type");
-        if (is(Conversion::TypToTrn)) text(F::TRNGRP, "Export a Type (TYP) file translations to a Group (TRN) File");
-        else if (is(Conversion::StrToTrn)) text(F::TRNGRP, "Export a String (STR) translations to to a Group (TRN) file.");
-        else text(F::TRNGRP, choiceText(choice_));
+        if (is(Conversion::TypToTrn))
+          text(F::TRNGRP, "Export a Type (TYP) file translations to a Group (TRN) File");
+        else if (is(Conversion::StrToTrn))
+          text(F::TRNGRP, "Export a String (STR) translations to to a Group (TRN) file.");
+        else
+          text(F::TRNGRP, choiceText(choice_));
         // A group file written holds pairs: it has a name, not a kind.
         if (toGroup()) {
           Win->unhide(F::L_GROUPNAME_PROMPT);
@@ -256,8 +260,10 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
   }
 
   void setEnabled(int feq, bool on) {
-    if (on) Win->enable(feq);
-    else Win->disable(feq);
+    if (on)
+      Win->enable(feq);
+    else
+      Win->disable(feq);
   }
 
   // Chooses a file of `kind` into its NAME global; true when one was chosen.
@@ -265,7 +271,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
     std::uint8_t stringsOpen = 0;
     std::uint8_t& isOpen = kind == FileKind::Typ ? G_LANGFILEISOPEN : kind == FileKind::Trn ? G_TXTISUSED : stringsOpen;
     if (!UT_SELECTFILE(static_cast<int>(kind), nameGlobal(kind), create, isOpen)) return false;
-    rt::File& declaration = kind == FileKind::Typ ? static_cast<rt::File&>(LANGFILE)
+    rt::File& declaration = kind == FileKind::Typ   ? static_cast<rt::File&>(LANGFILE)
                             : kind == FileKind::Str ? static_cast<rt::File&>(STRINGS)
                                                     : static_cast<rt::File&>(SOURCEFILE);
     declaration.close();
@@ -285,8 +291,8 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
     const ConversionInfo& c = conversion();
     create_ = c.create;
     if (create_ < 0)
-      create_ = rt::message(Translate("Append strings to an existing file?"), Translate("Append File"), rt::icon::Question,
-                            rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes
+      create_ = rt::message(Translate("Append strings to an existing file?"), Translate("Append File"),
+                            rt::icon::Question, rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes
                     ? 0
                     : 1;
     if (select(c.target, create_)) targetPath_ = nameGlobal(c.target).clip();
@@ -329,8 +335,8 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
     }
     // A dictionary typed into the field rather than chosen is the one used.
     if (is(Conversion::TrnToTrn) && rt::clip(dct_) != chosenDct_) G_DCT = rt::clip(dct_);
-    RunConversion(conversion().id, source, target, rt::clip(groupName_).substr(0, 40), static_cast<std::uint8_t>(trnType_),
-                  rt::clip(language_));
+    RunConversion(conversion().id, source, target, rt::clip(groupName_).substr(0, 40),
+                  static_cast<std::uint8_t>(trnType_), rt::clip(language_));
     SetResponse(cl::RequestCompleted);
   }
 

@@ -10,5 +10,4 @@ void ZLSMP_Startup() { zl::zlsmpModule().Startup(zl::ZLTrn, zl::ZLPic); }
 void ZLSMP_Shutdown() { zl::zlsmpModule().Shutdown(); }
 void ZLSMP_INIT(zl::VQTYPPICERRORCLASS* errors, cl::INIClass* ini) { zl::zlsmpModule().INIT(errors, ini); }
 void ZLSMP_KILL() {}
-
 }

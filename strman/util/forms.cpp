@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "platform/classlib/fielduse.h"
-#include "strman/data/files.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/windowmanager.h"
 #include "platform/core/text.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
 #include "resources/zlsmu_windows.h"
+#include "strman/data/files.h"
 #include "strman/util/context.h"
 
 namespace zl {

@@ -13,9 +13,9 @@
 #include "editor/zlta.h"
 #include "library/dictionary_file.h"
 #include "library/translation_files.h"
-#include "platform/core/settings.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/core/settings.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "tests/editor/scratch.h"
@@ -205,7 +205,10 @@ TEST_F(Frame, EnablingFollowsTheFlags) {
     EXPECT_EQ(w.get(0, rt::prop::StatusText, 2), c.loaded ? "DE.TPS" : "No Language File Loaded");
   }
   // Closing the language file: unchanged, it goes at once.
-  w.with([](rt::Window&) { G().EDITLANGOPEN = 0; G().CHANGED = 0; });
+  w.with([](rt::Window&) {
+    G().EDITLANGOPEN = 0;
+    G().CHANGED = 0;
+  });
   w.post(rt::ev::Timer);
   w.press(F::ABANDONLANGFILE);
   EXPECT_EQ(G().LOADED, 0);
@@ -227,7 +230,7 @@ TEST_F(Frame, TimerKeepsDateAndTimeCurrent) {
 }
 
 TEST_F(Frame, OpenAtStartOption) {
-  const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},     {"always", "ALWAYS"}, {"NEVER", "NEVER"},
+  const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},       {"always", "ALWAYS"}, {"NEVER", "NEVER"},
                                                        {"never  ", "NEVER"}, {"SKA", "ASK"},       {"N", "ASK"},
                                                        {"", "ASK"}};
   for (const auto& [stored, option] : cases) EXPECT_EQ(OpenAtStartOption(stored), option) << stored;
@@ -239,7 +242,10 @@ TEST_F(Frame, LastFileOfferedAndLoadedOnYes) {
   rt::putIni("Setup", "LastFile", s.file("last.tps"), kIniFile);
   rt::putIni("Setup", "LastType", "2", kIniFile);
   int loads = 0, browses = 0;
-  Procedures().loadLastFile = [&] { ++loads; return true; };
+  Procedures().loadLastFile = [&] {
+    ++loads;
+    return true;
+  };
   Procedures().editLangFile = [&] { ++browses; };
   startProgram();
   auto& d = driver();
@@ -288,7 +294,10 @@ TEST_F(Frame, CloseWithChangesAsksToSave) {
     rt::TestDriver local;
     local.start([] { RunZlta(); });
     auto w = local.window(kFrame);
-    w.with([](rt::Window&) { G().LOADED = 1; G().CHANGED = 1; });
+    w.with([](rt::Window&) {
+      G().LOADED = 1;
+      G().CHANGED = 1;
+    });
     w.close();
     ASSERT_TRUE(local.boxOpen());
     EXPECT_EQ(local.box().text, "Save Changes to Language File?");
@@ -307,7 +316,10 @@ TEST_F(Frame, CloseKeepsTheFrameWhenSavingTheChangesFails) {
   rt::TestDriver local;
   local.start([] { RunZlta(); });
   auto w = local.window(kFrame);
-  w.with([](rt::Window&) { G().LOADED = 1; G().CHANGED = 1; });
+  w.with([](rt::Window&) {
+    G().LOADED = 1;
+    G().CHANGED = 1;
+  });
   w.close();
   ASSERT_TRUE(local.boxOpen());
   local.answer(rt::button::Yes);
@@ -514,7 +526,7 @@ TEST(FrameHalt, ShutDownAfterAHaltRunsOnce) {
   while (typed.next()) ++rows;
   typed.close();
   EXPECT_GT(rows, 0);  // the frame's texts without a translation were exported
-  ShutDown();  // a second call does nothing
+  ShutDown();          // a second call does nothing
   EXPECT_TRUE(rt::hooks() == rt::HookSet{});
 }
 

@@ -165,9 +165,8 @@ TEST_F(ByKeyboard, ATranslatorsDayWithTheKeyboardAlone) {
   p.key(Qt::Key_L, Qt::AltModifier);
   EXPECT_EQ(replacements(w), (std::vector<std::string>{"Annuler", "Client", "Nom", "D'accord", "", ""}));
   p.key(Qt::Key_A, Qt::AltModifier);  // Apply
-  const std::vector<std::string> saved{"Cancel=Annuler/:Text",        "Customer=Client/:WinTitle",
-                                       "Name:=Nom/:Text",             "OK=D'accord/:Text",
-                                       "Save the customer=/:ToolTip", "Saved=/:String"};
+  const std::vector<std::string> saved{"Cancel=Annuler/:Text", "Customer=Client/:WinTitle",   "Name:=Nom/:Text",
+                                       "OK=D'accord/:Text",    "Save the customer=/:ToolTip", "Saved=/:String"};
   EXPECT_EQ(dumpLangFile(langFile), saved);
 
   // Closed and opened again: what was written comes back.

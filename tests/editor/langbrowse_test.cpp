@@ -29,7 +29,7 @@ class LangBrowseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LangFileQueue = {
-        entry("Open", "Ouvrir", 3, "MENUITEM"),  entry("Cancel", "", 1, "String"),
+        entry("Open", "Ouvrir", 3, "MENUITEM"),   entry("Cancel", "", 1, "String"),
         entry("Save the file", "", 6, "TIP"),     entry("Close", "Fermer", 6, "TIP"),
         entry("Apply", "Appliquer", 1, "String"), entry("Title", "", 7, "WINTITLE"),
     };

@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <map>
@@ -17,14 +17,14 @@
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "library/translation_files.h"
+#include "platform/core/date.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/report.h"
-#include "platform/core/date.h"
-#include "platform/core/picture.h"
-#include "platform/core/text.h"
 #include "resources/zlta010_langprint.h"
 #include "tests/editor/scratch.h"
 #include "tests/support/driver.h"
@@ -75,7 +75,8 @@ std::vector<Row> readFile(LangLayout layout, const std::string& path) {
   f.set(f.key(0));
   while (f.next()) {
     Row r{clip(f.text("SOURCE")), "", clip(f.text("REPLACEMENT")), "", ""};
-    if (layout == TypeLayout) r = {r.src, clip(f.text("LUHOTKEY")), r.rep, clip(f.text("REPHOTKEY")), clip(f.text("TYPE"))};
+    if (layout == TypeLayout)
+      r = {r.src, clip(f.text("LUHOTKEY")), r.rep, clip(f.text("REPHOTKEY")), clip(f.text("TYPE"))};
     rows.push_back(r);
   }
   f.close();
@@ -84,7 +85,8 @@ std::vector<Row> readFile(LangLayout layout, const std::string& path) {
 
 std::vector<Row> queueRows() {
   std::vector<Row> rows;
-  for (const LangFileEntry& e : LangFileQueue) rows.push_back({e.LOOKUP, e.LUHOTKEY, e.REPLACEMENT, e.REPHOTKEY, e.ENTRYTYPE});
+  for (const LangFileEntry& e : LangFileQueue)
+    rows.push_back({e.LOOKUP, e.LUHOTKEY, e.REPLACEMENT, e.REPHOTKEY, e.ENTRYTYPE});
   return rows;
 }
 
@@ -116,9 +118,9 @@ TEST(EntryTypeCodes, EveryTypeNameAndTheFallback) {
     const char* type;
     long code;
     const char* stored;
-  } cases[] = {{"String", 1, "String"},     {"MENU", 2, "MENU"},         {"MenuItem", 3, "MenuItem"},
-               {"Message", 4, "Message"},   {"Text", 5, "Text"},         {"ToolTip", 6, "ToolTip"},
-               {"WinTitle", 7, "WinTitle"}, {"LBoxFmt", 8, "LBoxFmt"},   {"HelpItem", 9, "HelpItem"},
+  } cases[] = {{"String", 1, "String"},     {"MENU", 2, "MENU"},          {"MenuItem", 3, "MenuItem"},
+               {"Message", 4, "Message"},   {"Text", 5, "Text"},          {"ToolTip", 6, "ToolTip"},
+               {"WinTitle", 7, "WinTitle"}, {"LBoxFmt", 8, "LBoxFmt"},    {"HelpItem", 9, "HelpItem"},
                {"Picture", 11, "Picture"},  {"picture ", 11, "picture "}, {"", 1, "String"},
                {"Button", 1, "String"},     {" Text", 1, "String"}};
   for (const Case& c : cases) {
@@ -170,8 +172,9 @@ TEST_F(LangFile, StringLayoutLoadsAsStringEntriesAndWritesBackAsStringLayout) {
   LangFileQueue.push_back({"Maybe", 1, "", "Vielleicht", "", "String"});
   G().LOADED = G().CHANGED = 1;
   EXPECT_TRUE(runAnsweringOk([] { WriteLangFile(); }).empty());
-  EXPECT_EQ(readFile(StringLayout, path),
-            (std::vector<Row>{{"Maybe", "", "Vielleicht", "", ""}, {"No", "", "Nein", "", ""}, {"Yes", "", "Ja", "", ""}}));
+  EXPECT_EQ(
+      readFile(StringLayout, path),
+      (std::vector<Row>{{"Maybe", "", "Vielleicht", "", ""}, {"No", "", "Nein", "", ""}, {"Yes", "", "Ja", "", ""}}));
 }
 
 TEST_F(LangFile, EmptyFileLoadsAsEmptyQueue) {
@@ -207,14 +210,17 @@ TEST_F(LangFile, DuplicatesAreReportedAndTheRestWritten) {
   writeFile(TypeLayout, path, {});
   G().TYPFILE = path;
   ASSERT_TRUE(LoadLastLangFile());
-  LangFileQueue = {{"A", 1, "", "a", "", "String"}, {"B", 5, "", "b1", "", "Text"}, {"B", 5, "", "b2", "", "Text"},
+  LangFileQueue = {{"A", 1, "", "a", "", "String"},
+                   {"B", 5, "", "b1", "", "Text"},
+                   {"B", 5, "", "b2", "", "Text"},
                    {"C", 1, "", "c", "", "String"}};
   G().LOADED = G().CHANGED = 1;
   const std::vector<std::string> boxes = runAnsweringOk([] { WriteLangFile(); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Error appending LangFile: ", 0), 0u) << boxes[0];
-  EXPECT_EQ(readFile(TypeLayout, path),
-            (std::vector<Row>{{"A", "", "a", "", "String"}, {"B", "", "b1", "", "Text"}, {"C", "", "c", "", "String"}}));
+  EXPECT_EQ(
+      readFile(TypeLayout, path),
+      (std::vector<Row>{{"A", "", "a", "", "String"}, {"B", "", "b1", "", "Text"}, {"C", "", "c", "", "String"}}));
   EXPECT_EQ(G().CHANGED, 0);
 }
 

@@ -59,7 +59,8 @@ class PaperPrint : public ::testing::Test {
   }
   // Runs the print once as text and once as PDF; checks that the PDF of
   // `name` has the text output's pages and lines and gives both (text first).
-  std::pair<zltest::PageLines, zltest::PageLines> printBoth(void (*print)(), const std::string& name, const std::string& title) {
+  std::pair<zltest::PageLines, zltest::PageLines> printBoth(void (*print)(), const std::string& name,
+                                                            const std::string& title) {
     for (rt::PrintSettings::Format format : {rt::PrintSettings::Text, rt::PrintSettings::Pdf}) {
       rt::setPrintSettings(rt::PrintSettings{format, "", ""});
       rt::TestDriver d;
@@ -92,8 +93,11 @@ TEST_F(PaperPrint, LanguageFileAsPdf) {
   G().TYPFILE = s.file("fr.tps");
   const char* types[] = {"String", "MENU", "MenuItem", "Message", "Text", "ToolTip"};
   for (int i = 1; i <= 130; ++i)
-    LangFileQueue.push_back({"Entry number " + std::to_string(i), 5, "E", "Entr\xE9" "e num\xE9ro " + std::to_string(i), "",
-                             types[i % 6]});
+    LangFileQueue.push_back({"Entry number " + std::to_string(i), 5, "E",
+                             "Entr\xE9"
+                             "e num\xE9ro " +
+                                 std::to_string(i),
+                             "", types[i % 6]});
   LangFileQueue.push_back({std::string(80, 'W'), 1, "", std::string(80, 'M'), "", "String"});  // wider than its column
   G().LOADED = 1;
   const auto [pages, paper] =

@@ -221,11 +221,11 @@ TEST_F(Session, ATranslatorsDay) {
   diff.press(zlta013::FEQ::ADDRIGHT);
   diff.press(zlta013::FEQ::OKBUTTON);
   d.answer(rt::button::OK);
-  EXPECT_EQ(dumpDictionary(dictFile),
-            (std::vector<std::string>{"fra/Cancel=Annuler@" + today, "fra/Customer=Client@" + today,
-                                      "fra/Name:=Nom@" + today, "fra/OK=D'accord@" + today,
-                                      "fra/Save the customer=Enregistrer le client@" + today,
-                                      "fra/Saved=Enregistre@" + today}));
+  EXPECT_EQ(
+      dumpDictionary(dictFile),
+      (std::vector<std::string>{"fra/Cancel=Annuler@" + today, "fra/Customer=Client@" + today, "fra/Name:=Nom@" + today,
+                                "fra/OK=D'accord@" + today, "fra/Save the customer=Enregistrer le client@" + today,
+                                "fra/Saved=Enregistre@" + today}));
 
   // Saved, then read again.
   w.press(B::APPLYBUTTON);
@@ -243,8 +243,8 @@ TEST_F(Session, ATranslatorsDay) {
   frame.press(F::OPENLANGFILE);
   d.chooseFile(langFile);
   auto again = d.window(kLangBrowse);
-  EXPECT_EQ(listed(again, B::LIST, 2), (std::vector<std::string>{"Annuler", "Client", "Nom", "D'accord",
-                                                                  "Enregistrer le client", "Enregistre"}));
+  EXPECT_EQ(listed(again, B::LIST, 2),
+            (std::vector<std::string>{"Annuler", "Client", "Nom", "D'accord", "Enregistrer le client", "Enregistre"}));
   again.press(B::CANCELBUTTON);
 
   // Both prints.
@@ -368,7 +368,6 @@ TEST_F(Session, BadInputLosesNothing) {
   EXPECT_EQ(dumpLangFile(langFile).size(), 6u);
   EXPECT_EQ(dumpLangFile(langFile)[0], "Cancel=/:Text");
 }
-
 
 // The frame's dictionary commands when the user cancels or the file system
 // refuses: Cancel in Open Dictionary only closes the file (the dictionary
@@ -541,12 +540,11 @@ TEST_F(Session, LookupAndSynchronisationRoads) {
   EXPECT_FALSE(d.boxOpen());
   EXPECT_FALSE(d.hasWindow("Syncronize Differences Between Dictionary and Translation Files"));
   EXPECT_EQ(listed(w, B::LIST, 2), (std::vector<std::string>{"Enregistrer le client", "Enregistre"}));
-  EXPECT_EQ(dumpDictionary(dictFile),
-            (std::vector<std::string>{"fra/Cancel=Annuler@" + today, "fra/Save the customer=Enregistrer le client@" + today,
-                                      "fra/Saved=Enregistre@" + today}));
+  EXPECT_EQ(dumpDictionary(dictFile), (std::vector<std::string>{"fra/Cancel=Annuler@" + today,
+                                                                "fra/Save the customer=Enregistrer le client@" + today,
+                                                                "fra/Saved=Enregistre@" + today}));
   w.press(B::FILTERBTN);  // off
-  EXPECT_EQ(listed(w, B::LIST, 2),
-            (std::vector<std::string>{"", "", "", "", "Enregistrer le client", "Enregistre"}));
+  EXPECT_EQ(listed(w, B::LIST, 2), (std::vector<std::string>{"", "", "", "", "Enregistrer le client", "Enregistre"}));
 
   // A conflict, and Cancel on the box that counts the updates: nothing moves.
   editInPlace(w, 6, "Sauve");
@@ -573,7 +571,6 @@ TEST_F(Session, LookupAndSynchronisationRoads) {
   frame.close();
   EXPECT_TRUE(d.finished());
 }
-
 
 // A date reads the same in the dictionary browse and in the dictionary's
 // print, and the browse's text filter finds it as it is shown.
@@ -621,4 +618,3 @@ TEST_F(Session, TheDateAddedReadsTheSameOnScreenAndInPrint) {
 
 }  // namespace
 }  // namespace zlta
-

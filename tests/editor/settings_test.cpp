@@ -64,7 +64,7 @@ TEST_F(Settings, SavingDerivesLanguageFileAndLocale) {
   };
   const Case cases[] = {
       {"enu", "/w/en_ZLTA.LTF", "1033"}, {"fra", "/w/fr_ZLTA.LTF", "1036"}, {"eng", "/w/en_ZLTA.LTF", "2057"},
-      {"deu", "/w/de_ZLTA.LTF", "1031"}, {"OTH", "/typed/own.ltf", "777"},   {"ENU", "/typed/own.ltf", "777"},
+      {"deu", "/w/de_ZLTA.LTF", "1031"}, {"OTH", "/typed/own.ltf", "777"},  {"ENU", "/typed/own.ltf", "777"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -37,8 +37,9 @@ TEST(FontTexts, StyleAndCharacterSet) {
     std::uint32_t style;
     const char* text;
   };
-  for (const Case& c : {Case{400, "Regular"}, Case{700 | 0x1000, "Bold Italic"}, Case{100 | 0x800 | 0x4000, "Thin Fixed Strikeout"},
-                        Case{0x2000, ""}, Case{400 | 0x2000, "Regular Underline"}}) {
+  for (const Case& c :
+       {Case{400, "Regular"}, Case{700 | 0x1000, "Bold Italic"}, Case{100 | 0x800 | 0x4000, "Thin Fixed Strikeout"},
+        Case{0x2000, ""}, Case{400 | 0x2000, "Regular Underline"}}) {
     SCOPED_TRACE(c.style);
     EXPECT_EQ(FontStyleText(c.style), c.text);
   }

@@ -48,8 +48,9 @@ class Sync : public ::testing::Test {
                 {"fra", "Print", "", "", 80000},
                 {"fra", "Save", "Sauver", "", 80000},
                 {"fra", "help", "aide", "", 80000}});
-    LangFileQueue = {entry("Close", "Clore", "C"), entry("Help", "Aide"), entry("New", "Nouveau", "N"),
-                     entry("Open", ""),            entry("Print", "Imprimer", "I"), entry("Save", "Sauver", "x")};
+    LangFileQueue = {entry("Close", "Clore", "C"),    entry("Help", "Aide"),
+                     entry("New", "Nouveau", "N"),    entry("Open", ""),
+                     entry("Print", "Imprimer", "I"), entry("Save", "Sauver", "x")};
     G().LOADED = 1;
     G().SLANGUAGE = "FRA";
   }
@@ -83,19 +84,18 @@ TEST_F(Sync, FillsAddsAndResolvesConflictsBothWays) {
   ASSERT_EQ(w.rows(S::LIST2), 1);
   w.press(S::OKBUTTON);
   ASSERT_TRUE(d.boxOpen());
-  EXPECT_EQ(d.box().lines(), (std::vector<std::string>{
-                                 "1 Dictionary File Records will be updated with new translations.", "",
-                                 "1 Translation File Records will be updated with new translations."}));
+  EXPECT_EQ(d.box().lines(),
+            (std::vector<std::string>{"1 Dictionary File Records will be updated with new translations.", "",
+                                      "1 Translation File Records will be updated with new translations."}));
   d.answer(rt::button::OK);
   EXPECT_TRUE(d.finished());
-  EXPECT_EQ(replacements(), (std::vector<std::string>{"Close=Fermer/F", "Help=Aide/", "New=Nouveau/N",
-                                                      "Open=Ouvrir/O", "Print=Imprimer/I", "Save=Sauver/x"}));
+  EXPECT_EQ(replacements(), (std::vector<std::string>{"Close=Fermer/F", "Help=Aide/", "New=Nouveau/N", "Open=Ouvrir/O",
+                                                      "Print=Imprimer/I", "Save=Sauver/x"}));
   EXPECT_EQ(G().CHANGED, 1);
   EXPECT_EQ(zltatest::DictionaryFile::dump(),
             (std::vector<std::string>{"fra/Close=Fermer/F@80000", "fra/Help=Aide/@" + today,
                                       "fra/New=Nouveau/N@" + today, "fra/Open=Ouvrir/O@80000",
-                                      "fra/Print=Imprimer/I@80000", "fra/Save=Sauver/@80000",
-                                      "fra/help=aide/@80000"}));
+                                      "fra/Print=Imprimer/I@80000", "fra/Save=Sauver/@80000", "fra/help=aide/@80000"}));
 }
 
 TEST_F(Sync, CancelKeepsTheConflictsButNotTheFills) {
@@ -138,8 +138,8 @@ TEST_F(Sync, NothingHappensWithoutCodeFileOrDictionary) {
     long loaded, assigned;
   };
   const std::vector<std::string> before = zltatest::DictionaryFile::dump();
-  for (const Case& c : {Case{"blank code", "", 1, 1}, Case{"no language file", "fra", 0, 1},
-                        Case{"no dictionary", "fra", 1, 0}}) {
+  for (const Case& c :
+       {Case{"blank code", "", 1, 1}, Case{"no language file", "fra", 0, 1}, Case{"no dictionary", "fra", 1, 0}}) {
     SCOPED_TRACE(c.name);
     G().SLANGUAGE = c.language;
     G().LOADED = c.loaded;

@@ -53,20 +53,22 @@ class Import : public ::testing::Test {
 };
 
 TEST_F(Import, AddsNewStringsInSortedPlaceOnlyOnce) {
-  LangFileQueue = {{"Apple", 1, "", "Pomme", "", "String"}, {"Open", 5, "", "Ouvrir", "", "Text"},
+  LangFileQueue = {{"Apple", 1, "", "Pomme", "", "String"},
+                   {"Open", 5, "", "Ouvrir", "", "Text"},
                    {"Zoo", 1, "", "Zoo", "", "String"}};
   AddSourceString("Apple");
   EXPECT_EQ(G().CHANGED, 0);  // already there as String: keeps its translation
   EXPECT_EQ(LangFileQueue[0].REPLACEMENT, "Pomme");
-  AddSourceString("Open");   // there only as Text: a String entry of its own
+  AddSourceString("Open");  // there only as Text: a String entry of its own
   AddSourceString("100%%% done");
   AddSourceString("Open");
   EXPECT_EQ(G().CHANGED, 1);
   std::vector<std::pair<std::string, std::string>> rows;
   for (const LangFileEntry& e : LangFileQueue) rows.emplace_back(e.LOOKUP, e.ENTRYTYPE);
-  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
-                      {"100% done", "String"}, {"Apple", "String"}, {"Open", "String"}, {"Open", "Text"},
-                      {"Zoo", "String"}}));
+  EXPECT_EQ(
+      rows,
+      (std::vector<std::pair<std::string, std::string>>{
+          {"100% done", "String"}, {"Apple", "String"}, {"Open", "String"}, {"Open", "Text"}, {"Zoo", "String"}}));
   EXPECT_EQ(LangFileQueue[2].ICON, 1);
   EXPECT_EQ(LangFileQueue[2].REPLACEMENT, "");
 }

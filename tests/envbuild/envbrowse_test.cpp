@@ -42,9 +42,7 @@ class EnvBrowse : public ::testing::Test {
     store_->putError({1, 7, "", "fra text"});
     store_->close();  // the browse's thread opens the files it uses
   }
-  void TearDown() override {
-    store_.reset();
-  }
+  void TearDown() override { store_.reset(); }
   void run(const zlev::EnvFormProc& form, const std::function<void(rt::TestDriver&, rt::WindowHandle&)>& user) {
     rt::TestDriver d;
     d.start([&] {
@@ -135,7 +133,7 @@ TEST_F(EnvBrowse, InsertAndChangeGoThroughTheForm) {
 TEST_F(EnvBrowse, HeaderClicksSortAndTheLayoutIsKept) {
   run(nullptr, [&](rt::TestDriver&, rt::WindowHandle& w) {
     EXPECT_EQ(codes(w), (Codes{"deu", "fra", "ita"}));  // language-code order
-    clickHeader(w, 2);                                   // Language
+    clickHeader(w, 2);                                  // Language
     EXPECT_EQ(codes(w), (Codes{"fra", "deu", "ita"}));
     clickHeader(w, 2);  // again: the other way round
     EXPECT_EQ(codes(w), (Codes{"ita", "deu", "fra"}));

@@ -54,9 +54,7 @@ class EnvStoreTest : public ::testing::Test {
     store_ = std::make_unique<zlev::EnvStore>((dir_ / "data").string(), dir_.string());
     ASSERT_TRUE(store_->open()) << rt::errorCode();
   }
-  void TearDown() override {
-    store_.reset();
-  }
+  void TearDown() override { store_.reset(); }
   EnvRecord add(const std::string& code) {
     EnvRecord r = zlev::newEnvRecord();
     r.LANGUAGECODE = code;

@@ -39,7 +39,8 @@ TEST(EnvForm, LocalePickFillsLocaleFieldsButNotTexts) {
 TEST(EnvForm, EnvironmentFileName) {
   EXPECT_EQ(zlev::EnvironmentFileName("C:\\zl   ", "deu"), "C:\\zl\\deu.env");
   EXPECT_EQ(zlev::EnvironmentFileName("C:\\zl\\", "deu"), "C:\\zl\\deu.env");
-  EXPECT_EQ(zlev::EnvironmentFileName("/home/ann/zl", "deu"), "/home/ann/zl/deu.env");  // shown as this system writes it
+  EXPECT_EQ(zlev::EnvironmentFileName("/home/ann/zl", "deu"),
+            "/home/ann/zl/deu.env");  // shown as this system writes it
   // A name longer than the record holds would be cut and written elsewhere.
   EXPECT_EQ(zlev::EnvironmentFileName(std::string(58, 'x'), "deu"), "");
   EXPECT_EQ(zlev::EnvironmentFileName(std::string(56, 'x'), "deu").size(), 64u);
@@ -81,13 +82,16 @@ TEST(EnvForm, CollatingOptions) {
 TEST(EnvForm, FillCaseAndMonthCase) {
   zl::ZLCHRCT chars;
   EnvRecord r;
-  EXPECT_EQ(zlev::FillCase(r, [](unsigned char c) { return c >= 'a' && c <= 'z'; }, chars), "");
+  EXPECT_EQ(zlev::FillCase(
+                r, [](unsigned char c) { return c >= 'a' && c <= 'z'; }, chars),
+            "");
   EXPECT_EQ(clip(r.LOWERCASE), "abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(clip(r.UPPERCASE), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   EXPECT_EQ(r.LOWERCASE.size(), 65u);
 
   // More than 65 accepted codes: the first 65 are kept, the 66th is named.
-  const std::string msg = zlev::FillCase(r, [](unsigned char c) { return c >= 'A'; }, chars);
+  const std::string msg = zlev::FillCase(
+      r, [](unsigned char c) { return c >= 'A'; }, chars);
   EXPECT_EQ(msg, "Subscript exceeds size of variable. J=66 Cstr1=\x82");
   EXPECT_EQ(r.LOWERCASE[0], 'A');
   EXPECT_EQ(r.LOWERCASE[64], '\x81');

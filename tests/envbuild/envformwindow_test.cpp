@@ -10,10 +10,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/ui/driver.h"
-#include "platform/ui/props.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
 #include "resources/zlev007_envform.h"
 #include "tests/support/scratch.h"
 
@@ -48,9 +48,7 @@ class EnvFormWindow : public ::testing::Test {
     ctx_.systemLanguage = [] { return std::string("deu"); };
     ctx_.currentSequence = [] { return std::string("AaBb"); };
   }
-  void TearDown() override {
-    store_.reset();
-  }
+  void TearDown() override { store_.reset(); }
   // Runs the form on the program's thread; `user` plays the user.
   bool run(zlev::FormRequest req, EnvRecord& rec, const std::function<void(rt::TestDriver&)>& user) {
     rt::TestDriver d;

@@ -96,7 +96,8 @@ TEST(EnvWriter, AmPmAndCase) {
 
 TEST(EnvWriter, MonthNamesAndButtons) {
   EnvRecord env;
-  const char* full[] = {"Januar", "Februar", "", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"};
+  const char* full[] = {"Januar", "Februar", "",          "April",   "Mai",      "Juni",
+                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
   for (int i = 0; i < 12; ++i) env.FULLMONTHNAME[i] = pad(full[i], 13);
   EXPECT_EQ(only("CLAMONTH=", env),
             "CLAMONTH=\"Januar\",\"Februar\",\"\",\"April\",\"Mai\",\"Juni\",\"Juli\",\"August\",\"September\","
@@ -154,8 +155,8 @@ TEST(EnvWriter, ExtraMessagesOfThisEnvironmentOnly) {
   };
   Lines lines = EnvFileLines(env, errors);
   Lines msgs = linesWith("ClaMsg", lines);
-  const Lines expected = {"ClaMsg38=Fixed key text", "ClaMsg0=zero", "ClaMsg38=extra key text",
-                          "ClaMsg200=two hundred", "ClaMsg999=" + std::string(255, 'x')};
+  const Lines expected = {"ClaMsg38=Fixed key text", "ClaMsg0=zero", "ClaMsg38=extra key text", "ClaMsg200=two hundred",
+                          "ClaMsg999=" + std::string(255, 'x')};
   EXPECT_EQ(msgs, expected);
   for (const auto& l : lines) EXPECT_LE(l.size(), zlev::kEnvLineWidth);
 }
@@ -167,9 +168,7 @@ class EnvFile : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
     rt::resetLocale();
   }
-  void TearDown() override {
-    rt::resetLocale();
-  }
+  void TearDown() override { rt::resetLocale(); }
   zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
 };
@@ -207,7 +206,8 @@ TEST_F(EnvFile, TheRuntimeReadsBackWhatWasWritten) {
   env.COLLATINGSEQUENCE = pad("a\"b\"\"c", 224);
   env.AM = pad("vorm.", 10);
   env.PM = pad("nachm.", 10);
-  const char* full[] = {"Januar", "Februar", "M\xE4rz", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"};
+  const char* full[] = {"Januar", "Februar", "M\xE4rz",   "April",   "Mai",      "Juni",
+                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
   for (int i = 0; i < 12; ++i) env.FULLMONTHNAME[i] = pad(full[i], 13);
   env.SHORTMONTHNAME[0] = "Jan";
   env.SHORTMONTHNAME[1] = "Feb";

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "envbuild/dictionary.h"
 #include "envbuild/frame.h"
 #include "envbuild/nlsfile.h"
-#include "envbuild/dictionary.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
 #include "library/dictionary_file.h"
@@ -76,7 +76,6 @@ class Session : public zlevtest::ProgramFixture {
       if (w.row(list, i).size() > 2 && w.row(list, i)[2] == hex) return i;
     return 0;
   }
-
 };
 
 TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
@@ -211,7 +210,10 @@ void writeTyped(const std::string& path) {
     ASSERT_TRUE(f.add());
   };
   row("Browse Records", "Parcourir les enregistrements", "WinTitle");
-  row("Create NLS File", "Cr\xE9" "er un fichier NLS", "WinTitle");
+  row("Create NLS File",
+      "Cr\xE9"
+      "er un fichier NLS",
+      "WinTitle");
   row("Close", "Fermer", "Text");
   f.close();
 }
@@ -229,7 +231,9 @@ TEST_F(Session, ItsOwnWindowsFollowTheInterfaceLanguageFile) {
   auto browse = d.window("Parcourir les enregistrements");
   browse.press("Fermer");
   frame.press(zlev::FrameFEQ::ENVIRONMENTFILESNLSFILES);
-  auto nls = d.window("Cr\xE9" "er un fichier NLS");
+  auto nls = d.window(
+      "Cr\xE9"
+      "er un fichier NLS");
   nls.press("Fermer");
   frame.press(zlev::FrameFEQ::EXIT);
   EXPECT_TRUE(d.finished());
@@ -261,7 +265,6 @@ TEST_F(Session, BadInputIsRefusedWithAClearMessage) {
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, (dir_ / "fr.nls").string(), &error));
 }
-
 
 // The Auto collating option as the program wires it: the sequence that the
 // program's environment object builds for the running system (a blank, then
@@ -299,8 +302,8 @@ TEST_F(Session, AutoCollationFillsTheSystemsSequence) {
   const std::string file = zltest::ScratchFolder::read(dir_ / "prog" / "enu.env");
   const std::string line = file.substr(0, file.find("\r\n"));
   EXPECT_EQ(line.rfind("CLACOLSEQ=\" ", 0), 0u) << line;
-  EXPECT_NE(line.find("\"\""), std::string::npos) << line;   // the quote in it, written twice
-  EXPECT_EQ(line.size(), 10u + 1 + 224 + 1 + 1);              // key, quotes, sequence, the doubled quote
+  EXPECT_NE(line.find("\"\""), std::string::npos) << line;  // the quote in it, written twice
+  EXPECT_EQ(line.size(), 10u + 1 + 224 + 1 + 1);            // key, quotes, sequence, the doubled quote
 }
 
 // The locale lists hold the installed locales, which are all specific ones:
@@ -366,4 +369,3 @@ TEST_F(Session, NlsSaveCancelledWritesNothingAndAWriteLeavesNoLockFile) {
 }
 
 }  // namespace
-

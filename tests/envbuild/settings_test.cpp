@@ -24,9 +24,7 @@ class Settings : public ::testing::Test {
     zlev::G() = zlev::Globals{};
     zlev::G().WORKDIR = dir_.string();
   }
-  void TearDown() override {
-    zlev::G() = zlev::Globals{};
-  }
+  void TearDown() override { zlev::G() = zlev::Globals{}; }
   zltest::ScratchFolder scratch_{"zlev"};
   std::filesystem::path dir_;
 };

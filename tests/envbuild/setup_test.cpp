@@ -12,9 +12,9 @@
 #include "envbuild/frame.h"
 #include "envbuild/settings.h"
 #include "library/translation_files.h"
-#include "platform/files/file.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
+#include "platform/files/file.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlev011_envbrowse.h"
@@ -31,7 +31,6 @@ class Setup : public zlevtest::ProgramFixture {
   Setup() : ProgramFixture("zlev-setup") {}
   static std::string ini(const char* key) { return rt::getIni("Setup", key, "", zlev::kIniFile); }
   static std::string setupTitle() { return std::string(zlev::kProgramTitle) + " Setup"; }
-
 };
 
 TEST_F(Setup, OkSavesTheSettings) {
@@ -168,7 +167,6 @@ TEST_F(Setup, OpensOnlyWhileNoOtherWindowIsOpen) {
   frame.press(zlev::FrameFEQ::EXIT);
   EXPECT_TRUE(d.finished());
 }
-
 
 // The Dictionary File page's button: Yes creates a new dictionary, No opens
 // an existing one; a file that is no dictionary is said and Cancel keeps the

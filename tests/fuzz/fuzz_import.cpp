@@ -13,13 +13,13 @@
 
 namespace {
 
-#define FUZZ_CHECK(cond) \
-  do {                   \
+#define FUZZ_CHECK(cond)       \
+  do {                         \
     if (!(cond)) std::abort(); \
   } while (0)
 
-const std::set<std::string> kTypes = {"",        "WinTitle", "Text",    "Picture", "String",   "HelpItem", "MenuItem",
-                                      "Menu",    "Message",  "ToolTip", "LBoxFmt", "Caption"};
+const std::set<std::string> kTypes = {"",         "WinTitle", "Text",    "Picture", "String",  "HelpItem",
+                                      "MenuItem", "Menu",     "Message", "ToolTip", "LBoxFmt", "Caption"};
 
 }  // namespace
 

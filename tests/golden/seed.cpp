@@ -43,13 +43,13 @@ std::string expandWork(std::string value) {
 
 int main(int argc, char** argv) {
   const std::map<std::string, rt::FileDecl (*)()> kinds = {
-      {"lang", zl::langFileDecl},          // zlsm's language translation file (.tlf, TYP)
-      {"strings", zl::stringsDecl},        // zlsm's string translation file (STR)
-      {"typed", zl::typedFileDecl},        // the engines' typed translation file
-      {"string", zl::stringFileDecl},      // the engines' string translation file
-      {"dict", zl::dictFileDecl},          // a dictionary (owned by the dictionary password)
-      {"projects", zl::projectsDecl},      // the data folder's projects
-      {"filelist", zl::fileListDecl},      // the data folder's project file lists
+      {"lang", zl::langFileDecl},      // zlsm's language translation file (.tlf, TYP)
+      {"strings", zl::stringsDecl},    // zlsm's string translation file (STR)
+      {"typed", zl::typedFileDecl},    // the engines' typed translation file
+      {"string", zl::stringFileDecl},  // the engines' string translation file
+      {"dict", zl::dictFileDecl},      // a dictionary (owned by the dictionary password)
+      {"projects", zl::projectsDecl},  // the data folder's projects
+      {"filelist", zl::fileListDecl},  // the data folder's project file lists
   };
   if (argc != 4 || !kinds.count(argv[1])) {
     std::cerr << "usage: zl_golden_seed lang|strings|typed|string|dict|projects|filelist FILE ROWS\n";

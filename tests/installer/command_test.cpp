@@ -85,8 +85,8 @@ TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
   const std::string root = ide.string();
   const std::vector<Case> cases = {
       // the installer's own settings come first
-      {"[Clarion]\nroot=" + root + "/\nExeName=x\n",
-       "[Clarion 5.5  Enterprise Edition]\nroot=/nowhere/\nexename=y\n", ideIni.string()},
+      {"[Clarion]\nroot=" + root + "/\nExeName=x\n", "[Clarion 5.5  Enterprise Edition]\nroot=/nowhere/\nexename=y\n",
+       ideIni.string()},
       // then the Enterprise section of WIN.INI, then the plain one
       {"", "[Clarion 5.5  Enterprise Edition]\nroot=" + root + "/\nexename=y\n[Clarion 5.5]\nroot=/nowhere/\n",
        ideIni.string()},
@@ -202,11 +202,14 @@ TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
     int status;  // 2: the file could not be used; 1: bad usage
     std::string err;
   } failures[] = {
-      {{"INCLUDE", "none.tpl", "vq.tpw"}, 2,
+      {{"INCLUDE", "none.tpl", "vq.tpw"},
+       2,
        "VQ Install Error\nThe include line could not be added to none.tpl: no such file\n"},
-      {{"INCLUDE", "dir.tpl", "vq.tpw"}, 2,
+      {{"INCLUDE", "dir.tpl", "vq.tpw"},
+       2,
        "VQ Install Error\nThe include line could not be added to dir.tpl: it is a folder, not a file\n"},
-      {{"INCLUDE", "t.tpl"}, 1,
+      {{"INCLUDE", "t.tpl"},
+       1,
        "VQ Install Error\nCommand line must include the file and the file to include as the second and third "
        "parameters.\n"},
   };
@@ -293,9 +296,7 @@ TEST_F(Vqcl, RegRegistersTheTemplateInTheRunningIde) {
   vqtest::FakeIde peer(run, "dde-clarionwin");
   ASSERT_TRUE(peer.listening());
   std::string autoPickDuringRegistration;
-  peer.onExecute = [&](const std::string&) {
-    autoPickDuringRegistration = slurp(ideIni);
-  };
+  peer.onExecute = [&](const std::string&) { autoPickDuringRegistration = slurp(ideIni); };
   auto r = vqcl({"REG", "vq.tpl   "});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(peer.commands(), std::vector<std::string>{"[RegisterTemplateChain(vq.tpl,0)]"});
@@ -324,8 +325,9 @@ TEST_F(Vqcl, RegStartsTheIdeWhenNobodyAnswers) {
   // At the end of a successful connect "Run Error" holds the channel number,
   // which depends on how many attempts the start of the IDE's program took.
   std::string log = slurp(work / "VQDE.LOG");
-  std::string head = "[Connect]\r\nApp=ClarionWin\r\nBefore Open Channel=ClarionWin\r\nBefore Run=ClarionWin\r\n"
-                     "Run Error=";
+  std::string head =
+      "[Connect]\r\nApp=ClarionWin\r\nBefore Open Channel=ClarionWin\r\nBefore Run=ClarionWin\r\n"
+      "Run Error=";
   ASSERT_EQ(log.substr(0, head.size()), head);
   std::string channel = log.substr(head.size());
   ASSERT_GE(channel.size(), 3u);
@@ -357,7 +359,8 @@ TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {
       {{"REG"}, 1, "VQ Install Error\nCommand line must include a template name as the second parameter.\n"},
       {{"REG", "missing.tpl"}, 2, "Register Error\nTemplate file does not exist.\n"},
       {{"REG", "dir.tpl"}, 2, "Register Error\nThe template is a folder, not a file: dir.tpl\n"},
-      {{"REG", "a,b).tpl"}, 1,
+      {{"REG", "a,b).tpl"},
+       1,
        "Register Error\nThe template name must not hold brackets, parentheses, commas, quotes or control "
        "characters.\n"},
   };

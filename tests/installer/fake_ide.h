@@ -176,8 +176,8 @@ inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const f
   std::vector<std::string> envStore;
   // The program runs without a screen, whatever the caller's desktop (or the
   // tests' offscreen Qt) offers: its version window must not wait for a user.
-  const char* const dropped[] = {"ZL_CONFIG_DIR=", "ZL_RUNTIME_DIR=", "DISPLAY=",          "WAYLAND_DISPLAY=",
-                                 "QT_QPA_PLATFORM=", "ZL_DISPLAY=",  "ZL_TEST_DISPLAY="};
+  const char* const dropped[] = {"ZL_CONFIG_DIR=",   "ZL_RUNTIME_DIR=", "DISPLAY=",        "WAYLAND_DISPLAY=",
+                                 "QT_QPA_PLATFORM=", "ZL_DISPLAY=",     "ZL_TEST_DISPLAY="};
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
     bool drop = false;

@@ -16,7 +16,7 @@ using vqtest::spit;
 namespace fs = std::filesystem;
 using namespace worklog::FEQ;
 
-const std::string kLabel = "Version             ";  // "Version" in its 20-character field
+const std::string kLabel = "Version             ";   // "Version" in its 20-character field
 const std::string kAdded = "  !  1/05/26 0900 -- ";  // the blank after "')" and the added text
 
 std::string line(const std::string& ver, const std::string& build, const std::string& note = "") {
@@ -48,8 +48,7 @@ TEST(VersionLines, WrittenCommentedAndRead) {
     }
   }
   // a line of this window keeps its columns; any other line, however short, gets a leading '!'
-  EXPECT_EQ(vq::commentedOut("Version             EQUATE('1.00  0001')"),
-            "!Version            EQUATE('1.00  0001')");
+  EXPECT_EQ(vq::commentedOut("Version             EQUATE('1.00  0001')"), "!Version            EQUATE('1.00  0001')");
   EXPECT_EQ(vq::commentedOut("X"), "!X");
   EXPECT_EQ(vq::commentedOut("Version EQUATE('1.00 0001')"), "!Version EQUATE('1.00 0001')");
 }
@@ -89,8 +88,8 @@ TEST_F(MakeVer, ANewFileGetsTheFirstLine) {
 }
 
 TEST_F(MakeVer, OkCommentsOutTheEarlierLinesAndAppendsTheNextBuild) {
-  const std::string before = "!" + kLabel.substr(0, 19) + "EQUATE('1.00  0005')\n" + "X\n" + "\n" +
-                             line("1.01 ", "0006", "sixth") + "\n";
+  const std::string before =
+      "!" + kLabel.substr(0, 19) + "EQUATE('1.00  0005')\n" + "X\n" + "\n" + line("1.01 ", "0006", "sixth") + "\n";
   spit(tmp / "Version.vqi", before);
   auto w = open();
   EXPECT_EQ(w.text(VER_VER), "1.01");
@@ -100,8 +99,9 @@ TEST_F(MakeVer, OkCommentsOutTheEarlierLinesAndAppendsTheNextBuild) {
   w.type(VER_VER, "1.1");
   w.press(OKBUTTON);
   EXPECT_TRUE(d.finished());
-  EXPECT_EQ(slurp(tmp / "Version.vqi"), "!" + kLabel.substr(0, 19) + "EQUATE('1.00  0005')\n" + "!X\n" + "\n" + vq::commentedOut(line("1.01 ", "0006", "sixth")) + "\n" + line("1.10 ", "0007") +
-                                            "\n");
+  EXPECT_EQ(slurp(tmp / "Version.vqi"), "!" + kLabel.substr(0, 19) + "EQUATE('1.00  0005')\n" + "!X\n" + "\n" +
+                                            vq::commentedOut(line("1.01 ", "0006", "sixth")) + "\n" +
+                                            line("1.10 ", "0007") + "\n");
   EXPECT_NE(settings().find("Auto Increment=0"), std::string::npos);
 }
 
@@ -118,7 +118,8 @@ TEST_F(MakeVer, WithoutAutoIncrementTheBuildStays) {
 // Cancel, or closing the window any other way, after changing the file name.
 void MakeVerLeavesTheFileAsItWas(MakeVer& t, bool closeBox) {
   std::string big;
-  for (int i = 1; i <= 200; ++i) big += vq::commentedOut(line("1.00 ", "0001", "history " + std::to_string(i))) + "\r\n";
+  for (int i = 1; i <= 200; ++i)
+    big += vq::commentedOut(line("1.00 ", "0001", "history " + std::to_string(i))) + "\r\n";
   big += line("1.00 ", "0201") + "\r\n";
   ASSERT_GT(big.size(), 9999u);
   spit(t.tmp / "Version.vqi", big);

@@ -28,10 +28,10 @@ TEST(Tokens, CommandTailTable) {
   const std::vector<Case> cases = {
       {"REG  vq.tpl   ", {"REG", "vq.tpl"}},
       {"INCLUDE \"C:\\My Templates\\a.tpl\" b", {"INCLUDE", "C:\\My Templates\\a.tpl", "b"}},
-      {"USERMENU \"\" App", {"USERMENU", "App"}},              // an empty pair of quotes is no token
-      {"a\"b c\" d", {"a\"b c", "d"}},                          // a quote does not end an open token
-      {"x \"unbalanced rest", {"x", "unbalanced rest"}},        // the end closes the open token
-      {"\"  lead\"", {"lead"}},                                 // blanks in quotes open no token
+      {"USERMENU \"\" App", {"USERMENU", "App"}},         // an empty pair of quotes is no token
+      {"a\"b c\" d", {"a\"b c", "d"}},                    // a quote does not end an open token
+      {"x \"unbalanced rest", {"x", "unbalanced rest"}},  // the end closes the open token
+      {"\"  lead\"", {"lead"}},                           // blanks in quotes open no token
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(tokens(c.tail), c.expected) << c.tail;

@@ -32,8 +32,11 @@ void add(ZLTYPCT& e, const char* type, const char* source, const char* replaceme
 
 TEST(TipTables, BytesAndRows) {
   // Count, then (control LE, length, text): the insert table in full.
-  const std::string insert = std::string("\x02", 1) + "\xB9\x0B\x1B" "Save record and add another" +
-                             "\xC1\x0B\x1B" "Save record and add another";
+  const std::string insert = std::string("\x02", 1) +
+                             "\xB9\x0B\x1B"
+                             "Save record and add another" +
+                             "\xC1\x0B\x1B"
+                             "Save record and add another";
   EXPECT_EQ(tips::formInsert(), insert);
   struct Case {
     std::string_view table;
@@ -60,8 +63,8 @@ TEST(TipTables, BytesAndRows) {
 
 // The program's message hook: its engine's translated box.
 ZLTYPPICCT* g_engine = nullptr;
-long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                       const std::string& buttons, long defaultButton, long style) {
+long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                       long defaultButton, long style) {
   return g_engine->TMESSAGE(text, caption, icon, buttons, defaultButton, style);
 }
 
@@ -75,10 +78,10 @@ class ErrorManager : public ::testing::Test {
     g_engine = &e;
     // Second translations show a text translated twice.
     for (auto [s, r] : std::vector<std::pair<const char*, const char*>>{{"Oops", "Hoppla"},
-                                                                         {"Hoppla", "TWICE"},
-                                                                         {"Something failed", "Etwas ging schief"},
-                                                                         {"Etwas ging schief", "TWICE"},
-                                                                         {"Hello", "Hallo"}})
+                                                                        {"Hoppla", "TWICE"},
+                                                                        {"Something failed", "Etwas ging schief"},
+                                                                        {"Etwas ging schief", "TWICE"},
+                                                                        {"Hello", "Hallo"}})
       e.ADDTRANSLATION(s, r);
     e.INITHOOKS(TranslatedMessage, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     e.SETHOOKS(0);
@@ -205,8 +208,8 @@ TEST_F(ErrorManager, WithoutEngineTextsPassClipped) {
 
 template <class Translator>
 class Translators : public ::testing::Test {};
-using TranslatorTypes = ::testing::Types<VQSTRTRANSLATORCLASS, VQSTRPICTRANSLATORCLASS, VQTYPTRANSLATORCLASS,
-                                         VQTYPPICTRANSLATORCLASS>;
+using TranslatorTypes =
+    ::testing::Types<VQSTRTRANSLATORCLASS, VQSTRPICTRANSLATORCLASS, VQTYPTRANSLATORCLASS, VQTYPPICTRANSLATORCLASS>;
 TYPED_TEST_SUITE(Translators, TranslatorTypes);
 
 TYPED_TEST(Translators, SendEverythingToTheEngine) {

@@ -29,11 +29,11 @@ class CharHelpers : public ::testing::Test {
 TEST_F(CharHelpers, UpperAndLowerKeepTheLengthAndFollowTheCodePage) {
   EXPECT_EQ(chr.UPPER("abc   "), "ABC   ");
   EXPECT_EQ(chr.LOWER("ABC 1 "), "abc 1 ");
-  EXPECT_EQ(chr.UPPER("\xE9t\xE9"), "\xC9T\xC9");   // été -> ÉTÉ under 1252
+  EXPECT_EQ(chr.UPPER("\xE9t\xE9"), "\xC9T\xC9");  // été -> ÉTÉ under 1252
   EXPECT_EQ(chr.LOWER("\xC4\xD6\xDC"), "\xE4\xF6\xFC");
-  EXPECT_EQ(chr.UPPER("\xDF"), "\xDF");              // ß has no capital in the page
+  EXPECT_EQ(chr.UPPER("\xDF"), "\xDF");  // ß has no capital in the page
   rt::setAnsiCodePage(1251);
-  EXPECT_EQ(chr.UPPER("\xE0\xE1"), "\xC0\xC1");      // Cyrillic а б -> А Б
+  EXPECT_EQ(chr.UPPER("\xE0\xE1"), "\xC0\xC1");  // Cyrillic а б -> А Б
 }
 
 TEST_F(CharHelpers, CaseTablesOfThePageNotOfClacase) {
@@ -48,17 +48,10 @@ TEST_F(CharHelpers, Tests) {
     const char* text;
     int allAlpha, alphaNumeric, allLower, allUpper;
   } cases[] = {
-      {"", 1, 1, 1, 1},
-      {"   ", 1, 1, 1, 1},
-      {"abc", 1, 1, 1, 0},
-      {"abc   ", 1, 1, 1, 0},
-      {"abc d", 0, 0, 1, 0},  // the blank is inside the clipped text
-      {"ABC 1", 0, 0, 0, 1},
-      {"Abc", 1, 1, 0, 0},
-      {"abc1", 0, 1, 1, 0},
-      {"\xE9t\xE9", 1, 1, 1, 0},
-      {"\xC9T\xC9", 1, 1, 0, 1},
-      {"12-3", 0, 0, 1, 1},
+      {"", 1, 1, 1, 1},          {"   ", 1, 1, 1, 1},       {"abc", 1, 1, 1, 0},
+      {"abc   ", 1, 1, 1, 0},    {"abc d", 0, 0, 1, 0},  // the blank is inside the clipped text
+      {"ABC 1", 0, 0, 0, 1},     {"Abc", 1, 1, 0, 0},       {"abc1", 0, 1, 1, 0},
+      {"\xE9t\xE9", 1, 1, 1, 0}, {"\xC9T\xC9", 1, 1, 0, 1}, {"12-3", 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chr.ISALLALPHA(c.text), c.allAlpha) << c.text;
@@ -73,12 +66,8 @@ TEST_F(CharHelpers, Proper) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"hello WORLD", "Hello World"},
-      {"hello  WORLD", "Hello  world"},  // the second blank took the upper case
-      {"HELLO   ", "Hello   "},
-      {"\xE9LAN vital", "\xC9lan Vital"},
-      {"x", "X"},
-      {"", ""},
+      {"hello WORLD", "Hello World"}, {"hello  WORLD", "Hello  world"},  // the second blank took the upper case
+      {"HELLO   ", "Hello   "},       {"\xE9LAN vital", "\xC9lan Vital"}, {"x", "X"}, {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(chr.PROPER(c.in), c.out) << c.in;
 }
@@ -86,7 +75,9 @@ TEST_F(CharHelpers, Proper) {
 TEST_F(CharHelpers, AnsiAndOem) {
   EXPECT_EQ(chr.ANSITOASCII("caf\xE9   "), "caf\x82");  // é is 82h in OEM 850
   EXPECT_EQ(chr.ASCIITOANSI("caf\x82  "), "caf\xE9");
-  const std::string all = "\xC4rger \xFC" "ber \xDF";
+  const std::string all =
+      "\xC4rger \xFC"
+      "ber \xDF";
   EXPECT_EQ(chr.ASCIITOANSI(chr.ANSITOASCII(all)), all);
 }
 

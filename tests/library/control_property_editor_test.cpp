@@ -1,17 +1,17 @@
 // The control property editor: hot keys, the rows it lists and their
 // filters, dictionary look-ups and synchronisation, saving into the control
 // file, and the edit window driven as a user would.
-#include "library/dictionary_file.h"
 #include "library/control_property_editor.h"
+#include "library/dictionary_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "library/locale_picture_engine.h"
 #include "library/procedure_controller.h"
 #include "library/translation_files.h"
-#include "library/locale_picture_engine.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
@@ -38,10 +38,10 @@ TEST(EditorHotKeys, GetAndPutHotKey) {
     const char* after;
     const char* hot;
   };
-  const Get gets[] = {{"&Open", 1, "Open", "O"},     {"Save &File", 1, "Save File", "F"},
-                      {"&", 0, "&", ""},             {"x", 0, "x", ""},
-                      {"&&x", 0, "&&x", ""},         {"Fish && &Chips", 1, "Fish && Chips", "C"},
-                      {"Open&", 0, "Open&", ""},     {"No hot key", 0, "No hot key", ""}};
+  const Get gets[] = {{"&Open", 1, "Open", "O"}, {"Save &File", 1, "Save File", "F"},
+                      {"&", 0, "&", ""},         {"x", 0, "x", ""},
+                      {"&&x", 0, "&&x", ""},     {"Fish && &Chips", 1, "Fish && Chips", "C"},
+                      {"Open&", 0, "Open&", ""}, {"No hot key", 0, "No hot key", ""}};
   for (const Get& g : gets) {
     std::string text = g.text, hot;
     EXPECT_EQ(ed.GETHOTKEY(text, hot), g.result) << g.text;

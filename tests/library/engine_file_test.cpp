@@ -205,4 +205,3 @@ TEST(TypedFile, DefaultNameAndFlagsZeroLoadNothing) {
 
 }  // namespace
 }  // namespace zl
-

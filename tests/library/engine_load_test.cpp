@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "library/translation_files.h"
 #include "library/string_engine.h"
+#include "library/translation_files.h"
 #include "library/typed_engine.h"
+#include "platform/core/text.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
-#include "platform/core/text.h"
 #include "tests/library/translation_file_rows.h"
 #include "tests/support/scratch.h"
 
@@ -88,7 +88,8 @@ TEST(EngineLoad, ProgressRisesAsTheFileIsRead) {
   zltest::WorkFolder s;
   std::string path = s.file("de.str");
   std::vector<std::pair<std::string, std::string>> rows;
-  for (int i = 0; i < 400; ++i) rows.emplace_back("Text " + std::to_string(i), i % 3 ? "Text " + std::to_string(i) + " de" : "");
+  for (int i = 0; i < 400; ++i)
+    rows.emplace_back("Text " + std::to_string(i), i % 3 ? "Text " + std::to_string(i) + " de" : "");
   zltest::writeStringFile(path, rows);
   WithDisplay d;
   ZLSTRCT e;

@@ -33,10 +33,10 @@ TEST_F(StringEngine, LookupRules) {
       {"    ", ""},
       {"Save", "Speichern"},
       {"Save   ", "Speichern"},  // trailing blanks take no part
-      {" Save", " Save"},       // leading blanks do
-      {"save", "save"},         // case-sensitive
+      {" Save", " Save"},        // leading blanks do
+      {"save", "save"},          // case-sensitive
       {" Open", "Oeffnen"},
-      {"Close  ", "Close"},     // a miss comes back clipped
+      {"Close  ", "Close"},  // a miss comes back clipped
   };
   for (const Case& c : cases) EXPECT_EQ(e.TRANSLATESTRING(c.in), c.out) << '"' << c.in << '"';
 }
@@ -99,8 +99,8 @@ TEST_F(StringEngine, ListFormatTranslatesHeadersAndNonStringPictures) {
   } cases[] = {
       {"80L(2)|M~Name~@s20@", "80L(2)|M~Nom~@s20@"},
       {"80L(2)|M~Name~@S20@40L~Date~@D6@", "80L(2)|M~Nom~@S20@40L~Jour~@D17@"},
-      {"80L~Name~@s20@40L~Date", "80L~Nom~@s20@40L~Date"},   // unmatched '~' from there on
-      {"40L~Date~@D6", "40L~Jour~@D6"},                       // unmatched '@'
+      {"80L~Name~@s20@40L~Date", "80L~Nom~@s20@40L~Date"},  // unmatched '~' from there on
+      {"40L~Date~@D6", "40L~Jour~@D6"},                     // unmatched '@'
       {"~Unknown~@d6@", "~Unknown~@d6@"},
       {"   ", ""},
   };
@@ -124,8 +124,8 @@ TEST_F(StringEngine, MergeFillsPlaceholdersOnce) {
     std::string text, p1, p2, p3, p4, out;
   } cases[] = {
       {"File %1 not found in %2", "a.txt", "/tmp", "", "", "/tmp enthaelt a.txt nicht"},
-      {"%1 and %1", "x", "", "", "", "x and %1"},                      // second occurrence stays
-      {"Missing %3 here", "", "", "", "", "Missing  here"},            // omitted argument removes it
+      {"%1 and %1", "x", "", "", "", "x and %1"},                                    // second occurrence stays
+      {"Missing %3 here", "", "", "", "", "Missing  here"},                          // omitted argument removes it
       {"%1 then %3", "has %3 inside", "", "THREE", "", "has %3 inside then THREE"},  // inserted text is not rescanned
       {"%1%2", "%2", "two", "", "", "%2two"},
       {"%4 %3 %2 %1", "1", "2", "3", "4  ", "4 3 2 1"},
@@ -143,7 +143,7 @@ TEST_F(StringEngine, FileDialogMask) {
       {"Text files|*.txt|All files|*.*", "Textdateien|*.txt|Alle Dateien|*.*"},
       {"Text files|*.txt;*.doc|All files|*.*   ", "Textdateien|*.txt;*.doc|Alle Dateien|*.*"},
       {"Text files|*.txt|All files", "Textdateien|*.txt|Alle Dateien"},  // last description without pattern
-      {"All files", "Alle Dateien"},                                      // no '|' at all
+      {"All files", "Alle Dateien"},                                     // no '|' at all
       {"Other|*.x|", "Other|*.x|"},
       {"   ", "   "},
   };
@@ -266,9 +266,9 @@ TEST(LoadBatch, TableOfChecks) {
     bool more;
     int batchAfter;
   } cases[] = {
-      {2, 0, true, 8},      {2, 49, true, 8},    {2, 50, false, 8},   {2, 79, false, 8},
-      {2, 80, false, 4},    {2, 150, false, 4},  {2, 151, false, 2},  {0, 151, false, 1},
-      {2, -9000, true, 8},  // a clock that jumped back counts as no time
+      {2, 0, true, 8},    {2, 49, true, 8},   {2, 50, false, 8},  {2, 79, false, 8},   {2, 80, false, 4},
+      {2, 150, false, 4}, {2, 151, false, 2}, {0, 151, false, 1}, {2, -9000, true, 8},  // a clock that jumped back
+                                                                                        // counts as no time
   };
   for (const Case& k : cases) {
     LoadBatchControl c;

@@ -31,7 +31,8 @@ rt::FileDecl lookupDecl() {
   d.label = "LOOKUPS";
   d.prefix = "LU";
   d.recordSize = 34;
-  d.fields = {{"CODE", rt::FieldType::String, 0, 10}, {"NAME", rt::FieldType::String, 10, 20},
+  d.fields = {{"CODE", rt::FieldType::String, 0, 10},
+              {"NAME", rt::FieldType::String, 10, 20},
               {"ID", rt::FieldType::Long, 30, 4}};
   d.keys = {{"KCODE", {"CODE"}, false, false, true}, {"KID", {"ID"}}};
   d.create = true;
@@ -328,10 +329,10 @@ TEST_F(LookupTest, OpeningByIdentifierAndInsertForms) {
     const char* name;
   };
   const Case cases[] = {
-      {cl::ChangeRecord, 0x0u, 2, "abd", "Name of abd"},   // change form: the identified record
-      {cl::ChangeRecord, 0x0u, 9, "", ""},                 // no such record: cleared
-      {cl::InsertRecord, 0x0u, 1, "xyz", "Name of xyz"},   // insert: primed by identifier
-      {cl::InsertRecord, 0x800u, 1, "", ""},               // insert with 800h: blank
+      {cl::ChangeRecord, 0x0u, 2, "abd", "Name of abd"},  // change form: the identified record
+      {cl::ChangeRecord, 0x0u, 9, "", ""},                // no such record: cleared
+      {cl::InsertRecord, 0x0u, 1, "xyz", "Name of xyz"},  // insert: primed by identifier
+      {cl::InsertRecord, 0x800u, 1, "", ""},              // insert with 800h: blank
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

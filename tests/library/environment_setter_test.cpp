@@ -74,14 +74,18 @@ TEST_F(Environment, EmptyTranslationFileWithTheProgramsFlags) {
 
 TEST_F(Environment, TranslatedSettingsOnlyWhereTheFileHasThem) {
   e.ADDTRANSLATION("CLAAMPM", "vorm.,nachm.");
-  e.ADDTRANSLATION("CLADIGRAPH", "\xC4" "Ae,\xD6Oe");
+  e.ADDTRANSLATION("CLADIGRAPH",
+                   "\xC4"
+                   "Ae,\xD6Oe");
   e.ADDTRANSLATION("CLAMSG2", "Datei nicht gefunden");
   e.ADDTRANSLATION("CLAMSG100", "Hundert");
   e.ADDTRANSLATION("CLAMSG101", "too far");
   Recording<ZLENVCT> env;
   env.INIT(e, envflag::Digraph | envflag::AmPm | envflag::CharSet | envflag::Errors);
   env.SETENV();
-  EXPECT_EQ(env.calls, (Calls{{"CLADIGRAPH", "\xC4" "Ae,\xD6Oe"},
+  EXPECT_EQ(env.calls, (Calls{{"CLADIGRAPH",
+                               "\xC4"
+                               "Ae,\xD6Oe"},
                               {"CLAAMPM", "vorm.,nachm."},
                               {"CLAMSG2", "Datei nicht gefunden"},
                               {"CLAMSG100", "Hundert"}}));
@@ -163,11 +167,8 @@ TEST_F(Environment, CharacterSetAndCollatingSequenceFlags) {
     const char* charset;  // nullptr: not set
     const char* colseq;   // "<seq>": the computed sequence
   } cases[] = {
-      {0x400, "WINDOWS", "<seq>"},
-      {0x200, "OEM", nullptr},
-      {0x800, nullptr, "WINDOWS"},
-      {0xC00, "WINDOWS", "WINDOWS"},
-      {0x000, nullptr, nullptr},
+      {0x400, "WINDOWS", "<seq>"},   {0x200, "OEM", nullptr},   {0x800, nullptr, "WINDOWS"},
+      {0xC00, "WINDOWS", "WINDOWS"}, {0x000, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     Recording<ZLENVPICCT> env;

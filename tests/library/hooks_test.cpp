@@ -20,8 +20,8 @@ namespace {
 ZLSTRCT* g_engine = nullptr;
 int g_messageCalls = 0;
 
-long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                       const std::string& buttons, long defaultButton, long style) {
+long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                       long defaultButton, long style) {
   ++g_messageCalls;
   if (g_messageCalls > 5) throw std::runtime_error("the message hook calls itself");
   return g_engine->TMESSAGE(text, caption, icon, buttons, defaultButton, style);
@@ -40,9 +40,7 @@ long TranslatedFontDialog(const rt::Opt& title, rt::AnyRef typeface, rt::AnyRef 
 }
 bool TranslatedPrinterDialog(const rt::Opt& title, long flag) { return g_engine->TPRINTERDIALOG(title, flag); }
 
-long OtherMessageHook(const std::string&, const rt::Opt&, const rt::Opt&, const std::string&, long, long) {
-  return 99;
-}
+long OtherMessageHook(const std::string&, const rt::Opt&, const rt::Opt&, const std::string&, long, long) { return 99; }
 
 class Hooks : public ::testing::Test {
  protected:

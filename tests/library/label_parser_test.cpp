@@ -13,8 +13,8 @@
 
 namespace {
 
-using zl::LABELPARSERCT;
 using zl::LabelPair;
+using zl::LABELPARSERCT;
 
 // The string manager's source keywords and their entry types, as the import
 // registers them: 29 pairs.
@@ -59,8 +59,7 @@ TEST(LabelParser, LiteralsOfSourceStatements) {
       {"BUTTON('&OK'),AT(149,100,45,14),USE(?OkButton),MSG('Accept data and close the window'),TIP('Accept data')",
        {{"BUTTON", {"&OK"}}, {"MSG", {"Accept data and close the window"}}, {"TIP", {"Accept data"}}}},
       {"PROMPT('&Name:'),AT(8,10),USE(?Name:Prompt)", {{"PROMPT", {"&Name:"}}}},
-      {"ENTRY(@s30),AT(60,10,120,10),USE(CUS:Name),MSG('Customer name'),REQ",
-       {{"MSG", {"Customer name"}}}},
+      {"ENTRY(@s30),AT(60,10,120,10),USE(CUS:Name),MSG('Customer name'),REQ", {{"MSG", {"Customer name"}}}},
       {"ENTRY(@n10.2),AT(60,24),USE(CUS:Amount)", {}},
       {"COMBO(@s20),AT(60,38,80,10),USE(CUS:State),DROP(5),FROM('Open|Closed')", {{"FROM", {"Open|Closed"}}}},
       {"CHECK('&Active'),AT(8,52),USE(CUS:Active),VALUE('Y','N')", {{"CHECK", {"&Active"}}}},
@@ -124,8 +123,7 @@ TEST(LabelParser, LiteralsOfSourceStatements) {
 // ')' and the literals of later attributes landed under the first keyword.
 TEST(LabelParser, ParenthesisAfterBlanksCountsOnce) {
   const std::vector<StatementCase> cases = {
-      {"BUTTON ('&OK'),MSG('Press OK'),TIP('Close')",
-       {{"BUTTON", {"&OK"}}, {"MSG", {"Press OK"}}, {"TIP", {"Close"}}}},
+      {"BUTTON ('&OK'),MSG('Press OK'),TIP('Close')", {{"BUTTON", {"&OK"}}, {"MSG", {"Press OK"}}, {"TIP", {"Close"}}}},
       {"BUTTON   ('x'),MSG('m')", {{"BUTTON", {"x"}}, {"MSG", {"m"}}}},
       {"MESSAGE ('Hello', 'World'), TIP ('Tip')", {{"MESSAGE", {"Hello", "World"}}, {"TIP", {"Tip"}}}},
       {"BUTTON (('x')),TIP('t')", {{"BUTTON", {"x"}}, {"TIP", {"t"}}}},

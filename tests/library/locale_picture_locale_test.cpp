@@ -18,9 +18,7 @@ using zl::NLSGT;
 using zl::ZLPICCT;
 using zltest::WorkFolder;
 
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(ZlPicLocale, InitFromUsEnglish) {
   ZLPICCT pc;
@@ -69,11 +67,11 @@ TEST(ZlPicLocale, CurrencyComesFromTheCurrencyLocaleWhenItIsInstalled) {
     const char* symbol;
     std::uint8_t icurrency;
   } cases[] = {
-      {1031, 1033, "$", 0},        // German with US currency
-      {1031, 0, "\x80", 3},        // none given: the locale's own
-      {1033, 2057, "\xA3", 0},     // US with pounds
-      {1031, 1081, "\x80", 3},     // Hindi is not installed: the main locale's
-      {1031, 0x3039, "\x80", 3},   // not a locale at all: the main locale's
+      {1031, 1033, "$", 0},       // German with US currency
+      {1031, 0, "\x80", 3},       // none given: the locale's own
+      {1033, 2057, "\xA3", 0},    // US with pounds
+      {1031, 1081, "\x80", 3},    // Hindi is not installed: the main locale's
+      {1031, 0x3039, "\x80", 3},  // not a locale at all: the main locale's
   };
   for (const Case& c : cases) {
     ZLPICCT pc;
@@ -135,12 +133,13 @@ TEST(ZlPicLocale, ErrorCheckTable) {
     bool skip;
     unsigned lastError;
     short code;
-  } cases[] = {
-      {1033, true, 0, 0},       {1033, true, 87, 19},    {1033, true, 1009, 20},
-      {1033, true, 122, 0},     {1033, true, 1004, 0},   {1033, true, 120, 0},
-      {0x3039, false, 0, 18},   {1081, false, 0, 17},    {1033, false, 87, 0},  // a valid LCID replaces it
-      {0, false, 87, 19},       {0x3039, true, 0, 0},
-  };
+  } cases[] =
+      {
+          {1033, true, 0, 0},     {1033, true, 87, 19},  {1033, true, 1009, 20},
+          {1033, true, 122, 0},   {1033, true, 1004, 0}, {1033, true, 120, 0},
+          {0x3039, false, 0, 18}, {1081, false, 0, 17},  {1033, false, 87, 0},  // a valid LCID replaces it
+          {0, false, 87, 19},     {0x3039, true, 0, 0},
+      };
   for (const Case& c : cases)
     EXPECT_EQ(zl::NlsErrorCheck(c.lcid, c.skip, c.lastError), c.code)
         << std::hex << c.lcid << " " << c.skip << " " << std::dec << c.lastError;
@@ -153,9 +152,9 @@ TEST(ZlPicLocale, HexConversions) {
     bool isLcid;
     const char* hex;
   } cases[] = {
-      {1033, 0, true, "0409"}, {2057, 0, true, "0809"},   {0x7F, 0, true, "007F"},
-      {0, 0, true, "0000"},    {0x10407, 0, true, "10407"},  // sort identifier: not cut
-      {255, 2, false, "FF"},   {255, 6, false, "0000FF"}, {0xFFFFFFFF, 8, false, "FFFFFFFF"},
+      {1033, 0, true, "0409"},      {2057, 0, true, "0809"},     {0x7F, 0, true, "007F"},
+      {0, 0, true, "0000"},         {0x10407, 0, true, "10407"},  // sort identifier: not cut
+      {255, 2, false, "FF"},        {255, 6, false, "0000FF"},   {0xFFFFFFFF, 8, false, "FFFFFFFF"},
       {0x12345, 2, false, "12345"},
   };
   for (const Case& c : cases) {
@@ -231,17 +230,20 @@ TEST(ZlPicNlsFile, WritesTheKeysInOrder) {
     std::size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (auto eq = line.find('='); eq != std::string::npos) keys.push_back(line.substr(0, eq));
-    else EXPECT_EQ(line, "[Intl]");
+    if (auto eq = line.find('='); eq != std::string::npos)
+      keys.push_back(line.substr(0, eq));
+    else
+      EXPECT_EQ(line, "[Intl]");
     if (end == std::string::npos) break;
     start = end + 1;
   }
   const std::vector<std::string> expected = {
-      "iLanguage", "sAbbrevLangName", "sEngLanguage", "sLanguage", "sNativeLangName", "iCountry",
-      "sEngCountry", "sCountry", "sNativeCtryName", "sList", "iMeasure", "sDecimal", "sThousand",
-      "iDigits", "ilZero", "iNegNumber", "sCurrency", "iCurrDigits", "iCurrency", "iNegCurrency",
-      "sDate", "sTime", "sShortDate", "sLongDate", "iDate", "iTime", "iTLZero", "s1159", "s2359",
-      "MonthStr", "MonStr", "DayStr", "AbbrevDayStr", "EntryFlags", "DisplayFlags", "CurrLCID"};
+      "iLanguage",   "sAbbrevLangName", "sEngLanguage",    "sLanguage",  "sNativeLangName", "iCountry",
+      "sEngCountry", "sCountry",        "sNativeCtryName", "sList",      "iMeasure",        "sDecimal",
+      "sThousand",   "iDigits",         "ilZero",          "iNegNumber", "sCurrency",       "iCurrDigits",
+      "iCurrency",   "iNegCurrency",    "sDate",           "sTime",      "sShortDate",      "sLongDate",
+      "iDate",       "iTime",           "iTLZero",         "s1159",      "s2359",           "MonthStr",
+      "MonStr",      "DayStr",          "AbbrevDayStr",    "EntryFlags", "DisplayFlags",    "CurrLCID"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("iLanguage=0407"), std::string::npos);
   EXPECT_NE(text.find("EntryFlags=4660"), std::string::npos);
@@ -275,11 +277,10 @@ TEST(ZlPicNlsFile, MissingNameListsComeFromTheFilesLocale) {
       // No lists, a known locale: its own names.
       {"[Intl]\nsAbbrevLangName=DEU\niLanguage=0407\n", "Januar", "Jan", "Sonntag", "So"},
       // Full names given, abbreviations missing: cut from the full names.
-      {"[Intl]\nsAbbrevLangName=XXX\niLanguage=0407\nMonthStr=Uno          Due\nDayStr=Domenica     Lunedi\n",
-       "Uno", "Uno", "Domenica", "Do"},
+      {"[Intl]\nsAbbrevLangName=XXX\niLanguage=0407\nMonthStr=Uno          Due\nDayStr=Domenica     Lunedi\n", "Uno",
+       "Uno", "Domenica", "Do"},
       // The original's placeholder counts as missing.
-      {"[Intl]\nsAbbrevLangName=ENU\niLanguage=0409\nMonthStr=None\nMonStr=None\n", "January", "Jan", "Sunday",
-       "Sun"},
+      {"[Intl]\nsAbbrevLangName=ENU\niLanguage=0409\nMonthStr=None\nMonStr=None\n", "January", "Jan", "Sunday", "Sun"},
       // No lists and no locale to take them from: blank, never "None".
       {"[Intl]\nsAbbrevLangName=ZZZ\niLanguage=\n", "", "", "", ""},
       {"[Intl]\nsAbbrevLangName=ZZZ\niLanguage=3039\n", "", "", "", ""},

@@ -44,46 +44,22 @@ void expectTranslations(ZLPICCT& pc, std::initializer_list<PicCase> cases) {
 TEST(ZlPicTranslate, UsEnglish) {
   auto pc = engine(1033);
   expectTranslations(*pc, {
-                              {"@N10.2", 0, "@N10.2"},
-                              {"@n10.2", 0, "@N10.2"},
-                              {"@N10.2B", 0, "@N10.2B"},
-                              {"@N_10.2", 0, "@N_10.2"},
-                              {"@N(10.2)", 0, "@N(10.2)"},
-                              {"@N-10.2", 0, "@N-10.2"},
+                              {"@N10.2", 0, "@N10.2"},    {"@n10.2", 0, "@N10.2"},     {"@N10.2B", 0, "@N10.2B"},
+                              {"@N_10.2", 0, "@N_10.2"},  {"@N(10.2)", 0, "@N(10.2)"}, {"@N-10.2", 0, "@N-10.2"},
                               {"@N-10.2-", 0, "@N-10.2"},  // one leading minus
                               {"@N10.2-", 0, "@N-10.2"},   // a trailing minus comes out leading
-                              {"@N$10.2", 0, "@N$10.2"},
-                              {"@N12", 0, "@N12"},
-                              {"@D2", 0, "@D2"},
-                              {"@D1", 0, "@D1"},
-                              {"@D6", 0, "@D2"},
-                              {"@D5", 0, "@D1"},
-                              {"@D1", 2, "@D2"},
-                              {"@D2", 1, "@D1"},
-                              {"@D3", 0, "@D3"},
-                              {"@D4", 0, "@D4"},
-                              {"@D8", 0, "@D3"},
-                              {"@D14", 0, "@d14"},
-                              {"@D13", 0, "@D13"},
-                              {"@D6<B", 0, "@D2<B"},
-                              {"@D2B", 0, "@D2B"},
-                              {"@D2>90", 0, "@D2>90"},
-                              {"@D17", 0, "@D17"},
-                              {"@D0", 0, "@D0"},
-                              {"@D11", 0, "@D11"},
-                              {"@D257", 0, "@D257"},  // not taken for @D1
-                              {"@D4", 8, "@D18"},     // day names: the Windows long date picture
-                              {"@D3B", 0x10, "@D18B"},
-                              {"@T1", 0, "@T3"},
-                              {"@T4", 0, "@T6"},
-                              {"@T3", 0, "@T3"},
-                              {"@T1B", 0, "@T3B"},
-                              {"@t2b", 0, "@T2B"},
-                              {"@T7", 0, "@T7"},
-                              {"@T258", 0, "@T258"},
-                              {"@S20", 0, "@S20"},
-                              {"S20", 0, "@S20"},
-                              {"@P###P", 0, "@P###P"},
+                              {"@N$10.2", 0, "@N$10.2"},  {"@N12", 0, "@N12"},         {"@D2", 0, "@D2"},
+                              {"@D1", 0, "@D1"},          {"@D6", 0, "@D2"},           {"@D5", 0, "@D1"},
+                              {"@D1", 2, "@D2"},          {"@D2", 1, "@D1"},           {"@D3", 0, "@D3"},
+                              {"@D4", 0, "@D4"},          {"@D8", 0, "@D3"},           {"@D14", 0, "@d14"},
+                              {"@D13", 0, "@D13"},        {"@D6<B", 0, "@D2<B"},       {"@D2B", 0, "@D2B"},
+                              {"@D2>90", 0, "@D2>90"},    {"@D17", 0, "@D17"},         {"@D0", 0, "@D0"},
+                              {"@D11", 0, "@D11"},        {"@D257", 0, "@D257"},  // not taken for @D1
+                              {"@D4", 8, "@D18"},  // day names: the Windows long date picture
+                              {"@D3B", 0x10, "@D18B"},    {"@T1", 0, "@T3"},           {"@T4", 0, "@T6"},
+                              {"@T3", 0, "@T3"},          {"@T1B", 0, "@T3B"},         {"@t2b", 0, "@T2B"},
+                              {"@T7", 0, "@T7"},          {"@T258", 0, "@T258"},       {"@S20", 0, "@S20"},
+                              {"S20", 0, "@S20"},         {"@P###P", 0, "@P###P"},
                           });
 }
 
@@ -117,8 +93,10 @@ TEST(ZlPicTranslate, LocaleZeroIsTheUsersLocale) {
   auto pc = engine(0);
   EXPECT_EQ(pc->LASTERRORCODE, 0);
   expectTranslations(*pc, {{"@D2", 0, "@D6."}, {"@N10.2", 0, "@N10.`2"}});
-  if (old) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST(ZlPicTranslate, SeparatorsAndOrders) {
@@ -133,11 +111,31 @@ TEST(ZlPicTranslate, SeparatorsAndOrders) {
       {[](NLSGT& g) { g.STHOUSAND = " "; }, "@N10.2", 0x2000, "@N_10.2"},
       {[](NLSGT& g) { g.STHOUSAND = "'"; }, "@N10.2", 0, "@N10.2"},
       {[](NLSGT& g) { g.STHOUSAND = "-"; }, "@N10.2", 0, "@N10-.2"},
-      {[](NLSGT& g) { g.SDATE = "."; g.IDATE = 1; }, "@D6", 0, "@D6."},
-      {[](NLSGT& g) { g.SDATE = "."; g.IDATE = 1; }, "@D5", 0, "@D5."},
-      {[](NLSGT& g) { g.SDATE = "-"; g.IDATE = 2; }, "@D2", 0, "@D10-"},
-      {[](NLSGT& g) { g.SDATE = "-"; g.IDATE = 2; }, "@D1", 0, "@D9-"},
-      {[](NLSGT& g) { g.SDATE = "-"; g.IDATE = 2; }, "@D16", 0, "@D16-"},
+      {[](NLSGT& g) {
+         g.SDATE = ".";
+         g.IDATE = 1;
+       },
+       "@D6", 0, "@D6."},
+      {[](NLSGT& g) {
+         g.SDATE = ".";
+         g.IDATE = 1;
+       },
+       "@D5", 0, "@D5."},
+      {[](NLSGT& g) {
+         g.SDATE = "-";
+         g.IDATE = 2;
+       },
+       "@D2", 0, "@D10-"},
+      {[](NLSGT& g) {
+         g.SDATE = "-";
+         g.IDATE = 2;
+       },
+       "@D1", 0, "@D9-"},
+      {[](NLSGT& g) {
+         g.SDATE = "-";
+         g.IDATE = 2;
+       },
+       "@D16", 0, "@D16-"},
       {[](NLSGT& g) { g.SDATE = ","; }, "@D2", 0, "@D2`"},
       {[](NLSGT& g) { g.SDATE = " "; }, "@D2", 0, "@D2_"},
       {[](NLSGT& g) { g.SDATE = "x"; }, "@D2", 0, "@D2"},
@@ -147,11 +145,31 @@ TEST(ZlPicTranslate, SeparatorsAndOrders) {
       {[](NLSGT& g) { g.IDATE = 7; }, "@D3", 0, "@D4"},
       {[](NLSGT& g) { g.SSHORTDATE = "M/d/yy"; }, "@D5", 0, "@D1"},
       {[](NLSGT& g) { g.SSHORTDATE = "M/d/yy"; }, "@D6", 0, "@D2"},
-      {[](NLSGT& g) { g.SLONGDATE = "MMM d, yy"; g.IDATE = 1; }, "@D8", 0, "@D8"},
-      {[](NLSGT& g) { g.ITIME = 1; g.STIME = "."; }, "@T1", 0, "@T1."},
-      {[](NLSGT& g) { g.ITIME = 1; g.STIME = " "; }, "@T4", 0, "@T4_"},
-      {[](NLSGT& g) { g.ITIME = 1; g.STIME = "x"; }, "@T1", 0, "@T2"},
-      {[](NLSGT& g) { g.ITIME = 1; g.STIME = "x"; }, "@T4", 0, "@T5"},
+      {[](NLSGT& g) {
+         g.SLONGDATE = "MMM d, yy";
+         g.IDATE = 1;
+       },
+       "@D8", 0, "@D8"},
+      {[](NLSGT& g) {
+         g.ITIME = 1;
+         g.STIME = ".";
+       },
+       "@T1", 0, "@T1."},
+      {[](NLSGT& g) {
+         g.ITIME = 1;
+         g.STIME = " ";
+       },
+       "@T4", 0, "@T4_"},
+      {[](NLSGT& g) {
+         g.ITIME = 1;
+         g.STIME = "x";
+       },
+       "@T1", 0, "@T2"},
+      {[](NLSGT& g) {
+         g.ITIME = 1;
+         g.STIME = "x";
+       },
+       "@T4", 0, "@T5"},
       {[](NLSGT& g) { g.STIME = ","; }, "@T4", 0, "@T6`"},
   };
   for (const Case& c : cases) {
@@ -166,9 +184,8 @@ TEST(ZlPicTranslate, CurrencyPlacement) {
     std::uint8_t icurrency;
     const char* expected;
   } cases[] = {
-      {"$", 0, "@N$10.2"},         {"kr", 0, "@N~kr~10.2"},   {"kr", 1, "@N10.2~kr~"},
-      {"kr", 2, "@N~kr ~10.2"},    {"kr", 3, "@N10.2~ kr~"},  {"$", 3, "@N10.2~ $~"},
-      {"kr", 9, "@N10.2~ kr~"},
+      {"$", 0, "@N$10.2"},      {"kr", 0, "@N~kr~10.2"}, {"kr", 1, "@N10.2~kr~"},  {"kr", 2, "@N~kr ~10.2"},
+      {"kr", 3, "@N10.2~ kr~"}, {"$", 3, "@N10.2~ $~"},  {"kr", 9, "@N10.2~ kr~"},
   };
   for (const Case& c : cases) {
     auto pc = engine(1033, [&](NLSGT& g) {
@@ -189,9 +206,9 @@ TEST(ZlPicTranslate, CurrencyPlacement) {
 TEST(ZlPicTranslate, SourceCurrencyAndLiteralTexts) {
   auto pc = engine(1031, [](NLSGT& g) { g.SOURCECURRENCY = "DM"; });
   expectTranslations(*pc, {
-                              {"@N10.2~kg~", 0, "@N10.`2~kg~"},         // not the source currency: kept
+                              {"@N10.2~kg~", 0, "@N10.`2~kg~"},  // not the source currency: kept
                               {"@N~kg~10.2", 0, "@N~kg~10.`2"},
-                              {"@N~DM~10.2", 0, "@N10.`2~ \x80~"},      // the source currency: translated
+                              {"@N~DM~10.2", 0, "@N10.`2~ \x80~"},  // the source currency: translated
                               {"@N10.2~DM~", 0, "@N10.`2~ \x80~"},
                               {"@N10.2~kg~B", 0, "@N10.`2~kg~B"},
                           });
@@ -237,7 +254,10 @@ TEST(ZlPicTranslate, TooManyPlacesShowsTheBoxAndKeepsThePicture) {
 }
 
 TEST(ZlPicNumberPic, SignsFillsAndDefaults) {
-  auto pc = engine(1033, [](NLSGT& g) { g.INEGCURRENCY = 0; g.IDIGITS = 3; });
+  auto pc = engine(1033, [](NLSGT& g) {
+    g.INEGCURRENCY = 0;
+    g.IDIGITS = 3;
+  });
   struct Case {
     std::optional<std::uint8_t> places, decimals;
     std::optional<std::string_view> fill;
@@ -283,12 +303,18 @@ TEST(ZlPicNames, DayAndMonthNames) {
     bool month;
     const char* expected;
   } cases[] = {
-      {sunday, 0x8, false, "Sunday"},      {sunday, 0x0, false, "Sun"},
-      {sunday, 0x18, false, "Sun"},        {sunday, 0x108, false, "SUNDAY"},
-      {sunday + 3, 0x8, false, "Wednesday"}, {sunday + 6, 0x10, false, "Sat"},
-      {sunday, 0x0, true, "April"},        {sunday, 0x40, true, "Apr"},
-      {sunday, 0x60, true, "April"},       {sunday, 0x140, true, "APR"},
-      {rt::date(12, 25, 2000), 0x20, true, "December"}, {0, 0, true, ""},
+      {sunday, 0x8, false, "Sunday"},
+      {sunday, 0x0, false, "Sun"},
+      {sunday, 0x18, false, "Sun"},
+      {sunday, 0x108, false, "SUNDAY"},
+      {sunday + 3, 0x8, false, "Wednesday"},
+      {sunday + 6, 0x10, false, "Sat"},
+      {sunday, 0x0, true, "April"},
+      {sunday, 0x40, true, "Apr"},
+      {sunday, 0x60, true, "April"},
+      {sunday, 0x140, true, "APR"},
+      {rt::date(12, 25, 2000), 0x20, true, "December"},
+      {0, 0, true, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.month ? pc->GETMONTHNAME(c.date, c.flags) : pc->GETDAYNAME(c.date, c.flags), c.expected)
@@ -340,11 +366,21 @@ TEST(ZlPicTime, LocaleTimes) {
       {1033, {}, morning, 0x100000, "9:05:07.42AM"},
       {1033, {}, morning, 0x8000, "09:05AM"},
       {1033, [](NLSGT& g) { g.ITLZERO = 1; }, morning, 0, "09:05AM"},
-      {1033, [](NLSGT& g) { g.S1159 = "vm"; g.S2359 = "nm"; }, evening, 0, "5:30nm"},
+      {1033,
+       [](NLSGT& g) {
+         g.S1159 = "vm";
+         g.S2359 = "nm";
+       },
+       evening, 0, "5:30nm"},
       {1031, {}, evening, 0, "17:30"},
       {1031, {}, morning, 0, "09:05"},  // ITLZERO 1
       {1031, {}, evening, 0x100000, "17:30:15,08"},
-      {1031, [](NLSGT& g) { g.STIME = "."; g.ITLZERO = 0; }, morning, 0x80000, "9.05.07"},
+      {1031,
+       [](NLSGT& g) {
+         g.STIME = ".";
+         g.ITLZERO = 0;
+       },
+       morning, 0x80000, "9.05.07"},
   };
   for (const Case& c : cases) {
     auto pc = engine(c.lcid, c.change);

@@ -18,7 +18,7 @@ struct ScanCase {
   const char* pair;  // ADDDELIMITPAIR argument, "" for none
   std::uint8_t delimEqual;
   std::string text;
-  std::vector<std::string> tokens;  // GETTOKEN, clipped
+  std::vector<std::string> tokens;       // GETTOKEN, clipped
   std::vector<std::string> delimTokens;  // GETDELIMTOKEN, clipped ("" = not checked)
 };
 
@@ -29,8 +29,13 @@ std::vector<ScanCase> scanCases() {
       {"code groups", "<>", "", 0, "Line<13,10>Next", {"Line", "13,10", "Next"}, {"Line<", "<13,10>", ">Next"}},
       // After a last delimiter the padding blanks make a token of their own.
       {"doubled code marker", "<>", "", 0, "a<<65>", {"a", "65", ""}, {"a<", "<65>", ">"}},
-      {"list format", "~@", "'", 1, "80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@",
-       {"Name", "s20", "Amount", "n10.2"}, {"~Name~", "@s20@", "~Amount~", "@n10.2@"}},
+      {"list format",
+       "~@",
+       "'",
+       1,
+       "80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@",
+       {"Name", "s20", "Amount", "n10.2"},
+       {"~Name~", "@s20@", "~Amount~", "@n10.2@"}},
       {"header alone", "~@", "'", 1, "~Name~", {"Name"}, {"~Name~"}},
       {"text outside pairs dropped", "~@", "", 1, "abc~Name~def", {"Name"}, {}},
       {"different delimiters enclose nothing", "~@", "", 1, "~a@b~", {}, {}},

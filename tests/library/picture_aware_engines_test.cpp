@@ -22,8 +22,8 @@ TEST(PictureTest, FirstTwoCharactersAnyCase) {
   struct Case {
     const char* text;
     bool picture;
-  } cases[] = {{"@d6", true},  {"@D17", true}, {"@t3", true},  {"@N10.2", true}, {"@n-12`2", true},
-               {"D@x", false}, {"t@", false},   {"@s20", false}, {"@P##P", false}, {"@e12.2", false},
+  } cases[] = {{"@d6", true},  {"@D17", true}, {"@t3", true},   {"@N10.2", true}, {"@n-12`2", true},
+               {"D@x", false}, {"t@", false},  {"@s20", false}, {"@P##P", false}, {"@e12.2", false},
                {"N@", false},  {"@", false},   {"", false},     {"Date", false},  {" @D6", false}};
   for (const Case& c : cases) EXPECT_EQ(looksLikePicture(c.text), c.picture) << '"' << c.text << '"';
 }

@@ -124,8 +124,8 @@ TEST_F(ControllerTest, CurrentUsersRowsWinOverEveryUsersRowsOthersAreIgnored) {
              {"enu", "UpdateName", 5, "?PROMPT", rt::prop::Text, 0, "User five"},
              {"enu", "UpdateName", 7, "?PROMPT", rt::prop::Text, 0, "User seven"},
              {"enu", "UpdateName", 7, "?OK", rt::prop::Text, 0, "Seven's OK"}});
-  const std::pair<const char*, const char*> cases[] = {{"0", "Everyone"}, {"5", "User five"}, {"7", "User seven"},
-                                                        {"9", "Everyone"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"0", "Everyone"}, {"5", "User five"}, {"7", "User seven"}, {"9", "Everyone"}};
   for (auto [user, prompt] : cases) {
     SCOPED_TRACE(user);
     zl::ZLCTLCT c;
@@ -315,9 +315,9 @@ TEST_F(ControllerTest, ACallersControlFileWithItsOwnFields) {
   d.label = "MYCTL";
   d.prefix = "MC";
   d.recordSize = 3 + 40 + 4 + 40 + 4 + 255;
-  d.fields = {{"LANG", rt::FieldType::String, 0, 3},    {"PROC", rt::FieldType::String, 3, 40},
-              {"USER", rt::FieldType::Long, 43, 4},     {"EQU", rt::FieldType::String, 47, 40},
-              {"PROP", rt::FieldType::Long, 87, 4},     {"VALUE", rt::FieldType::String, 91, 255}};
+  d.fields = {{"LANG", rt::FieldType::String, 0, 3}, {"PROC", rt::FieldType::String, 3, 40},
+              {"USER", rt::FieldType::Long, 43, 4},  {"EQU", rt::FieldType::String, 47, 40},
+              {"PROP", rt::FieldType::Long, 87, 4},  {"VALUE", rt::FieldType::String, 91, 255}};
   d.keys = {{"KEY", {"LANG", "PROC", "USER", "EQU", "PROP"}, false, true, true}};
   d.create = true;
   rt::File f(d);
@@ -394,7 +394,6 @@ TEST_F(ControllerTest, ThreadsKeepTheirOwnPropertySets) {
   EXPECT_TRUE(keptForFirst);
   EXPECT_EQ(ctl.procedureCount(), 0u);
 }
-
 
 // A language with a translator of its own: its environment setter sets the
 // runtime's texts from that language's file and its locale, its engine

@@ -19,8 +19,8 @@ namespace {
 
 ZLTYPCT* g_trn = nullptr;
 
-long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon,
-                       const std::string& buttons, long defaultButton, long style) {
+long TranslatedMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
+                       long defaultButton, long style) {
   return g_trn->TMESSAGE(text, caption, icon, buttons, defaultButton, style);
 }
 

@@ -78,10 +78,10 @@ TEST_F(Overlap, PairsAreStoredLeftToRightWhicheverWayTheyAreGiven) {
 
 struct ResizeCase {
   const char* name;
-  std::string label;      // the left control's (translated) text
-  int primary;            // Overlap::LABEL or Overlap::VALUE
-  int labelWidth;         // designed width of the left control
-  long labelX, labelW;    // expected after RESIZE
+  std::string label;    // the left control's (translated) text
+  int primary;          // Overlap::LABEL or Overlap::VALUE
+  int labelWidth;       // designed width of the left control
+  long labelX, labelW;  // expected after RESIZE
   long valueX, valueW;
 };
 
@@ -179,7 +179,7 @@ TEST_F(Overlap, Justification) {
     const char* center;
     std::int32_t code;
   };
-  const Case read[] = {{"1", "", "", justify::Right}, {"", "1", "", justify::Left}, {"", "", "1", justify::Center},
+  const Case read[] = {{"1", "", "", justify::Right}, {"", "1", "", justify::Left},   {"", "", "1", justify::Center},
                        {"", "", "", justify::None},   {"1", "1", "", justify::Right}, {"0", "0", "0", justify::None}};
   for (const Case& c : read) {
     r.setProp(VALUE, prop::Right, c.right);

@@ -61,9 +61,11 @@ TEST(BuiltInTables, LoadersIgnoreATrailingPartialEntry) {
 TEST(BuiltInTables, TheTextThatReplacesAStringEntryKeepsTheListedProperties) {
   // CREATETEXT copies the properties of the built-in list to the TEXT that
   // takes the entry's place, and nothing else.
-  const int kept[] = {prop::Xpos,          prop::Ypos,          prop::Width, prop::Height, prop::Color,
-                      prop::SelectedColor, prop::SelectedFillColor, prop::Key};
-  const int keptFlags[] = {prop::Req, prop::Skip, prop::ReadOnly, prop::Trn, prop::Upr, prop::Cap, prop::Ins, prop::Ovr};
+  const int kept[] = {
+      prop::Xpos, prop::Ypos, prop::Width, prop::Height, prop::Color, prop::SelectedColor, prop::SelectedFillColor,
+      prop::Key};
+  const int keptFlags[] = {prop::Req, prop::Skip, prop::ReadOnly, prop::Trn,
+                           prop::Upr, prop::Cap,  prop::Ins,      prop::Ovr};
   const int keptTexts[] = {prop::Tip, prop::Msg, prop::Hlp, prop::Cursor};
   rt::Window w(rt::win::Window, "w");
   w.add(5, ctl::ENTRY, "@s20");
@@ -92,7 +94,7 @@ TEST(BuiltInTables, TypeTablesAndEntryTypes) {
   struct Case {
     int control;
     int type;
-  } text[] = {{ctl::BUTTON, 2}, {ctl::PROMPT, 2}, {ctl::MENU, 5}, {ctl::ITEM, 6},   {ctl::WINDOW, 7},
+  } text[] = {{ctl::BUTTON, 2}, {ctl::PROMPT, 2}, {ctl::MENU, 5},  {ctl::ITEM, 6},  {ctl::WINDOW, 7},
               {ctl::REPORT, 7}, {ctl::ENTRY, 10}, {ctl::SPIN, 10}, {ctl::CHECK, 0}, {ctl::LIST, 0}};
   for (const Case& c : text) EXPECT_EQ(e.textType(c.control), c.type) << c.control;
   EXPECT_EQ(e.propertyType(prop::Text), 1);
@@ -131,9 +133,15 @@ TEST(HotKeys, SplitFollowsTheMarkerRules) {
     const char* text;
     char hot;
   } cases[] = {
-      {"&Save", 1, "Save ", 'S'},       {"Sa&ve", 1, "Save ", 'v'},      {"&", 0, "&", ' '},
-      {"a&", 0, "a&", ' '},             {"a&   ", 0, "a&   ", ' '},    {"a& b", 0, "a& b", ' '},
-      {"&&x", 1, "&x ", '&'},           {"x&y", 1, "xy ", 'y'},          {"&File & Edit", 1, "File & Edit ", 'F'},
+      {"&Save", 1, "Save ", 'S'},
+      {"Sa&ve", 1, "Save ", 'v'},
+      {"&", 0, "&", ' '},
+      {"a&", 0, "a&", ' '},
+      {"a&   ", 0, "a&   ", ' '},
+      {"a& b", 0, "a& b", ' '},
+      {"&&x", 1, "&x ", '&'},
+      {"x&y", 1, "xy ", 'y'},
+      {"&File & Edit", 1, "File & Edit ", 'F'},
       {"no marker", 0, "no marker", ' '},
   };
   for (const Case& c : cases) {
@@ -152,9 +160,9 @@ TEST(HotKeys, RestoreNeedsRoomAndTheLetter) {
     std::uint8_t result;
     const char* out;
   } cases[] = {
-      {"Speichern ", 'p', 0, "S&peichern"}, {"Speichern ", 'P', 0, "S&peichern"},
-      {"Speichern", 'p', 1, "Speichern"},   {"Speichern ", ' ', 1, "Speichern "},
-      {"Speichern ", 'x', 1, "Speichern "}, {"S&peichern", 'p', 1, "S&peichern"},
+      {"Speichern ", 'p', 0, "S&peichern"},      {"Speichern ", 'P', 0, "S&peichern"},
+      {"Speichern", 'p', 1, "Speichern"},        {"Speichern ", ' ', 1, "Speichern "},
+      {"Speichern ", 'x', 1, "Speichern "},      {"S&peichern", 'p', 1, "S&peichern"},
       {"\xe9t\xe9  ", '\xc9', 0, "&\xe9t\xe9 "},
   };
   for (const Case& c : cases) {

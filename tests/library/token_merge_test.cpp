@@ -42,13 +42,13 @@ TEST_F(Merge, RegisteredTokensAreReplacedAndTheTextKeepsItsLength) {
   };
   const Case cases[] = {
       {"Dear {NAME}!", "Dear Smith! "},
-      {"Dear {name}!", "Dear Smith! "},                 // names are matched in upper case
+      {"Dear {name}!", "Dear Smith! "},                            // names are matched in upper case
       {"{SURNAME}, total {TOTAL}.", "Smith, total 5.          "},  // several, of other lengths
-      {"{OTHER} stays", "{OTHER} stays"},               // not registered
-      {"{BLANK} stays", "{BLANK} stays"},               // registered without an expression
-      {"NAME{X} and NAME", "NAME{X} and NAME"},         // outside the braces nothing is a token
+      {"{OTHER} stays", "{OTHER} stays"},                          // not registered
+      {"{BLANK} stays", "{BLANK} stays"},                          // registered without an expression
+      {"NAME{X} and NAME", "NAME{X} and NAME"},                    // outside the braces nothing is a token
       {"}NAME{", "}NAME{"},
-      {"{NAME", "{NAME"},                               // no closing brace
+      {"{NAME", "{NAME"},  // no closing brace
       {"{NAME}", "Smith "},
       {"{{NAME}}", "{Smith} "},
       {"Hi {NAME}", "Hi Smith "},

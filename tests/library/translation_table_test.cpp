@@ -88,10 +88,21 @@ TEST(TranslationTable, SourcesAreKeyedCutTo255AndWithoutTrailingBlanks) {
   auto padded = [](std::size_t n) { return std::string(n, 'x').append(255 - n, ' '); };
   struct Case {
     std::string text, key;
-  } cases[] = {{"", ""}, {"        ", ""}, {"a", "a"}, {"a       ", "a"}, {"abcdefgh        ", "abcdefgh"},
-               {"abcdefg         ", "abcdefg"}, {" a b    c   ", " a b    c"}, {std::string(17, ' ') + "z", std::string(17, ' ') + "z"},
-               {padded(0), ""}, {padded(1), "x"}, {padded(222), std::string(222, 'x')}, {padded(223), std::string(223, 'x')},
-               {padded(224), std::string(224, 'x')}, {padded(230), std::string(230, 'x')}, {padded(255), std::string(255, 'x')},
+  } cases[] = {{"", ""},
+               {"        ", ""},
+               {"a", "a"},
+               {"a       ", "a"},
+               {"abcdefgh        ", "abcdefgh"},
+               {"abcdefg         ", "abcdefg"},
+               {" a b    c   ", " a b    c"},
+               {std::string(17, ' ') + "z", std::string(17, ' ') + "z"},
+               {padded(0), ""},
+               {padded(1), "x"},
+               {padded(222), std::string(222, 'x')},
+               {padded(223), std::string(223, 'x')},
+               {padded(224), std::string(224, 'x')},
+               {padded(230), std::string(230, 'x')},
+               {padded(255), std::string(255, 'x')},
                {"x" + std::string(64, ' ') + "y" + std::string(40, ' '), "x" + std::string(64, ' ') + "y"}};
   for (const Case& c : cases) {
     EXPECT_EQ(clipField(c.text), c.key) << '"' << c.text << '"';

@@ -31,9 +31,14 @@ class StringWindow : public ::testing::Test {
   void SetUp() override {
     e.INIT();
     e.SETFLAGS(ZLSTRCT::FlagExport);
-    for (auto [s, r] : std::vector<std::pair<const char*, const char*>>{
-             {"Customers", "Kunden"}, {"&Save", "&Speichern"}, {"Name:", "Name:"}, {"Saves the record", "Speichert"},
-             {"@D6", "@D17"}, {"Name", "Nom"}, {"Red|Green", "Rot|Gruen"}, {"Menu text", "Menuetext"}})
+    for (auto [s, r] : std::vector<std::pair<const char*, const char*>>{{"Customers", "Kunden"},
+                                                                        {"&Save", "&Speichern"},
+                                                                        {"Name:", "Name:"},
+                                                                        {"Saves the record", "Speichert"},
+                                                                        {"@D6", "@D17"},
+                                                                        {"Name", "Nom"},
+                                                                        {"Red|Green", "Rot|Gruen"},
+                                                                        {"Menu text", "Menuetext"}})
       e.ADDTRANSLATION(s, r);
   }
   OrderEngine e;
@@ -79,9 +84,15 @@ TEST_F(StringWindow, EntryPictures) {
     const char* picture;
     const char* after;
   } cases[] = {
-      {c::Entry, "d6", "@D17"},   {c::Entry, "@d6", "@D17"},   {c::Spin, "@D6", "@D17"},
-      {c::Entry, "@s20", "@s20"}, {c::Entry, "s20", "s20"},    {c::Combo, "@S5", "@S5"},
-      {c::SString, "@n10", "@N10"},  // not in the table: the upper-cased lookup text comes back
+      {c::Entry, "d6", "@D17"},
+      {c::Entry, "@d6", "@D17"},
+      {c::Spin, "@D6", "@D17"},
+      {c::Entry, "@s20", "@s20"},
+      {c::Entry, "s20", "s20"},
+      {c::Combo, "@S5", "@S5"},
+      {c::SString, "@n10", "@N10"},  // not in the table: the
+                                     // upper-cased lookup text
+                                     // comes back
       {c::Entry, "", ""},
   };
   for (const Case& k : cases) {

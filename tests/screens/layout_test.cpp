@@ -73,7 +73,8 @@ class Layout : public ::testing::Test {
     ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
     zlta::ResetGlobals();
     // The language file opens with the frame, in its browse.
-    for (const auto& [key, value] : {std::pair<const char*, std::string>{"LastFile", langFile}, {"LastType", "2"},
+    for (const auto& [key, value] : {std::pair<const char*, std::string>{"LastFile", langFile},
+                                     {"LastType", "2"},
                                      {"Load Last Translation", "ALWAYS"}})
       ASSERT_TRUE(rt::putIni("Setup", key, value, zlta::kIniFile));
     zlta::RegisterEditorProcedures(zlta::Procedures());
@@ -107,7 +108,8 @@ TEST_F(Layout, TheLanguageBrowseListGrowsWithItsWindow) {
     window0 = win->geometry();
   });
   ASSERT_TRUE(list0.isValid());
-  const long long wd = std::atoll(w.get(0, rt::prop::Width).c_str()), ht = std::atoll(w.get(0, rt::prop::Height).c_str());
+  const long long wd = std::atoll(w.get(0, rt::prop::Width).c_str()),
+                  ht = std::atoll(w.get(0, rt::prop::Height).c_str());
   ASSERT_GT(wd, 0);
   w.place(0, 0, wd * 3 / 2, ht * 3 / 2);  // the user drags the frame's corner
   onScreen([&] {
@@ -196,16 +198,18 @@ TEST_F(Layout, TileAndCascadeLeaveEveryWindowWholeInsideTheFrame) {
         if (!sub->isVisible()) continue;
         ++windows;
         EXPECT_TRUE(room.contains(sub->geometry()))
-            << sub->windowTitle().toStdString() << " at " << sub->x() << "," << sub->y() << " " << sub->width()
-            << "x" << sub->height() << " in " << room.width() << "x" << room.height();
+            << sub->windowTitle().toStdString() << " at " << sub->x() << "," << sub->y() << " " << sub->width() << "x"
+            << sub->height() << " in " << room.width() << "x" << room.height();
       }
     });
     EXPECT_GE(windows, 2);
   }
   while (d.windowTitles().size() > 1) {
     auto w = d.window(d.windowTitles().back());
-    if (w.title() == "Browse Language File") w.press(B::CANCELBUTTON);
-    else w.close();
+    if (w.title() == "Browse Language File")
+      w.press(B::CANCELBUTTON);
+    else
+      w.close();
     while (d.boxOpen()) d.answer(d.box().defaultResult());
   }
   frame.close();
@@ -216,7 +220,8 @@ TEST_F(Layout, TileAndCascadeLeaveEveryWindowWholeInsideTheFrame) {
 // A kept place beyond the frame's edge (a larger screen then): the browse
 // opens moved in, wholly inside the frame.
 TEST_F(Layout, AWindowKeptBeyondTheFramesEdgeOpensInsideIt) {
-  const std::pair<const char*, const char*> kept[] = {{"XPos", "2000"}, {"YPos", "1500"}, {"Width", "400"}, {"Height", "248"}};
+  const std::pair<const char*, const char*> kept[] = {
+      {"XPos", "2000"}, {"YPos", "1500"}, {"Width", "400"}, {"Height", "248"}};
   for (const auto& [key, value] : kept) ASSERT_TRUE(rt::putIni("EditLangFile", key, value, zlta::kIniFile));
   rt::TestDriver d;
   if (!start(d)) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ui/driver.h"
 #include "platform/classlib/levels.h"
+#include "platform/ui/driver.h"
 #include "resources/zlsmb_dictsetup.h"
 #include "resources/zlsmp_windows.h"
 #include "resources/zlsmu_windows.h"

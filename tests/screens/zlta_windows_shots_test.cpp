@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
+#include "editor/dictionary.h"
 #include "editor/langbrowse.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
-#include "editor/dictionary.h"
 #include "platform/core/ini.h"
 #include "platform/files/file.h"
 #include "platform/ui/driver.h"
@@ -75,7 +75,9 @@ TEST(ZltaShots, EveryWindow) {
   }
   zlta::KillDictionaryManagers();
   for (const auto& [key, value] : {std::pair<const char*, std::string>{"Dict File", dictFile},
-                                   {"sLanguage", "fra"}, {"LastFile", langFile}, {"LastType", "2"},
+                                   {"sLanguage", "fra"},
+                                   {"LastFile", langFile},
+                                   {"LastType", "2"},
                                    {"Load Last Translation", "ALWAYS"}})
     ASSERT_TRUE(rt::putIni("Setup", key, value, zlta::kIniFile));
   zlta::RegisterEditorProcedures(zlta::Procedures());

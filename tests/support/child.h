@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace zltest {
 
 // Runs `body` (returning true when all its steps held) in a child process.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/driver.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 
 namespace zltest {

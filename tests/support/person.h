@@ -33,13 +33,11 @@ class Person {
 
   // Keys pressed where the keyboard is: the focus widget of the active window.
   void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1) {
-    for (int i = 0; i < times; ++i)
-      gui([&] { QTest::keyClick(keyboard(), static_cast<Qt::Key>(qtKey), mods); });
+    for (int i = 0; i < times; ++i) gui([&] { QTest::keyClick(keyboard(), static_cast<Qt::Key>(qtKey), mods); });
   }
   // Characters typed where the keyboard is, one key at a time.
   void type(const std::string& text) {
-    for (char ch : text)
-      gui([&] { QTest::keyClicks(keyboard(), QString(QChar(static_cast<unsigned char>(ch)))); });
+    for (char ch : text) gui([&] { QTest::keyClicks(keyboard(), QString(QChar(static_cast<unsigned char>(ch)))); });
   }
   // A key pressed on a control's widget (the focus put there first, as a click would).
   void keyOn(const rt::WindowHandle& w, int feq, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {

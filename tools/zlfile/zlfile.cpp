@@ -26,8 +26,8 @@ const char* kUsage =
     "       zlfile dump FILE --text WIDTH\n";
 
 const char* typeName(rt::FieldType t) {
-  static const char* names[] = {"BYTE", "SHORT", "USHORT", "LONG", "ULONG", "REAL", "SREAL", "DECIMAL",
-                                "PDECIMAL", "STRING", "CSTRING", "PSTRING", "DATE", "TIME", "GROUP"};
+  static const char* names[] = {"BYTE",     "SHORT",  "USHORT",  "LONG",    "ULONG", "REAL", "SREAL", "DECIMAL",
+                                "PDECIMAL", "STRING", "CSTRING", "PSTRING", "DATE",  "TIME", "GROUP"};
   return names[static_cast<int>(t)];
 }
 
@@ -36,10 +36,14 @@ std::string escaped(const std::string& ansi) {
   std::string utf8 = rt::toUtf8(ansi);
   std::string out;
   for (char c : utf8) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }
@@ -64,13 +68,9 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
   const int code = rt::errorCode();
   const std::string shown = "zlfile: " + rt::toUtf8(file) + ": ";  // the name as given
   switch (rt::lastFileFault()) {
-    case rt::FileFault::NotFound:
-      err << shown << "file not found\n";
-      return 2;
+    case rt::FileFault::NotFound: err << shown << "file not found\n"; return 2;
     case rt::FileFault::Foreign:
-    case rt::FileFault::Layout:
-      err << shown << "not a zl data file\n";
-      return 3;
+    case rt::FileFault::Layout: err << shown << "not a zl data file\n"; return 3;
     case rt::FileFault::Owner:
       err << shown << "not a zl data file, or "
           << (ownerGiven ? "the owner given does not open it" : "it has an owner (give it with --owner-file)") << "\n";
@@ -78,16 +78,12 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
     case rt::FileFault::Busy:
       err << shown << "busy: another program is writing it or keeps it to itself; try again later\n";
       return 5;
-    case rt::FileFault::Damaged:
-      err << shown << "the file is damaged: some of its pages cannot be read\n";
-      return 6;
+    case rt::FileFault::Damaged: err << shown << "the file is damaged: some of its pages cannot be read\n"; return 6;
     case rt::FileFault::Unfinished:
       err << shown << "a write to it was not finished (its writer was stopped), and zlfile may not undo it; "
           << "the next program that writes the file puts back its last committed state\n";
       return 7;
-    default:
-      err << shown << "cannot read the file (error " << code << ": " << rt::errorText() << ")\n";
-      return 2;
+    default: err << shown << "cannot read the file (error " << code << ": " << rt::errorText() << ")\n"; return 2;
   }
 }
 
@@ -239,7 +235,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (f.type != rt::FieldType::Group) shown.push_back(&f);
   for (std::size_t i = 0; i < shown.size(); ++i) out << (i ? "\t" : "") << escaped(shown[i]->name);
   out << "\n";
-  if (key) data.set(*key); else data.set();
+  if (key)
+    data.set(*key);
+  else
+    data.set();
   while (data.next()) {
     auto rec = data.buffer();
     for (std::size_t i = 0; i < shown.size(); ++i) out << (i ? "\t" : "") << escaped(fieldValue(rec, *shown[i]));

@@ -82,9 +82,12 @@ TEST(PathParts, JoinPathUsesTheFoldersOwnSeparator) {
   const struct {
     const char *folder, *joined;
   } cases[] = {
-      {"/home/ann/zl", "/home/ann/zl/fra.env"},   {"/home/ann/zl/   ", "/home/ann/zl/fra.env"},
-      {"C:\\zl", "C:\\zl\\fra.env"},            {"C:\\zl\\", "C:\\zl\\fra.env"},
-      {"work", "work/fra.env"},                  {"", "fra.env"},
+      {"/home/ann/zl", "/home/ann/zl/fra.env"},
+      {"/home/ann/zl/   ", "/home/ann/zl/fra.env"},
+      {"C:\\zl", "C:\\zl\\fra.env"},
+      {"C:\\zl\\", "C:\\zl\\fra.env"},
+      {"work", "work/fra.env"},
+      {"", "fra.env"},
       {"/data\\old", "/data\\old/fra.env"},
   };
   for (const auto& c : cases) EXPECT_EQ(JoinPath(c.folder, "fra.env"), c.joined) << c.folder;

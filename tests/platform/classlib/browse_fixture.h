@@ -280,7 +280,7 @@ class BrowseTest : public ::testing::Test {
     return driver->window("Browse Items");
   }
 
-public:
+ public:
   // The names of the list's rows as shown.
   static std::vector<std::string> names(rt::WindowHandle& w) {
     std::vector<std::string> out;
@@ -296,9 +296,12 @@ public:
   static void typeKeys(rt::WindowHandle& w, const std::string& text) {
     for (char c : text) {
       int k = 0;
-      if (c >= 'a' && c <= 'z') k = c - 'a' + 'A';
-      else if (c >= 'A' && c <= 'Z') k = rt::key::Shift | c;
-      else k = static_cast<unsigned char>(c);
+      if (c >= 'a' && c <= 'z')
+        k = c - 'a' + 'A';
+      else if (c >= 'A' && c <= 'Z')
+        k = rt::key::Shift | c;
+      else
+        k = static_cast<unsigned char>(c);
       w.pressKey(LIST, k);
     }
   }

@@ -141,7 +141,7 @@ TEST_F(BrowseTest, IncrementalLocatorFindsARowAsTheUserTypes) {
   EXPECT_EQ(highlighted(w), "Charlie102");
   typeKeys(w, "zz");  // after every Charlie1.. comes Charlie2..
   EXPECT_EQ(highlighted(w), "Charlie202");
-  typeKeys(w, "q");  // nothing at or after: the last record
+  typeKeys(w, "q");                 // nothing at or after: the last record
   w.pressKey(LIST, rt::key::Down);  // moving resets the locator
   typeKeys(w, "d");
   EXPECT_EQ(highlighted(w), "Delta003");
@@ -155,7 +155,7 @@ TEST_F(BrowseTest, LocatorWithinARange) {
   auto charlie = std::find_if(two.begin(), two.end(), [](const std::string& n) { return n[0] == 'C'; });
   EXPECT_EQ(highlighted(w), *charlie);
   w.pressKey(LIST, rt::key::Down);  // a new search
-  typeKeys(w, "z");  // past the parent's last record: its last page, not the next parent's
+  typeKeys(w, "z");                 // past the parent's last record: its last page, not the next parent's
   EXPECT_EQ(highlighted(w), two.back());
   EXPECT_EQ(names(w), std::vector<std::string>(two.end() - 10, two.end()));
 }
@@ -210,9 +210,8 @@ TEST_F(BrowseTest, FiltersCombineAndComeOff) {
   std::string combined;
   w.with([&](rt::Window&) { combined = browse->Filter(); });
   EXPECT_EQ(combined, "(ITM:PARENT = 2) AND (INSTRING('9', ITM:NAME, 1, 1))");
-  std::vector<std::string> expect = sortedNames([](int i) {
-    return i % 3 + 1 == 2 && itemName(i).find('9') != std::string::npos;
-  });
+  std::vector<std::string> expect =
+      sortedNames([](int i) { return i % 3 + 1 == 2 && itemName(i).find('9') != std::string::npos; });
   EXPECT_EQ(walkDown(w), expect);
   w.press(UNFILTER);
   w.pressKey(LIST, rt::key::Ctrl | rt::key::Home);

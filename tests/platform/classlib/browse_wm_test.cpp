@@ -11,8 +11,7 @@ namespace {
 
 class BrowseProc : public cl::WindowManager {
  public:
-  BrowseProc(rt::File& items, std::function<void()> update)
-      : items_(items), view_(items), update_(std::move(update)) {}
+  BrowseProc(rt::File& items, std::function<void()> update) : items_(items), view_(items), update_(std::move(update)) {}
 
   int Init() override {
     Request = cl::globalRequest();

@@ -40,7 +40,8 @@ inline rt::FileDecl fileListDecl() {
   d.label = "FILELIST";
   d.prefix = "FIL";
   d.recordSize = 69;
-  d.fields = {{"PROID", rt::FieldType::Long, 0, 4}, {"FILENAME", rt::FieldType::String, 4, 64},
+  d.fields = {{"PROID", rt::FieldType::Long, 0, 4},
+              {"FILENAME", rt::FieldType::String, 4, 64},
               {"TAG", rt::FieldType::Byte, 68, 1}};
   rt::KeyDecl byProject{"FIL:KPROID", {"PROID"}};
   byProject.dup = true;

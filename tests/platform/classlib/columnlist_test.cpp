@@ -45,9 +45,8 @@ TEST_F(BrowseTest, HeaderClickSortsAFileLoadedQueueBothWays) {
   auto w = start(o);
   clickHeader(w, 3);  // Note has no key: the queue is sorted
   std::vector<std::string> notes = column(w, 3);
-  EXPECT_TRUE(std::is_sorted(notes.begin(), notes.end(), [](const std::string& a, const std::string& b) {
-    return rt::upper(a) < rt::upper(b);
-  }));
+  EXPECT_TRUE(std::is_sorted(notes.begin(), notes.end(),
+                             [](const std::string& a, const std::string& b) { return rt::upper(a) < rt::upper(b); }));
   clickHeader(w, 3);  // again: the other way round
   std::vector<std::string> reversed = column(w, 3);
   std::reverse(notes.begin(), notes.end());
@@ -65,7 +64,7 @@ TEST_F(BrowseTest, MovedAndSizedColumnsAreSavedAndReadBack) {
   {
     auto w = start(o);
     w.with([&](rt::Window&) {
-      columnList->MoveColumn(3, 1);      // Note first
+      columnList->MoveColumn(3, 1);       // Note first
       columnList->SetColumnWidth(2, 99);  // Name (now second) wider
     });
     clickHeader(w, 3);  // Id, now third
@@ -77,7 +76,7 @@ TEST_F(BrowseTest, MovedAndSizedColumnsAreSavedAndReadBack) {
   }
   EXPECT_EQ(rt::getIni("BrowseItems", "?List>Header", "", o.iniFile), "order=3,1,2;width=3:80,1:99,2:40;sort=2A");
   auto w = start(o);
-  EXPECT_EQ(rt::clip(w.row(LIST, 1).at(0)), "note1");     // Note still first
+  EXPECT_EQ(rt::clip(w.row(LIST, 1).at(0)), "note1");      // Note still first
   EXPECT_EQ(rt::clip(w.row(LIST, 1).at(1)), itemName(1));  // and the Id order kept
   EXPECT_EQ(w.get(LIST, rt::proplist::Width, 2), "99");
   EXPECT_EQ(w.get(LIST, rt::proplist::Header, 2), "Name");

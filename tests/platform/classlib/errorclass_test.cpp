@@ -80,8 +80,8 @@ TEST(ErrorClass, LevelsDecideWhatIsShownAndReturned) {
 TEST(ErrorClass, ErrorBlocksAddTheirRowsAndLaterRowsWin) {
   RecordingErrors e;
   e.Init();
-  std::string block = cl::makeErrorBlock({{30, cl::Level::Notify, "Titre", "Suppression refusee: %File"},
-                                          {700, cl::Level::Program, "New", "Row"}});
+  std::string block = cl::makeErrorBlock(
+      {{30, cl::Level::Notify, "Titre", "Suppression refusee: %File"}, {700, cl::Level::Program, "New", "Row"}});
   e.AddErrors(block);
   EXPECT_EQ(e.Find(30)->title, "Titre");
   EXPECT_EQ(e.Find(700)->message, "Row");

@@ -39,7 +39,8 @@ TEST_F(PartsTest, PopupMimicsButtonsTranslatesAndTellsItsEventsApart) {
         return WindowManager::TakeAccepted();
       }
       int TakeFieldEvent() override {
-        if (rt::event() == rt::ev::AlertKey && rt::keycode() == rt::key::MouseRight) log->push_back("chose " + popup.Ask());
+        if (rt::event() == rt::ev::AlertKey && rt::keycode() == rt::key::MouseRight)
+          log->push_back("chose " + popup.Ask());
         return cl::Level::Benign;
       }
     } wm;
@@ -199,8 +200,7 @@ TEST(WindowResize, ControlsWithoutAPlaceAreLeftToTheLayout) {
   w.setProp(0, rt::prop::Width, 300LL);
   w.setProp(0, rt::prop::Height, 200LL);
   r.Resize();
-  for (int p : {rt::prop::Xpos, rt::prop::Ypos, rt::prop::Width, rt::prop::Height})
-    EXPECT_EQ(w.prop(1, p), "") << p;
+  for (int p : {rt::prop::Xpos, rt::prop::Ypos, rt::prop::Width, rt::prop::Height}) EXPECT_EQ(w.prop(1, p), "") << p;
   EXPECT_EQ(w.prop(2, rt::prop::Xpos), "10");
 }
 

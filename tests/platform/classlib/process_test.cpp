@@ -7,17 +7,18 @@
 
 #include "classlib_fixture.h"
 #include "platform/classlib/process.h"
+#include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "platform/core/text.h"
 
 namespace {
 
 // Deletes the tagged file-list rows of project 2 through the view.
 class DeleteTagged : public cl::ReportManager {
  public:
-  DeleteTagged(cltest::Data& data, std::string userText) : data_(data), view_(data.fileList), text_(std::move(userText)) {}
+  DeleteTagged(cltest::Data& data, std::string userText)
+      : data_(data), view_(data.fileList), text_(std::move(userText)) {}
   int Init() override {
     data_.errors.SetProcedureName("DeleteTaggedFileList");
     Request = cl::globalRequest();

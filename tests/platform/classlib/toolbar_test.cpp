@@ -117,8 +117,8 @@ TEST(ToolbarUpdate, AButtonSavesWithItsVcrRequest) {
   auto w = d.window("Form");
   struct Press {
     int button, vcr;
-  } presses[] = {{TB::Down, cl::VCRForward},     {TB::Up, cl::VCRBackward},      {TB::PageDown, cl::VCRPageForward},
-                 {TB::PageUp, cl::VCRPageBackward}, {TB::Top, cl::VCRFirst},       {TB::Bottom, cl::VCRLast},
+  } presses[] = {{TB::Down, cl::VCRForward},        {TB::Up, cl::VCRBackward}, {TB::PageDown, cl::VCRPageForward},
+                 {TB::PageUp, cl::VCRPageBackward}, {TB::Top, cl::VCRFirst},   {TB::Bottom, cl::VCRLast},
                  {TB::Insert, cl::VCRInsert}};
   std::vector<int> expect;
   for (const Press& p : presses) {

@@ -69,8 +69,8 @@ TEST(CodePageNames, NumbersFromNames) {
   struct Case {
     const char* name;
     int cp;
-  } cases[] = {{"1251", 1251}, {"cp1250", 1250},   {"CP 1253", 1253}, {"Windows-1252", 1252}, {"ibm-850", 850},
-               {"", 0},        {"utf-8", 0},        {"12a", 0},        {"999999", 0},           {"windows-", 0}};
+  } cases[] = {{"1251", 1251}, {"cp1250", 1250}, {"CP 1253", 1253}, {"Windows-1252", 1252}, {"ibm-850", 850},
+               {"", 0},        {"utf-8", 0},     {"12a", 0},        {"999999", 0},          {"windows-", 0}};
   for (const Case& c : cases) EXPECT_EQ(rt::codePageFromName(c.name), c.cp) << c.name;
 }
 
@@ -94,12 +94,16 @@ TEST_F(CodePageTest, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(rt::fromUtf8("a€b", 850), "a?b");
   EXPECT_EQ(rt::fromUtf8("Жx"), "?x");
   EXPECT_EQ(rt::fromUtf8("日本"), "??");
-  EXPECT_EQ(rt::fromUtf8("a\xFF" "b"), "a?b");  // malformed UTF-8
+  EXPECT_EQ(rt::fromUtf8("a\xFF"
+                         "b"),
+            "a?b");  // malformed UTF-8
   EXPECT_EQ(rt::fromUtf8("é", 1251), "?");
 }
 
 TEST_F(CodePageTest, DoubleBytePagesConvertThroughIcu) {
-  const std::string sjis = "\x93\xFA\x96\x7B" "A";  // 日本A in Shift-JIS
+  const std::string sjis =
+      "\x93\xFA\x96\x7B"
+      "A";  // 日本A in Shift-JIS
   EXPECT_EQ(rt::toUtf8(sjis, 932), "日本A");
   EXPECT_EQ(rt::fromUtf8("日本A", 932), sjis);
   EXPECT_EQ(rt::fromUtf8("日€", 932).back(), '?');
@@ -114,11 +118,11 @@ TEST_F(CodePageTest, AnsiToOemAndBack) {
     const char* ansi;
     const char* oem;
   } cases[] = {
-      {"abc \x7F\x1A", "abc \x7F\x1A"},  // ASCII and controls unchanged
-      {"\xE9", "\x82"},                  // é
-      {"\xC4\xD6\xDC", "\x8E\x99\x9A"},  // ÄÖÜ
+      {"abc \x7F\x1A", "abc \x7F\x1A"},          // ASCII and controls unchanged
+      {"\xE9", "\x82"},                          // é
+      {"\xC4\xD6\xDC", "\x8E\x99\x9A"},          // ÄÖÜ
       {"\xE4\xF6\xFC\xDF", "\x84\x94\x81\xE1"},  // äöüß
-      {"\x80", "?"},                     // no euro in 850
+      {"\x80", "?"},                             // no euro in 850
   };
   for (const Case& c : cases) EXPECT_EQ(rt::ansiToOem(c.ansi), c.oem) << c.ansi;
   EXPECT_EQ(rt::oemToAnsi("\x82\x8E\x99"), "\xE9\xC4\xD6");
@@ -134,16 +138,16 @@ TEST_F(CodePageTest, CaseTablesOf1252) {
     unsigned char c, up, low;
     bool alpha, isUpper, isLower;
   } cases[] = {
-      {'a', 'A', 'a', true, false, true},     {'Z', 'Z', 'z', true, true, false},
-      {'5', '5', '5', false, false, false},   {' ', ' ', ' ', false, false, false},
-      {0xE9, 0xC9, 0xE9, true, false, true},  // é
-      {0xC9, 0xC9, 0xE9, true, true, false},  // É
-      {0xDF, 0xDF, 0xDF, true, false, true},  // ß: no capital in the page
-      {0xFF, 0x9F, 0xFF, true, false, true},  // ÿ -> Ÿ at 9Fh
-      {0x9A, 0x8A, 0x9A, true, false, true},  // š
-      {0xB5, 0xB5, 0xB5, true, false, true},  // µ: its capital is Greek
-      {0xAA, 0xAA, 0xAA, true, false, true},  // ª: a lower-case letter without a capital
-      {0xBA, 0xBA, 0xBA, true, false, true},  // º
+      {'a', 'A', 'a', true, false, true},      {'Z', 'Z', 'z', true, true, false},
+      {'5', '5', '5', false, false, false},    {' ', ' ', ' ', false, false, false},
+      {0xE9, 0xC9, 0xE9, true, false, true},    // é
+      {0xC9, 0xC9, 0xE9, true, true, false},    // É
+      {0xDF, 0xDF, 0xDF, true, false, true},    // ß: no capital in the page
+      {0xFF, 0x9F, 0xFF, true, false, true},    // ÿ -> Ÿ at 9Fh
+      {0x9A, 0x8A, 0x9A, true, false, true},    // š
+      {0xB5, 0xB5, 0xB5, true, false, true},    // µ: its capital is Greek
+      {0xAA, 0xAA, 0xAA, true, false, true},    // ª: a lower-case letter without a capital
+      {0xBA, 0xBA, 0xBA, true, false, true},    // º
       {0xD7, 0xD7, 0xD7, false, false, false},  // ×
       {0x80, 0x80, 0x80, false, false, false},  // €
   };
@@ -248,15 +252,18 @@ TEST_F(CodePageTest, CompareNoCase) {
     const char* b;
     int expected;
   } cases[] = {
-      {"abc", "ABC", 0},  {"abc  ", "ABC", 0},   {"\xE9t\xE9", "\xC9T\xC9", 0},
-      {"abc", "ABD", -1}, {" abc", "abc", -1},   {"b", "A", 1},
-      {"ab", "AB\x01", 1},
+      {"abc", "ABC", 0},   {"abc  ", "ABC", 0}, {"\xE9t\xE9", "\xC9T\xC9", 0}, {"abc", "ABD", -1},
+      {" abc", "abc", -1}, {"b", "A", 1},       {"ab", "AB\x01", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rt::compareNoCase(c.a, c.b), c.expected) << c.a << " vs " << c.b;
     EXPECT_EQ(rt::compareNoCase(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
   }
-  EXPECT_TRUE(rt::equalNoCase("Stra\xDF" "e", "STRA\xDF" "E"));
+  EXPECT_TRUE(
+      rt::equalNoCase("Stra\xDF"
+                      "e",
+                      "STRA\xDF"
+                      "E"));
 }
 
 TEST_F(CodePageTest, ReadersOnOtherThreadsSeeWholeTables) {

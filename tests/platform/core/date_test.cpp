@@ -28,10 +28,9 @@ struct KnownDate {
 
 // Day counts and weekdays computed independently (days since 28 Dec 1800).
 const KnownDate kKnown[] = {
-    {1801, 1, 1, 4, 4},          {1801, 3, 1, 63, 0},       {1900, 2, 28, 36221, 3},
-    {1900, 3, 1, 36222, 4},      {1959, 10, 31, 58015, 6},  {1996, 4, 7, 71323, 0},
-    {2000, 1, 1, 72687, 6},      {2000, 2, 29, 72746, 2},   {2024, 2, 29, 81512, 4},
-    {2026, 1, 5, 82188, 1},      {9999, 12, 31, 2994626, 5},
+    {1801, 1, 1, 4, 4},       {1801, 3, 1, 63, 0},    {1900, 2, 28, 36221, 3},    {1900, 3, 1, 36222, 4},
+    {1959, 10, 31, 58015, 6}, {1996, 4, 7, 71323, 0}, {2000, 1, 1, 72687, 6},     {2000, 2, 29, 72746, 2},
+    {2024, 2, 29, 81512, 4},  {2026, 1, 5, 82188, 1}, {9999, 12, 31, 2994626, 5},
 };
 
 TEST_F(DateTest, CalendarDatesAndDayCountsAgree) {
@@ -93,20 +92,17 @@ TEST_F(DateTest, DateNormalisesMonthAndDayOverflow) {
   struct Case {
     long m, d, y;
     int ey, em, ed;
-  } cases[] = {
-      {13, 1, 2025, 2026, 1, 1},   // month 13 is January of the next year
-      {0, 1, 2026, 2025, 12, 1},   // month 0 is December of the year before
-      {-1, 15, 2026, 2025, 11, 15},
-      {25, 1, 2024, 2026, 1, 1},
-      {3, 0, 2024, 2024, 2, 29},   // day 0 is the last day of the previous month
-      {3, 0, 2023, 2023, 2, 28},
-      {1, 0, 2026, 2025, 12, 31},
-      {2, 30, 2024, 2024, 3, 1},   // past the end of the month runs on
-      {1, 32, 2026, 2026, 2, 1},
-      {1, 366, 2026, 2027, 1, 1},
-      {2, 29, 1900, 1900, 3, 1},
-      {12, 32, 9998, 9999, 1, 1},
-  };
+  } cases[] =
+      {
+          {13, 1, 2025, 2026, 1, 1},  // month 13 is January of the next year
+          {0, 1, 2026, 2025, 12, 1},  // month 0 is December of the year before
+          {-1, 15, 2026, 2025, 11, 15}, {25, 1, 2024, 2026, 1, 1},
+          {3, 0, 2024, 2024, 2, 29},  // day 0 is the last day of the previous month
+          {3, 0, 2023, 2023, 2, 28},    {1, 0, 2026, 2025, 12, 31},
+          {2, 30, 2024, 2024, 3, 1},  // past the end of the month runs on
+          {1, 32, 2026, 2026, 2, 1},    {1, 366, 2026, 2027, 1, 1},
+          {2, 29, 1900, 1900, 3, 1},    {12, 32, 9998, 9999, 1, 1},
+      };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "DATE(" << c.m << "," << c.d << "," << c.y << ")");
     EXPECT_EQ(rt::date(c.m, c.d, c.y), rt::fromYmd(c.ey, c.em, c.ed));
@@ -129,9 +125,9 @@ TEST_F(DateTest, TwoDigitYearsUseTheCenturyWindowOfTheCurrentYear) {
   clock_->set({2026, 6, 1, 0, 0, 0, 0});
   EXPECT_EQ(rt::windowYear(30, '>', 10), 2030);  // 2026+10-99 .. 2036
   EXPECT_EQ(rt::windowYear(37, '>', 10), 1937);
-  EXPECT_EQ(rt::windowYear(26, '<', 0), 2026);    // 2026 .. 2125
+  EXPECT_EQ(rt::windowYear(26, '<', 0), 2026);  // 2026 .. 2125
   EXPECT_EQ(rt::windowYear(25, '<', 0), 2125);
-  EXPECT_EQ(rt::windowYear(46, '<', 80), 1946);   // 1946 .. 2045
+  EXPECT_EQ(rt::windowYear(46, '<', 80), 1946);  // 1946 .. 2045
   EXPECT_EQ(rt::windowYear(46, '<', 79), 2046);
 }
 

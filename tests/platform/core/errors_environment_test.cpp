@@ -35,10 +35,11 @@ TEST_F(EnvironmentTest, BuiltInTextsOfTheNumbersTheSystemTests) {
   struct Case {
     int code;
     const char* text;
-  } cases[] = {{2, "File Not Found"},       {5, "Access Denied"},          {33, "Record Not Available"},
-               {35, "Record Not Found"},    {36, "Invalid Data File"},     {37, "File Not Open"},
-               {40, "Creates Duplicate Key"}, {47, "Invalid Record Declaration"}, {52, "File Already Open"},
-               {9999, "Unknown Error"}};
+  } cases[] = {{2, "File Not Found"},         {5, "Access Denied"},
+               {33, "Record Not Available"},  {35, "Record Not Found"},
+               {36, "Invalid Data File"},     {37, "File Not Open"},
+               {40, "Creates Duplicate Key"}, {47, "Invalid Record Declaration"},
+               {52, "File Already Open"},     {9999, "Unknown Error"}};
   for (const Case& c : cases) EXPECT_EQ(rt::errorTextOf(c.code), c.text) << c.code;
 }
 

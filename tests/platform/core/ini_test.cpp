@@ -58,10 +58,10 @@ TEST_F(IniTest, ReadsWithoutRegardToCaseAndKeepsValuesWhole) {
       {"SETUP", "ILZERO", "1"},
       {"setup  ", "ilzero ", "1"},
       {"Setup", "Names", "January February  March"},  // embedded blanks kept, trailing dropped
-      {"Setup", "Quoted", "\"12/31/1999\""},           // quotes are kept
-      {"Setup", "Empty", ""},                          // present but empty: not the default
-      {"Setup", "# not a key", "<default>"},           // comment line
-      {"Setup", "Shadowed", "<default>"},              // only the first [setup] counts
+      {"Setup", "Quoted", "\"12/31/1999\""},          // quotes are kept
+      {"Setup", "Empty", ""},                         // present but empty: not the default
+      {"Setup", "# not a key", "<default>"},          // comment line
+      {"Setup", "Shadowed", "<default>"},             // only the first [setup] counts
       {"intl", "SLANGUAGE", "deu"},
       {"INTL", "\xE4NDERUNG", "ja"},  // letters of the ANSI code page too
       {"Intl", "Missing", "<default>"},
@@ -77,9 +77,9 @@ TEST_F(IniTest, ReadsWithoutRegardToCaseAndKeepsValuesWhole) {
 
 TEST_F(IniTest, WritesKeepOtherLinesCommentsAndOrder) {
   writeFile(file, kSample);
-  ASSERT_TRUE(rt::putIni("SETUP", "ILZERO", "0", file));            // replaced in place
-  ASSERT_TRUE(rt::putIni("Setup", "New Key", "a  b  ", file));       // end of its section
-  ASSERT_TRUE(rt::putIni("intl", "sCountry", "Germany", file));      // end of its section
+  ASSERT_TRUE(rt::putIni("SETUP", "ILZERO", "0", file));               // replaced in place
+  ASSERT_TRUE(rt::putIni("Setup", "New Key", "a  b  ", file));         // end of its section
+  ASSERT_TRUE(rt::putIni("intl", "sCountry", "Germany", file));        // end of its section
   ASSERT_TRUE(rt::putIni("VQ Lintara V5", "ZLTA5", "/opt/zl", file));  // a new section
   EXPECT_EQ(zltest::ScratchFolder::read(file),
             "; settings of the editor\r\n"
@@ -122,10 +122,16 @@ TEST_F(IniTest, RefusesLineBreaksAndBadNames) {
     const char* key;
     std::string value;
   } cases[] = {
-      {"Setup", "ilZero", "1\r\n[Evil]"}, {"Setup", "ilZero", "1\nx=2"}, {"Setup\n", "ilZero", "1"},
-      {"Setup", "il\rZero", "1"},         {"Setup", "ilZero", std::string("a\0b", 3)},
-      {"Se]tup", "k", "1"},               {"Setup", "a=b", "1"},         {"Setup", ";k", "1"},
-      {"", "k", "1"},                     {"Setup", "  ", "1"},
+      {"Setup", "ilZero", "1\r\n[Evil]"},
+      {"Setup", "ilZero", "1\nx=2"},
+      {"Setup\n", "ilZero", "1"},
+      {"Setup", "il\rZero", "1"},
+      {"Setup", "ilZero", std::string("a\0b", 3)},
+      {"Se]tup", "k", "1"},
+      {"Setup", "a=b", "1"},
+      {"Setup", ";k", "1"},
+      {"", "k", "1"},
+      {"Setup", "  ", "1"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(rt::putIni(c.section, c.key, c.value, file)) << c.section << "/" << c.key;

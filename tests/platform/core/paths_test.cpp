@@ -46,15 +46,15 @@ TEST_F(PathsTest, ResolvesBackslashesAndCaseWithinEachFolder) {
     const char* expected;  // relative to the temp folder
   } cases[] = {
       {"data\\sub\\file.txt", "Data/Sub/File.TXT"},
-      {"DATA/SUB/FILE.txt   ", "Data/Sub/File.TXT"},     // trailing blanks dropped
-      {".\\data\\Sub", "Data/Sub"},                        // .\ is the current folder
-      {"data\\sub\\", "Data/Sub/"},                        // a trailing separator stays
-      {"data\\SUB\\new.txt", "Data/Sub/new.txt"},          // a new file keeps its spelling
+      {"DATA/SUB/FILE.txt   ", "Data/Sub/File.TXT"},  // trailing blanks dropped
+      {".\\data\\Sub", "Data/Sub"},                   // .\ is the current folder
+      {"data\\sub\\", "Data/Sub/"},                   // a trailing separator stays
+      {"data\\SUB\\new.txt", "Data/Sub/new.txt"},     // a new file keeps its spelling
       {"data\\Missing\\Deeper\\x.TXT", "Data/Missing/Deeper/x.TXT"},
       {"data\\..\\data\\sub", "Data/../Data/Sub"},
-      {"abc", "abc"},                                      // exact name wins
-      {"Abc", "ABC"},                                      // several match: first in byte order
-      {"m\xFCller.TXT", "M\xC3\xBCller.txt"},              // ANSI bytes, case folded
+      {"abc", "abc"},                          // exact name wins
+      {"Abc", "ABC"},                          // several match: first in byte order
+      {"m\xFCller.TXT", "M\xC3\xBCller.txt"},  // ANSI bytes, case folded
       {"M\xDCLLER.TXT", "M\xC3\xBCller.txt"},
   };
   for (const Case& c : cases) {
@@ -115,8 +115,12 @@ TEST_F(PathsTest, ShortAndLongPathDropATrailingSeparator) {
   struct Case {
     const char* name;
     const char* expected;
-  } cases[] = {{"C:\\work\\", "C:\\work"}, {"C:\\work", "C:\\work"}, {"/home/u/", "/home/u"},
-               {"dir\\  ", "dir"},         {"C:\\", "C:\\"},         {"\\", "\\"},
+  } cases[] = {{"C:\\work\\", "C:\\work"},
+               {"C:\\work", "C:\\work"},
+               {"/home/u/", "/home/u"},
+               {"dir\\  ", "dir"},
+               {"C:\\", "C:\\"},
+               {"\\", "\\"},
                {"/", "/"}};
   for (const Case& c : cases) {
     EXPECT_EQ(rt::shortPath(c.name), c.expected) << c.name;
@@ -157,10 +161,18 @@ TEST(PathsMask, MatchesLikeDos) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"main.clw", "*.CLW", true},   {"MAIN.CLW", "*.clw", true},   {"main.clw.bak", "*.CLW", false},
-      {"a.clw", "?.clw", true},      {"ab.clw", "?.clw", false},    {"noext", "*.*", true},
-      {"noext", "*.", true},         {"a.txt", "*.", false},        {"abcdef", "abc*.*", true},
-      {"abc.def", "abc*.*", true},   {"xabc", "abc*.*", false},     {"anything", "*", true},
+      {"main.clw", "*.CLW", true},
+      {"MAIN.CLW", "*.clw", true},
+      {"main.clw.bak", "*.CLW", false},
+      {"a.clw", "?.clw", true},
+      {"ab.clw", "?.clw", false},
+      {"noext", "*.*", true},
+      {"noext", "*.", true},
+      {"a.txt", "*.", false},
+      {"abcdef", "abc*.*", true},
+      {"abc.def", "abc*.*", true},
+      {"xabc", "abc*.*", false},
+      {"anything", "*", true},
       {"\xC4rger.txt", "\xE4*.TXT", true},  // Ärger / ä: case of the ANSI code page
       {"report1.txt", "report?.*", true},
   };

@@ -14,16 +14,14 @@
 
 namespace {
 
-const long kJan5 = 82188;      // Monday 5 January 2026
-const long kOct31 = 58015;     // Saturday 31 October 1959
-const long k0905 = 3270701;    // 09:05:07.00
-const long k1730 = 6300001;    // 17:30:00.00
+const long kJan5 = 82188;    // Monday 5 January 2026
+const long kOct31 = 58015;   // Saturday 31 October 1959
+const long k0905 = 3270701;  // 09:05:07.00
+const long k1730 = 6300001;  // 17:30:00.00
 
 class PictureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rt::setClock(std::make_shared<rt::FakeClock>(rt::LocalDateTime{2026, 3, 1, 12, 0, 0, 0}));
-  }
+  void SetUp() override { rt::setClock(std::make_shared<rt::FakeClock>(rt::LocalDateTime{2026, 3, 1, 12, 0, 0, 0})); }
   void TearDown() override {
     rt::resetLocale();
     rt::resetWindowsFormats();
@@ -46,24 +44,15 @@ TEST_F(PictureTest, EveryDateStyleFormatsAndReadsBack) {
     const char* jan5;   // 5 January 2026
     const char* oct31;  // 31 October 1959
   } cases[] = {
-      {"@D1", " 1/05/26", "10/31/59"},
-      {"@D2", " 1/05/2026", "10/31/1959"},
-      {"@D3", "Jan 5,2026", "Oct 31,1959"},
-      {"@D4", "January 5, 2026", "October 31, 1959"},
-      {"@D5", " 5/01/26", "31/10/59"},
-      {"@D6", " 5/01/2026", "31/10/1959"},
-      {"@D7", " 5 Jan 26", "31 Oct 59"},
-      {"@D8", " 5 Jan 2026", "31 Oct 1959"},
-      {"@D9", "26/01/05", "59/10/31"},
-      {"@D10", "2026/01/05", "1959/10/31"},
-      {"@D11", "260105", "591031"},
-      {"@D12", "20260105", "19591031"},
-      {"@D13", " 1/26", "10/59"},
-      {"@D14", " 1/2026", "10/1959"},
-      {"@D15", "26/01", "59/10"},
-      {"@D16", "2026/01", "1959/10"},
-      {"@D17", "1/5/2026", "10/31/1959"},
-      {"@D18", "Monday, January 5, 2026", "Saturday, October 31, 1959"},
+      {"@D1", " 1/05/26", "10/31/59"},      {"@D2", " 1/05/2026", "10/31/1959"},
+      {"@D3", "Jan 5,2026", "Oct 31,1959"}, {"@D4", "January 5, 2026", "October 31, 1959"},
+      {"@D5", " 5/01/26", "31/10/59"},      {"@D6", " 5/01/2026", "31/10/1959"},
+      {"@D7", " 5 Jan 26", "31 Oct 59"},    {"@D8", " 5 Jan 2026", "31 Oct 1959"},
+      {"@D9", "26/01/05", "59/10/31"},      {"@D10", "2026/01/05", "1959/10/31"},
+      {"@D11", "260105", "591031"},         {"@D12", "20260105", "19591031"},
+      {"@D13", " 1/26", "10/59"},           {"@D14", " 1/2026", "10/1959"},
+      {"@D15", "26/01", "59/10"},           {"@D16", "2026/01", "1959/10"},
+      {"@D17", "1/5/2026", "10/31/1959"},   {"@D18", "Monday, January 5, 2026", "Saturday, October 31, 1959"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -92,12 +81,24 @@ TEST_F(PictureTest, NumericDateStylesKeepTheirWidth) {
 
 TEST_F(PictureTest, DateModifiers) {
   const Case cases[] = {
-      {"@D01", "82188", "01/05/26"},     {"@D06", "82188", "05/01/2026"},  {"@D03", "82188", "Jan 05,2026"},
-      {"@D6.", "82188", " 5.01.2026"},    {"@D6-", "82188", " 5-01-2026"},   {"@D6_", "82188", " 5 01 2026"},
-      {"@D6`", "82188", " 5,01,2026"},    {"@D8-", "82188", " 5-Jan-2026"},  {"@D010.", "82188", "2026.01.05"},
-      {"@D6B", "0", ""},                 {"@D6", "0", ""},                 {"@D2", "3", ""},
-      {"@D2", "2994626", "12/31/9999"},  {"@D2", "2994627", ""},           {"@D2", "4", " 1/01/1801"},
-      {"d6", "82188", " 5/01/2026"},     {"@d6 ", "82188", " 5/01/2026"},  {"@D6<B", "82188", " 5/01/2026"},
+      {"@D01", "82188", "01/05/26"},
+      {"@D06", "82188", "05/01/2026"},
+      {"@D03", "82188", "Jan 05,2026"},
+      {"@D6.", "82188", " 5.01.2026"},
+      {"@D6-", "82188", " 5-01-2026"},
+      {"@D6_", "82188", " 5 01 2026"},
+      {"@D6`", "82188", " 5,01,2026"},
+      {"@D8-", "82188", " 5-Jan-2026"},
+      {"@D010.", "82188", "2026.01.05"},
+      {"@D6B", "0", ""},
+      {"@D6", "0", ""},
+      {"@D2", "3", ""},
+      {"@D2", "2994626", "12/31/9999"},
+      {"@D2", "2994627", ""},
+      {"@D2", "4", " 1/01/1801"},
+      {"d6", "82188", " 5/01/2026"},
+      {"@d6 ", "82188", " 5/01/2026"},
+      {"@D6<B", "82188", " 5/01/2026"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -107,10 +108,18 @@ TEST_F(PictureTest, DateModifiers) {
 
 TEST_F(PictureTest, DateInputIsReadLeniently) {
   const Case cases[] = {
-      {"@D6", "82188", "05/01/2026"},    {"@D6", "82188", "5.1.2026"},      {"@D6", "82188", "05012026"},
-      {"@D2", "82188", "010526"},        {"@D4", "82188", "JANUARY 5, 2026"}, {"@D8", "82188", "5 jan 2026"},
-      {"@D8", "82188", "5/1/2026"},      {"@D1", "72746", "2/29/00"},       {"@D2", "0", "2/30/2026"},
-      {"@D2", "0", "13/01/2026"},        {"@D2", "0", ""},                  {"@D2", "0", "hello"},
+      {"@D6", "82188", "05/01/2026"},
+      {"@D6", "82188", "5.1.2026"},
+      {"@D6", "82188", "05012026"},
+      {"@D2", "82188", "010526"},
+      {"@D4", "82188", "JANUARY 5, 2026"},
+      {"@D8", "82188", "5 jan 2026"},
+      {"@D8", "82188", "5/1/2026"},
+      {"@D1", "72746", "2/29/00"},
+      {"@D2", "0", "2/30/2026"},
+      {"@D2", "0", "13/01/2026"},
+      {"@D2", "0", ""},
+      {"@D2", "0", "hello"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.picture << " " << c.text);
@@ -139,10 +148,10 @@ TEST_F(PictureTest, EveryTimeStyleFormatsAndReadsBack) {
     const char* afternoon;  // 17:30:00
     bool seconds;
   } cases[] = {
-      {"@T1", "9:05", "17:30", false},         {"@T2", "0905", "1730", false},
-      {"@T3", "9:05AM", "5:30PM", false},      {"@T4", "9:05:07", "17:30:00", true},
-      {"@T5", "090507", "173000", true},       {"@T6", "9:05:07AM", "5:30:00PM", true},
-      {"@T7", "9:05 AM", "5:30 PM", false},    {"@T8", "9:05:07 AM", "5:30:00 PM", true},
+      {"@T1", "9:05", "17:30", false},      {"@T2", "0905", "1730", false},
+      {"@T3", "9:05AM", "5:30PM", false},   {"@T4", "9:05:07", "17:30:00", true},
+      {"@T5", "090507", "173000", true},    {"@T6", "9:05:07AM", "5:30:00PM", true},
+      {"@T7", "9:05 AM", "5:30 PM", false}, {"@T8", "9:05:07 AM", "5:30:00 PM", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -155,11 +164,20 @@ TEST_F(PictureTest, EveryTimeStyleFormatsAndReadsBack) {
 
 TEST_F(PictureTest, TimeModifiersAndEdges) {
   const Case cases[] = {
-      {"@T04", "3270701", "09:05:07"},  {"@T01", "3270701", "09:05"},    {"@T03", "3270701", "09:05AM"},
-      {"@T1.", "3270701", "9.05"},      {"@T4_", "3270701", "9 05 07"},  {"@T4-", "3270701", "9-05-07"},
-      {"@T1`", "3270701", "9,05"},      {"@T3", "1", "12:00AM"},         {"@T3", "4320001", "12:00PM"},
-      {"@T1", "1", "0:00"},             {"@T4", "8640000", "23:59:59"},  {"@T1", "0", ""},
-      {"@T1B", "0", ""},                {"@t6", "6300001", "5:30:00PM"},
+      {"@T04", "3270701", "09:05:07"},
+      {"@T01", "3270701", "09:05"},
+      {"@T03", "3270701", "09:05AM"},
+      {"@T1.", "3270701", "9.05"},
+      {"@T4_", "3270701", "9 05 07"},
+      {"@T4-", "3270701", "9-05-07"},
+      {"@T1`", "3270701", "9,05"},
+      {"@T3", "1", "12:00AM"},
+      {"@T3", "4320001", "12:00PM"},
+      {"@T1", "1", "0:00"},
+      {"@T4", "8640000", "23:59:59"},
+      {"@T1", "0", ""},
+      {"@T1B", "0", ""},
+      {"@t6", "6300001", "5:30:00PM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -169,10 +187,18 @@ TEST_F(PictureTest, TimeModifiersAndEdges) {
 
 TEST_F(PictureTest, TimeInputIsReadLeniently) {
   const Case cases[] = {
-      {"@T3", "6300001", "5:30pm"},   {"@T3", "6300001", "5:30 P"},   {"@T3", "90001", "12:15AM"},
-      {"@T6", "4320001", "12:00:00PM"}, {"@T1", "3420001", "930"},    {"@T2", "3420001", "0930"},
-      {"@T5", "6300001", "173000"},   {"@T1", "6300001", "17.30"},    {"@T4", "0", "25:00:00"},
-      {"@T4", "0", "10:61:00"},       {"@T1", "0", ""},               {"@T1", "0", "noon"},
+      {"@T3", "6300001", "5:30pm"},
+      {"@T3", "6300001", "5:30 P"},
+      {"@T3", "90001", "12:15AM"},
+      {"@T6", "4320001", "12:00:00PM"},
+      {"@T1", "3420001", "930"},
+      {"@T2", "3420001", "0930"},
+      {"@T5", "6300001", "173000"},
+      {"@T1", "6300001", "17.30"},
+      {"@T4", "0", "25:00:00"},
+      {"@T4", "0", "10:61:00"},
+      {"@T1", "0", ""},
+      {"@T1", "0", "noon"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.picture << " " << c.text);
@@ -280,8 +306,9 @@ TEST_F(PictureTest, NumberTextReadsBack) {
 }
 
 TEST_F(PictureTest, NumbersRoundTripThroughEveryForm) {
-  const char* pictures[] = {"@N-15.2", "@N(15.2)", "@N15.2-", "@N-15.`2", "@N-15_`2", "@N$-15.2",
-                            "@N-18.2~ EUR~", "@N~SFr ~-18.2", "@N-015.2", "@N-*15.2", "@N-15v2", "@N-15-.2", "@N(_15.2)B"};
+  const char* pictures[] = {"@N-15.2",  "@N(15.2)",      "@N15.2-",       "@N-15.`2", "@N-15_`2",
+                            "@N$-15.2", "@N-18.2~ EUR~", "@N~SFr ~-18.2", "@N-015.2", "@N-*15.2",
+                            "@N-15v2",  "@N-15-.2",      "@N(_15.2)B"};
   const char* values[] = {"0", "1", "-1", "0.5", "-0.25", "1234.56", "-1234567.89", "999999.99"};
   for (const char* picture : pictures) {
     for (const char* value : values) {
@@ -320,8 +347,8 @@ TEST_F(PictureTest, EveryNumberPictureFormKeepsItsWidthAndReadsBack) {
                 for (auto after : afters)
                   for (auto blank : blanks) {
                     if (grouping[0] == '.' && places[0] == '.') continue;  // one character for both
-                    const std::string picture = std::string("@N") + cur + lead + fill + size + grouping + places +
-                                                trail + after + blank;
+                    const std::string picture =
+                        std::string("@N") + cur + lead + fill + size + grouping + places + trail + after + blank;
                     const auto info = rt::parsePicture(picture);
                     ASSERT_TRUE(info) << picture;
                     for (const auto& v : values) {
@@ -438,8 +465,8 @@ TEST_F(PictureTest, ParsePicture) {
   EXPECT_EQ(s->kind, 's');
   EXPECT_EQ(s->width, 255);
 
-  for (const char* bad : {"", "@", "@D0", "@D19", "@T0", "@T9", "@T18", "@X5", "@S2x", "@N9.2q", "@N~abc",
-                          "@P###", "@D6xx", "hello"}) {
+  for (const char* bad :
+       {"", "@", "@D0", "@D19", "@T0", "@T9", "@T18", "@X5", "@S2x", "@N9.2q", "@N~abc", "@P###", "@D6xx", "hello"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(rt::parsePicture(bad));
   }
@@ -476,8 +503,11 @@ TEST_F(PictureTest, WindowsFormatsCanBeReplaced) {
 TEST_F(PictureTest, NamesFollowTheEnvironmentAndReturnToEnglish) {
   ASSERT_TRUE(rt::locale("CLAMONTH",
                          "\"Janvier\",\"F\xE9vrier\",\"Mars\",\"Avril\",\"Mai\",\"Juin\",\"Juillet\",\"Ao\xFBt\","
-                         "\"Septembre\",\"Octobre\",\"Novembre\",\"D\xE9" "cembre\""));
-  ASSERT_TRUE(rt::locale("CLAMON", "Janv,F\xE9v,Mars,Avr,Mai,Juin,Juil,Ao\xFBt,Sept,Oct,Nov,D\xE9" "c"));
+                         "\"Septembre\",\"Octobre\",\"Novembre\",\"D\xE9"
+                         "cembre\""));
+  ASSERT_TRUE(rt::locale("CLAMON",
+                         "Janv,F\xE9v,Mars,Avr,Mai,Juin,Juil,Ao\xFBt,Sept,Oct,Nov,D\xE9"
+                         "c"));
   ASSERT_TRUE(rt::locale("CLAAMPM", "vm,nm"));
 
   EXPECT_EQ(rt::format(kJan5, "@D4"), "Janvier 5, 2026");
@@ -489,7 +519,10 @@ TEST_F(PictureTest, NamesFollowTheEnvironmentAndReturnToEnglish) {
   EXPECT_EQ(rt::format(k1730, "@T7"), "5:30 nm");
   // Read back in any case, full names and abbreviations alike.
   EXPECT_EQ(rt::deformat("5 F\xC9VRIER 2026", "@D8"), std::to_string(kJan5 + 31));
-  EXPECT_EQ(rt::deformat("d\xE9" "c 5,2026", "@D3"), std::to_string(rt::fromYmd(2026, 12, 5)));
+  EXPECT_EQ(rt::deformat("d\xE9"
+                         "c 5,2026",
+                         "@D3"),
+            std::to_string(rt::fromYmd(2026, 12, 5)));
   EXPECT_EQ(rt::deformat("5:30:00NM", "@T6"), std::to_string(k1730));
   EXPECT_EQ(rt::deformat("12:00:00VM", "@T6"), "1");
 

@@ -56,9 +56,8 @@ TEST(Record, AssignmentTruncatesLikeTheRuntime) {
     FieldType type;
     std::int64_t assigned, read;
   } cases[] = {
-      {FieldType::Byte, 300, 44},         {FieldType::Byte, -1, 255},
-      {FieldType::Short, 40000, -25536},  {FieldType::UShort, -1, 65535},
-      {FieldType::UShort, 70000, 4464},   {FieldType::Long, 0x1'0000'0005LL, 5},
+      {FieldType::Byte, 300, 44},           {FieldType::Byte, -1, 255},           {FieldType::Short, 40000, -25536},
+      {FieldType::UShort, -1, 65535},       {FieldType::UShort, 70000, 4464},     {FieldType::Long, 0x1'0000'0005LL, 5},
       {FieldType::Long, 0xFFFF'FFFFLL, -1}, {FieldType::ULong, -1, 4294967295LL},
   };
   for (const auto& c : cases) {
@@ -147,8 +146,8 @@ TEST(Record, Decimals) {
   } cases[] = {
       {"123.45", "123.45", bytesOf({0x01, 0x23, 0x45})},
       {"-1.5", "-1.5", bytesOf({0xF0, 0x01, 0x50})},
-      {"0.005", "0.01", bytesOf({0x00, 0x00, 0x01})},    // rounded half away from zero
-      {"-0.004", "0", bytesOf({0x00, 0x00, 0x00})},       // no negative zero
+      {"0.005", "0.01", bytesOf({0x00, 0x00, 0x01})},        // rounded half away from zero
+      {"-0.004", "0", bytesOf({0x00, 0x00, 0x00})},          // no negative zero
       {"12345.678", "345.68", bytesOf({0x03, 0x45, 0x68})},  // high digits lost
       {"", "0", bytesOf({0x00, 0x00, 0x00})},
       {"2e2", "200", bytesOf({0x02, 0x00, 0x00})},
@@ -249,7 +248,10 @@ TEST(Record, ByteTablesReadAndWrite) {
   EXPECT_THROW(r.u8(), std::out_of_range);
 
   // A length byte that runs past the end is refused, not read beyond.
-  const std::string shortTable("\x05" "ab", 3);
+  const std::string shortTable(
+      "\x05"
+      "ab",
+      3);
   rt::ByteReader bad(shortTable);
   EXPECT_THROW(bad.pstring(), std::out_of_range);
   EXPECT_THROW(rt::ByteWriter().pstring(std::string(256, 'x')), std::length_error);

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,8 +89,8 @@ TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThemLinks) {
   zltest::ScratchFolder t("replace");
   fs::create_directory(t / "real");
   put(t / "real" / "fr.tlf", "old", 0600);
-  fs::create_symlink("real/fr.tlf", t / "hop");    // relative, through a chain
-  fs::create_symlink(t / "hop", t / "fr.tlf");     // absolute
+  fs::create_symlink("real/fr.tlf", t / "hop");  // relative, through a chain
+  fs::create_symlink(t / "hop", t / "fr.tlf");   // absolute
   ASSERT_TRUE(rt::replaceFile((t / "fr.tlf").string(), "new"));
   EXPECT_TRUE(fs::is_symlink(t / "fr.tlf"));
   EXPECT_TRUE(fs::is_symlink(t / "hop"));
@@ -145,7 +145,9 @@ int replaceHardLinkedUnderLimit(const fs::path& f, const InPlaceFault& fault, st
     const std::string content(fault.newSize, 'n');
     rt::Replaced r = rt::replaceFileWith(f.string(), [&](const std::string& beside, int& err, std::string&) {
       std::ofstream(beside, std::ios::binary) << content;
-      struct rlimit rl {fault.limit, fault.limit};
+      struct rlimit rl {
+        fault.limit, fault.limit
+      };
       if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) err = errno;
       return err == 0;
     });
@@ -166,8 +168,8 @@ int replaceHardLinkedUnderLimit(const fs::path& f, const InPlaceFault& fault, st
 TEST(ReplaceFile, AFullDiskLeavesAHardLinkedFileAsItWas) {
   zltest::ScratchFolder t("replace");
   const std::string old(64 << 10, 'o');
-  for (const InPlaceFault& fault : {InPlaceFault{64 << 10, 128 << 10, 100 << 10, false},
-                                    InPlaceFault{64 << 10, 64 << 10, 8 << 10, false}}) {
+  for (const InPlaceFault& fault :
+       {InPlaceFault{64 << 10, 128 << 10, 100 << 10, false}, InPlaceFault{64 << 10, 64 << 10, 8 << 10, false}}) {
     SCOPED_TRACE(fault.limit);
     put(t / "a", old);
     fs::remove(t / "b");
@@ -235,13 +237,12 @@ TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {
   EXPECT_EQ(r.error, EEXIST);
   EXPECT_EQ(zltest::ScratchFolder::read(f), "first");
   // Another creator that gets there while this one writes wins, too.
-  r = rt::replaceFileWith(
-      (t / "raced").string(),
-      [&](const std::string&, int&, std::string&) {
-        put(t / "raced", "theirs");
-        return true;
-      },
-      rt::ReplaceMode::CreateOnly);
+  r = rt::replaceFileWith((t / "raced").string(),
+                          [&](const std::string&, int&, std::string&) {
+                            put(t / "raced", "theirs");
+                            return true;
+                          },
+                          rt::ReplaceMode::CreateOnly);
   EXPECT_FALSE(r);
   EXPECT_EQ(r.error, EEXIST);
   EXPECT_EQ(zltest::ScratchFolder::read(t / "raced"), "theirs");
@@ -321,8 +322,9 @@ TEST(ReplaceFile, FilesLeftByDeadProcessesAreRemoved) {
   ::waitpid(dead, nullptr, 0);
   const std::string d = std::to_string(dead);
   const std::string me = std::to_string(::getpid());
-  for (const std::string& n : std::vector<std::string>{"x.db.zlnew." + d, "x.db.zlnew." + d + "-journal", "x.db.zlnew." + d + "-3",
-                               "x.db.zlnew." + me, "x.db.zlnew.1", "x.db.zlnew.abc", "y.db.zlnew." + d, "x.db"})
+  for (const std::string& n :
+       std::vector<std::string>{"x.db.zlnew." + d, "x.db.zlnew." + d + "-journal", "x.db.zlnew." + d + "-3",
+                                "x.db.zlnew." + me, "x.db.zlnew.1", "x.db.zlnew.abc", "y.db.zlnew." + d, "x.db"})
     put(t / n, "");
   rt::removeStaleBeside((t / "x.db").string());
   std::vector<std::string> left = leftovers(t.path(), {});

@@ -1,7 +1,7 @@
 // Runtime string functions, fixed-width values and numbers as text.
+#include "platform/core/text.h"
 #include "platform/core/codepage.h"
 #include "platform/core/environment.h"
-#include "platform/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,8 @@ TEST(Text, SubIsOneBasedAndSafeOutOfRange) {
     long start, length;
     const char* expected;
   } cases[] = {
-      {1, 3, "abc"}, {2, 2, "bc"},   {5, 10, "ef"}, {6, 1, "f"},  {7, 1, ""},  {100, 5, ""},
-      {0, 2, "a"},   {-2, 5, "ef"}, {-1, 1, "f"},  {-6, 2, "ab"}, {-9, 4, "a"}, {3, 0, ""},
-      {3, -2, ""},
+      {1, 3, "abc"}, {2, 2, "bc"}, {5, 10, "ef"}, {6, 1, "f"},  {7, 1, ""}, {100, 5, ""}, {0, 2, "a"},
+      {-2, 5, "ef"}, {-1, 1, "f"}, {-6, 2, "ab"}, {-9, 4, "a"}, {3, 0, ""}, {3, -2, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(rt::sub("abcdef", c.start, c.length), c.expected) << c.start << "," << c.length;
   EXPECT_EQ(rt::sub("", 1, 5), "");
@@ -66,22 +65,15 @@ TEST(Text, Instring) {
     const char* text;
     long step, start, expected;
   } cases[] = {
-      {"cd", "abcdef", 1, 1, 3},
-      {"a", "abcabc", 1, 2, 4},   // search starts at the second byte
-      {"abc", "abcabc", 1, 5, 0},  // does not fit after 4
-      {"x", "abc", 1, 1, 0},
-      {"", "abc", 1, 1, 0},
-      {"abcd", "abc", 1, 1, 0},
-      {"cd", "abcdef", 2, 1, 2},   // found at 3 = step 2
-      {"bc", "abcdef", 2, 1, 0},   // position 2 is not a step boundary
-      {"ef", "abcdef", 2, 1, 3},
-      {"ab", "xyzab", 3, 1, 2},    // positions 1, 4: found at 4, the 2nd step
-      {"c", "abcabc", -1, 6, 6},   // backwards from the end
-      {"c", "abcabc", -1, 5, 3},
-      {"bc", "abcabc", -1, 99, 5},  // a start past the end begins where the needle fits
-      {"a", "abc", 0, 1, 0},
-      {"a", "abc", 1, -5, 1},
-      {"AB", "ab", 1, 1, 0},  // case counts
+      {"cd", "abcdef", 1, 1, 3},  {"a", "abcabc", 1, 2, 4},  // search starts at the second byte
+      {"abc", "abcabc", 1, 5, 0},                            // does not fit after 4
+      {"x", "abc", 1, 1, 0},      {"", "abc", 1, 1, 0},        {"abcd", "abc", 1, 1, 0},
+      {"cd", "abcdef", 2, 1, 2},                                // found at 3 = step 2
+      {"bc", "abcdef", 2, 1, 0},                                // position 2 is not a step boundary
+      {"ef", "abcdef", 2, 1, 3},  {"ab", "xyzab", 3, 1, 2},     // positions 1, 4: found at 4, the 2nd step
+      {"c", "abcabc", -1, 6, 6},                                // backwards from the end
+      {"c", "abcabc", -1, 5, 3},  {"bc", "abcabc", -1, 99, 5},  // a start past the end begins where the needle fits
+      {"a", "abc", 0, 1, 0},      {"a", "abc", 1, -5, 1},      {"AB", "ab", 1, 1, 0},  // case counts
       {"b ", "ab c", 1, 1, 2},  // trailing blanks of the needle count
   };
   for (const Case& c : cases)
@@ -102,10 +94,20 @@ TEST(Text, NumbersAsText) {
     double v;
     const char* text;
   } cases[] = {
-      {0, "0"},          {-0.0, "0"},        {1, "1"},           {-1, "-1"},
-      {1.5, "1.5"},      {0.1, "0.1"},       {-0.25, "-0.25"},   {0.1 + 0.2, "0.3"},
-      {100, "100"},      {1e15, "1000000000000000"}, {123456.789, "123456.789"},
-      {1e-7, "0.0000001"}, {2.5e-3, "0.0025"}, {1e40, "1e+40"},
+      {0, "0"},
+      {-0.0, "0"},
+      {1, "1"},
+      {-1, "-1"},
+      {1.5, "1.5"},
+      {0.1, "0.1"},
+      {-0.25, "-0.25"},
+      {0.1 + 0.2, "0.3"},
+      {100, "100"},
+      {1e15, "1000000000000000"},
+      {123456.789, "123456.789"},
+      {1e-7, "0.0000001"},
+      {2.5e-3, "0.0025"},
+      {1e40, "1e+40"},
   };
   for (const Case& c : cases) EXPECT_EQ(rt::numText(c.v), c.text) << c.v;
   EXPECT_EQ(rt::numText(std::nan("")), "0");
@@ -123,9 +125,9 @@ TEST(Text, TextToNumber) {
     double value;
     long long integer;
   } cases[] = {
-      {"", 0, 0},          {"   ", 0, 0},        {"12", 12, 12},     {"  -3.75", -3.75, -3},
-      {"+4", 4, 4},        {".5", 0.5, 0},      {"12abc", 12, 12},  {"abc", 0, 0},
-      {"1e3", 1000, 1000}, {"2.9", 2.9, 2},     {"-2.9", -2.9, -2}, {"99999999999999999999", 1e20, 9223372036854775807LL},
+      {"", 0, 0},          {"   ", 0, 0},   {"12", 12, 12},     {"  -3.75", -3.75, -3},
+      {"+4", 4, 4},        {".5", 0.5, 0},  {"12abc", 12, 12},  {"abc", 0, 0},
+      {"1e3", 1000, 1000}, {"2.9", 2.9, 2}, {"-2.9", -2.9, -2}, {"99999999999999999999", 1e20, 9223372036854775807LL},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(rt::textToNumber(c.text), c.value) << c.text;
@@ -139,8 +141,8 @@ TEST(Text, FixedCompareIgnoresTrailingBlanksOnly) {
     const char* b;
     int expected;
   } cases[] = {
-      {"abc", "abc   ", 0}, {"", "   ", 0},      {" abc", "abc", -1},  {"abc", "abd", -1},
-      {"abc", "ab", 1},     {"ab", "ab\x01", 1},  // the shorter is padded with blanks, and 01h sorts below a blank
+      {"abc", "abc   ", 0}, {"", "   ", 0},        {" abc", "abc", -1}, {"abc", "abd", -1},
+      {"abc", "ab", 1},     {"ab", "ab\x01", 1},    // the shorter is padded with blanks, and 01h sorts below a blank
       {"ab", "abc", -1},    {"a\xE9", "a\x7A", 1},  // unsigned bytes
       {"Abc", "abc", -1},
   };
@@ -213,7 +215,10 @@ class CaseFunctions : public ::testing::Test {
 TEST_F(CaseFunctions, UpperLowerKeepLengthAndFollowTheCodePage) {
   EXPECT_EQ(rt::upper("abc\xE9\xFF   "), "ABC\xC9\x9F   ");
   EXPECT_EQ(rt::lower("ABC\xC9\x9F 1"), "abc\xE9\xFF 1");
-  EXPECT_EQ(rt::upper("stra\xDF" "e"), "STRA\xDF" "E");  // sharp s has no capital in the page
+  EXPECT_EQ(rt::upper("stra\xDF"
+                      "e"),
+            "STRA\xDF"
+            "E");  // sharp s has no capital in the page
   rt::setAnsiCodePage(1251);
   EXPECT_EQ(rt::upper("\xE0\xB8z"), "\xC0\xA8Z");  // Cyrillic a, yo
 }

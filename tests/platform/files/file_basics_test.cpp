@@ -13,7 +13,10 @@ using zltest::FilesTest;
 namespace {
 
 std::vector<std::string> walk(rt::File& f, rt::Key* key, const char* field, bool backwards = false) {
-  if (key) f.set(*key); else f.set();
+  if (key)
+    f.set(*key);
+  else
+    f.set();
   std::vector<std::string> out;
   while (backwards ? f.previous() : f.next()) {
     std::string v = f.text(field);
@@ -153,8 +156,7 @@ TEST_F(FilesTest, ExactKeyOrderAndUniqueness) {
   EXPECT_EQ(rt::errorCode(), rt::DupKeyErr);
   addLang(f, " a", "String");  // leading blanks do
   EXPECT_EQ(rt::errorCode(), 0);
-  EXPECT_EQ(walk(f, &f.key(0), "LOOKUP"),
-            (std::vector<std::string>{" a", "A", "B", "a\x01", "a", "a", "ab", "b"}));
+  EXPECT_EQ(walk(f, &f.key(0), "LOOKUP"), (std::vector<std::string>{" a", "A", "B", "a\x01", "a", "a", "ab", "b"}));
   EXPECT_EQ(walk(f, &f.key(0), "LOOKUP", true),
             (std::vector<std::string>{"b", "ab", "a", "a", "a\x01", "B", "A", " a"}));
   // The second component orders equal lookups.
@@ -176,7 +178,11 @@ TEST_F(FilesTest, NoCaseOptAndNumericKeys) {
   f.setName(path("codes.tps"));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
-  struct Row { unsigned id; const char* code; int tag; };
+  struct Row {
+    unsigned id;
+    const char* code;
+    int tag;
+  };
   const Row rows[] = {{10, "fra", 1}, {9, "DEU", 0}, {0, "eng", 1}, {0, "", 0}, {100, "Eng", 0}, {2, "ita", 1}};
   for (const Row& r : rows) {
     f.clear();
@@ -365,15 +371,32 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
   EXPECT_TRUE(same.open());
   same.close();
 
-  struct Case { const char* what; rt::FileDecl decl; };
+  struct Case {
+    const char* what;
+    rt::FileDecl decl;
+  };
   std::vector<Case> cases;
-  auto d = zltest::langDecl(); d.recordSize = 521; cases.push_back({"record size", d});
-  d = zltest::langDecl(); d.fields[4].size = 7; cases.push_back({"field size", d});
-  d = zltest::langDecl(); d.fields[1].type = rt::FieldType::Byte; cases.push_back({"field type", d});
-  d = zltest::langDecl(); d.keys[0].nocase = true; cases.push_back({"key attribute", d});
-  d = zltest::langDecl(); d.keys[0].fields = {"LOOKUP"}; cases.push_back({"key components", d});
-  d = zltest::langDecl(); d.keys.push_back({"EXTRA", {"REPLACEMENT"}}); cases.push_back({"extra key", d});
-  d = zltest::langDecl(); d.owner = true; cases.push_back({"owner", d});
+  auto d = zltest::langDecl();
+  d.recordSize = 521;
+  cases.push_back({"record size", d});
+  d = zltest::langDecl();
+  d.fields[4].size = 7;
+  cases.push_back({"field size", d});
+  d = zltest::langDecl();
+  d.fields[1].type = rt::FieldType::Byte;
+  cases.push_back({"field type", d});
+  d = zltest::langDecl();
+  d.keys[0].nocase = true;
+  cases.push_back({"key attribute", d});
+  d = zltest::langDecl();
+  d.keys[0].fields = {"LOOKUP"};
+  cases.push_back({"key components", d});
+  d = zltest::langDecl();
+  d.keys.push_back({"EXTRA", {"REPLACEMENT"}});
+  cases.push_back({"extra key", d});
+  d = zltest::langDecl();
+  d.owner = true;
+  cases.push_back({"owner", d});
   for (auto& c : cases) {
     rt::File g(c.decl);
     g.setName(name);
@@ -450,12 +473,24 @@ TEST_F(FilesTest, NoCaseKeysFollowAChangeOfTheCaseTable) {
   f.setName(path("labels.tps"));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
-  for (const char* s : {"\xE9" "a", "\xC9" "z"}) {
+  for (const char* s : {"\xE9"
+                        "a",
+                        "\xC9"
+                        "z"}) {
     f.clear();
     f.setText("LABEL", s);
     ASSERT_TRUE(f.add());
   }
-  const std::vector<std::string> byOriginal{"\xE9" "a", "\xC9" "z"}, byPlainE{"\xC9" "z", "\xE9" "a"};
+  const std::vector<std::string> byOriginal{
+      "\xE9"
+      "a",
+      "\xC9"
+      "z"},
+      byPlainE{
+          "\xC9"
+          "z",
+          "\xE9"
+          "a"};
   EXPECT_EQ(order(f), byOriginal);
   f.close();
 
@@ -467,13 +502,20 @@ TEST_F(FilesTest, NoCaseKeysFollowAChangeOfTheCaseTable) {
   EXPECT_EQ(order(f), byPlainE);
   // Under this table 'é' and 'É' differ, so both spellings fit the unique key.
   f.clear();
-  f.setText("LABEL", "\xC9" "a");
+  f.setText("LABEL",
+            "\xC9"
+            "a");
   ASSERT_TRUE(f.add());
   f.close();
 
   rt::setCaseTables(original);  // now "éa" and "Éa" are one value
   ASSERT_TRUE(f.open(0x42));
-  EXPECT_EQ(order(f), (std::vector<std::string>{"\xC9" "a", "\xC9" "z", "\xE9" "a"}));  // still consistent
+  EXPECT_EQ(order(f), (std::vector<std::string>{"\xC9"
+                                                "a",
+                                                "\xC9"
+                                                "z",
+                                                "\xE9"
+                                                "a"}));  // still consistent
   EXPECT_FALSE(f.build());
   EXPECT_EQ(rt::errorCode(), rt::KeyRebuildErr);
   f.set(f.key(0));

@@ -67,8 +67,8 @@ TEST_F(FilesTest, TwoCreatorsAtOnceLoseNothing) {
         [[maybe_unused]] ssize_t n = ::read(gate[0], &c, 1);  // all start together
         rt::File f(zltest::langDecl());
         f.setName(name);
-        bool good = f.open(rt::ReadWrite | rt::DenyNone) ||
-                    (f.createIfAbsent() && f.open(rt::ReadWrite | rt::DenyNone));
+        bool good =
+            f.open(rt::ReadWrite | rt::DenyNone) || (f.createIfAbsent() && f.open(rt::ReadWrite | rt::DenyNone));
         good = good && addEntry(f, "entry " + std::to_string(k));
         f.close();
         ::_exit(good ? 0 : 1);

@@ -135,11 +135,14 @@ TEST_F(FilesTest, EncryptedFilesAreUnreadableWithoutTheOwner) {
 }
 
 TEST_F(FilesTest, ShareModesWithinTheProcess) {
-  struct Case { int first, second; bool allowed; };
+  struct Case {
+    int first, second;
+    bool allowed;
+  };
   const Case cases[] = {
-      {0x42, 0x42, true},  {0x22, 0x42, false}, {0x22, 0x40, true},  {0x42, 0x22, false},
-      {0x12, 0x40, false}, {0x40, 0x12, false}, {0x40, 0x22, true},  {0x32, 0x41, true},
-      {0x32, 0x40, false}, {0x20, 0x20, true},  {0x21, 0x40, true},  {0x21, 0x41, false}, {0x22, 0x22, false},
+      {0x42, 0x42, true},  {0x22, 0x42, false}, {0x22, 0x40, true},  {0x42, 0x22, false}, {0x12, 0x40, false},
+      {0x40, 0x12, false}, {0x40, 0x22, true},  {0x32, 0x41, true},  {0x32, 0x40, false}, {0x20, 0x20, true},
+      {0x21, 0x40, true},  {0x21, 0x41, false}, {0x22, 0x22, false},
   };
   {
     rt::File f(zltest::langDecl());
@@ -205,19 +208,21 @@ TEST_F(FilesTest, LogoutRefusesAFileAnotherProcessHasLocked) {
   ASSERT_TRUE(f.open(0x42));
   ASSERT_TRUE(f.lock(0));
   EXPECT_EQ(zltest::runInChild([&] {
-    rt::File g(zltest::langDecl());
-    g.setName(path("locked.tlf"));
-    if (!g.open(0x42)) return false;
-    return !rt::logout(0, {&g}) && rt::errorCode() == rt::IsLockedErr;
-  }), 0);
+              rt::File g(zltest::langDecl());
+              g.setName(path("locked.tlf"));
+              if (!g.open(0x42)) return false;
+              return !rt::logout(0, {&g}) && rt::errorCode() == rt::IsLockedErr;
+            }),
+            0);
   f.unlock();
   EXPECT_EQ(zltest::runInChild([&] {
-    rt::File g(zltest::langDecl());
-    g.setName(path("locked.tlf"));
-    if (!g.open(0x42) || !rt::logout(0, {&g})) return false;
-    addLookup(g, "in the transaction");
-    return rt::errorCode() == 0 && rt::commit();
-  }), 0);
+              rt::File g(zltest::langDecl());
+              g.setName(path("locked.tlf"));
+              if (!g.open(0x42) || !rt::logout(0, {&g})) return false;
+              addLookup(g, "in the transaction");
+              return rt::errorCode() == 0 && rt::commit();
+            }),
+            0);
   EXPECT_EQ(f.records(), 1);
 }
 

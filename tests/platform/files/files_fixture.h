@@ -35,8 +35,10 @@ inline rt::FileDecl langDecl() {
   d.label = "LANGFILE";
   d.prefix = "LTF";
   d.recordSize = 520;
-  d.fields = {{"LOOKUP", rt::FieldType::String, 0, 255}, {"LUHOTKEY", rt::FieldType::String, 255, 1},
-              {"REPLACEMENT", rt::FieldType::String, 256, 255}, {"REPHOTKEY", rt::FieldType::String, 511, 1},
+  d.fields = {{"LOOKUP", rt::FieldType::String, 0, 255},
+              {"LUHOTKEY", rt::FieldType::String, 255, 1},
+              {"REPLACEMENT", rt::FieldType::String, 256, 255},
+              {"REPHOTKEY", rt::FieldType::String, 511, 1},
               {"ENTRYTYPE", rt::FieldType::String, 512, 8}};
   d.keys = {{"LTF:LOOKUPKEY", {"LOOKUP", "ENTRYTYPE"}}};
   d.create = d.thread = true;
@@ -49,8 +51,10 @@ inline rt::FileDecl codesDecl() {
   d.label = "CODES";
   d.prefix = "COD";
   d.recordSize = 33;
-  d.fields = {{"CODID", rt::FieldType::ULong, 0, 4}, {"COD", rt::FieldType::String, 4, 3},
-              {"TAG", rt::FieldType::Byte, 7, 1}, {"DESCRIPTIONS", rt::FieldType::String, 8, 25}};
+  d.fields = {{"CODID", rt::FieldType::ULong, 0, 4},
+              {"COD", rt::FieldType::String, 4, 3},
+              {"TAG", rt::FieldType::Byte, 7, 1},
+              {"DESCRIPTIONS", rt::FieldType::String, 8, 25}};
   rt::KeyDecl id{"COD:KCODID", {"COD:CODID"}};
   id.opt = id.nocase = id.primary = true;
   rt::KeyDecl tag{"COD:KTAG", {"COD:TAG"}};
@@ -68,7 +72,8 @@ inline rt::FileDecl labelsDecl() {
   d.label = "LABELS";
   d.prefix = "LAB";
   d.recordSize = 104;
-  d.fields = {{"LABEL", rt::FieldType::String, 0, 80}, {"FLAGS", rt::FieldType::ULong, 80, 4},
+  d.fields = {{"LABEL", rt::FieldType::String, 0, 80},
+              {"FLAGS", rt::FieldType::ULong, 80, 4},
               {"TYPE", rt::FieldType::CString, 84, 20}};
   rt::KeyDecl k{"LAB:KLABEL", {"LABEL"}};
   k.opt = k.nocase = k.primary = true;
@@ -83,8 +88,8 @@ inline rt::FileDecl dictDecl(bool encrypt = true) {
   d.label = "DICTFILE";
   d.prefix = "DCT";
   d.recordSize = 519;
-  d.fields = {{"LANGUAGE", rt::FieldType::String, 0, 3}, {"LOOKUP", rt::FieldType::String, 3, 255},
-              {"LUHOTKEY", rt::FieldType::String, 258, 1}, {"REPLACEMENT", rt::FieldType::String, 259, 255},
+  d.fields = {{"LANGUAGE", rt::FieldType::String, 0, 3},    {"LOOKUP", rt::FieldType::String, 3, 255},
+              {"LUHOTKEY", rt::FieldType::String, 258, 1},  {"REPLACEMENT", rt::FieldType::String, 259, 255},
               {"REPHOTKEY", rt::FieldType::String, 514, 1}, {"ADDED", rt::FieldType::Long, 515, 4}};
   rt::KeyDecl k{"DCT:LOOKUPKEY", {"LANGUAGE", "LOOKUP"}};
   k.opt = true;
@@ -101,8 +106,10 @@ inline rt::FileDecl fileListDecl() {
   d.label = "FILELIST";
   d.prefix = "FIL";
   d.recordSize = 130;
-  d.fields = {{"PROID", rt::FieldType::Long, 0, 4}, {"FILENAME", rt::FieldType::String, 4, 64},
-              {"DESCRIPTION", rt::FieldType::String, 68, 60}, {"TAG", rt::FieldType::Byte, 128, 1},
+  d.fields = {{"PROID", rt::FieldType::Long, 0, 4},
+              {"FILENAME", rt::FieldType::String, 4, 64},
+              {"DESCRIPTION", rt::FieldType::String, 68, 60},
+              {"TAG", rt::FieldType::Byte, 128, 1},
               {"SOURCEFILE", rt::FieldType::Byte, 129, 1}};
   rt::KeyDecl byProject{"FIL:KPROID", {"PROID"}};
   byProject.dup = byProject.nocase = true;

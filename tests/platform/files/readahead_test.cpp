@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "platform/core/text.h"
 #include "platform/files/expr.h"
 #include "platform/files/view.h"
-#include "platform/core/text.h"
 #include "tests/support/child.h"
 
 namespace {
@@ -66,13 +66,14 @@ class ReadAheadTest : public FilesTest {
   // Another process's change.
   static void changeInChild(const std::string& file, const std::function<void(rt::File&)>& change) {
     ASSERT_EQ(zltest::runInChild([&] {
-      rt::File other(zltest::langDecl());
-      other.setName(file);
-      if (!other.open(0x42)) return false;
-      change(other);
-      other.close();
-      return rt::errorCode() == 0;
-    }), 0);
+                rt::File other(zltest::langDecl());
+                other.setName(file);
+                if (!other.open(0x42)) return false;
+                change(other);
+                other.close();
+                return rt::errorCode() == 0;
+              }),
+              0);
   }
 
   static bool getByLookup(rt::File& f, const std::string& lookup) {
@@ -333,13 +334,15 @@ TEST_F(ReadAheadTest, ReadingManyAtATimeGivesWhatNextWould) {
     ASSERT_TRUE(v.next());
     take();
     EXPECT_EQ(v.nextMany(1, take), 1);
-    EXPECT_EQ(v.nextMany(1500, [&] {  // more than one batch's worth asked for
-      take();
-      if (seen.size() == 100) {
-        ASSERT_TRUE(v.next());  // a NEXT in between goes on from the record taken last
-        take();
-      }
-    }), 197);
+    EXPECT_EQ(v.nextMany(1500,
+                         [&] {  // more than one batch's worth asked for
+                           take();
+                           if (seen.size() == 100) {
+                             ASSERT_TRUE(v.next());  // a NEXT in between goes on from the record taken last
+                             take();
+                           }
+                         }),
+              197);
     EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
     EXPECT_EQ(seen, all);
     EXPECT_EQ(v.nextMany(5, take), 0);

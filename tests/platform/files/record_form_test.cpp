@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "files_fixture.h"
-#include "platform/files/view.h"
 #include "platform/core/text.h"
+#include "platform/files/view.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ std::vector<std::vector<std::uint8_t>> sampleImages(std::size_t size) {
   };
   make([](std::size_t) { return ' '; });
   make([](std::size_t) { return 0; });
-  make([](std::size_t i) { return 'A' + i % 26; });                            // no runs at all
-  make([](std::size_t i) { return i % 3 == 0 ? ' ' : 'x'; });                  // single blanks
-  make([](std::size_t i) { return i % 5 < 2 ? 0 : ' '; });                     // short runs of each, side by side
-  make([](std::size_t i) { return i < 7 ? ' ' : (i > 300 ? 0 : 'q'); });       // runs at both ends
-  make([](std::size_t i) { return (i * 37 + 11) % 256; });                     // every byte value
-  make([](std::size_t i) { return i % 200 < 150 ? ' ' : 0x80 + i % 100; });   // long runs (two-byte lengths)
-  make([](std::size_t i) { return i == 519 ? 'z' : ' '; });                    // one byte after a long run
+  make([](std::size_t i) { return 'A' + i % 26; });                          // no runs at all
+  make([](std::size_t i) { return i % 3 == 0 ? ' ' : 'x'; });                // single blanks
+  make([](std::size_t i) { return i % 5 < 2 ? 0 : ' '; });                   // short runs of each, side by side
+  make([](std::size_t i) { return i < 7 ? ' ' : (i > 300 ? 0 : 'q'); });     // runs at both ends
+  make([](std::size_t i) { return (i * 37 + 11) % 256; });                   // every byte value
+  make([](std::size_t i) { return i % 200 < 150 ? ' ' : 0x80 + i % 100; });  // long runs (two-byte lengths)
+  make([](std::size_t i) { return i == 519 ? 'z' : ' '; });                  // one byte after a long run
   return out;
 }
 
@@ -183,7 +183,9 @@ class FirstFormatTest : public FilesTest {
   static std::vector<std::string> lookups(rt::File& f) {
     std::vector<std::string> out;
     f.set(f.key(0));
-    while (f.next()) out.push_back(rt::clip(f.text("LOOKUP")) + "/" + rt::clip(f.text("ENTRYTYPE")) + "/" + rt::clip(f.text("REPLACEMENT")));
+    while (f.next())
+      out.push_back(rt::clip(f.text("LOOKUP")) + "/" + rt::clip(f.text("ENTRYTYPE")) + "/" +
+                    rt::clip(f.text("REPLACEMENT")));
     return out;
   }
 };
@@ -193,9 +195,9 @@ TEST_F(FirstFormatTest, LanguageFileReadsAndTakesWrites) {
   rt::File f(zltest::langDecl());
   f.setName(name);
   ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
-  const std::vector<std::string> before = {"&Save/Menu/",        "Apple/String/",     "Close/Text/Tr Close",
-                                           "Exit the program/MSG/Tr Exit the program", "Open/String/",
-                                           "Zebra/Prompt/Tr Zebra", "open/String/"};
+  const std::vector<std::string> before = {
+      "&Save/Menu/",  "Apple/String/",         "Close/Text/Tr Close", "Exit the program/MSG/Tr Exit the program",
+      "Open/String/", "Zebra/Prompt/Tr Zebra", "open/String/"};
   EXPECT_EQ(lookups(f), before);
   // A record whose image starts blank-padded reads back with its padding.
   f.clear();
@@ -217,13 +219,14 @@ TEST_F(FirstFormatTest, LanguageFileReadsAndTakesWrites) {
   f.close();
 
   ASSERT_TRUE(f.open(0x40));
-  EXPECT_EQ(lookups(f), (std::vector<std::string>{"&Save/Menu/", "Apple/String/", "Bread/String/", "Close/Text/Tr Close",
-                                                  "Exit the program/MSG/Tr Exit the program", "Open/String/Ouvrir",
-                                                  "Zebra/Prompt/Tr Zebra", "open/String/"}));
+  EXPECT_EQ(lookups(f), (std::vector<std::string>{"&Save/Menu/", "Apple/String/", "Bread/String/",
+                                                  "Close/Text/Tr Close", "Exit the program/MSG/Tr Exit the program",
+                                                  "Open/String/Ouvrir", "Zebra/Prompt/Tr Zebra", "open/String/"}));
   f.close();
   // The file keeps its format: every record, old and new, a whole image.
   for (const std::string& stored : rawColumn(name, "SELECT img FROM zl_rec")) EXPECT_EQ(stored.size(), 520u);
-  EXPECT_EQ(rawColumn(name, "SELECT substr(v, 1, 8) FROM zl_meta WHERE k = 'decl'"), std::vector<std::string>{"ZLDATA 1"});
+  EXPECT_EQ(rawColumn(name, "SELECT substr(v, 1, 8) FROM zl_meta WHERE k = 'decl'"),
+            std::vector<std::string>{"ZLDATA 1"});
 }
 
 TEST_F(FirstFormatTest, NumericAndOptionalKeysStillOrder) {

@@ -27,7 +27,10 @@ rt::FileDecl sourceDecl(std::size_t width = 10) {
   return d;
 }
 
-struct Line { std::string text; bool continued; };
+struct Line {
+  std::string text;
+  bool continued;
+};
 
 std::vector<Line> readAll(rt::File& f) {
   std::vector<Line> out;
@@ -84,11 +87,14 @@ TEST_F(FilesTest, LongLinesComeInSeveralRecords) {
 }
 
 TEST_F(FilesTest, AddAppendsALineWithoutTrailingBlanks) {
-  struct Case { const char* before; const char* after; };
+  struct Case {
+    const char* before;
+    const char* after;
+  };
   const Case cases[] = {
       {"", "new\n"},
       {"a\n", "a\nnew\n"},
-      {"a", "a\nnew\n"},          // a last line without its end keeps its text
+      {"a", "a\nnew\n"},            // a last line without its end keeps its text
       {"a\r\n\x1A", "a\r\nnew\n"},  // a Ctrl-Z at the end goes
   };
   for (const Case& c : cases) {
@@ -222,8 +228,9 @@ TEST_F(FilesTest, ASourceBiggerThanTheReadBufferReadsLikeASmallOne) {
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < got.size(); ++i)
       if (got[i].text != expected[i].text || got[i].continued != expected[i].continued) {
-        if (++wrong < 5) ADD_FAILURE() << "record " << i << ": [" << got[i].text << "] " << got[i].continued
-                                       << ", expected [" << expected[i].text << "] " << expected[i].continued;
+        if (++wrong < 5)
+          ADD_FAILURE() << "record " << i << ": [" << got[i].text << "] " << got[i].continued << ", expected ["
+                        << expected[i].text << "] " << expected[i].continued;
       }
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(f.records(), static_cast<long>(expected.size()));

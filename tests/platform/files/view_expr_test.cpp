@@ -11,7 +11,10 @@
 using zltest::FilesTest;
 
 TEST(Evaluate, TheExpressionLanguage) {
-  struct Case { const char* expr; const char* result; };
+  struct Case {
+    const char* expr;
+    const char* result;
+  };
   const Case cases[] = {
       {"1 + 2 * 3", "7"},
       {"(1 + 2) * 3", "9"},
@@ -85,8 +88,16 @@ TEST(Evaluate, ACompiledExpressionFollowsTheBindingsOfTheMoment) {
   std::string a = "x", b;
   rt::bind("L:A", &a);
   rt::bind("L:B", &b);
-  const char* exprs[] = {"L:A", "L:B", "NOT L:A", "L:A AND L:B", "L:A OR L:B", "L:A AND NOT L:B",
-                         "(L:A OR L:B) AND NOT (L:A AND L:B)", "L:A & L:B", "L:A = 'x'", "L:B XOR L:A"};
+  const char* exprs[] = {"L:A",
+                         "L:B",
+                         "NOT L:A",
+                         "L:A AND L:B",
+                         "L:A OR L:B",
+                         "L:A AND NOT L:B",
+                         "(L:A OR L:B) AND NOT (L:A AND L:B)",
+                         "L:A & L:B",
+                         "L:A = 'x'",
+                         "L:B XOR L:A"};
   for (const char* text : exprs) {
     rt::Expression e;
     ASSERT_TRUE(e.compile(text));

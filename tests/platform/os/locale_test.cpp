@@ -85,7 +85,9 @@ const Value kValues[] = {
     {1036, LOCALE_SCURRENCY, "\x80"},
     {1036, LOCALE_ICURRENCY, "3"},
     {1036, LOCALE_SLIST, ";"},
-    {1036, LOCALE_SNATIVELANGNAME, "fran\xE7" "ais"},
+    {1036, LOCALE_SNATIVELANGNAME,
+     "fran\xE7"
+     "ais"},
     {1036, LOCALE_SMONTHNAME1 + 1, "f\xE9vrier"},
     {1036, LOCALE_SDAYNAME7, "dimanche"},
     {1036, LOCALE_SLONGDATE, "dddd d MMMM yyyy"},
@@ -152,8 +154,10 @@ TEST(LocaleInfo, SystemDefaultAliasesAreAccepted) {
   unsigned err = 99;
   EXPECT_EQ(GetLocaleInfoA(LOCALE_NEUTRAL, LOCALE_SDATE, &err), ".");
   EXPECT_EQ(err, 0u);
-  if (saved) setenv("LC_ALL", saved->c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", saved->c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST(LocaleInfo, ErrorsAreWindowsNumbers) {
@@ -203,13 +207,13 @@ TEST(LocaleValidity, InstalledAndSupported) {
     LCID lcid;
     bool supported, installed;
   } cases[] = {
-      {1033, true, true},     {2057, true, true},    {1049, true, true},  {1032, true, true},
-      {1041, true, true},     // Japanese: code page 932
-      {1081, true, false},    // Hindi: Unicode only
-      {1067, true, false},    // Armenian: Unicode only
-      {0x0009, true, true},   // neutral English
-      {0x10407, true, true},  // German with phone-book sort
-      {0x3039, false, false}, {0, false, false},     {0x0400, false, false},
+      {1033, true, true},     {2057, true, true}, {1049, true, true},
+      {1032, true, true},     {1041, true, true},  // Japanese: code page 932
+      {1081, true, false},                         // Hindi: Unicode only
+      {1067, true, false},                         // Armenian: Unicode only
+      {0x0009, true, true},                        // neutral English
+      {0x10407, true, true},                       // German with phone-book sort
+      {0x3039, false, false}, {0, false, false},  {0x0400, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsValidLocale(c.lcid, LCID_SUPPORTED), c.supported) << std::hex << c.lcid;
@@ -223,7 +227,8 @@ TEST(LocaleValidity, UnicodeOnlyLocaleAnswersInUtf8) {
   EXPECT_EQ(GetLocaleInfoA(1081, LOCALE_IDEFAULTANSICODEPAGE), "0");
   EXPECT_EQ(GetLocaleInfoA(1081, LOCALE_IDEFAULTCODEPAGE), "1");
   EXPECT_EQ(GetLocaleInfoA(1081, LOCALE_SABBREVLANGNAME), "HIN");
-  EXPECT_EQ(GetLocaleInfoA(1081, LOCALE_SNATIVELANGNAME), "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80");
+  EXPECT_EQ(GetLocaleInfoA(1081, LOCALE_SNATIVELANGNAME),
+            "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80");
 }
 
 // Every LCID ICU maps answers every field the locale engine reads, with a
@@ -260,8 +265,8 @@ TEST(LocaleEnumeration, EverySupportedLcidIsSound) {
     EXPECT_EQ(GetLocaleInfoA(id, LOCALE_SLIST).empty(), false);
     if (IsValidLocale(id, LCID_INSTALLED)) {
       // Texts of installed locales fit their code page: no substitutes.
-      for (LCTYPE t : {LOCALE_SMONTHNAME1, LOCALE_SDAYNAME1, LOCALE_SCURRENCY, LOCALE_SDECIMAL,
-                       LOCALE_STHOUSAND, LOCALE_SLONGDATE, LOCALE_S1159}) {
+      for (LCTYPE t : {LOCALE_SMONTHNAME1, LOCALE_SDAYNAME1, LOCALE_SCURRENCY, LOCALE_SDECIMAL, LOCALE_STHOUSAND,
+                       LOCALE_SLONGDATE, LOCALE_S1159}) {
         EXPECT_EQ(GetLocaleInfoA(id, t).find('?'), std::string::npos) << t;
       }
     }
@@ -348,9 +353,9 @@ TEST(DateFormat, BadInputIsInvalidParameter) {
     unsigned flags;
     SYSTEMTIME date;
   } cases[] = {
-      {1033, 0, day(1996, 2, 30)}, {1033, 0, day(1900, 2, 29)}, {1033, 0, day(1996, 13, 1)},
-      {1033, 0, day(1500, 1, 1)},  {0x3039, 0, day(1996, 1, 1)},
-      {1033, DATE_SHORTDATE | DATE_LONGDATE, day(1996, 1, 1)},
+      {1033, 0, day(1996, 2, 30)},  {1033, 0, day(1900, 2, 29)},
+      {1033, 0, day(1996, 13, 1)},  {1033, 0, day(1500, 1, 1)},
+      {0x3039, 0, day(1996, 1, 1)}, {1033, DATE_SHORTDATE | DATE_LONGDATE, day(1996, 1, 1)},
   };
   for (const Case& c : cases) {
     unsigned err = 0;
@@ -382,8 +387,10 @@ class DefaultLcid : public testing::Test {
   }
   void TearDown() override {
     for (auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
@@ -404,8 +411,10 @@ TEST_F(DefaultLcid, FollowsLcAllThenLang) {
       {nullptr, "xx_YY", 1033},       {"", "el_GR", 1032},
   };
   for (const Case& c : cases) {
-    if (c.lcAll) setenv("LC_ALL", c.lcAll, 1);
-    else unsetenv("LC_ALL");
+    if (c.lcAll)
+      setenv("LC_ALL", c.lcAll, 1);
+    else
+      unsetenv("LC_ALL");
     setenv("LANG", c.lang, 1);
     EXPECT_EQ(GetSystemDefaultLCID(), c.expected) << (c.lcAll ? c.lcAll : "-") << " " << c.lang;
     EXPECT_EQ(GetUserDefaultLCID(), c.expected);

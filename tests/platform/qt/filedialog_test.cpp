@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "platform/qt/gui.h"
+#include "platform/ui/props.h"
 #include "tests/support/scratch.h"
 #include "tests/support/widgets.h"
-#include "platform/ui/props.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(FileDialog, StartsInTheFolderOfTheNamedFileElseTheCurrentFolder) {
       {"", work, ""},
       {"env\\fra.env      ", env, "fra.env"},             // relative, blank-padded
       {(tmp.path() / "work" / "env").string(), env, ""},  // a folder
-      {"C:\\nowhere\\x.ldf", work, "x.ldf"},             // a folder that is not here
+      {"C:\\nowhere\\x.ldf", work, "x.ldf"},              // a folder that is not here
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -137,10 +137,8 @@ TEST(FileDialog, ATypedNameWithoutAnExtensionGetsTheChosenFiltersOne) {
     const char* typed;
     const char* chosen;
   } cases[] = {
-      {rt::filedlg::Save, 0, "orders", "orders.ldf"},
-      {rt::filedlg::Save, 1, "orders", "orders.tps"},
-      {rt::filedlg::Save, 2, "orders", "orders"},
-      {rt::filedlg::Save, 0, "orders.v2", "orders.v2"},
+      {rt::filedlg::Save, 0, "orders", "orders.ldf"},  {rt::filedlg::Save, 1, "orders", "orders.tps"},
+      {rt::filedlg::Save, 2, "orders", "orders"},      {rt::filedlg::Save, 0, "orders.v2", "orders.v2"},
       {rt::filedlg::NoError, 0, "fresh", "fresh.ldf"},  // an open dialog that takes a new name
   };
   for (const auto& c : cases) {

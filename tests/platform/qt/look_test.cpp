@@ -35,10 +35,9 @@ TEST(ListColours, ComeFromTheFourFieldsAfterAColouredColumnAndReachTheCells) {
   ASSERT_EQ(list->rows.size(), 3u);
   EXPECT_EQ(list->rows[0], (std::vector<std::string>{"Red on white", "one"}));
   using C = std::array<long, 4>;
-  const std::vector<std::vector<C>> expected = {
-      {{255, 16777215, -1, 65280}, {-1, -1, -1, -1}},
-      {{-1, -1, -1, -1}, {-1, -1, -1, -1}},
-      {{16711680, -1, -1, 0}, {-1, -1, -1, -1}}};
+  const std::vector<std::vector<C>> expected = {{{255, 16777215, -1, 65280}, {-1, -1, -1, -1}},
+                                                {{-1, -1, -1, -1}, {-1, -1, -1, -1}},
+                                                {{16711680, -1, -1, 0}, {-1, -1, -1, -1}}};
   EXPECT_EQ(list->colours, expected);
 
   ListModel m;

@@ -47,8 +47,22 @@ using zltest::shellArg;
 // column titles, details in three columns (one right-aligned, one coloured),
 // a boxed footer with the page number.
 struct PaperReport : ::testing::Test {
-  enum { HEADER = 1, TITLE, DATE, RULE, COLUMN1, COLUMN2, DETAIL = 10, LOOKUP, REPLACEMENT, COUNT,
-         FOOTER = 20, FRAME, PAGE, PAGENO };
+  enum {
+    HEADER = 1,
+    TITLE,
+    DATE,
+    RULE,
+    COLUMN1,
+    COLUMN2,
+    DETAIL = 10,
+    LOOKUP,
+    REPLACEMENT,
+    COUNT,
+    FOOTER = 20,
+    FRAME,
+    PAGE,
+    PAGENO
+  };
   rt::Window r{rt::win::Report};
   std::string lookup, replacement;
   long count = 0, printed = 80000;

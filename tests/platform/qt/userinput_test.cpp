@@ -327,7 +327,7 @@ TEST(Input, PromptsSharingAHotKeyTakeTheKeyboardInTurn) {
   EXPECT_EQ(p.focus(w), NUMBER);
   p.type("42");
   p.key(Qt::Key_N, Qt::AltModifier);
-  EXPECT_EQ(p.focus(w), NAME);  // round again
+  EXPECT_EQ(p.focus(w), NAME);        // round again
   p.key(Qt::Key_O, Qt::AltModifier);  // one prompt alone has it
   EXPECT_EQ(p.focus(w), NOTE);
   p.key(Qt::Key_Z, Qt::AltModifier);  // nothing has it: no typing either

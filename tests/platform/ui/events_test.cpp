@@ -80,8 +80,8 @@ TEST(Driver, ScriptedSessionFillsAFormAndAnswersMessageBoxes) {
   w.press("OK");
   box = d.box();
   EXPECT_EQ(box.text, "Save the changes?");
-  EXPECT_EQ(box.buttonList(), (std::vector<std::pair<int, std::string>>{{rt::button::Yes, "&Yes"},
-                                                                        {rt::button::No, "&No"}}));
+  EXPECT_EQ(box.buttonList(),
+            (std::vector<std::pair<int, std::string>>{{rt::button::Yes, "&Yes"}, {rt::button::No, "&No"}}));
   EXPECT_EQ(box.defaultResult(), rt::button::No);
   d.answer("Yes");
   EXPECT_TRUE(d.finished());
@@ -335,8 +335,8 @@ TEST(Driver, PopupMenusCellClicksBeepsAndHelp) {
   d.window("Language File").clickCell(1, 2, 2);
   rt::DialogRequest menu = d.box();
   EXPECT_EQ(menu.kind, rt::DialogRequest::Popup);
-  EXPECT_EQ(menu.buttonList(), (std::vector<std::pair<int, std::string>>{
-                                   {1, "Change"}, {3, "Dictionary Lookup"}, {4, "Apply Changes"}}));
+  EXPECT_EQ(menu.buttonList(),
+            (std::vector<std::pair<int, std::string>>{{1, "Change"}, {3, "Dictionary Lookup"}, {4, "Apply Changes"}}));
   EXPECT_THROW(d.answer("Delete"), std::runtime_error);  // disabled
   d.answer("Dictionary Lookup");
   EXPECT_TRUE(d.finished());
@@ -524,9 +524,8 @@ TEST(Driver, FrameMenusToolbarAndAChildThreadShowingAQueue) {
           Window b(rt::win::Window, "Languages");
           b.add(1, ctl::List);
           b.setProp(1, prop::Format, "20L~Code~@s3@60L~Name~@s20@");
-          b.setSource(1, rt::queueSource(languages, [](const Language& l, int field) {
-                        return field == 1 ? l.code : l.name;
-                      }));
+          b.setSource(
+              1, rt::queueSource(languages, [](const Language& l, int field) { return field == 1 ? l.code : l.name; }));
           b.open();
           rt::frame()->setProp(INSERT, prop::Tip, "Insert a new Record");
           while (b.accept()) {
@@ -544,7 +543,7 @@ TEST(Driver, FrameMenusToolbarAndAChildThreadShowingAQueue) {
   EXPECT_EQ(browse.row(1, 2), (std::vector<std::string>{"deu", "Deutsch"}));
   EXPECT_EQ(frame.get(INSERT, prop::Tip), "Insert a new Record");
   browse.with([&](Window&) {});  // the browse is not modal: the frame takes input meanwhile
-  frame.choose("Exit");            // the program ends with its first thread
+  frame.choose("Exit");          // the program ends with its first thread
   EXPECT_TRUE(d.finished());
   EXPECT_TRUE(d.windowTitles().empty());
 }

@@ -125,8 +125,8 @@ TEST_F(Hooks, FontHookSeesWhichOptionalArgumentsWereGiven) {
   rt::fontDialog(std::nullopt, face);
   rt::fontDialog("Font", face, size, {}, {}, charset);
   rt::fontDialog("Font", face, {}, colour);
-  EXPECT_EQ(g_calls.log, (std::vector<std::string>{"font:<omitted>:Arial:0000", "font:Font:Arial:1001",
-                                                    "font:Font:Arial:0100"}));
+  EXPECT_EQ(g_calls.log,
+            (std::vector<std::string>{"font:<omitted>:Arial:0000", "font:Font:Arial:1001", "font:Font:Arial:0100"}));
   EXPECT_EQ(size, 14);
 }
 
@@ -148,8 +148,7 @@ TEST_F(Hooks, FileHookAndTheRawDialogsDefaults) {
   EXPECT_EQ(rt::rawFontDialog(std::nullopt, face), 0);
   std::vector<std::string> titles;
   for (const auto& r : display->shown()) titles.push_back(r.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Select A File", "Select A Color", "Select A Printer",
-                                              "Select A Font"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Select A File", "Select A Color", "Select A Printer", "Select A Font"}));
 }
 
 TEST_F(Hooks, HaltAlwaysEndsTheProgramEvenWhenItsHookReturns) {
@@ -168,9 +167,9 @@ TEST_F(Hooks, HaltAlwaysEndsTheProgramEvenWhenItsHookReturns) {
 TEST_F(Hooks, MessageButtonsFromFlagsFollowTheEnvironmentsCaptions) {
   rt::DialogRequest r;
   r.buttons = std::to_string(rt::button::Abort | rt::button::Retry | rt::button::Ignore);
-  EXPECT_EQ(r.buttonList(), (std::vector<std::pair<int, std::string>>{
-                                {rt::button::Abort, "&Abort"}, {rt::button::Retry, "&Retry"},
-                                {rt::button::Ignore, "&Ignore"}}));
+  EXPECT_EQ(r.buttonList(),
+            (std::vector<std::pair<int, std::string>>{
+                {rt::button::Abort, "&Abort"}, {rt::button::Retry, "&Retry"}, {rt::button::Ignore, "&Ignore"}}));
   EXPECT_EQ(r.defaultResult(), rt::button::Abort);
   r.buttons = "&Keep|&Replace|Skip";
   r.defaultButton = 2;

@@ -108,7 +108,7 @@ TEST_F(LangFileReport, NaturalWidthMeasuresTheTextInItsFont) {
   EXPECT_EQ(r.prop(TITLE, prop::Width), "500");
   r.setProp(TITLE, prop::NoWidth, 1);
   EXPECT_EQ(r.prop(TITLE, prop::Width), "1319");  // 19 characters of 10 points
-  r.setProp(HEADER, prop::FontSize, 20);         // inherited from the band
+  r.setProp(HEADER, prop::FontSize, 20);          // inherited from the band
   EXPECT_EQ(r.prop(TITLE, prop::Width), "2638");
   r.setProp(TITLE, prop::NoWidth, 0);
   EXPECT_EQ(r.prop(TITLE, prop::Width), "500");
@@ -261,7 +261,7 @@ struct CountingPaper : rt::ReportOutput {
   static inline std::string lastPath, lastPrinter;
   void band(const rt::PrintedBand&) override { ++bands; }
   static std::unique_ptr<rt::ReportOutput> make(const rt::PrintSettings& s, const std::string& path,
-                                               const std::string&) {
+                                                const std::string&) {
     if (s.format == rt::PrintSettings::Printer && s.printer == "missing") return nullptr;
     ++made;
     lastPath = path;
@@ -294,8 +294,8 @@ TEST_F(PrintFiles, WithoutPaperTheTextFileIsWrittenAndAFailedWriteIsReported) {
 TEST_F(PrintFiles, TheSettingsChooseTheDestination) {
   rt::registerPaperOutput(&CountingPaper::make);
   struct Case {
-    const char* env;       // ZL_PRINT (nullptr: not set)
-    const char* ini;       // [Print] Destination
+    const char* env;  // ZL_PRINT (nullptr: not set)
+    const char* ini;  // [Print] Destination
     rt::PrintSettings::Format format;
     const char* printer;
   } cases[] = {
@@ -304,13 +304,15 @@ TEST_F(PrintFiles, TheSettingsChooseTheDestination) {
       {"TEXT", "pdf", rt::PrintSettings::Text, ""},
       {"printer:Office Laser", "", rt::PrintSettings::Printer, "Office Laser"},
       {"printer", "", rt::PrintSettings::Printer, "Front Desk"},  // Printer= in the file
-      {"  ", "pdf", rt::PrintSettings::Pdf, ""},                 // a blank variable does not count
+      {"  ", "pdf", rt::PrintSettings::Pdf, ""},                  // a blank variable does not count
   };
   ASSERT_TRUE(rt::putIni("Print", "Printer", "Front Desk", rt::kSettingsFile));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.env ? c.env : "-") + "/" + c.ini);
-    if (c.env) setenv("ZL_PRINT", c.env, 1);
-    else unsetenv("ZL_PRINT");
+    if (c.env)
+      setenv("ZL_PRINT", c.env, 1);
+    else
+      unsetenv("ZL_PRINT");
     ASSERT_TRUE(rt::putIni("Print", "Destination", c.ini, rt::kSettingsFile));
     const rt::PrintSettings s = rt::printSettings();
     EXPECT_EQ(s.format, c.format);

@@ -110,7 +110,7 @@ TEST_F(Form, CreateAndDestroyAtRunTimeKeepNumbersAndParents) {
   w.destroy(2);
   EXPECT_EQ(w.create(2, ctl::Text), 2);
   EXPECT_EQ(w.prop(2, prop::Type), "17");
-  EXPECT_EQ(w.create(0, ctl::Region), 12);  // next free number
+  EXPECT_EQ(w.create(0, ctl::Region), 12);      // next free number
   EXPECT_EQ(w.create(20, ctl::Button, 99), 0);  // no such parent
   EXPECT_EQ(w.fieldOrder(), (std::vector<int>{1, 3, 10, 11, 2, 12}));
   w.setProp(12, prop::Parent, "3");

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/levels.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "strman/browse/zlsmb.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "tests/strman/records.h"
 #include "tests/support/scratch.h"

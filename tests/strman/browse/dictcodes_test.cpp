@@ -4,9 +4,9 @@
 // calls).
 #include <gtest/gtest.h>
 
-#include "resources/zlsmu_windows.h"
-#include "resources/zlsmp_windows.h"
 #include "resources/zlsmb_dictsetup.h"
+#include "resources/zlsmp_windows.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/browse/dictcodes.h"
 #include "strman/process/pictures.h"
 #include "strman/util/filterwindow.h"

@@ -4,8 +4,8 @@
 // of this project only, and the form's file kind from the extension.
 #include <gtest/gtest.h>
 
-#include "resources/zlsmu_windows.h"
 #include "resources/zlsmb_browses.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/browse/filelist.h"
 #include "strman/util/filterwindow.h"
 #include "tests/strman/browse/browse_fixture.h"
@@ -204,9 +204,9 @@ TEST_F(FileListBrowseTest, FileButtonTakesAChosenPathThatFitsAndRefusesALongerOn
 TEST(FileKinds, LastExtensionInAnyCase) {
   using zl::FileKind;
   const std::pair<const char*, FileKind> cases[] = {
-      {"a.clw", FileKind::Source},    {"A.EQU", FileKind::Source},      {"x.inx", FileKind::Source},
-      {"x.trn", FileKind::Source},    {"m.bak.clw", FileKind::Source},  {"t.TLF", FileKind::Typed},
-      {"f.c", FileKind::Unknown},     {"noext", FileKind::Unknown},     {"dir.d/noext", FileKind::Unknown},
+      {"a.clw", FileKind::Source},     {"A.EQU", FileKind::Source},     {"x.inx", FileKind::Source},
+      {"x.trn", FileKind::Source},     {"m.bak.clw", FileKind::Source}, {"t.TLF", FileKind::Typed},
+      {"f.c", FileKind::Unknown},      {"noext", FileKind::Unknown},    {"dir.d/noext", FileKind::Unknown},
       {"x.clw.bak", FileKind::Unknown}};
   for (auto [name, kind] : cases) EXPECT_EQ(zl::ClassifyFile(name), kind) << name;
 }

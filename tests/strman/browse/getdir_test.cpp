@@ -43,7 +43,8 @@ class GetFromDirectoryTest : public BrowseFixture {
     w.pressKey(GD::LIST1, rt::key::Space);
   }
   std::vector<std::vector<std::string>> listed() {
-    auto rows = zlsmtest::records(zl::fileListDecl(), zl::G_FILELIST.str(), {"FILENAME", "DESCRIPTION", "TAG", "SOURCEFILE"});
+    auto rows =
+        zlsmtest::records(zl::fileListDecl(), zl::G_FILELIST.str(), {"FILENAME", "DESCRIPTION", "TAG", "SOURCEFILE"});
     for (auto& r : rows) r[0] = std::filesystem::path(r[0]).filename().string();
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -75,16 +76,16 @@ TEST_F(GetFromDirectoryTest, ListsByMaskAndAddsTheMarkedFiles) {
   EXPECT_EQ(w.text(GD::FILEPATH), src.string() + "/*.*");
   EXPECT_EQ(column(w, GD::LIST1, 1),
             (std::vector<std::string>{"a.clw", "c.tlf", "d.equ", "f.trn", "g.txt", "m.bak.CLW", "noext"}));
-  EXPECT_EQ(column(w, GD::LIST1, 2), (std::vector<std::string>{"Source", "TLF", "Source", "Source", "[Source]", "Source",
-                                                               "[Source]"}));
+  EXPECT_EQ(column(w, GD::LIST1, 2),
+            (std::vector<std::string>{"Source", "TLF", "Source", "Source", "[Source]", "Source", "[Source]"}));
   for (int row : {1, 2, 5, 7}) mark(w, row);
   w.press(GD::OKBUTTON);
   driver->advanceClock(1000);
   finish(w);
-  EXPECT_EQ(listed(), (std::vector<std::vector<std::string>>{{"a.clw", "keep", "1", "1"},
-                                                             {"c.tlf", "", "0", "0"},
-                                                             {"g.txt", "", "0", "1"},
-                                                             {"noext", "", "0", "1"}}));
+  EXPECT_EQ(
+      listed(),
+      (std::vector<std::vector<std::string>>{
+          {"a.clw", "keep", "1", "1"}, {"c.tlf", "", "0", "0"}, {"g.txt", "", "0", "1"}, {"noext", "", "0", "1"}}));
 }
 
 // A marked row shows "*" in the list's first column, whether marked one by

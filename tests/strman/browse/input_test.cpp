@@ -38,7 +38,8 @@ class CodesTyped : public BrowseFixture {
     std::vector<std::string> out;
     if (zl::RELATE_DICTFILE->Open() != 0) return out;
     zl::DICTFILE.set(zl::DCT.LOOKUPKEY);
-    while (zl::DICTFILE.next()) out.push_back(zl::DCT.LANGUAGE.clip() + "/" + zl::DCT.LOOKUP.clip() + "=" + zl::DCT.REPLACEMENT.clip());
+    while (zl::DICTFILE.next())
+      out.push_back(zl::DCT.LANGUAGE.clip() + "/" + zl::DCT.LOOKUP.clip() + "=" + zl::DCT.REPLACEMENT.clip());
     zl::RELATE_DICTFILE->Close();
     return out;
   }

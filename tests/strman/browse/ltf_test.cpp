@@ -8,10 +8,10 @@
 #include <fstream>
 #include <tuple>
 
-#include "resources/zlsmu_windows.h"
 #include "library/locale_picture_engine.h"
 #include "platform/core/ini.h"
 #include "resources/zlsmb_browses.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/browse/ltf.h"
 #include "strman/util/filterwindow.h"
 #include "strman/util/forms.h"
@@ -202,7 +202,7 @@ TEST_F(BrowseLTFTest, FormPrimesStringAndShowsAcceleratorsByType) {
   EXPECT_EQ(f.title(), "Adding a VQCON Record");
   EXPECT_EQ(f.text(UT::LTF_ENTRYTYPE), "String");
   EXPECT_FALSE(f.visible(UT::LTF_LUHOTKEY));
-  const std::pair<int, bool> table[] = {{1, true},  {2, false}, {3, false}, {4, true}, {5, true},
+  const std::pair<int, bool> table[] = {{1, true},  {2, false}, {3, false}, {4, true},  {5, true},
                                         {6, false}, {7, false}, {8, false}, {9, false}, {0, false}};
   for (auto [offset, shown] : table) {
     f.chooseRadio(UT::TYPE_FIRST + offset);

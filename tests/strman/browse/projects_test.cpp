@@ -3,8 +3,8 @@
 // here or on a thread of its own, and rebuilding that file's keys.
 #include <gtest/gtest.h>
 
-#include "resources/zlsmu_windows.h"
 #include "resources/zlsmb_browses.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/browse/prob.h"
 #include "strman/util/filterwindow.h"
 #include "tests/strman/browse/browse_fixture.h"

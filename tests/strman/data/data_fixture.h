@@ -15,10 +15,10 @@
 
 #include <unistd.h>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/core/settings.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "tests/support/errors.h"
 #include "tests/support/scratch.h"
 
@@ -29,12 +29,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-    else ::unsetenv(name_.c_str());
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
   }
 
  private:
@@ -64,9 +68,9 @@ class DataTest : public ::testing::Test {
     zl::InitFileManagers(&errors);
   }
   void TearDown() override {
-    for (cl::RelationManager* rm : {zl::RELATE_CTL, zl::RELATE_STRINGS, zl::RELATE_PROJECTS, zl::RELATE_FILELIST,
-                                    zl::RELATE_LANGFILE, zl::RELATE_DICTFILE, zl::RELATE_SOURCEFILE,
-                                    zl::RELATE_CODES, zl::RELATE_LABELS})
+    for (cl::RelationManager* rm :
+         {zl::RELATE_CTL, zl::RELATE_STRINGS, zl::RELATE_PROJECTS, zl::RELATE_FILELIST, zl::RELATE_LANGFILE,
+          zl::RELATE_DICTFILE, zl::RELATE_SOURCEFILE, zl::RELATE_CODES, zl::RELATE_LABELS})
       if (rm)
         while (rm->Me->Opened()) rm->Me->Close();
     zl::KillFileManagers();

@@ -61,8 +61,13 @@ TEST_F(DataTest, ManagersAreSetUpWithTheirKeysAndReleased) {
       {ACCESS_CTL, RELATE_CTL, &CTL, {}},
       {ACCESS_STRINGS, RELATE_STRINGS, &STRINGS, {{"STR:KSOURCE", false}}},
       {ACCESS_PROJECTS, RELATE_PROJECTS, &PROJECTS, {{"Pro:KProID", true}, {"Pro:KProject", false}}},
-      {ACCESS_FILELIST, RELATE_FILELIST, &FILELIST,
-       {{"FIL:KProID", false}, {"FIL:KSourceCode", false}, {"Tagged files", false}, {"Two Part id and Name key", false}}},
+      {ACCESS_FILELIST,
+       RELATE_FILELIST,
+       &FILELIST,
+       {{"FIL:KProID", false},
+        {"FIL:KSourceCode", false},
+        {"Tagged files", false},
+        {"Two Part id and Name key", false}}},
       {ACCESS_LANGFILE, RELATE_LANGFILE, &LANGFILE, {{"Ltf:LOOKUPKEY", false}}},
       {ACCESS_DICTFILE, RELATE_DICTFILE, &DICTFILE, {{"Dct:LookupKey", false}}},
       {ACCESS_SOURCEFILE, RELATE_SOURCEFILE, &SOURCEFILE, {}},
@@ -121,8 +126,8 @@ TEST_F(DataTest, RecordsKeepTheirByteLayout) {
   EXPECT_EQ(b[23], ' ');
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[155]), 9), std::string("coll.txt\0", 9));
   EXPECT_EQ(b[220], 0x20);
-  const std::pair<rt::File*, std::size_t> sizes[] = {{&CTL, 304},     {&STRINGS, 510},    {&PROJECTS, 224},
-                                                     {&FILELIST, 130}, {&LANGFILE, 520},   {&DICTFILE, 519},
+  const std::pair<rt::File*, std::size_t> sizes[] = {{&CTL, 304},        {&STRINGS, 510},  {&PROJECTS, 224},
+                                                     {&FILELIST, 130},   {&LANGFILE, 520}, {&DICTFILE, 519},
                                                      {&SOURCEFILE, 275}, {&CODES, 33},     {&LABELS, 104}};
   for (auto [f, n] : sizes) EXPECT_EQ(f->buffer().size(), n) << f->decl().label;
   EXPECT_EQ(DCT.ADDED.desc().offset, 515u);
@@ -133,12 +138,12 @@ TEST_F(DataTest, RecordsKeepTheirByteLayout) {
 TEST_F(DataTest, DictionaryKeyIsPerLanguageExactAndLeavesBlankEntriesOut) {
   ASSERT_EQ(RELATE_DICTFILE->Open(), cl::Level::Benign);
   EXPECT_EQ(addDict("fra", "Open", "Ouvrir"), cl::Level::Benign);
-  EXPECT_EQ(addDict("deu", "Open", "Öffnen"), cl::Level::Benign);   // another language
-  EXPECT_EQ(addDict("fra", "open", "ouvrir"), cl::Level::Benign);   // differs only in case
-  EXPECT_EQ(addDict("", "", "nothing"), cl::Level::Benign);          // left out of the key
-  EXPECT_EQ(addDict("", "", "again"), cl::Level::Benign);            // so no clash either
+  EXPECT_EQ(addDict("deu", "Open", "Öffnen"), cl::Level::Benign);  // another language
+  EXPECT_EQ(addDict("fra", "open", "ouvrir"), cl::Level::Benign);  // differs only in case
+  EXPECT_EQ(addDict("", "", "nothing"), cl::Level::Benign);        // left out of the key
+  EXPECT_EQ(addDict("", "", "again"), cl::Level::Benign);          // so no clash either
   EXPECT_TRUE(errors.shown.empty());
-  EXPECT_EQ(addDict("fra", "Open", "Ouvre"), cl::Level::Notify);     // same language and text
+  EXPECT_EQ(addDict("fra", "Open", "Ouvre"), cl::Level::Notify);  // same language and text
   ASSERT_EQ(errors.shown.size(), 1u);
   EXPECT_EQ(errors.shown[0].caption, "Duplicate Key Error");
   EXPECT_NE(errors.shown[0].text.find("Dct:LookupKey"), std::string::npos);
@@ -219,11 +224,10 @@ TEST_F(DataTest, LanguageFileIsUniqueOnTextAndType) {
     int level;
   };
   const Case cases[] = {
-      {"Open", "BUTTON", cl::Level::Benign},
-      {"Open", "BUTTON", cl::Level::Notify},  // same text and type
-      {"Open", "MENU", cl::Level::Benign},    // another type
-      {"open", "BUTTON", cl::Level::Benign},  // exact: case counts
-      {"", "", cl::Level::Benign},            // not OPT: in the key, once
+      {"Open", "BUTTON", cl::Level::Benign}, {"Open", "BUTTON", cl::Level::Notify},  // same text and type
+      {"Open", "MENU", cl::Level::Benign},                                           // another type
+      {"open", "BUTTON", cl::Level::Benign},                                         // exact: case counts
+      {"", "", cl::Level::Benign},                                                   // not OPT: in the key, once
       {"", "", cl::Level::Notify},
   };
   for (const Case& c : cases) {
@@ -249,11 +253,11 @@ TEST_F(DataTest, StringAndKeywordKeys) {
     int level;
   };
   const Case cases[] = {
-      {false, "Open", cl::Level::Benign}, {false, "open", cl::Level::Benign},  // exact
-      {false, "Open", cl::Level::Notify}, {false, "", cl::Level::Benign},      // OPT
-      {false, "", cl::Level::Benign},     {true, "Button", cl::Level::Benign},
-      {true, "BUTTON", cl::Level::Notify},  // NOCASE, unique
-      {true, "", cl::Level::Benign},      {true, "", cl::Level::Benign},       // OPT
+      {false, "Open", cl::Level::Benign},  {false, "open", cl::Level::Benign},  // exact
+      {false, "Open", cl::Level::Notify},  {false, "", cl::Level::Benign},      // OPT
+      {false, "", cl::Level::Benign},      {true, "Button", cl::Level::Benign},
+      {true, "BUTTON", cl::Level::Notify},                                 // NOCASE, unique
+      {true, "", cl::Level::Benign},       {true, "", cl::Level::Benign},  // OPT
   };
   for (const Case& c : cases) {
     if (c.label) {

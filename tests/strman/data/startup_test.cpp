@@ -4,10 +4,10 @@
 
 #include <dlfcn.h>
 
-#include "strman/data/zlsmf.h"
 #include "data_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/ui/thread.h"
+#include "strman/data/zlsmf.h"
 #include "tests/support/scratch.h"
 
 using namespace zl;
@@ -29,11 +29,11 @@ class HostErrors : public VQTYPPICERRORCLASS {
 };
 
 std::vector<cl::FileManager*> accessRefs() {
-  return {ACCESS_CTL,     ACCESS_STRINGS,    ACCESS_PROJECTS, ACCESS_FILELIST, ACCESS_LANGFILE,
+  return {ACCESS_CTL,      ACCESS_STRINGS,    ACCESS_PROJECTS, ACCESS_FILELIST, ACCESS_LANGFILE,
           ACCESS_DICTFILE, ACCESS_SOURCEFILE, ACCESS_CODES,    ACCESS_LABELS};
 }
 std::vector<cl::RelationManager*> relateRefs() {
-  return {RELATE_CTL,     RELATE_STRINGS,    RELATE_PROJECTS, RELATE_FILELIST, RELATE_LANGFILE,
+  return {RELATE_CTL,      RELATE_STRINGS,    RELATE_PROJECTS, RELATE_FILELIST, RELATE_LANGFILE,
           RELATE_DICTFILE, RELATE_SOURCEFILE, RELATE_CODES,    RELATE_LABELS};
 }
 
@@ -224,7 +224,7 @@ TEST_F(StartupTest, TwoRuntimeThreadsShareNamesAndManagersButNotBuffers) {
     EXPECT_TRUE(secondRan);
     EXPECT_EQ(COD.COD.clip(), "one");  // untouched by the other thread
     EXPECT_EQ(GLOBALREQUEST, cl::InsertRecord);
-    EXPECT_EQ(G_LTFEXT.clip(), "tlf");  // shared
+    EXPECT_EQ(G_LTFEXT.clip(), "tlf");    // shared
     EXPECT_TRUE(ACCESS_CODES->Opened());  // still open here, under the new error manager
     EXPECT_EQ(ACCESS_CODES->Errors, &host);
     EXPECT_EQ(CODES.records(), 1);

@@ -37,28 +37,67 @@ TEST_F(DataTest, ZlfileDumpsEveryFile) {
   };
   const std::string longLine(300, 'x');
   const Case cases[] = {
-      {"CTL", RELATE_CTL, path("CTL"), [] { CTL.PATHTOFILES = "C:\\zl\\data"; CTL.PROID = 7; },
+      {"CTL", RELATE_CTL, path("CTL"),
+       [] {
+         CTL.PATHTOFILES = "C:\\zl\\data";
+         CTL.PROID = 7;
+       },
        "USRID\tPATHTOFILES\tFLAGS\tCOLLATINGSTRING\tCODIDLANGTOEDIT\tCODID\tPROID\n0\tC:\\\\zl\\\\data\t\t\t0\t0\t7\n"},
-      {"STRINGS", RELATE_STRINGS, path("strings.tps"), [] { STR.SOURCE = "&File"; STR.REPLACEMENT = "&Fichier"; },
+      {"STRINGS", RELATE_STRINGS, path("strings.tps"),
+       [] {
+         STR.SOURCE = "&File";
+         STR.REPLACEMENT = "&Fichier";
+       },
        "SOURCE\tREPLACEMENT\n&File\t&Fichier\n"},
       {"PROJECTS", RELATE_PROJECTS, path("projects.tps"),
-       [] { PRO.PROJECT = "Demo"; PRO.COLLATINGFILE = "c.txt"; PRO.FLAGS = 0x20; },
-       "PROID\tPROJECT\tRESOURCEFILENAME\tENVIRNMENTFILE\tTAGGEDFILES\tCLEARFILE\tTAGGEDLANGUAGES\tCOLLATINGFILE\tFLAGS\n"
+       [] {
+         PRO.PROJECT = "Demo";
+         PRO.COLLATINGFILE = "c.txt";
+         PRO.FLAGS = 0x20;
+       },
+       "PROID\tPROJECT\tRESOURCEFILENAME\tENVIRNMENTFILE\tTAGGEDFILES\tCLEARFILE\tTAGGEDLANGUAGES\tCOLLATINGFILE\tFLAGS"
+       "\n"
        "1\tDemo\t\t\t0\t0\t0\tc.txt\t32\n"},
       {"FILELIST", RELATE_FILELIST, path("filelist.tps"),
-       [] { FIL.PROID = 1; FIL.FILENAME = "main.clw"; FIL.TAG = 1; FIL.SOURCEFILE = 1; },
+       [] {
+         FIL.PROID = 1;
+         FIL.FILENAME = "main.clw";
+         FIL.TAG = 1;
+         FIL.SOURCEFILE = 1;
+       },
        "PROID\tFILENAME\tDESCRIPTION\tTAG\tSOURCEFILE\n1\tmain.clw\t\t1\t1\n"},
       {"LANGFILE", RELATE_LANGFILE, path("fr.tlf"),
-       [] { LTF.LOOKUP = "Open"; LTF.LUHOTKEY = "O"; LTF.REPLACEMENT = "Ouvrir"; LTF.ENTRYTYPE = "BUTTON"; },
+       [] {
+         LTF.LOOKUP = "Open";
+         LTF.LUHOTKEY = "O";
+         LTF.REPLACEMENT = "Ouvrir";
+         LTF.ENTRYTYPE = "BUTTON";
+       },
        "LOOKUP\tLUHOTKEY\tREPLACEMENT\tREPHOTKEY\tENTRYTYPE\nOpen\tO\tOuvrir\t\tBUTTON\n"},
       {"DICTFILE", RELATE_DICTFILE, path("dict.ldf"),
-       [] { DCT.LANGUAGE = "fra"; DCT.LOOKUP = "Open"; DCT.REPLACEMENT = "Ouvrir"; DCT.ADDED = 80000; },
+       [] {
+         DCT.LANGUAGE = "fra";
+         DCT.LOOKUP = "Open";
+         DCT.REPLACEMENT = "Ouvrir";
+         DCT.ADDED = 80000;
+       },
        "LANGUAGE\tLOOKUP\tLUHOTKEY\tREPLACEMENT\tREPHOTKEY\tADDED\nfra\tOpen\t\tOuvrir\t\t80000\n"},
       {"SOURCEFILE", RELATE_SOURCEFILE, path("main.clw"), [&] { SOU.STR = "  PROGRAM\tCODE"; },
        "LINE\n  PROGRAM\\tCODE\n"},
-      {"CODES", RELATE_CODES, path("codes.tps"), [] { COD.COD = "fra"; COD.DESCRIPTIONS = "Fran\xE7" "ais"; },
+      {"CODES", RELATE_CODES, path("codes.tps"),
+       [] {
+         COD.COD = "fra";
+         COD.DESCRIPTIONS =
+             "Fran\xE7"
+             "ais";
+       },
        "CODID\tCOD\tTAG\tDESCRIPTIONS\n1\tfra\t0\tFrançais\n"},
-      {"LABELS", RELATE_LABELS, path("labels.tps"), [] { LAB.LABEL = "MESSAGE"; LAB.FLAGS = 1; LAB.TYPE = "STRING"; },
+      {"LABELS", RELATE_LABELS, path("labels.tps"),
+       [] {
+         LAB.LABEL = "MESSAGE";
+         LAB.FLAGS = 1;
+         LAB.TYPE = "STRING";
+       },
        "LABEL\tFLAGS\tTYPE\nMESSAGE\t1\tSTRING\n"},
   };
   // The owner file holds the dictionary password in force.

@@ -79,10 +79,14 @@ TEST_F(FrameTest, EveryCommandOpensItsWindowBesideTheFrame) {
     int feq;
     const char* window;
   } cases[] = {
-      {F::PROJECTS, "Browse Projects"},         {F::PROJECTSBTN, "Browse Projects"},
-      {F::LABELS, "Browse the Labels File"},    {F::LANGUAGECODES, "Language Codes"},
-      {F::SETUP, "Setup"},                      {F::ABOUT, "ZL String Manager"},
-      {F::WIZARD, "Translation File Wizard"},   {F::WIZARDBTN, "Translation File Wizard"},
+      {F::PROJECTS, "Browse Projects"},
+      {F::PROJECTSBTN, "Browse Projects"},
+      {F::LABELS, "Browse the Labels File"},
+      {F::LANGUAGECODES, "Language Codes"},
+      {F::SETUP, "Setup"},
+      {F::ABOUT, "ZL String Manager"},
+      {F::WIZARD, "Translation File Wizard"},
+      {F::WIZARDBTN, "Translation File Wizard"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
@@ -224,8 +228,10 @@ TEST_F(FrameTest, TranslatePicturesWorksOnTheFilePicked) {
   ASSERT_EQ(rows.size(), 2u);
   for (const auto& r : rows) {
     SCOPED_TRACE(r[0]);
-    if (r[0] == "Picture") EXPECT_FALSE(r[1].empty());
-    else EXPECT_EQ(r[1], "");
+    if (r[0] == "Picture")
+      EXPECT_FALSE(r[1].empty());
+    else
+      EXPECT_EQ(r[1], "");
   }
   f.press(F::EXIT);
   EXPECT_TRUE(driver->finished());

@@ -56,7 +56,9 @@ Job start(const std::vector<std::string>& args, const std::string& log, Limits l
     int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(120);
     auto limit = [](int which, rlim_t value) {
-      struct rlimit rl {value, value};
+      struct rlimit rl {
+        value, value
+      };
       if (value != RLIM_INFINITY && ::setrlimit(which, &rl) != 0) ::_exit(121);
     };
     if (!limits.folder.empty() && ::chdir(limits.folder.c_str()) != 0) ::_exit(124);
@@ -188,12 +190,18 @@ TEST_F(ZlsmBatch, TwoJobsCreatingOneTargetKeepBoth) {
     std::vector<std::string> one, two;
     bool strings;
   } cases[] = {
-      {"convert", {"convert", "typ-to-str", file("a.tlf"), file("N.str")},
-       {"convert", "typ-to-str", file("b.tlf"), file("N.str")}, true},
-      {"import-tlf", {"import-tlf", "--into", file("N.tlf"), file("a.txt.tlf")},
-       {"import-tlf", "--into", file("N.tlf"), file("b.txt.tlf")}, false},
-      {"build --into", {"build", "--into", file("M.tlf"), file("a.txt.tlf")},
-       {"build", "--into", file("M.tlf"), file("b.txt.tlf")}, false},
+      {"convert",
+       {"convert", "typ-to-str", file("a.tlf"), file("N.str")},
+       {"convert", "typ-to-str", file("b.tlf"), file("N.str")},
+       true},
+      {"import-tlf",
+       {"import-tlf", "--into", file("N.tlf"), file("a.txt.tlf")},
+       {"import-tlf", "--into", file("N.tlf"), file("b.txt.tlf")},
+       false},
+      {"build --into",
+       {"build", "--into", file("M.tlf"), file("a.txt.tlf")},
+       {"build", "--into", file("M.tlf"), file("b.txt.tlf")},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,13 +373,14 @@ TEST_F(ZlsmBatch, AFullDiskStopsEveryConversion) {
   const std::set<std::string> before = names();
   Limits full;
   full.fileSize = 96 << 10;
-  for (const std::string conversion : {"typ-to-str", "str-to-typ", "merge-typ", "merge-str", "trn-to-typ", "typ-to-trn"}) {
+  for (const std::string conversion :
+       {"typ-to-str", "str-to-typ", "merge-typ", "merge-str", "trn-to-typ", "typ-to-trn"}) {
     SCOPED_TRACE(conversion);
     const std::string from = conversion == "str-to-typ" || conversion == "merge-str" ? "big.str"
                              : conversion == "trn-to-typ"                            ? "big.trn"
                                                                                      : "big.tlf";
-    const std::string into = conversion == "merge-typ" ? "small.tlf"
-                             : conversion == "merge-str" ? "small.str"
+    const std::string into = conversion == "merge-typ"    ? "small.tlf"
+                             : conversion == "merge-str"  ? "small.str"
                              : conversion == "typ-to-str" ? "new.str"
                              : conversion == "typ-to-trn" ? "new.trn"
                                                           : "new.tlf";
@@ -455,7 +464,8 @@ TEST_F(ZlsmBatch, RunningOutOfMemoryStopsTheJob) {
 TEST_F(ZlsmBatch, LinksPlantedInTheDataFolderAreNotFollowed) {
   ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
   std::ofstream(file("victim")) << "precious";
-  for (const char* name : {"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"}) fs::create_symlink(file("victim"), data() + "/" + name);
+  for (const char* name : {"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"})
+    fs::create_symlink(file("victim"), data() + "/" + name);
   std::ofstream(file("s.clw")) << "  STRING('Hello')\n";
   tlf("t.txt.tlf", 2, "Typed");
   Ended e = zlsm({"import", "--into", file("t.tlf"), file("s.clw")});
@@ -480,9 +490,9 @@ TEST_F(ZlsmBatch, LinksPlantedInTheDataFolderAreNotFollowed) {
 // its entry and gets the picture as it stands; the job translates the
 // others and ends with 0.
 TEST_F(ZlsmBatch, APictureTheEngineRefusesIsReportedAndTheOthersTranslated) {
-  ASSERT_TRUE(zlsmtest::writeLangFile(file("p.tlf"), {{"@N33.2", " ", "", " ", "Picture"},
-                                                      {"@D6", " ", "", " ", "Picture"},
-                                                      {"Hello", " ", "", " ", "String"}}));
+  ASSERT_TRUE(zlsmtest::writeLangFile(
+      file("p.tlf"),
+      {{"@N33.2", " ", "", " ", "Picture"}, {"@D6", " ", "", " ", "Picture"}, {"Hello", " ", "", " ", "String"}}));
   const Ended e = zlsm({"pictures", "--locale", "de_DE", file("p.tlf")});
   EXPECT_EQ(e.status, 0) << e.out;
   EXPECT_NE(e.out.find("@N33.2: Too many places (33) specified."), std::string::npos) << e.out;

@@ -17,15 +17,15 @@
 #include <tuple>
 #include <vector>
 
-#include "strman/data/files.h"
 #include "library/dictionary_file.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
+#include "strman/data/files.h"
 #include "strman/host/staging.h"
 #include "tests/strman/records.h"
+#include "tests/support/child.h"
 #include "tests/support/command.h"
 #include "tests/support/scratch.h"
-#include "tests/support/child.h"
 
 namespace {
 
@@ -39,16 +39,22 @@ using Str = std::map<std::string, std::string>;
 class ZlsmConvert : public ::testing::Test {
  protected:
   void SetUp() override {
-    makeTyp("app.tlf", {{"File", "F", "Datei", "D", "Menu"}, {"Close", " ", "", " ", "Text"}, {"@n10.2", " ", "", " ", "Picture"}});
+    makeTyp(
+        "app.tlf",
+        {{"File", "F", "Datei", "D", "Menu"}, {"Close", " ", "", " ", "Text"}, {"@n10.2", " ", "", " ", "Picture"}});
     makeStr("app.str", {{"Open", "Ouvrir"}, {"Save", ""}});
-    write("app.trn", "G GROUP\nItems USHORT(2)\n  PSTRING('Open')\n  PSTRING('Ouvrir')\n  PSTRING('Quit')\n  PSTRING('')\n  END\n");
+    write(
+        "app.trn",
+        "G GROUP\nItems USHORT(2)\n  PSTRING('Open')\n  PSTRING('Ouvrir')\n  PSTRING('Quit')\n  PSTRING('')\n  END\n");
   }
   Result run(const std::string& args) { return zlsm("--data " + scratch.file("data") + " convert " + args); }
   std::string path(const std::string& f) const { return scratch.file(f); }
   void write(const std::string& f, const std::string& text) { std::ofstream(path(f), std::ios::binary) << text; }
   std::string read(const std::string& f) const { return zltest::ScratchFolder::read(path(f)); }
 
-  void makeTyp(const std::string& f, const std::vector<Typ>& rows) { ASSERT_TRUE(zlsmtest::writeLangFile(path(f), rows)); }
+  void makeTyp(const std::string& f, const std::vector<Typ>& rows) {
+    ASSERT_TRUE(zlsmtest::writeLangFile(path(f), rows));
+  }
   void makeStr(const std::string& f, const Str& rows) {
     zlsmtest::Rows r;
     for (const auto& [text, translation] : rows) r.push_back({text, translation});
@@ -92,7 +98,8 @@ TEST_F(ZlsmConvert, EveryConversionWritesItsTarget) {
   // typ-to-str: both the plain and the hot-key spelling of File.
   Result r = run("typ-to-str app.tlf out.str");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("typ-to-str: 3 entries read from app.tlf; 4 added to out.str, which now holds 4"), std::string::npos)
+  EXPECT_NE(r.out.find("typ-to-str: 3 entries read from app.tlf; 4 added to out.str, which now holds 4"),
+            std::string::npos)
       << r.out;
   EXPECT_EQ(str("out.str"), (Str{{"File", "Datei"}, {"&File", "&Datei"}, {"Close", ""}, {"@n10.2", ""}}));
 
@@ -192,7 +199,8 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
       {"typ-to-trn app.tlf new.trn --group \"G')\"", 1, "--group: a NAME without"},
       {"typ-to-trn app.tlf new.trn --group 'G!x'", 1, "--group: a NAME without"},
       {"trn-to-trn app.trn new.trn --language \"d)\" --dictionary app.tlf", 1, "--language: a language CODE"},
-      {"trn-to-trn app.trn new.trn --language \"$(printf 'd\\nx')\" --dictionary app.tlf", 1, "--language: a language CODE"},
+      {"trn-to-trn app.trn new.trn --language \"$(printf 'd\\nx')\" --dictionary app.tlf", 1,
+       "--language: a language CODE"},
       // An empty source is nothing to convert: no target is created.
       {"trn-to-str empty.trn new.str", 4, "nothing to convert, new.str was not created or changed"},
       {"typ-to-str empty.tlf new.str", 4, "empty.tlf: it has no entries"},
@@ -216,17 +224,19 @@ TEST(Staging, AnInterruptLeavesTheTargetAsItWas) {
   std::ofstream(target) << "old contents";
   // The staging's interrupt handler ends the process with 128 + SIGINT.
   EXPECT_EQ(zltest::runInChild([&] {
-    zlsm::Staging staging;
-    std::string error;
-    const auto s = staging.stage(target, true, error);
-    std::ofstream(s, std::ios::app) << " and half of the new";
-    std::ofstream(s.string() + "-journal") << "journal";
-    ::raise(SIGINT);
-    return true;  // not reached
-  }), 128 + SIGINT);
+              zlsm::Staging staging;
+              std::string error;
+              const auto s = staging.stage(target, true, error);
+              std::ofstream(s, std::ios::app) << " and half of the new";
+              std::ofstream(s.string() + "-journal") << "journal";
+              ::raise(SIGINT);
+              return true;  // not reached
+            }),
+            128 + SIGINT);
   EXPECT_EQ(zltest::ScratchFolder::read(target), "old contents");
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(scratch.path())) left.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(scratch.path()))
+    left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"target.str"});
 }
 
@@ -250,7 +260,8 @@ TEST(Staging, ACommitPutsTheNewFileInPlace) {
     std::ofstream(staging.stage(target, false, error)) << "discarded";
   }
   EXPECT_EQ(zltest::ScratchFolder::read(target), "old+new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

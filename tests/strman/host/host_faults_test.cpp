@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -53,7 +53,9 @@ Started start(const std::vector<std::string>& args, const std::string& log, Limi
     if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(120);
     if (limits.fileSize != RLIM_INFINITY) {
       ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as on a full disk
-      struct rlimit rl {limits.fileSize, limits.fileSize};
+      struct rlimit rl {
+        limits.fileSize, limits.fileSize
+      };
       if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(121);
     }
     if (limits.uid != 0 && (::setgid(limits.uid) != 0 || ::setuid(limits.uid) != 0)) ::_exit(122);
@@ -67,7 +69,7 @@ Started start(const std::vector<std::string>& args, const std::string& log, Limi
 }
 
 struct Ended {
-  int status = -1;   // the exit status, -1 after a signal
+  int status = -1;  // the exit status, -1 after a signal
   int signal = 0;
   std::string out;
 };
@@ -156,7 +158,8 @@ class ZlsmFaults : public ::testing::Test {
 TEST_F(ZlsmFaults, ATruncatedTraceFileDoesNotKillTheImport) {
   const std::string source = bigSource("big.clw", 60000);
   ASSERT_EQ(zlsm({"--data", data(), "labels", "list"}).status, 0);  // makes the data folder
-  const Started r = start({"--data", data(), "import", "--into", scratch.file("t.tlf"), source}, scratch.file("run.log"));
+  const Started r =
+      start({"--data", data(), "import", "--into", scratch.file("t.tlf"), source}, scratch.file("run.log"));
   const std::string trace = data() + "/VQSM.LOG";
   int status = 0;
   while (::waitpid(r.pid, &status, WNOHANG) == 0) {
@@ -225,7 +228,8 @@ TEST_F(ZlsmFaults, TwoImportsIntoANewTargetKeepBoth) {
     SCOPED_TRACE(round);
     const std::string target = scratch.file("new" + std::to_string(round) + ".tlf");
     const Started one = start({"--data", data(), "import", "--into", target, a}, scratch.file("one.log"));
-    const Started two = start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
+    const Started two =
+        start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
     const Ended e1 = wait(one), e2 = wait(two);
     EXPECT_EQ(e1.status, 0) << e1.out;
     EXPECT_EQ(e2.status, 0) << e2.out;
@@ -295,7 +299,8 @@ TEST_F(ZlsmFaults, TwoImportsIntoOneTargetBothLand) {
   const std::string a = bigSource("a.clw", 5000);
   std::ofstream(scratch.file("b.clw")) << "  STRING('Only in b')\n";
   const Started one = start({"--data", data(), "import", "--into", target, a}, scratch.file("one.log"));
-  const Started two = start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
+  const Started two =
+      start({"--data", data(), "import", "--into", target, scratch.file("b.clw")}, scratch.file("two.log"));
   const Ended e1 = wait(one), e2 = wait(two);
   EXPECT_EQ(e1.status, 0) << e1.out;
   EXPECT_EQ(e2.status, 0) << e2.out;
@@ -303,7 +308,8 @@ TEST_F(ZlsmFaults, TwoImportsIntoOneTargetBothLand) {
 }
 
 TEST_F(ZlsmFaults, BlankAndBrokenKeywordsAreRefused) {
-  for (const std::string& keyword : {std::string(""), std::string("  "), std::string("TWO\nLINES"), std::string("TAB\tX")}) {
+  for (const std::string& keyword :
+       {std::string(""), std::string("  "), std::string("TWO\nLINES"), std::string("TAB\tX")}) {
     SCOPED_TRACE(keyword);
     const Ended e = zlsm({"--data", data(), "labels", "add", keyword, "String"});
     EXPECT_EQ(e.status, 1) << e.out;
@@ -359,8 +365,8 @@ TEST_F(ZlsmFaults, WhatAKilledJobLeftGoesAndLinksStayLinks) {
     }
     return out;
   };
-  const Started killed = start({"--data", data(), "import", "--into", target, bigSource("big.clw", 60000)},
-                               scratch.file("killed.log"));
+  const Started killed =
+      start({"--data", data(), "import", "--into", target, bigSource("big.clw", 60000)}, scratch.file("killed.log"));
   for (int i = 0; i < 2000 && leftovers().empty(); ++i) ::usleep(5000);
   ASSERT_FALSE(leftovers().empty());
   ::kill(killed.pid, SIGKILL);
@@ -401,7 +407,8 @@ TEST_F(ZlsmFaults, ADamagedOrForeignTargetIsSaidSo) {
   EXPECT_EQ(zltest::ScratchFolder::read(target), damaged);
 
   std::ofstream(scratch.file("notes.tlf")) << "just some notes\n";
-  const Ended foreign = zlsm({"--data", data(), "import", "--into", scratch.file("notes.tlf"), scratch.file("one.clw")});
+  const Ended foreign =
+      zlsm({"--data", data(), "import", "--into", scratch.file("notes.tlf"), scratch.file("one.clw")});
   EXPECT_EQ(foreign.status, 3) << foreign.out;
   EXPECT_NE(foreign.out.find("not a language translation file"), std::string::npos) << foreign.out;
   EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("notes.tlf")), "just some notes\n");
@@ -421,8 +428,8 @@ TEST_F(ZlsmFaults, NonAsciiNamesAreUsedAsGivenOrRefused) {
   const Ended omega = zlsm({"--data", data(), "import", "--into", target, scratch.file("T\xCE\xA9st.clw")});
   EXPECT_EQ(omega.status, 2) << omega.out;
   EXPECT_NE(omega.out.find("ANSI code page"), std::string::npos) << omega.out;
-  const Ended intoOmega = zlsm({"--data", data(), "import", "--into", scratch.file("T\xCE\xA9st.tlf"),
-                                scratch.file("T\xC3\xABst.clw")});
+  const Ended intoOmega =
+      zlsm({"--data", data(), "import", "--into", scratch.file("T\xCE\xA9st.tlf"), scratch.file("T\xC3\xABst.clw")});
   EXPECT_EQ(intoOmega.status, 2) << intoOmega.out;
   EXPECT_FALSE(fs::exists(scratch.file("T?st.tlf")));
   EXPECT_FALSE(fs::exists(scratch.file("T\xCE\xA9st.tlf")));

@@ -15,9 +15,9 @@
 #include <tuple>
 #include <vector>
 
-#include "strman/data/files.h"
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
+#include "strman/data/files.h"
 #include "tests/support/command.h"
 #include "tests/support/scratch.h"
 
@@ -33,7 +33,8 @@ class ZlsmJobs : public ::testing::Test {
  protected:
   void SetUp() override {
     write("menu.clw", "Main WINDOW('Main'),AT(,,100,100)\n  BUTTON('&OK'),USE(?OK),MSG('Press OK')\nEND\n");
-    write("texts.tlf", "Text=&Open\ntext=Save;comment\nMenuItems=x\nPicture=@n10.2\nPicture=@d6\nStrings=y\nno equals\n");
+    write("texts.tlf",
+          "Text=&Open\ntext=Save;comment\nMenuItems=x\nPicture=@n10.2\nPicture=@d6\nStrings=y\nno equals\n");
   }
   Result run(const std::string& args) { return zlsm("--data " + path("data") + " " + args); }
   std::string path(const std::string& f) const { return scratch.file(f); }
@@ -52,7 +53,8 @@ class ZlsmJobs : public ::testing::Test {
     file.close();
     return out;
   }
-  void addEntry(const std::string& f, const std::string& text, const std::string& translation, const std::string& type) {
+  void addEntry(const std::string& f, const std::string& text, const std::string& translation,
+                const std::string& type) {
     rt::File file(zl::langFileDecl());
     file.setName(path(f));
     if (!std::filesystem::exists(path(f))) {
@@ -103,7 +105,8 @@ TEST_F(ZlsmJobs, BuildsAProjectGivenOnTheCommandLine) {
   addEntry("app.tlf", "Kept", "Behalten", "String");
   Result r = run("build --into app.tlf --hot-keys menu.clw texts.tlf");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("2 of 2 files imported into app.tlf: 8 entries added, it now holds 9"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 of 2 files imported into app.tlf: 8 entries added, it now holds 9"), std::string::npos)
+      << r.out;
   const std::set<std::string> got = entries("app.tlf");
   // Source texts with their hot keys split; TLF lines by their own rules.
   for (const char* e : {"Kept||Behalten|String", "Main|||WinTitle", "OK|O||Text", "Press OK|||Message", "Open|O||Text",
@@ -136,7 +139,8 @@ TEST_F(ZlsmJobs, BuildsAProjectKeptInTheDataFolder) {
 TEST_F(ZlsmJobs, AMissingFileStopsTheBuildBeforeAnythingChanges) {
   addEntry("app.tlf", "Kept", "", "String");
   storeProject("P", path("app.tlf"), false, {{path("menu.clw"), false, true}, {path("gone.clw"), false, true}});
-  for (const std::string& args : {std::string("build P"), std::string("build --into app.tlf --clear menu.clw gone.clw")}) {
+  for (const std::string& args :
+       {std::string("build P"), std::string("build --into app.tlf --clear menu.clw gone.clw")}) {
     const Result r = run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find("gone.clw: no such file"), std::string::npos) << r.out;
@@ -152,7 +156,7 @@ TEST_F(ZlsmJobs, ImportsTypedTextFiles) {
   EXPECT_NE(r.out.find("texts.tlf: 5 entries added\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("more.tlf: 1 entries added\n"), std::string::npos) << r.out;
   EXPECT_EQ(entries("t.tlf"), (std::set<std::string>{"Open|O||Text", "Save|||text", "x|||MenuItem", "@n10.2|||Picture",
-                                                    "@d6|||Picture", "Saved.|||Message"}));
+                                                     "@d6|||Picture", "Saved.|||Message"}));
   EXPECT_EQ(run("import-tlf --into t.tlf").status, 1);
   EXPECT_EQ(run("import-tlf --into t.tlf nothere.tlf").status, 2);
   EXPECT_EQ(run("import-tlf --into menu.clw texts.tlf").status, 3);  // not a language file

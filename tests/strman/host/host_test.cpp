@@ -13,8 +13,8 @@
 #include <string>
 #include <tuple>
 
-#include "strman/data/files.h"
 #include "platform/core/text.h"
+#include "strman/data/files.h"
 #include "tests/strman/records.h"
 #include "tests/support/command.h"
 #include "tests/support/scratch.h"
@@ -36,8 +36,8 @@ class ZlsmHost : public ::testing::Test {
 };
 
 TEST_F(ZlsmHost, ImportsTheSampleSources) {
-  const Result r = zlsm(data() + " import --into orders.tlf " + examples("ORDERS.clw") + " " + examples("CUSTOMER.clw") +
-                        " " + examples("INVOICE.clw") + " " + examples("ORDERS.EQU"));
+  const Result r = zlsm(data() + " import --into orders.tlf " + examples("ORDERS.clw") + " " +
+                        examples("CUSTOMER.clw") + " " + examples("INVOICE.clw") + " " + examples("ORDERS.EQU"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("ORDERS.clw: 62 lines read, 37 entries added"), std::string::npos) << r.out;
   const auto got = langEntries(scratch.file("orders.tlf"));  // relative to where zlsm started
@@ -185,9 +185,8 @@ TEST_F(ZlsmHost, OnAScreenTheScreenshotModeEndsItWhateverIsOpen) {
     // fontconfig keeps a cache for the life of the screen's application, which
     // lives as long as the process: not a leak of ours to report here.
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
-                            "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen timeout 30 " +
-                            std::string(ZLSM_BIN) + " --data '" + scratch.file("data") + "' --display=screen" +
-                            run.args + " 2>&1";
+                            "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen timeout 30 " + std::string(ZLSM_BIN) +
+                            " --data '" + scratch.file("data") + "' --display=screen" + run.args + " 2>&1";
     const auto [status, out] = zltest::runCommand(cmd);
     EXPECT_EQ(status, 0) << "124: it hung; " << out;
     EXPECT_TRUE(std::filesystem::exists(png)) << out;

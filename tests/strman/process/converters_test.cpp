@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/converters.h"
 #include "strman/process/procdll.h"
 #include "tests/strman/process/process_fixture.h"
@@ -50,12 +50,14 @@ TEST(GroupFile, ExactLayout) {
 }
 
 TEST(GroupFile, LoneQuotesAreDoubled) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"l'eau", "l''eau"}, {"It''s", "It''s"}, {"'", "''"}, {"''", "''"}, {"a'b''c'", "a''b''c''"}, {"none", "none"}};
+  const std::pair<const char*, const char*> cases[] = {{"l'eau", "l''eau"}, {"It''s", "It''s"},       {"'", "''"},
+                                                       {"''", "''"},        {"a'b''c'", "a''b''c''"}, {"none", "none"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(zl::QuoteLoneQuotes(in), out) << in;
   // Written and read back, a translation with a quote is the same text.
   std::vector<std::tuple<std::string, std::string, std::string>> got;
-  zl::GroupReader r(2, 2, [&](const std::string& s, const std::string& t, const std::string& ty) { got.emplace_back(s, t, ty); }, nullptr);
+  zl::GroupReader r(
+      2, 2, [&](const std::string& s, const std::string& t, const std::string& ty) { got.emplace_back(s, t, ty); },
+      nullptr);
   for (const std::string& line : zl::GroupFileLines("G", {{"Water", "l'eau"}})) r.Take(line);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(std::get<1>(got[0]), "l''eau");  // source form, as the import keeps texts
@@ -68,8 +70,12 @@ struct Stored {
 
 std::vector<Stored> readGroup(int target, int kind, const std::vector<std::string>& statements) {
   std::vector<Stored> out;
-  zl::GroupReader r(target, kind, [&](const std::string& s, const std::string& t, const std::string& ty) { out.push_back({s, t, ty}); },
-                    nullptr);
+  zl::GroupReader r(
+      target, kind,
+      [&](const std::string& s, const std::string& t, const std::string& ty) {
+        out.push_back({s, t, ty});
+      },
+      nullptr);
   for (const std::string& s : statements) r.Take(s);
   return out;
 }
@@ -85,7 +91,8 @@ TEST(GroupReader, KindsKeywordsAndTypes) {
   EXPECT_EQ(readGroup(1, 1, {"  pstring('a (b)'),PSTRING('Mixed Case')"}),
             (std::vector<Stored>{{"a (b)", "", "String"}, {"Mixed Case", "", "String"}}));
   // The keywords inside a literal are text.
-  EXPECT_EQ(readGroup(2, 1, {"Msg EQUATE('Use PSTRING(x) here')"}), (std::vector<Stored>{{"Use PSTRING(x) here", "", "String"}}));
+  EXPECT_EQ(readGroup(2, 1, {"Msg EQUATE('Use PSTRING(x) here')"}),
+            (std::vector<Stored>{{"Use PSTRING(x) here", "", "String"}}));
   EXPECT_EQ(readGroup(2, 1, {"  PSTRING('a'),PSTRING('EQUATE PSTRING(''b'')')"}),
             (std::vector<Stored>{{"a", "", "String"}, {"EQUATE PSTRING(''b'')", "", "String"}}));
   // A blank text makes no entry; a blank pair keeps the later pairs in step.
@@ -183,8 +190,9 @@ class ConvertersTest : public zlsmtest::ProcessFixture {
 };
 
 TEST_F(ConvertersTest, TypToGroupFileHasHotKeyVariantsInDescendingOrder) {
-  makeTyp(scratch.file("src.tlf"), {{"File", "F", "Datei", "D", "Text"}, {"Apple", " ", "", " ", "String"},
-                                    {"File", " ", "Datei2", " ", "Menu"}});
+  makeTyp(
+      scratch.file("src.tlf"),
+      {{"File", "F", "Datei", "D", "Text"}, {"Apple", " ", "", " ", "String"}, {"File", " ", "Datei2", " ", "Menu"}});
   run([] { zl::PRO_TypTo(3, "MyGroup"); });
   const std::vector<std::string> expected = {
       "MyGroup             GROUP",
@@ -226,24 +234,29 @@ TEST_F(ConvertersTest, StrAndTypTargetsKeepExistingEntries) {
 
   makeStr(scratch.file("other.str"), {{"Open", "Kept"}});
   run([this] { zl::PRO_StrTo(2, scratch.file("other.str")); });
-  EXPECT_EQ(readStr(scratch.file("other.str")), (std::map<std::string, std::string>{{"Open", "Kept"}, {"@n10.2", "@n-10.2"}}));
+  EXPECT_EQ(readStr(scratch.file("other.str")),
+            (std::map<std::string, std::string>{{"Open", "Kept"}, {"@n10.2", "@n-10.2"}}));
   EXPECT_EQ(rt::clip(zl::G_STRINGS.view()), scratch.file("other.str"));
 
   zl::G_STRINGS = scratch.file("typ.str");
   makeStr(scratch.file("typ.str"), {});
   run([] { zl::PRO_TypTo(2, ""); });
-  EXPECT_EQ(readStr(scratch.file("typ.str")), (std::map<std::string, std::string>{{"Open", "Old"}, {"@n10.2", "@n-10.2"}}));
+  EXPECT_EQ(readStr(scratch.file("typ.str")),
+            (std::map<std::string, std::string>{{"Open", "Old"}, {"@n10.2", "@n-10.2"}}));
 }
 
 TEST_F(ConvertersTest, TypMergeWithDuplicateRemoval) {
-  makeTyp(scratch.file("src.tlf"), {{"Open", " ", "", " ", "Text"}, {"Save", " ", "", " ", "Text"}, {"New", " ", "", " ", "Text"}});
+  makeTyp(scratch.file("src.tlf"),
+          {{"Open", " ", "", " ", "Text"}, {"Save", " ", "", " ", "Text"}, {"New", " ", "", " ", "Text"}});
   makeTyp(scratch.file("dst.tlf"), {{"Open", " ", "", " ", "Text"}, {"Save", " ", "", " ", "String"}});
   run([this] { zl::PRO_TypTo(1, scratch.file("dst.tlf")); }, rt::button::Yes);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Remove Duplicates: Would you like to remove duplicates from the source file");
   using S = std::set<std::pair<std::string, std::string>>;
-  EXPECT_EQ(readTyp(scratch.file("dst.tlf")), (S{{"Open", "Text"}, {"Save", "String"}, {"Save", "Text"}, {"New", "Text"}}));
-  EXPECT_EQ(readTyp(scratch.file("src.tlf")), (S{{"Save", "Text"}, {"New", "Text"}}));  // what the target already had went
+  EXPECT_EQ(readTyp(scratch.file("dst.tlf")),
+            (S{{"Open", "Text"}, {"Save", "String"}, {"Save", "Text"}, {"New", "Text"}}));
+  EXPECT_EQ(readTyp(scratch.file("src.tlf")),
+            (S{{"Save", "Text"}, {"New", "Text"}}));  // what the target already had went
   EXPECT_EQ(rt::clip(zl::G_LANGFILE.view()), scratch.file("src.tlf"));
 
   // Into itself: nothing asked, nothing lost.
@@ -267,7 +280,8 @@ TEST_F(ConvertersTest, GroupFileIntoStringsAndThroughTheDictionary) {
   zl::G_SOU = scratch.file("in.trn");
   makeStr(scratch.file("src.str"), {});
   run([] { zl::PRO_GrpTo(2, 2); });
-  EXPECT_EQ(readStr(scratch.file("src.str")), (std::map<std::string, std::string>{{"Open", "Ouvrir"}, {"Hello world", ""}}));
+  EXPECT_EQ(readStr(scratch.file("src.str")),
+            (std::map<std::string, std::string>{{"Open", "Ouvrir"}, {"Hello world", ""}}));
   EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("in.trn")).substr(0, 13), "MyGroup GROUP");  // only read
 
   ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);

@@ -8,11 +8,11 @@
 #include <string>
 #include <tuple>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/copylangfile.h"
 #include "strman/process/procdll.h"
 #include "tests/strman/process/process_fixture.h"
@@ -29,8 +29,8 @@ class CopyLangFileTest : public zlsmtest::ProcessFixture {
     zl::G_LTFEXT = "tlf";
     source = scratch.file("project.tlf");
     ASSERT_TRUE(zlsmtest::writeLangFile(source, {{"Open", "O", "Ouvrir", "O", "Text"},
-                                       {"Save", " ", "Enregistrer", " ", "Message"},
-                                       {"@n10.2", " ", "@n-10.2", " ", "Picture"}}));
+                                                 {"Save", " ", "Enregistrer", " ", "Message"},
+                                                 {"@n10.2", " ", "@n-10.2", " ", "Picture"}}));
   }
 
   static std::set<Row> read(const std::string& path) { return zlsmtest::langRows(path); }
@@ -66,9 +66,9 @@ TEST_F(CopyLangFileTest, CopiesTextsWithoutTranslations) {
     EXPECT_EQ(r.extensions.value_or(""), "Language File|*.tlf|All|*.*");
     d.chooseFile(target);
   });
-  EXPECT_EQ(read(target), (std::set<Row>{{"Open", "O", "", "", "Text"},
-                                         {"Save", "", "", "", "Message"},
-                                         {"@n10.2", "", "", "", "Picture"}}));
+  EXPECT_EQ(read(target),
+            (std::set<Row>{
+                {"Open", "O", "", "", "Text"}, {"Save", "", "", "", "Message"}, {"@n10.2", "", "", "", "Picture"}}));
   EXPECT_EQ(read(source), before);  // the project's file is untouched
   EXPECT_EQ(langFileAfter, source);
   EXPECT_EQ(zl::G_LANGFILEISOPEN, 0);

@@ -11,14 +11,14 @@
 #include <tuple>
 #include <vector>
 
-#include "resources/zlsmu_windows.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "resources/zlsmu_windows.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/filelist.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
@@ -112,9 +112,7 @@ class FileListTest : public zlsmtest::ProcessFixture {
   }
 
   std::set<Entry> langEntries() { return zlsmtest::langEntries(scratch.file("demo.tlf")); }
-  std::string logLine(const std::string& name) {
-    return rt::getIni("Files Processed", name, "", ".\\VQSMLog.txt");
-  }
+  std::string logLine(const std::string& name) { return rt::getIni("Files Processed", name, "", ".\\VQSMLog.txt"); }
 
   std::vector<std::string> boxes;
   int response = 0;
@@ -123,12 +121,12 @@ class FileListTest : public zlsmtest::ProcessFixture {
 TEST_F(FileListTest, BuildsTheLanguageFileFromEveryListedFile) {
   addFile(1, scratch.file("texts.tlf"), 0, 0);
   addFile(1, scratch.file("win.clw"), 0, 1);
-  addFile(1, "", 0, 0);                         // no name: skipped, not logged
+  addFile(1, "", 0, 0);                        // no name: skipped, not logged
   addFile(2, scratch.file("more.tlf"), 0, 0);  // another project's file
   build(0, 0);
   const std::set<Entry> expected = {
-      {"Open", "O", "Text"},     {"Save", "", "text"},      {"x", "", "MenuItem"}, {"@n10.2", "", "Picture"},
-      {"", "", "String"},        {" Hello", "", "Text"},    {"&OK", "", "Text"},   {"Save it", "", "Message"},
+      {"Open", "O", "Text"}, {"Save", "", "text"},   {"x", "", "MenuItem"}, {"@n10.2", "", "Picture"},
+      {"", "", "String"},    {" Hello", "", "Text"}, {"&OK", "", "Text"},   {"Save it", "", "Message"},
   };
   EXPECT_EQ(langEntries(), expected);
   // The one word at the end: the build is done, with what it did.

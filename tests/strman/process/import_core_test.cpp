@@ -75,9 +75,13 @@ TEST(StrmanImportCore, TypedEntriesFromStatements) {
       {"  MESSAGE('Hello' & |\n ' world')", false, false, {{"Hello world", ' ', "String"}}},
       {"  PROMPT('&Name:'),AT(1,1)", false, true, {{"Name:", 'N', "Text"}}},
       {"  PROMPT('&Name:'),AT(1,1)", false, false, {{"&Name:", ' ', "Text"}}},
-      {"  BUTTON('&OK'),MSG('Press OK'),TIP('Close')", false, false,
+      {"  BUTTON('&OK'),MSG('Press OK'),TIP('Close')",
+       false,
+       false,
        {{"&OK", ' ', "Text"}, {"Press OK", ' ', "Message"}, {"Close", ' ', "ToolTip"}}},
-      {"  BUTTON('&OK'),MSG('Press OK'),TIP('Close')", false, true,
+      {"  BUTTON('&OK'),MSG('Press OK'),TIP('Close')",
+       false,
+       true,
        {{"OK", 'O', "Text"}, {"Press OK", ' ', "Message"}, {"Close", ' ', "ToolTip"}}},
       {"  MESSAGE('Hi! there') ! a comment ('not this')", false, false, {{"Hi! there", ' ', "String"}}},
       {"! MESSAGE('commented out')", false, false, {}},
@@ -94,16 +98,26 @@ TEST(StrmanImportCore, TypedEntriesFromStatements) {
       {"  STRING('<65,322>!')", false, false, {{"AB!", ' ', "String"}}},
       // Hexadecimal codes in the language's own notation.
       {"  STRING('<91h>quoted<92h>')", false, false, {{"\x91quoted\x92", ' ', "String"}}},
-      {"  STRING('a<0A0h>b<0a0H,41h>')", false, false, {{"a\xA0" "b\xA0" "A", ' ', "String"}}},
+      {"  STRING('a<0A0h>b<0a0H,41h>')",
+       false,
+       false,
+       {{"a\xA0"
+         "b\xA0"
+         "A",
+         ' ', "String"}}},
       {"  STRING('<A0h>')", false, false, {{"<A0h>", ' ', "String"}}},
       {"  STRING('<0Gh>')", false, false, {{"<0Gh>", ' ', "String"}}},
       {"  STRING('<41h,65x>')", false, false, {{"<41h,65x>", ' ', "String"}}},
       {"  STRING('a<<41h>')", false, false, {{"a<<41h>", ' ', "String"}}},
       {"  STRING('<65')", false, false, {{"<65", ' ', "String"}}},
       {"  STRING('')", false, false, {}},
-      {"  LIST,FORMAT('80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@')", false, false,
+      {"  LIST,FORMAT('80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@')",
+       false,
+       false,
        {{"Name", ' ', "LBoxFmt"}, {"Amount", ' ', "LBoxFmt"}}},
-      {"  LIST,FORMAT('80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@')", true, false,
+      {"  LIST,FORMAT('80L(2)|M~Name~@s20@60R(2)|M~Amount~@n10.2@')",
+       true,
+       false,
        {{"Name", ' ', "LBoxFmt"}, {"Amount", ' ', "LBoxFmt"}, {"@n10.2", ' ', "Picture"}}},
       // The doubled quote is a delimiter of the format parser: neither half of the header
       // lies between two equal delimiters.
@@ -115,7 +129,9 @@ TEST(StrmanImportCore, TypedEntriesFromStatements) {
       {"  MESSAGE('End' & |", false, false, {{"End", ' ', "String"}}},
       // A keyword inside a literal is text, and words that only look like keywords are not keywords.
       {"  MESSAGE('BUTTON(''x'')'),BUTTONS('y')", false, false, {{"BUTTON(''x'')", ' ', "String"}}},
-      {"  ITEM('&Print'),USE(?Print),MSG('Prints')", false, true,
+      {"  ITEM('&Print'),USE(?Print),MSG('Prints')",
+       false,
+       true,
        {{"Print", 'P', "MenuItem"}, {"Prints", ' ', "Message"}}},
   };
   for (const Case& c : cases) {
@@ -136,8 +152,7 @@ TEST(StrmanImportCore, KeywordsAreReportedInAscendingOrder) {
 TEST(StrmanImportCore, StringModeKeepsCodesTypesAndHotKeys) {
   ImportRun run;
   run.options = opts(2, false, true);
-  EXPECT_EQ(import("  BUTTON('&Go<13>'),MSG('-{3}')", run),
-            (std::vector<Row>{{"&Go<13>", ' ', ""}, {"---", ' ', ""}}));
+  EXPECT_EQ(import("  BUTTON('&Go<13>'),MSG('-{3}')", run), (std::vector<Row>{{"&Go<13>", ' ', ""}, {"---", ' ', ""}}));
   run.options = opts(3);
   EXPECT_TRUE(import("  BUTTON('x')", run).empty());
 }

@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
 #include <tuple>
 
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "platform/classlib/process.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/importsource.h"
 #include "strman/process/procdll.h"
 #include "tests/strman/process/process_fixture.h"
@@ -64,10 +64,18 @@ class ImportSourceTest : public zlsmtest::ProcessFixture {
 TEST_F(ImportSourceTest, WindowSourceIntoALanguageFile) {
   run(1, fixture("window.clw"));
   const std::set<Entry> expected = {
-      {"Customer", "", "WinTitle"},    {"&Name:", "", "Text"},          {"Customer name", "", "Message"},
-      {"The name", "", "ToolTip"},     {"&OK", "", "Text"},             {"Save", "", "Message"},
-      {"Close", "", "ToolTip"},        {"Name", "", "LBoxFmt"},         {"Amount", "", "LBoxFmt"},
-      {"Total: <<all> ---", "", "String"}, {"Hello world", "", "String"}, {"Greeting", "", "String"},
+      {"Customer", "", "WinTitle"},
+      {"&Name:", "", "Text"},
+      {"Customer name", "", "Message"},
+      {"The name", "", "ToolTip"},
+      {"&OK", "", "Text"},
+      {"Save", "", "Message"},
+      {"Close", "", "ToolTip"},
+      {"Name", "", "LBoxFmt"},
+      {"Amount", "", "LBoxFmt"},
+      {"Total: <<all> ---", "", "String"},
+      {"Hello world", "", "String"},
+      {"Greeting", "", "String"},
       {"Last line", "", "String"},
   };
   EXPECT_EQ(langEntries(), expected);

@@ -88,7 +88,8 @@ TEST_F(LineTraceTest, ACrashLeavesTheLineBeingRead) {
       {"abort", [] { std::abort(); }},
       {"raised SIGSEGV", [] { ::raise(SIGSEGV); }},
       {"raised SIGBUS", [] { ::raise(SIGBUS); }},
-      {"a fault", [] {
+      {"a fault",
+       [] {
          // A page that may not be touched: a real fault, not a raised signal.
          void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
          if (page == MAP_FAILED) ::_exit(3);

@@ -6,15 +6,15 @@
 #include <map>
 #include <string>
 
-#include "resources/zlsmp_windows.h"
-#include "resources/zlsmu_windows.h"
-#include "strman/data/files.h"
-#include "strman/data/globals.h"
 #include "library/locale_picture_engine.h"
 #include "platform/classlib/levels.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
+#include "resources/zlsmp_windows.h"
+#include "resources/zlsmu_windows.h"
+#include "strman/data/files.h"
+#include "strman/data/globals.h"
 #include "strman/process/pictures.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
@@ -29,17 +29,15 @@ class PicturesTest : public zlsmtest::ProcessFixture {
     ProcessFixture::SetUp();
     zl::G_LANGFILE = scratch.file("lang.tlf");
     zl::G_COD = scratch.file("CODES.tps");
-    ASSERT_TRUE(zlsmtest::writeRecords(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE"},
-                             {{"@n10.2", "Picture"},
-                              {"@d6", "PICTURE"},
-                              {"@t7", "picture"},
-                              {"@s20", "Picture"},
-                              {"@n10.2", "String"}}));
+    ASSERT_TRUE(zlsmtest::writeRecords(
+        zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE"},
+        {{"@n10.2", "Picture"}, {"@d6", "PICTURE"}, {"@t7", "picture"}, {"@s20", "Picture"}, {"@n10.2", "String"}}));
   }
 
   std::map<std::string, std::string> replacements() {
     std::map<std::string, std::string> out;
-    for (const auto& r : zlsmtest::records(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE", "REPLACEMENT"}))
+    for (const auto& r :
+         zlsmtest::records(zl::langFileDecl(), scratch.file("lang.tlf"), {"LOOKUP", "ENTRYTYPE", "REPLACEMENT"}))
       out[r[0] + "/" + r[1]] = r[2];
     return out;
   }
@@ -73,7 +71,6 @@ class PicturesTest : public zlsmtest::ProcessFixture {
     pc.SETDISPLAYFLAGS(0);
     return pc.TRANSLATEPICTURE(picture);
   }
-
 };
 
 TEST_F(PicturesTest, PictureEntriesOfAnyCaseGetTheLocalesPicture) {
@@ -101,7 +98,8 @@ TEST_F(PicturesTest, CancelInTheSettingsChangesNothing) {
 
 TEST_F(PicturesTest, SelectCodesPicksACodeAndLocatesByLetter) {
   ASSERT_EQ(zl::RELATE_CODES->Open(), 0);
-  const std::pair<const char*, const char*> codes[] = {{"fra", "French"}, {"deu", "German"}, {"eng", "English"}, {"esp", "Spanish"}};
+  const std::pair<const char*, const char*> codes[] = {
+      {"fra", "French"}, {"deu", "German"}, {"eng", "English"}, {"esp", "Spanish"}};
   for (const auto& [code, text] : codes) {
     zl::ACCESS_CODES->PrimeRecord();
     zl::COD.COD = code;

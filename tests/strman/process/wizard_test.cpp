@@ -87,11 +87,11 @@ TEST_F(WizardTest, TheWayThroughTheTabsFollowsTheConversion) {
     std::vector<int> afterSave;
     int backFromFinish;
   } cases[] = {
-      {0, {F::FINISHTAB}, F::SAVETAB},                         // 1 TYP to STR
-      {1, {F::TRNTAB, F::FINISHTAB}, F::TRNTAB},               // 2 TYP to TRN
-      {2, {F::FINISHTAB}, F::SAVETAB},                         // 3 STR to TYP
-      {6, {F::TRNTAB, F::DCTTAB, F::FINISHTAB}, F::DCTTAB},    // 7 TRN to TRN
-      {8, {F::FINISHTAB}, F::SAVETAB},                         // "9 Merge TYPs"
+      {0, {F::FINISHTAB}, F::SAVETAB},                       // 1 TYP to STR
+      {1, {F::TRNTAB, F::FINISHTAB}, F::TRNTAB},             // 2 TYP to TRN
+      {2, {F::FINISHTAB}, F::SAVETAB},                       // 3 STR to TYP
+      {6, {F::TRNTAB, F::DCTTAB, F::FINISHTAB}, F::DCTTAB},  // 7 TRN to TRN
+      {8, {F::FINISHTAB}, F::SAVETAB},                       // "9 Merge TYPs"
   };
   for (const auto& c : cases) {
     rt::TestDriver d;
@@ -125,7 +125,7 @@ TEST_F(WizardTest, TheWayThroughTheTabsFollowsTheConversion) {
     EXPECT_FALSE(w.enabled(F::NEXTBTN));
     EXPECT_TRUE(w.enabled(F::FINISHBTN));
     EXPECT_NE(w.get(F::FINISH1PROMPT, rt::prop::Text), "");  // every conversion names itself
-    EXPECT_EQ(w.text(F::L_DISPLAYTARGET), "OUT");              // typed, not chosen
+    EXPECT_EQ(w.text(F::L_DISPLAYTARGET), "OUT");            // typed, not chosen
     w.press(F::BACKBTN);
     EXPECT_EQ(tab(w), c.backFromFinish) << "radio " << c.radio;
     w.press(F::CANCELBTN);

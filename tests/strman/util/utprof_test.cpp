@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/levels.h"
 #include "resources/zlsmu_windows.h"
 #include "strman/data/files.h"
-#include "platform/classlib/levels.h"
 #include "strman/util/forms.h"
 #include "tests/strman/browse/browse_fixture.h"
 
@@ -56,7 +56,7 @@ class UtProfTest : public BrowseFixture {
 
   Rows stored() {
     return zlsmtest::records(zl::projectsDecl(), zl::G_PROJECTS.str(),
-                   {"PROID", "PROJECT", "RESOURCEFILENAME", "TAGGEDFILES", "CLEARFILE"});
+                             {"PROID", "PROJECT", "RESOURCEFILENAME", "TAGGEDFILES", "CLEARFILE"});
   }
 
   int response = -1;
@@ -102,9 +102,7 @@ TEST_F(UtProfTest, PicturesCheckKeepsTheProjectsPictureBit) {
     ASSERT_TRUE(f.put());
     f.close();
   }
-  auto flags = [this] {
-    return zlsmtest::records(zl::projectsDecl(), zl::G_PROJECTS.str(), {"FLAGS"}).at(0).at(0);
-  };
+  auto flags = [this] { return zlsmtest::records(zl::projectsDecl(), zl::G_PROJECTS.str(), {"FLAGS"}).at(0).at(0); };
   start(cl::ChangeRecord);
   auto f = driver->window("Changing a Projects Record");
   EXPECT_EQ(f.text(F::PICTURES), "0");
@@ -185,8 +183,10 @@ TEST_F(UtProfTest, CancellingChangesNothing) {
     auto f = driver->window(c.title);
     f.type(F::PROJECT, "Typed");
     f.type(F::LANGFILE, "typed.tlf");
-    if (c.close) f.close();
-    else f.press(F::CANCEL);
+    if (c.close)
+      f.close();
+    else
+      f.press(F::CANCEL);
     ASSERT_TRUE(driver->finished()) << c.title;
     EXPECT_EQ(response, cl::RequestCancelled) << c.title;
     EXPECT_EQ(project, c.projectAfter) << c.title;

@@ -43,8 +43,15 @@ class ZlfileTest : public FilesTest {
     f.setName(path("codes.tps"));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open());
-    struct Row { unsigned id; const char* code; const char* text; };
-    for (const Row& r : {Row{2, "fra", "Fran\xE7" "ais"}, Row{1, "deu", "tab\there\nline\\end"}}) {
+    struct Row {
+      unsigned id;
+      const char* code;
+      const char* text;
+    };
+    for (const Row& r : {Row{2, "fra",
+                             "Fran\xE7"
+                             "ais"},
+                         Row{1, "deu", "tab\there\nline\\end"}}) {
       f.clear();
       f.setNumber("CODID", r.id);
       f.setText("COD", r.code);
@@ -69,7 +76,8 @@ TEST_F(ZlfileTest, DumpInPhysicalAndKeyOrder) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "CODID\tCOD\tTAG\tDESCRIPTIONS\n"
-            "2\tfra\t0\tFran\xC3\xA7" "ais\n"
+            "2\tfra\t0\tFran\xC3\xA7"
+            "ais\n"
             "1\tdeu\t0\ttab\\there\\nline\\\\end\n");
   r = run({"dump", path("codes.tps"), "--key", "COD:KCODID"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -276,8 +284,8 @@ TEST_F(ZlfileTest, ADamagedFileIsSaidToBeDamaged) {
   EXPECT_NE(info.err.find("damaged"), std::string::npos) << info.err;
   EXPECT_EQ(info.out.find("records"), std::string::npos) << info.out;
 
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"dump", file},
-                                               std::vector<std::string>{"dump", file, "--key", "COD:KCODID"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump", file}, std::vector<std::string>{"dump", file, "--key", "COD:KCODID"}}) {
     Result dump = run(args);
     EXPECT_EQ(dump.status, 6) << dump.err;
     EXPECT_NE(dump.err.find("damaged"), std::string::npos) << dump.err;
