@@ -2,7 +2,7 @@
 # Installs what the build needs from Debian's packages (skipped when present).
 set -euo pipefail
 PACKAGES=(cmake g++ ninja-build pkg-config libicu-dev libsqlcipher-dev
-          libgtest-dev gettext clang
+          libgtest-dev gettext clang clang-format
           qt6-base-dev libgl-dev xvfb xauth poppler-utils fonts-liberation2
           tango-icon-theme)
 missing=()
