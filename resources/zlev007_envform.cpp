@@ -34,7 +34,8 @@ const rt::WindowResource envF(kFormModule, kFormWindow, rt::win::Window, [](rt::
   w.add(BUTTONTEXT, rt::ctl::Tab, "Button Text", SHEET1);
   w.add(ERRORTEXT, rt::ctl::Tab, "Errors", SHEET1);
   w.add(TAB5, rt::ctl::Tab, "Errors Continued", SHEET1);
-  w.add(TAB6, rt::ctl::Tab, "Errors Continued", SHEET1);
+  // Two tabs of one name cannot be told apart: the second is numbered.
+  w.add(TAB6, rt::ctl::Tab, "Errors Continued (2)", SHEET1);
 
   entry(w, LANGUAGECODE, "Language Code:", "@s3", TAB1);
   w.add(kPrompt + COUNTRY, rt::ctl::Prompt, "Locale:", TAB1);

@@ -4,10 +4,12 @@
 #include "platform/qt/guiwindow.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 
@@ -33,6 +35,35 @@ QRect fitted(QRect g, QSize least, const QRect& room) {
   if (g.left() < room.left()) g.moveLeft(room.left());
   if (g.top() < room.top()) g.moveTop(room.top());
   return g;
+}
+
+// A window of its own whose controls need more room than the screen has (a
+// form made for a larger screen): its controls scroll inside a window that
+// fits, so every one of them can still be reached. The focus brings the
+// control that takes it into view, whether a key or the program moved it.
+// Returns the room its scroll bars add (invalid when nothing scrolls).
+QSize scrollWhenTooLarge(QWidget* top, QWidget* content, const QRect& avail) {
+  QLayout* box = content && content->parentWidget() ? content->parentWidget()->layout() : nullptr;
+  if (!box) return {};
+  for (QWidget* c : top->findChildren<QWidget*>()) c->updateGeometry();
+  // A desktop's caption and frame lie outside the window's own size.
+  const int caption = top->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, top);
+  const int edge = 2 * top->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, top);
+  const QSize room = avail.size() - QSize(edge, caption + edge);
+  const QSize least = top->minimumSizeHint().expandedTo(top->minimumSize());
+  if (least.width() <= room.width() && least.height() <= room.height()) return {};
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  delete box->replaceWidget(content, scroll);
+  scroll->setWidget(content);
+  QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, content](QWidget*, QWidget* now) {
+    if (now && content->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+  });
+  // Room for the scroll bars beside and below, so only the direction that
+  // does not fit scrolls.
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  return QSize(least.height() > room.height() ? bar : 0, least.width() > room.width() ? bar : 0);
 }
 
 }  // namespace
@@ -133,6 +164,9 @@ void GuiWindow::firstPlace() {
   QWidget* w = top_;
   QRect avail =
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  // A frame's windows have the frame's scroll bars; the frame is sized to the screen.
+  const QSize whole = w->sizeHint();
+  const QSize bars = isFrame() || mdiChild_ ? QSize() : scrollWhenTooLarge(w, content_, avail);
   QSize size;
   int wd = number(shot_.prop(prop::Width)), ht = number(shot_.prop(prop::Height));
   if (wd > 0 && ht > 0) {
@@ -143,8 +177,9 @@ void GuiWindow::firstPlace() {
     size = QSize(avail.width() * 3 / 4, avail.height() * 3 / 4)
                .expandedTo(QSize(1000, 700).boundedTo(avail.size() * 0.95));
   } else {
-    size = w->sizeHint();
+    size = whole;
   }
+  if (bars.isValid()) size += bars;
   // The layouts keep the hints their widgets had when added, from before the
   // captions were set: nothing is shown yet to refresh them.
   for (QWidget* c : w->findChildren<QWidget*>()) c->updateGeometry();

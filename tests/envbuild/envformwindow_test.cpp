@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -213,6 +215,9 @@ TEST_F(EnvFormWindow, TheChosenTabStandsOutAndGivesBackItsColoursWhenLeft) {
   EnvRecord rec = zlev::newEnvRecord();
   run(zlev::FormRequest::Insert, rec, [&](rt::TestDriver& d) {
     auto w = d.window("Environment Record");
+    std::set<std::string> captions;
+    for (int tab : {F::TAB1, F::MONTHNAMES, F::BUTTONTEXT, F::ERRORTEXT, F::TAB5, F::TAB6})
+      EXPECT_TRUE(captions.insert(w.get(tab, rt::prop::Text)).second) << "two tabs read " << w.get(tab, rt::prop::Text);
     auto colour = [&](int tab) { return std::stoll(w.get(tab, rt::prop::Color)); };
     auto weight = [&](int tab) { return w.get(tab, rt::prop::FontStyle); };
     EXPECT_EQ(colour(F::TAB1), -1);  // chosen: no colour, black bold

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include <QAbstractScrollArea>
+#include <QScreen>
+
 #include "envbuild/frame.h"
 #include "envbuild/program.h"
 #include "platform/core/text.h"
@@ -94,6 +97,54 @@ TEST_F(ListsByKeyboard, TypeAheadInTheFormsLocaleListFillsTheFormFromTheRowFound
   EXPECT_EQ(std::toupper(static_cast<unsigned char>(row[0][0])), 'I') << row[0];
   EXPECT_EQ(upper(form.text(F::LANGUAGECODE)), upper(row[1]));
   EXPECT_NE(first, row[0]);
+}
+
+// The record form is taller than a 1024x768 screen: the window still lies inside the screen, and OK, reached
+// with the Tab key, comes into view where a click finds it and stores the record.
+TEST_F(ListsByKeyboard, TheFormOnASmallScreenStillReachesItsOkButton) {
+  const bool small = zltest::smallScreen(1024, 768);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);
+  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+  auto browse = d.window("Browse Records");
+  p.click(browse, B::INSERT);
+  auto form = d.window("Environment Record");
+  const int germany = rowOf(form, F::COUNTRY, "00000407");
+  ASSERT_GT(germany, 0);
+  p.clickCell(form, F::COUNTRY, germany, 1);
+  bool tooTall = false;
+  rt::qt::onScreen(d, [&] {
+    QWidget* win = rt::qt::widgetOf(d, form, 0)->window();
+    const QRect screen = win->screen()->availableGeometry();
+    // The form's controls, where each has its place, need more than the screen's height.
+    QWidget* controls = rt::qt::widgetOf(d, form, F::OK)->parentWidget();
+    while (controls->parentWidget() && controls->parentWidget() != win &&
+           !qobject_cast<QAbstractScrollArea*>(controls->parentWidget()->parentWidget()))
+      controls = controls->parentWidget();
+    tooTall = controls->minimumSizeHint().height() > screen.height();
+    EXPECT_TRUE(screen.contains(win->frameGeometry()))
+        << win->x() << "," << win->y() << " " << win->width() << "x" << win->height() << " on " << screen.width() << "x"
+        << screen.height();
+  });
+  if (!small && !tooTall) GTEST_SKIP() << "the screen started before this test, larger than the form (run it alone)";
+  ASSERT_TRUE(tooTall) << "the 1024x768 screen is large enough for the whole form: nothing to show";
+  for (int i = 0; i < 200 && p.focus(form) != F::OK; ++i) p.key(Qt::Key_Tab);
+  ASSERT_EQ(p.focus(form), F::OK);
+  rt::qt::onScreen(d, [&] {
+    QWidget* ok = rt::qt::widgetOf(d, form, F::OK);
+    const QRect screen = ok->screen()->availableGeometry();
+    const QRect at(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " on " << screen.width() << "x" << screen.height();
+    // Wholly in view: nothing of the window covers or cuts it.
+    EXPECT_EQ(ok->visibleRegion(), QRegion(ok->rect()));
+  });
+  p.click(form, F::OK);
+  EXPECT_FALSE(d.hasWindow("Environment Record"));
+  EXPECT_EQ(browse.rows(B::LIST), 1);
 }
 
 }  // namespace

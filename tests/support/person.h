@@ -9,6 +9,7 @@
 //   if (!p.ready()) GTEST_SKIP() << p.why();
 #pragma once
 
+#include <unistd.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
@@ -17,10 +18,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/qt/driverinput.h"
+#include "platform/qt/guithread.h"
 #include "platform/ui/driver.h"
 
 namespace zltest {
@@ -129,5 +134,29 @@ class Person {
   }
   rt::TestDriver& d_;
 };
+
+// Gives the offscreen screen this size for the rest of the process, when
+// it is asked before the screen starts (the first TestDriver does): ctest
+// runs each test in a process of its own. False when Qt runs already, or
+// runs on another platform.
+inline bool smallScreen(int width, int height) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string(platform) != "offscreen" || rt::qt::GuiThread::running()) return false;
+  // One file per process (tests run side by side), gone when it ends.
+  static const struct Config {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zl-screen-" + std::to_string(getpid()) + ".json");
+    ~Config() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } config;
+  const auto& path = config.path;
+  std::ofstream out(path);
+  out << "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": " << width << ", \"height\": " << height
+      << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+  if (!out.flush()) return false;
+  return setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path.string()).c_str(), 1) == 0;
+}
 
 }  // namespace zltest
