@@ -15,7 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -231,11 +233,35 @@ class ComboKind : public ControlKind {
   }
 };
 
+// A list asks for room for its columns side by side, as far as the screen
+// allows: a window opens wide enough to read every column's header. The
+// last column stretches over what is left, so its own width is the one the
+// program gave it, not the one it has on the screen.
+class ListView : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void setColumnsWidth(int width) {
+    columns_ = width;
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    QSize hint = QTableView::sizeHint();
+    if (columns_ <= 0) return hint;
+    int want = columns_ + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (screen()) want = std::min(want, screen()->availableGeometry().width() * 9 / 10);
+    hint.setWidth(std::max(hint.width(), want));
+    return hint;
+  }
+
+ private:
+  int columns_ = 0;
+};
+
 class ListKind : public ControlKind {
  public:
   QWidget* make(GuiWindow& win, const ControlShot&, QWidget* host) const override {
     QFontMetrics fm = metrics(win, host);
-    auto* v = new QTableView(host);
+    auto* v = new ListView(host);
     auto* m = new ListModel(v);
     v->setModel(m);
     v->setItemDelegate(new ListDelegate(v));
@@ -332,6 +358,7 @@ class ListKind : public ControlKind {
       }
       v->horizontalHeader()->setVisible(anyHeader);
       if (formatChanged) {
+        int total = 0;
         for (int col = 1; col <= columns; ++col) {
           int width = number(f.get(proplist::Width, col));
           // A column is at least as wide as its header reads: the widths
@@ -339,10 +366,12 @@ class ListKind : public ControlKind {
           const int heading = m->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty()
                                   ? 0
                                   : v->horizontalHeader()->sectionSizeHint(col - 1);
-          if (width > 0)
-            v->setColumnWidth(col - 1, std::max(static_cast<int>(std::lround(width * win.unitX())), heading));
+          const int wide = std::max(width > 0 ? static_cast<int>(std::lround(width * win.unitX())) : 0, heading);
+          if (width > 0) v->setColumnWidth(col - 1, wide);
+          total += std::max(wide, v->horizontalHeader()->minimumSectionSize());
           v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
         }
+        if (auto* list = dynamic_cast<ListView*>(v)) list->setColumnsWidth(total);
       }
     }
     // The cursor stands in the column the program knows (Left and Right move it).

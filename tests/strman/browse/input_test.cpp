@@ -3,6 +3,8 @@
 // a code from the codes file or keeps it in lower case.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/dictcodes.h"
 #include "tests/strman/browse/browse_fixture.h"
@@ -98,7 +100,8 @@ TEST_F(CodesTyped, TheLanguageCodeFilterCompletesWhatIsTyped) {
 }
 
 // The dictionary browse's column headers read whole on the screen: each
-// column that has a header is at least as wide as the header needs.
+// column that has a header is at least as wide as the header needs, and the
+// window opens wide enough to show them all without scrolling.
 TEST_F(CodesTyped, TheDictionaryBrowsesHeadersAreNotCutOff) {
   zltest::Person p(*driver);
   if (!p.ready()) GTEST_SKIP() << p.why();
@@ -118,7 +121,10 @@ TEST_F(CodesTyped, TheDictionaryBrowsesHeadersAreNotCutOff) {
       if (text.isEmpty()) continue;
       ++headed;
       EXPECT_GE(header->sectionSize(col), header->sectionSizeHint(col)) << text.toStdString();
+      EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSizeHint(col), list->viewport()->width())
+          << text.toStdString();
     }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
   });
   EXPECT_EQ(headed, 4);  // Language, Lookup, Replacement, Added
   p.key(Qt::Key_Escape);
