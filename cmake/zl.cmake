@@ -53,6 +53,14 @@ function(zl_tests name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zl_build_flags GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(ZL_PRECOMPILED_HEADERS)
+    # GoogleTest and the standard headers every test parses, once per program.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <map> <memory> <string>
+                              <vector>)
+    # GCC 12 then reports std::string's own concatenation (a known false
+    # alarm, silent while the library's headers count as system headers).
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "ZL_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config" TIMEOUT ${ZL_TEST_TIMEOUT}

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or build-sanitize/ with --sanitize).
-# ZL_WERROR=ON in the environment (as CI sets it) makes warnings errors.
+# ZL_WERROR=ON in the environment (as CI sets it) makes warnings errors;
+# ZL_LINE_TABLES=ON keeps only line tables as debug information and
+# ZL_PRECOMPILED_HEADERS=ON precompiles the tests' common headers (faster).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
@@ -9,6 +11,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
   args=(-DCMAKE_BUILD_TYPE=Debug -DZL_SANITIZE=ON -DZL_BENCH=OFF)
 fi
-cmake -S . -B "$dir" -G Ninja "${args[@]}" -DZL_WERROR="${ZL_WERROR:-OFF}" >/dev/null
+cmake -S . -B "$dir" -G Ninja "${args[@]}" -DZL_WERROR="${ZL_WERROR:-OFF}" \
+  -DZL_LINE_TABLES="${ZL_LINE_TABLES:-OFF}" -DZL_PRECOMPILED_HEADERS="${ZL_PRECOMPILED_HEADERS:-OFF}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 echo "$dir"
