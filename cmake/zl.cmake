@@ -62,12 +62,13 @@ function(zl_tests name)
   # program (parsers, files, the programs forked and killed) runs once. The
   # convention, per test suite: a suite drives windows when a test of it is
   # written in a source file that plays the user, that is a file naming the
-  # test driver (TestDriver) or including a header of tests/ that does (the
-  # fixtures, tests/support/driver.h, tests/support/person.h). So a suite
-  # whose tests open windows belongs in such a file, and a suite that opens
-  # none belongs in a file that does not: keep the two apart when adding a
-  # test. The suites are read from the TEST/TEST_F/TEST_P lines (the suite on
-  # the same line as the macro).
+  # test driver (TestDriver) or including a header of tests/ that does
+  # (tests/support/driver.h, tests/support/person.h, the fixtures that start
+  # the driver). So a suite whose tests open windows belongs in such a file,
+  # and a suite that opens none belongs in a file that does not: keep the two
+  # apart when adding a test, and share a fixture both need through a header
+  # that does not name the driver. The suites are read from the
+  # TEST/TEST_F/TEST_P lines (the suite on the same line as the macro).
   set(_suites)
   foreach(_f ${_src})
     set(_plays FALSE)
