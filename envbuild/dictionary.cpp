@@ -243,7 +243,7 @@ class UpdateDictFileWindow : public ZlevWindow<cl::WindowManager> {
     InsertMessage = "Adding a DictFile Record";
     ChangeMessage = "Changing a DictFile Record";
     ViewMessage = "View Record";
-    HistoryKey = kHistoryKey;
+    HistoryKey = cl::kHistoryKey;
     AddHistoryField(DCT_LANGUAGE, "DCT:LANGUAGE");
     AddHistoryField(DCT_LOOKUP, "DCT:LOOKUP");
     AddHistoryField(DCT_LUHOTKEY, "DCT:LUHOTKEY");

@@ -116,7 +116,7 @@ class UpdateErrorsWindow : public ZlevWindow<cl::WindowManager> {
     InsertMessage = "Adding a Errors Record";
     ChangeMessage = "Changing a Errors Record";
     ViewMessage = "View Record";
-    HistoryKey = kHistoryKey;
+    HistoryKey = cl::kHistoryKey;
     AddHistoryField(ERR_ERRORNUMBER, "ERR:ERRORNUMBER");
     AddHistoryField(ERR_SOURCE, "ERR:SOURCE");
     AddHistoryField(ERR_TRANSLATION, "ERR:TRANSLATION");

@@ -28,9 +28,6 @@ class Window;
 
 namespace zlev {
 
-// The key that puts back a field's last saved value in the program's forms.
-inline constexpr int kHistoryKey = rt::key::Ctrl | 'H';
-
 struct Program {
   zl::VQTYPPICERRORCLASS errors;
   cl::FuzzyClass fuzzy;

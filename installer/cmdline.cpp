@@ -17,6 +17,7 @@
 #include "installer/ddeclient.h"
 #include "installer/makever.h"
 #include "platform/core/errors.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -538,21 +539,21 @@ int InstallMain(const std::vector<std::string>& words) {
   std::string first = words.empty() ? std::string() : words.front();
   if (rt::isBlank(first)) {
     MakeVer();
-    return 0;
+    return rt::exitcode::Done;
   }
   // The command tail has no way to hold a double quote inside a word: such
   // a word would come back as other words (another file, another program).
   for (const std::string& w : words)
     if (w.find('"') != std::string::npos) {
       usageError("A parameter may not contain a double quote: " + w, "VQ Install Error");
-      return 1;
+      return rt::exitcode::BadUsage;
     }
   CMDLINECT& c = commandLine();
   g_badUsage = false;
   bool done = false;
   if (!c.InitCommandLine(first, commandTail(words))) done = c.DispatchCommand();
   c.FreeTokens();
-  return done ? 0 : g_badUsage ? 1 : 2;
+  return done ? rt::exitcode::Done : g_badUsage ? rt::exitcode::BadUsage : rt::exitcode::FileFailed;
 }
 
 }  // namespace vq

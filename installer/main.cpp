@@ -7,6 +7,7 @@
 
 #include "installer/cmdline.h"
 #include "installer/console.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/qt/screen.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     words.push_back(rt::osNameToAnsi(argv[i]));
     if (rt::ansiToOsName(words.back()) != argv[i]) {
       std::fprintf(stderr, "vqcl: %s: the parameter has characters the ANSI code page cannot hold\n", argv[i]);
-      return 1;
+      return rt::exitcode::BadUsage;
     }
   }
   // The version log window (no command) goes on the screen when there is one;
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vqcl: the version log window needs a screen, and there is none here.\n");
     else
       std::fprintf(stderr, "vqcl: %s\n", e.what());
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   return status;
 }

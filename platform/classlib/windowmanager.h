@@ -57,6 +57,7 @@
 #include "platform/classlib/levels.h"
 #include "platform/classlib/translator.h"
 #include "platform/classlib/windowcomponent.h"
+#include "platform/ui/props.h"
 
 namespace rt {
 class Window;
@@ -68,6 +69,10 @@ class INIClass;
 class RelationManager;
 class ToolbarClass;
 class WindowResizeClass;
+
+// The class library's history key: in a form's field history it puts back
+// the value the field had in the record saved last.
+inline constexpr int kHistoryKey = rt::key::Ctrl | 'H';
 
 // The error manager to use when a manager was given none: a process-wide
 // one with the default errors.
@@ -159,7 +164,7 @@ class WindowManager {
   std::string WindowKey;  // the INI section of the window's place
   int OkControl = 0;
   int FirstField = 0;
-  int HistoryKey = 0;
+  int HistoryKey = 0;  // none; the procedures' forms give kHistoryKey
 
   RelationManager* Primary = nullptr;
   int InsertAction = InsertCaller;

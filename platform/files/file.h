@@ -283,6 +283,9 @@ enum class FileFault {
   Other,
 };
 FileFault lastFileFault();
+// The exit status a program ends with for a file it could not read for
+// `fault` (platform/core/exitstatus.h).
+int exitCodeOf(FileFault fault);
 
 // LOGOUT(seconds, files...): one transaction over several open files of this
 // thread until COMMIT or ROLLBACK; COMMIT is atomic over all of them (a

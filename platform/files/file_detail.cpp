@@ -9,6 +9,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
@@ -407,6 +408,18 @@ thread_local ThreadReaper reaper;
 using namespace files_detail;
 
 FileFault lastFileFault() { return files_detail::tFault; }
+
+int exitCodeOf(FileFault fault) {
+  switch (fault) {
+    case FileFault::Foreign:
+    case FileFault::Layout:
+    case FileFault::Owner: return exitcode::WrongKind;
+    case FileFault::Busy: return exitcode::Busy;
+    case FileFault::Damaged: return exitcode::Damaged;
+    case FileFault::Unfinished: return exitcode::Unfinished;
+    default: return exitcode::FileFailed;  // not found, denied, or another failure
+  }
+}
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
+#include "platform/core/exitstatus.h"
 #include "platform/qt/gui.h"
 #include "platform/ui/user.h"
 
@@ -258,29 +259,29 @@ int startDesktopProgram(int& argc, char** argv, const std::string& program, cons
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
       std::fputs(usage.c_str(), stdout);
-      return 0;
+      return rt::exitcode::Done;
     }
   DisplayChoice choice = chooseDisplay(args);
   if (!choice.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), choice.error.c_str());
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   for (const auto& a : args)
     if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "%s: unknown option %s (see %s --help)\n", program.c_str(), a.c_str(), program.c_str());
-      return 1;
+      return rt::exitcode::BadUsage;
     }
   if (choice.kind != DisplayKind::Screen) {
     std::fprintf(stderr,
                  "%s: needs a screen, and there is none (set DISPLAY or WAYLAND_DISPLAY, or run it with "
                  "--display=screen on a desktop)\n",
                  program.c_str());
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   std::string why;
   if (!startScreen(argc, argv, program, &why)) {
     std::fprintf(stderr, "%s: cannot use the screen: %s\n", program.c_str(), why.c_str());
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   if (rest) *rest = args;
   return -1;

@@ -69,7 +69,7 @@ class UpdateDictFileWindow : public ProcedureWindow<cl::WindowManager> {
     InsertMessage = "Adding a DictFile Record";
     ChangeMessage = "Changing a DictFile Record";
     ViewMessage = "View Record";
-    HistoryKey = kHistoryKey;
+    HistoryKey = cl::kHistoryKey;
     AddHistoryField(DCT_LANGUAGE, "DCT:LANGUAGE");
     AddHistoryField(DCT_LOOKUP, "DCT:LOOKUP");
     AddHistoryField(DCT_LUHOTKEY, "DCT:LUHOTKEY");
@@ -232,7 +232,7 @@ class UpdateCodesWindow : public ProcedureWindow<cl::WindowManager> {
     InsertMessage = "Adding a Codes Record";
     ChangeMessage = "Changing a Codes Record";
     ViewMessage = "View Record";
-    HistoryKey = kHistoryKey;
+    HistoryKey = cl::kHistoryKey;
     AddHistoryField(COD_COD, "COD:COD");
     AddHistoryField(COD_DESCRIPTIONS, "COD:DESCRIPTIONS");
     OkControl = OK;

@@ -75,7 +75,7 @@ class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
     InsertMessage = rt::clip(G_INSERTMESSAGE.str());
     ChangeMessage = rt::clip(G_CHANGEMESSAGE.str());
     ViewMessage = "View Record";
-    HistoryKey = kHistoryKey;
+    HistoryKey = cl::kHistoryKey;
     AddHistoryField(LAB_LABEL, "LAB:LABEL");
     AddHistoryField(LAB_TYPE, "LAB:TYPE");
     AddHistoryField(LAB_FLAGS, "LAB:FLAGS");

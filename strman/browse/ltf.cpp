@@ -260,7 +260,7 @@ class UpdateLTFWindow : public ProcedureWindow<cl::WindowManager> {
     InsertMessage = "Adding a VQCON Record";
     ChangeMessage = "Changing a VQCON Record";
     ViewMessage = "View Record";
-    HistoryKey = kHistoryKey;
+    HistoryKey = cl::kHistoryKey;
     AddHistoryField(LTF_LOOKUP, "LTF:LOOKUP");
     AddHistoryField(LTF_LUHOTKEY, "LTF:LUHOTKEY");
     AddHistoryField(LTF_REPLACEMENT, "LTF:REPLACEMENT");

@@ -10,9 +10,6 @@
 #include "platform/ui/props.h"
 
 namespace zl {
-// The key that puts back a field's last saved value in zlsmb's forms.
-inline constexpr int kHistoryKey = rt::key::Ctrl | 'H';
-
 class ProcedureModule;
 // zlsmb's module.
 ProcedureModule& zlsmbModule();

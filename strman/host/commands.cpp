@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/classlib/procedure.h"
+#include "platform/core/exitstatus.h"
 #include "platform/qt/pdfoutput.h"
 #include "platform/qt/screen.h"
 #include "platform/ui/display.h"
@@ -197,11 +198,11 @@ int runBrowse(const Given&, const Context& context) {
   const std::string folder = runtimeName(context.dataDir, &why);
   if (folder.empty()) {
     std::cerr << "zlsm: the data folder " << context.dataDir.string() << ": " << why << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (!rt::qt::startScreen(*context.argc, context.argv, "zlsm", &why)) {
     std::cerr << "zlsm: cannot use the screen: " << why << "\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   rt::qt::usePaperReports();
   Libraries libraries;
@@ -247,7 +248,7 @@ std::string UsageText() {
 
 int BadUsage(const std::string& message) {
   std::cerr << "zlsm: " << message << "\n(zlsm --help shows the usage)\n";
-  return 1;
+  return rt::exitcode::BadUsage;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -329,27 +330,27 @@ int Main(int argc, char** argv) {
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) return BadUsage(error);
   if (line.help) {
     std::cout << UsageText();
-    return 0;
+    return rt::exitcode::Done;
   }
   std::vector<std::string> displayWord;
   if (line.display) displayWord.push_back("--display=" + *line.display);
   const rt::DisplayChoice display = rt::chooseDisplay(displayWord);
   if (!display.error.empty()) {
     std::cerr << "zlsm: " << display.error << "\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   // zlsm alone opens the window when there is a screen.
   if (!line.command && display.kind == rt::DisplayKind::Screen) line.command = FindCommand("browse");
   if (!line.command) {
     std::cerr << UsageText();
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   const Command& command = *line.command;
   if (command.onScreen && display.kind != rt::DisplayKind::Screen) {
     std::cerr << "zlsm: " << command.name
               << " needs a screen, and there is none (set DISPLAY or WAYLAND_DISPLAY, or run it "
                  "with --display=screen on a desktop)\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
 
   // Paths on the command line are taken relative to the folder zlsm was
@@ -365,7 +366,7 @@ int Main(int argc, char** argv) {
   fs::current_path(context.dataDir, ec);
   if (ec) {
     std::cerr << "zlsm: cannot use the data folder " << context.dataDir.string() << ": " << ec.message() << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (command.onScreen) return command.run(line.given, context);
 

@@ -15,11 +15,7 @@
 // (paths on the command line are resolved before, from the folder zlsm was
 // started in). Default: $XDG_DATA_HOME/zl/zlsm, else ~/.local/share/zl/zlsm.
 //
-// Exit statuses (the same in zlta, zlev, vqcl and zlfile):
-// 0 done, 1 bad usage, 2 a file could not be read or written, 3 a file is not
-// of the kind asked for, 4 the source of a conversion is empty, 5 a file is
-// busy, 6 a file is damaged, 7 a file holds an unfinished write this user may
-// not undo, 130 interrupted.
+// Exit statuses: the system's one convention (platform/core/exitstatus.h).
 #pragma once
 
 #include <filesystem>

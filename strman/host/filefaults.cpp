@@ -11,31 +11,37 @@
 
 namespace zlsm {
 
-FileProblem fileProblem(const std::string& kind) {
-  switch (rt::lastFileFault()) {
-    case rt::FileFault::NotFound: return {"no such file", 2};
-    case rt::FileFault::Denied: return {"permission denied", 2};
+namespace {
+
+// Why the file could not be read, in words.
+std::string whyNot(rt::FileFault fault, const std::string& kind) {
+  switch (fault) {
+    case rt::FileFault::NotFound: return "no such file";
+    case rt::FileFault::Denied: return "permission denied";
     case rt::FileFault::Foreign:
-    case rt::FileFault::Layout: return {"not " + kind, 3};
-    case rt::FileFault::Owner: return {"not " + kind + ", or not its owner", 3};
+    case rt::FileFault::Layout: return "not " + kind;
+    case rt::FileFault::Owner: return "not " + kind + ", or not its owner";
     case rt::FileFault::Busy:
-      return {"busy: another program is writing it or keeps it to itself; nothing was changed, try again later", 5};
-    case rt::FileFault::Damaged:
-      return {"the file is damaged (some of its pages cannot be read); nothing was changed", 6};
+      return "busy: another program is writing it or keeps it to itself; nothing was changed, try again later";
+    case rt::FileFault::Damaged: return "the file is damaged (some of its pages cannot be read); nothing was changed";
     case rt::FileFault::Unfinished:
-      return {
-          "a write to it was not finished (its writer was stopped); the next program allowed to write it puts back "
-          "its last committed state",
-          7};
+      return "a write to it was not finished (its writer was stopped); the next program allowed to write it puts "
+             "back its last committed state";
     default: {
       const int code = rt::errorCode();
       if (code == rt::TooManyFilesErr)
-        return {"cannot be opened: too many files are open (the limit on open files is too low)", 2};
-      return {code ? "cannot be read (error " + std::to_string(code) + ": " + rt::clip(rt::errorText()) + ")"
-                   : std::string("cannot be read"),
-              2};
+        return "cannot be opened: too many files are open (the limit on open files is too low)";
+      return code ? "cannot be read (error " + std::to_string(code) + ": " + rt::clip(rt::errorText()) + ")"
+                  : std::string("cannot be read");
     }
   }
+}
+
+}  // namespace
+
+FileProblem fileProblem(const std::string& kind) {
+  const rt::FileFault fault = rt::lastFileFault();
+  return {whyNot(fault, kind), rt::exitCodeOf(fault)};
 }
 
 void sayLinkedLogs(std::initializer_list<const char*> names) {

@@ -1,17 +1,17 @@
 // Why a data file could not be read, in words for the command line, and the
-// exit status zlsm ends with for it (README.md, "zlsm"): 2 not found or not
-// readable, 3 not the kind of file asked for (or a wrong owner), 5 busy, 6
-// damaged, 7 left by a writer stopped in the middle of a write.
+// exit status zlsm ends with for it (rt::exitCodeOf).
 #pragma once
 
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/exitstatus.h"
+
 namespace zlsm {
 
 struct FileProblem {
   std::string why;
-  int status = 2;
+  int status = rt::exitcode::FileFailed;
 };
 
 // The failure of a file operation just now (the runtime error and

@@ -21,6 +21,7 @@
 #include "platform/classlib/levels.h"
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
@@ -98,12 +99,12 @@ rt::FileDecl declOf(zl::FileKind k) { return k == zl::FileKind::Typ ? zl::langFi
 
 // The exit status for the last file that could not be read or staged
 // (filefaults.h): what kept it from being read decides.
-int readFailure = 2;
+int readFailure = rt::exitcode::FileFailed;
 
 // The number of entries of a data file, or of lines of a text file; -1 with
 // `error` set (and readFailure) when it cannot be read as one.
 long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
-  readFailure = 2;
+  readFailure = rt::exitcode::FileFailed;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     error = "no such file";
@@ -178,7 +179,20 @@ int runImport(const Given& given, const fs::path& start) {
   const std::string& targetArg = target;
   if (std::string why; runtimeName(target, &why).empty()) {
     std::cerr << "zlsm: " << target << ": " << why << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
+  }
+  // A target of another kind is refused before anything is staged: opened
+  // as the staged copy, the file manager's own report would name that copy.
+  const std::string kindWords = mode == 1 ? "a language translation file" : "a string translation file";
+  if (std::error_code ec; fs::exists(fromStart(target), ec)) {
+    rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
+    probe.setName(runtimeName(target, nullptr));
+    if (!probe.open(rt::ReadOnly | rt::DenyNone)) {
+      const zlsm::FileProblem problem = zlsm::fileProblem(kindWords);
+      std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
+      return problem.status;
+    }
+    probe.close();
   }
   // The import writes into a copy of the target, put in place at the end:
   // interrupted, it leaves the target as it was (staging.h).
@@ -203,29 +217,29 @@ int runImport(const Given& given, const fs::path& start) {
 
   // The sources are looked at first: when none can be read, the target is
   // not touched (a missing one is not created empty).
-  int status = 0;
+  int status = rt::exitcode::Done;
   std::vector<Source> readableList;
   for (const Source& s : list) {
     std::error_code ec;
     const fs::path p = fromStart(s.arg);
     if (s.name.empty()) {
       std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
-      status = 2;
+      status = rt::exitcode::FileFailed;
     } else if (!fs::is_regular_file(p, ec)) {
       std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
-      status = 2;
+      status = rt::exitcode::FileFailed;
     } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
       std::fclose(f);
       readableList.push_back(s);
     } else {
       std::cerr << "zlsm: cannot read " << s.arg << ": "
                 << (errno == EACCES ? "permission denied" : std::strerror(errno)) << "\n";
-      status = 2;
+      status = rt::exitcode::FileFailed;
     }
   }
   if (readableList.empty()) {
     std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
 
   bool targetOpened = false, writeFailed = false;
@@ -245,7 +259,7 @@ int runImport(const Given& given, const fs::path& start) {
     zlsm::FileProblem problem;
     for (cl::RelationManager* r : held) {
       if (r->Open() != cl::Level::Benign) {
-        problem = zlsm::fileProblem(mode == 1 ? "a language translation file" : "a string translation file");
+        problem = zlsm::fileProblem(kindWords);
         break;
       }
       ++opened;
@@ -287,7 +301,7 @@ int runImport(const Given& given, const fs::path& start) {
       for (std::size_t at; (at = why.find(targetName)) != std::string::npos;)
         why.replace(at, targetName.size(), targetArg);
       std::cerr << "zlsm: nothing imported: " << targetArg << ": " << rt::toUtf8(why) << "\n";
-      status = 2;
+      status = rt::exitcode::FileFailed;
       writeFailed = true;
     };
     if (!batch.start()) {
@@ -309,7 +323,7 @@ int runImport(const Given& given, const fs::path& start) {
         for (std::size_t at; (at = why.find(targetName)) != std::string::npos;)
           why.replace(at, targetName.size(), targetArg);
         std::cerr << "zlsm: " << s.arg << ": nothing imported: " << rt::toUtf8(why) << "\n";
-        status = 2;
+        status = rt::exitcode::FileFailed;
         writeFailed = r.writeFailed();
         break;  // the target is unusable for the other sources as well
       }
@@ -325,11 +339,11 @@ int runImport(const Given& given, const fs::path& start) {
     // Entries of the sources before are not kept either: the target is
     // left as it was, and nothing claims to have been added.
     std::cerr << "zlsm: " << target << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (!staging.commit(stageError)) {
     std::cerr << "zlsm: " << target << ": " << stageError << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   std::cout << "import: " << read << " of " << list.size() << " sources read, " << added << " entries added to "
             << target << "\n";
@@ -349,14 +363,14 @@ int runLabels(const Given& given) {
     for (unsigned char c : keyword) bad = bad || c < 0x20 || c == 0x7F;
     if (bad) {
       std::cerr << "zlsm: a keyword must be one word without control characters\n";
-      return 1;
+      return rt::exitcode::BadUsage;
     }
     for (const zl::EntryTypeRow& row : zl::parseTypeTable(
              std::string_view(reinterpret_cast<const char*>(zl::kTypeTable.data()), zl::kTypeTable.size())))
       if (rt::upper(rt::clip(row.name)) == rt::upper(args[2])) type = rt::clip(row.name);
     if (type.empty()) {
       std::cerr << "zlsm: unknown entry type " << args[2] << "\n";
-      return 1;
+      return rt::exitcode::BadUsage;
     }
   } else if (what == "remove" && args.size() == 2) {
     keyword = args[1];
@@ -365,18 +379,18 @@ int runLabels(const Given& given) {
   }
   if (!keyword.empty() && (keyword.size() > 80 || keyword.find_first_of(" \t'(),") != std::string::npos)) {
     std::cerr << "zlsm: not a keyword: " << keyword << "\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   // Kept in the ANSI code page: with a '?' for a character it cannot hold,
   // it would be another keyword.
   if (rt::toUtf8(rt::fromUtf8(keyword)) != keyword) {
     std::cerr << "zlsm: " << keyword << ": the keyword has characters the ANSI code page cannot hold\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
-  int status = 0;
+  int status = rt::exitcode::Done;
   rt::runProgram([&] {
     if (zl::RELATE_LABELS->Open() != cl::Level::Benign) {
-      status = 2;
+      status = rt::exitcode::FileFailed;
       return;
     }
     if (what == "list") {
@@ -395,7 +409,7 @@ int runLabels(const Given& given) {
       zl::LAB.FLAGS = what == "remove" ? 1 : 0;
       zl::LAB.TYPE = type;
       const int rv = found ? zl::ACCESS_LABELS->Update() : zl::ACCESS_LABELS->Insert();
-      if (rv != cl::Level::Benign) status = 2;
+      if (rv != cl::Level::Benign) status = rt::exitcode::FileFailed;
     }
     zl::RELATE_LABELS->Close();
   });
@@ -435,11 +449,11 @@ int runConvert(const Given& given, const fs::path& start) {
   if (removeDuplicates && c->id != zl::Conversion::MergeTyp) return usage("--remove-duplicates is for merge-typ");
 
   std::string groupName, languageCode;
-  if (group && !ansiWord("--group", *group, groupName)) return 1;
-  if (language && !ansiWord("--language", *language, languageCode)) return 1;
+  if (group && !ansiWord("--group", *group, groupName)) return rt::exitcode::BadUsage;
+  if (language && !ansiWord("--language", *language, languageCode)) return rt::exitcode::BadUsage;
   Arg source, target, dict;
-  if (!resolve(words[1], start, source) || !resolve(words[2], start, target)) return 2;
-  if (dictionary && !resolve(*dictionary, start, dict)) return 2;
+  if (!resolve(words[1], start, source) || !resolve(words[2], start, target)) return rt::exitcode::FileFailed;
+  if (dictionary && !resolve(*dictionary, start, dict)) return rt::exitcode::FileFailed;
   std::error_code ec;
   if (source.path == target.path || (fs::exists(target.path, ec) && fs::equivalent(source.path, target.path, ec)))
     return usage("convert: SOURCE and TARGET are the same file");
@@ -457,7 +471,7 @@ int runConvert(const Given& given, const fs::path& start) {
   if (read == 0) {
     std::cerr << "zlsm: " << source.given << ": " << (fromGroup ? "the file is empty" : "it has no entries")
               << "; nothing to convert, " << target.given << " was not created or changed\n";
-    return 4;
+    return rt::exitcode::NothingToConvert;
   }
   if (fs::exists(target.path, ec) && countEntries(target.path, c->target, error) < 0) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
@@ -470,12 +484,14 @@ int runConvert(const Given& given, const fs::path& start) {
     if (!fs::is_regular_file(dict.path, ec)) {
       std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file")
                 << "\n";
-      return 2;
+      return rt::exitcode::FileFailed;
     }
     if (!d.open(rt::ReadOnly | rt::DenyNone)) {
       const FileProblem problem = fileProblem("a dictionary");
       std::cerr << "zlsm: " << dict.given << ": "
-                << (problem.status == 3 ? std::string("not a dictionary (or not its password)") : problem.why) << "\n";
+                << (problem.status == rt::exitcode::WrongKind ? std::string("not a dictionary (or not its password)")
+                                                              : problem.why)
+                << "\n";
       return problem.status;
     }
     d.close();
@@ -520,7 +536,7 @@ int runConvert(const Given& given, const fs::path& start) {
   }
   if (c->target != zl::FileKind::Trn && !targetExists && !createEmpty(scratch, c->target)) {
     std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
 
   auto display = std::make_shared<JobDisplay>(name);
@@ -541,7 +557,7 @@ int runConvert(const Given& given, const fs::path& start) {
   rt::setDisplay(nullptr);
   if (problems > 0 || response != cl::RequestCompleted) {
     std::cerr << "zlsm: " << name << ": stopped; " << target.given << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   // What the job did, read from the scratch files before they go in place.
   long after = 0, removed = 0, untranslated = 0;
@@ -555,11 +571,11 @@ int runConvert(const Given& given, const fs::path& start) {
   if (after < 0 || (removeDuplicates && removed > read)) {
     std::cerr << "zlsm: " << name << ": the result cannot be read back (" << error << "); " << target.given
               << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (!staging.commit(error)) {
     std::cerr << "zlsm: " << name << ": " << error << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
 
   std::cout << name << ": " << read << (fromGroup ? " lines" : " entries") << " read from " << source.given << "; ";
@@ -571,7 +587,7 @@ int runConvert(const Given& given, const fs::path& start) {
   }
   if (removeDuplicates) std::cout << "; " << removed << " removed from " << source.given;
   std::cout << "\n";
-  return 0;
+  return rt::exitcode::Done;
 }
 
 // ---- names that fit a record field ------------------------------------------------
@@ -637,7 +653,7 @@ bool runOnDisplay(const std::shared_ptr<JobDisplay>& display, const std::functio
 // scratch copy (or, with `fresh` or when there is none, an empty file).
 // Empty, with a message and readFailure set, on failure.
 fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh, long* before = nullptr) {
-  readFailure = 2;
+  readFailure = rt::exitcode::FileFailed;
   std::string error;
   const fs::path scratch = staging.stage(target.path, !fresh, error);
   if (scratch.empty()) {
@@ -753,7 +769,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
               << (project.langFile.why.empty() ? "the project names no language file"
                                                : project.langFile.given + ": " + project.langFile.why)
               << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   // Every file to import must be there: a missing one is reported before
   // anything is changed.
@@ -764,7 +780,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
     ++toImport;
     if (!readable(f.file)) missing = true;
   }
-  if (missing) return 2;
+  if (missing) return rt::exitcode::FileFailed;
   std::string error;
   long before = 0;
   Staging staging;
@@ -777,20 +793,20 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   const std::string langName = shortNames.name(scratch, why);
   if (langName.empty()) {
     std::cerr << "zlsm: " << project.langFile.given << ": " << why << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   const fs::path projects = shortNames.file("PROJECTS.tps"), fileList = shortNames.file("FILELIST.tps");
   if (projects.empty() || runtimeName(projects, &why).empty() || runtimeName(fileList, &why).empty()) {
     std::cerr << "zlsm: the temporary folder " << fs::temp_directory_path().string() << ": "
               << (projects.empty() ? std::string("cannot be used") : why) << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   std::vector<std::string> names;
   for (const BuildFile& f : project.files) {
     names.push_back(shortNames.name(f.file.path, why));
     if (names.back().empty()) {
       std::cerr << "zlsm: " << f.file.given << ": " << why << "\n";
-      return 2;
+      return rt::exitcode::FileFailed;
     }
   }
 
@@ -844,16 +860,16 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   sayLinkedLogs({"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"});
   if (!ok) {
     std::cerr << "zlsm: build " << project.name << ": stopped; " << project.langFile.given << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   const long after = countEntries(scratch, zl::FileKind::Typ, error);
   if (!staging.commit(error)) {
     std::cerr << "zlsm: build " << project.name << ": " << error << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   std::cout << project.name << ": " << toImport << " of " << project.files.size() << " files imported into "
             << project.langFile.given << ": " << (after - before) << " entries added, it now holds " << after << "\n";
-  return 0;
+  return rt::exitcode::Done;
 }
 
 int runBuild(const Given& given, const fs::path& start) {
@@ -864,10 +880,10 @@ int runBuild(const Given& given, const fs::path& start) {
   if (!into) {
     if (words.size() != 1) return usage("build needs a PROJECT, or --into TARGET and the FILEs");
     if (clear || pictures) return usage("--clear and --pictures are for build --into (a stored project keeps its own)");
-    if (std::string name; !ansiWord("project", words[0], name)) return 2;
+    if (std::string name; !ansiWord("project", words[0], name)) return rt::exitcode::FileFailed;
     if (!readStoredProject(words[0], project)) {
       std::cerr << "zlsm: no project " << words[0] << " in the data folder (zlsm projects lists them)\n";
-      return 2;
+      return rt::exitcode::FileFailed;
     }
     return buildProject(project, hotKeys);
   }
@@ -875,10 +891,10 @@ int runBuild(const Given& given, const fs::path& start) {
   project.name = "build";
   project.clear = clear;
   project.pictures = pictures;
-  if (!resolve(*into, start, project.langFile)) return 2;
+  if (!resolve(*into, start, project.langFile)) return rt::exitcode::FileFailed;
   for (const std::string& w : words) {
     BuildFile f;
-    if (!resolve(w, start, f.file)) return 2;
+    if (!resolve(w, start, f.file)) return rt::exitcode::FileFailed;
     f.source = !isTlf(f.file.path);
     project.files.push_back(f);
   }
@@ -886,10 +902,10 @@ int runBuild(const Given& given, const fs::path& start) {
 }
 
 int runProjects() {
-  int status = 0;
+  int status = rt::exitcode::Done;
   rt::runProgram([&] {
     if (zl::RELATE_PROJECTS->Open() != cl::Level::Benign || zl::RELATE_FILELIST->Open() != cl::Level::Benign) {
-      status = 2;
+      status = rt::exitcode::FileFailed;
       return;
     }
     zl::PROJECTS.set(zl::PRO.KPROJECT);
@@ -917,12 +933,12 @@ int runImportTlf(const Given& given, const fs::path& start) {
   const std::vector<std::string>& words = given.words;
   if (!into || words.empty()) return usage("import-tlf needs --into TARGET and at least one FILE");
   Arg target;
-  if (!resolve(*into, start, target)) return 2;
+  if (!resolve(*into, start, target)) return rt::exitcode::FileFailed;
   std::vector<Arg> files(words.size());
   bool bad = false;
   for (std::size_t i = 0; i < words.size(); ++i)
     if (!resolve(words[i], start, files[i]) || !readable(files[i])) bad = true;
-  if (bad) return 2;
+  if (bad) return rt::exitcode::FileFailed;
 
   Staging staging;
   ShortNames shortNames;
@@ -932,14 +948,14 @@ int runImportTlf(const Given& given, const fs::path& start) {
   const std::string langName = shortNames.name(scratch, why);
   if (langName.empty()) {
     std::cerr << "zlsm: " << target.given << ": " << why << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   std::vector<std::string> names;
   for (const Arg& f : files) {
     names.push_back(shortNames.name(f.path, why));
     if (names.back().empty()) {
       std::cerr << "zlsm: " << f.given << ": " << why << "\n";
-      return 2;
+      return rt::exitcode::FileFailed;
     }
   }
   std::string error;
@@ -963,17 +979,17 @@ int runImportTlf(const Given& given, const fs::path& start) {
   });
   if (!ok) {
     std::cerr << "zlsm: import-tlf: stopped; " << target.given << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (!staging.commit(error)) {
     std::cerr << "zlsm: import-tlf: " << error << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   for (std::size_t i = 0; i < files.size(); ++i)
     std::cout << files[i].given << ": " << (counts[i + 1] - counts[i]) << " entries added\n";
   std::cout << "import-tlf: " << files.size() << (files.size() == 1 ? " file" : " files") << " imported into "
             << target.given << ", which now holds " << counts.back() << "\n";
-  return 0;
+  return rt::exitcode::Done;
 }
 
 // ---- copy ----------------------------------------------------------------------------
@@ -982,7 +998,7 @@ int runCopy(const Given& given, const fs::path& start) {
   const std::vector<std::string>& args = given.words;
   if (args.size() != 2) return usage("copy needs SOURCE TARGET");
   Arg source, target;
-  if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return 2;
+  if (!resolve(args[0], start, source) || !resolve(args[1], start, target)) return rt::exitcode::FileFailed;
   std::error_code ec;
   if (source.path == target.path || (fs::exists(target.path, ec) && fs::equivalent(source.path, target.path, ec)))
     return usage("copy: SOURCE and TARGET are the same file (a copy over it would lose its translations)");
@@ -1003,7 +1019,7 @@ int runCopy(const Given& given, const fs::path& start) {
   const std::string sourceName = shortNames.name(source.path, why);
   if (sourceName.empty()) {
     std::cerr << "zlsm: " << source.given << ": " << why << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   bool ok = true;
   if (read == 0) {
@@ -1023,15 +1039,15 @@ int runCopy(const Given& given, const fs::path& start) {
   const long written = ok ? countEntries(scratch, zl::FileKind::Typ, error) : -1;
   if (!ok || written < 0) {
     std::cerr << "zlsm: copy: stopped; " << target.given << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (!staging.commit(error)) {
     std::cerr << "zlsm: copy: " << error << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   std::cout << "copy: " << written << " entries of " << source.given << " copied to " << target.given
             << " without their translations\n";
-  return 0;
+  return rt::exitcode::Done;
 }
 
 // ---- pictures --------------------------------------------------------------------------
@@ -1062,7 +1078,7 @@ int runPictures(const Given& given, const fs::path& start) {
   choice.currencyLcid = currencyLocale ? parseLocale(*currencyLocale) : choice.lcid;
   if (!choice.currencyLcid) return usage("--currency-locale: no locale " + *currencyLocale);
   if (symbol && symbol->size() > 6) return usage("--currency-symbol: at most 6 characters");
-  if (!ansiWord("--currency-symbol", symbol.value_or(""), choice.currencySymbol)) return 1;
+  if (!ansiWord("--currency-symbol", symbol.value_or(""), choice.currencySymbol)) return rt::exitcode::BadUsage;
   if (flags) {
     char* end = nullptr;
     const unsigned long f = std::strtoul(flags->c_str(), &end, 0);
@@ -1071,7 +1087,7 @@ int runPictures(const Given& given, const fs::path& start) {
     choice.flags = static_cast<std::uint32_t>(f);
   }
   Arg file;
-  if (!resolve(words[0], start, file)) return 2;
+  if (!resolve(words[0], start, file)) return rt::exitcode::FileFailed;
   std::string error;
   if (countEntries(file.path, zl::FileKind::Typ, error) < 0) {
     std::cerr << "zlsm: " << file.given << ": " << error << "\n";
@@ -1101,7 +1117,7 @@ int runPictures(const Given& given, const fs::path& start) {
   }
   if (pictures == 0) {
     std::cout << "pictures: " << file.given << " has no picture entries; nothing changed\n";
-    return 0;
+    return rt::exitcode::Done;
   }
   auto display = std::make_shared<JobDisplay>("pictures");
   display->nameAs(runtimeName(scratch), file.given);
@@ -1118,11 +1134,11 @@ int runPictures(const Given& given, const fs::path& start) {
   });
   if (!ok) {
     std::cerr << "zlsm: pictures: stopped; " << file.given << " was left as it was\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   if (!staging.commit(error)) {
     std::cerr << "zlsm: pictures: " << error << "\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   const int refused = display->warnings();
   std::cout << "pictures: " << (pictures - refused) << " picture entries of " << file.given << " translated for "
@@ -1130,7 +1146,7 @@ int runPictures(const Given& given, const fs::path& start) {
   if (refused > 0)
     std::cout << "; " << refused << " the locale engine could not translate got their picture as it stands";
   std::cout << "\n";
-  return 0;
+  return rt::exitcode::Done;
 }
 
 // ---- run and procedures ------------------------------------------------------------
@@ -1138,7 +1154,7 @@ int runPictures(const Given& given, const fs::path& start) {
 int listProcedures() {
   for (const ExportedProcedure& p : ExportedProcedures())
     std::cout << p.library << "\t" << p.name << "\t" << p.arguments << "\t" << p.what << "\n";
-  return 0;
+  return rt::exitcode::Done;
 }
 
 int runProcedure(const Given& given, const Context& context) {
@@ -1149,14 +1165,14 @@ int runProcedure(const Given& given, const Context& context) {
   const ExportedProcedure* procedure = FindProcedure(given.words[0]);
   if (!procedure) return usage("no procedure " + given.words[0] + " (zlsm procedures lists them)");
   const std::vector<std::string> procedureArgs(given.words.begin() + 1, given.words.end());
-  if (std::string name; project && !ansiWord("--project", *project, name)) return 2;
+  if (std::string name; project && !ansiWord("--project", *project, name)) return rt::exitcode::FileFailed;
   Arg lang, dict;
-  if (langFile && !resolve(*langFile, start, lang)) return 2;
-  if (dictionary && !resolve(*dictionary, start, dict)) return 2;
+  if (langFile && !resolve(*langFile, start, lang)) return rt::exitcode::FileFailed;
+  if (dictionary && !resolve(*dictionary, start, dict)) return rt::exitcode::FileFailed;
   if (context.display != rt::DisplayKind::Screen) {
     std::cerr << "zlsm: run shows windows and needs a screen (no DISPLAY; --display=screen with "
                  "QT_QPA_PLATFORM=offscreen draws them off screen)\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   static char program[] = "zlsm";
   static char* argv[] = {program, nullptr};
@@ -1164,9 +1180,9 @@ int runProcedure(const Given& given, const Context& context) {
   std::string why;
   if (!rt::qt::startScreen(argc, argv, "zlsm", &why)) {
     std::cerr << "zlsm: no screen: " << why << "\n";
-    return 1;
+    return rt::exitcode::BadUsage;
   }
-  int status = 0;
+  int status = rt::exitcode::Done;
   rt::runProgram([&] {
     if (langFile) zl::G_LANGFILE = lang.name;
     if (dictionary) zl::G_DCT = dict.name;
@@ -1180,7 +1196,7 @@ int runProcedure(const Given& given, const Context& context) {
       }
       if (!found) {
         std::cerr << "zlsm: no project " << *project << " in the data folder (zlsm projects lists them)\n";
-        status = 2;
+        status = rt::exitcode::FileFailed;
         return;
       }
       if (!langFile) zl::G_LANGFILE = zl::PRO.RESOURCEFILENAME.str();
@@ -1188,7 +1204,7 @@ int runProcedure(const Given& given, const Context& context) {
     std::string error;
     if (!CallProcedure(*procedure, procedureArgs, error)) {
       std::cerr << "zlsm: " << error << "\n";
-      status = 1;
+      status = rt::exitcode::BadUsage;
     }
   });
   return status;

@@ -81,7 +81,7 @@ std::terminate_handler oldTerminate = nullptr;
   } catch (...) {
     std::cerr << "\nzlsm: the job stopped; the files it was writing were left as they were\n";
   }
-  ::_exit(2);
+  ::_exit(rt::exitcode::FileFailed);
 }
 }  // namespace
 
@@ -120,7 +120,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     error = std::strerror(ELOOP);
     return {};
   }
-  failedStatus_ = 2;
+  failedStatus_ = rt::exitcode::FileFailed;
   // Named as every file written beside another is ("<name>.zlnew.<pid>-..."),
   // so that one left by a job killed for good (kill -9) is removed by the
   // next job on the target (rt::removeStaleBeside).
@@ -213,7 +213,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     if (const int held = S_ISREG(st.st_mode) ? hold->acquire(target.string(), rt::ReadOnly | rt::DenyWrite) : 0) {
       if (held == 5) {
         error = "busy: another program has it open for writing; nothing was changed, try again once it has closed it";
-        failedStatus_ = 5;
+        failedStatus_ = rt::exitcode::Busy;
       } else {
         error = std::string("cannot be opened: ") + std::strerror(errno ? errno : ENOENT) + "; nothing was changed";
       }

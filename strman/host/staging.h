@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/exitstatus.h"
+
 namespace zlsm {
 
 class Staging {
@@ -61,7 +63,7 @@ class Staging {
     std::shared_ptr<void> hold;      // its share mode against other writers
   };
   std::vector<Entry> entries_;
-  int failedStatus_ = 2;
+  int failedStatus_ = rt::exitcode::FileFailed;
   // The lock on each target, held until the job has ended.
   struct Lock {
     int fd = -1;

@@ -43,6 +43,17 @@ int rowOf(rt::WindowHandle& w, int list, const std::string& hex) {
 class ListsByKeyboard : public zlevtest::ProgramFixture {
  protected:
   ListsByKeyboard() : ProgramFixture("zlev-input") {}
+
+  // zlev started, its splash gone, and Insert clicked in the record browse:
+  // the new record's form.
+  static rt::WindowHandle newRecordForm(rt::TestDriver& d, zltest::Person& p) {
+    d.start([] { zlev::RunZlev(); });
+    auto frame = d.window(zlev::kProgramTitle);
+    d.advanceClock(8000);
+    frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+    p.click(d.window("Browse Records"), B::INSERT);
+    return d.window("Environment Record");
+  }
 };
 
 TEST_F(ListsByKeyboard, TheNlsFileIsMadeForTheLocaleTheArrowKeysReached) {
@@ -77,13 +88,7 @@ TEST_F(ListsByKeyboard, TypeAheadInTheFormsLocaleListFillsTheFormFromTheRowFound
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
-  d.start([] { zlev::RunZlev(); });
-  auto frame = d.window(zlev::kProgramTitle);
-  d.advanceClock(8000);
-  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
-  auto browse = d.window("Browse Records");
-  p.click(browse, B::INSERT);
-  auto form = d.window("Environment Record");
+  auto form = newRecordForm(d, p);
   const int germany = rowOf(form, F::COUNTRY, "00000407");
   ASSERT_GT(germany, 0);
   p.clickCell(form, F::COUNTRY, germany, 1);
@@ -106,13 +111,7 @@ TEST_F(ListsByKeyboard, TheFormOnASmallScreenStillReachesItsOkButton) {
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
-  d.start([] { zlev::RunZlev(); });
-  auto frame = d.window(zlev::kProgramTitle);
-  d.advanceClock(8000);
-  frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
-  auto browse = d.window("Browse Records");
-  p.click(browse, B::INSERT);
-  auto form = d.window("Environment Record");
+  auto form = newRecordForm(d, p);
   const int germany = rowOf(form, F::COUNTRY, "00000407");
   ASSERT_GT(germany, 0);
   p.clickCell(form, F::COUNTRY, germany, 1);
@@ -144,7 +143,7 @@ TEST_F(ListsByKeyboard, TheFormOnASmallScreenStillReachesItsOkButton) {
   });
   p.click(form, F::OK);
   EXPECT_FALSE(d.hasWindow("Environment Record"));
-  EXPECT_EQ(browse.rows(B::LIST), 1);
+  EXPECT_EQ(d.window("Browse Records").rows(B::LIST), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -67,24 +68,26 @@ std::string keyAttributes(const rt::KeyDecl& k) {
 int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
   const int code = rt::errorCode();
   const std::string shown = "zlfile: " + rt::toUtf8(file) + ": ";  // the name as given
-  switch (rt::lastFileFault()) {
-    case rt::FileFault::NotFound: err << shown << "file not found\n"; return 2;
+  const rt::FileFault fault = rt::lastFileFault();
+  switch (fault) {
+    case rt::FileFault::NotFound: err << shown << "file not found\n"; break;
     case rt::FileFault::Foreign:
-    case rt::FileFault::Layout: err << shown << "not a zl data file\n"; return 3;
+    case rt::FileFault::Layout: err << shown << "not a zl data file\n"; break;
     case rt::FileFault::Owner:
       err << shown << "not a zl data file, or "
           << (ownerGiven ? "the owner given does not open it" : "it has an owner (give it with --owner-file)") << "\n";
-      return 3;
+      break;
     case rt::FileFault::Busy:
       err << shown << "busy: another program is writing it or keeps it to itself; try again later\n";
-      return 5;
-    case rt::FileFault::Damaged: err << shown << "the file is damaged: some of its pages cannot be read\n"; return 6;
+      break;
+    case rt::FileFault::Damaged: err << shown << "the file is damaged: some of its pages cannot be read\n"; break;
     case rt::FileFault::Unfinished:
       err << shown << "a write to it was not finished (its writer was stopped), and zlfile may not undo it; "
           << "the next program that writes the file puts back its last committed state\n";
-      return 7;
-    default: err << shown << "cannot read the file (error " << code << ": " << rt::errorText() << ")\n"; return 2;
+      break;
+    default: err << shown << "cannot read the file (error " << code << ": " << rt::errorText() << ")\n"; break;
   }
+  return rt::exitCodeOf(fault);
 }
 
 // The last line of a dump that stopped short (or walked over a damaged
@@ -128,7 +131,7 @@ int dumpText(const std::string& file, std::size_t width, std::ostream& out, std:
   }
   if (any) out << escaped(rt::clip(line)) << "\n";
   if (rt::errorCode() != rt::RecordNotAvailErr) return failure(file, err, false);
-  return 0;
+  return rt::exitcode::Done;
 }
 
 }  // namespace
@@ -136,7 +139,7 @@ int dumpText(const std::string& file, std::size_t width, std::ostream& out, std:
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 2 || (args[0] != "info" && args[0] != "dump")) {
     err << kUsage;
-    return 1;
+    return rt::exitcode::BadUsage;
   }
   const std::string command = args[0];
   // The name as the OS gave it (UTF-8), as a runtime name in the ANSI code
@@ -145,7 +148,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string file = rt::fromUtf8(args[1]);
   if (rt::toUtf8(file) != args[1]) {
     err << "zlfile: " << args[1] << ": the name has characters the ANSI code page cannot hold; rename the file\n";
-    return 2;
+    return rt::exitcode::FileFailed;
   }
   std::string keyName, ownerFile;
   bool ownerGiven = false;
@@ -160,17 +163,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       textWidth = std::atol(args[++i].c_str());
       if (textWidth <= 0 || textWidth > 65535) {
         err << kUsage;
-        return 1;
+        return rt::exitcode::BadUsage;
       }
     } else {
       err << kUsage;
-      return 1;
+      return rt::exitcode::BadUsage;
     }
   }
   if (textWidth > 0) {
     if (ownerGiven || !keyName.empty()) {
       err << kUsage;
-      return 1;
+      return rt::exitcode::BadUsage;
     }
     return dumpText(file, static_cast<std::size_t>(textWidth), out, err);
   }
@@ -179,7 +182,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::ifstream in(ownerFile, std::ios::binary);
     if (!in) {
       err << "zlfile: " << ownerFile << ": cannot read the owner file\n";
-      return 2;
+      return rt::exitcode::FileFailed;
     }
     std::getline(in, owner);
     if (!owner.empty() && owner.back() == '\r') owner.pop_back();
@@ -218,7 +221,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const long n = data.records();
     if (rt::errorCode()) return failure(file, err, ownerGiven);
     out << "records\t" << n << "\n";
-    return 0;
+    return rt::exitcode::Done;
   }
 
   rt::Key* key = nullptr;
@@ -227,7 +230,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       key = &data.key(keyName);
     } catch (const std::invalid_argument&) {
       err << "zlfile: " << rt::toUtf8(file) << ": no key named " << keyName << "\n";
-      return 1;
+      return rt::exitcode::BadUsage;
     }
   }
   std::vector<const rt::FieldDesc*> shown;
@@ -248,7 +251,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (rt::lastFileFault() == rt::FileFault::Damaged) out << kIncomplete;
     return failure(file, err, ownerGiven);
   }
-  return 0;
+  return rt::exitcode::Done;
 }
 
 }  // namespace zlfile
