@@ -70,12 +70,13 @@ function(zl_tests name)
   # program (parsers, files, the programs forked and killed) runs once. The
   # convention, per test suite: a suite drives windows when a test of it is
   # written in a source file that plays the user, that is a file naming the
-  # test driver (TestDriver) or including a header of tests/ that does (the
-  # fixtures, tests/support/driver.h, tests/support/person.h). So a suite
-  # whose tests open windows belongs in such a file, and a suite that opens
-  # none belongs in a file that does not: keep the two apart when adding a
-  # test. The suites are read from the TEST/TEST_F/TEST_P lines (the suite on
-  # the same line as the macro).
+  # test driver (TestDriver) or including a header of tests/ that does
+  # (tests/support/driver.h, tests/support/person.h, the fixtures that start
+  # the driver). So a suite whose tests open windows belongs in such a file,
+  # and a suite that opens none belongs in a file that does not: keep the two
+  # apart when adding a test, and share a fixture both need through a header
+  # that does not name the driver. The suites are read from the
+  # TEST/TEST_F/TEST_P lines (the suite on the same line as the macro).
   set(_suites)
   foreach(_f ${_src})
     set(_plays FALSE)
@@ -83,11 +84,21 @@ function(zl_tests name)
     if(_hits)
       set(_plays TRUE)
     else()
-      file(STRINGS ${_f} _includes REGEX "^#include \"tests/.*\"")
+      # A header of tests/ is named from the top (tests/...) or, beside the
+      # source, by its file name alone.
+      cmake_path(GET _f PARENT_PATH _here)
+      file(STRINGS ${_f} _includes REGEX "^#include \"[^\"]+\"")
       foreach(_inc ${_includes})
-        string(REGEX REPLACE "^#include \"(tests/[^\"]*)\".*" "\\1" _inc "${_inc}")
-        if(EXISTS ${PROJECT_SOURCE_DIR}/${_inc})
-          file(STRINGS ${PROJECT_SOURCE_DIR}/${_inc} _hits REGEX "TestDriver")
+        string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" _inc "${_inc}")
+        if(_inc MATCHES "^tests/")
+          set(_header ${PROJECT_SOURCE_DIR}/${_inc})
+        elseif(NOT _inc MATCHES "/")
+          set(_header ${_here}/${_inc})
+        else()
+          continue()
+        endif()
+        if(EXISTS ${_header})
+          file(STRINGS ${_header} _hits REGEX "TestDriver")
           if(_hits)
             set(_plays TRUE)
           endif()

@@ -181,6 +181,19 @@ int runImport(const Given& given, const fs::path& start) {
     std::cerr << "zlsm: " << target << ": " << why << "\n";
     return rt::exitcode::FileFailed;
   }
+  // A target of another kind is refused before anything is staged: opened
+  // as the staged copy, the file manager's own report would name that copy.
+  const std::string kindWords = mode == 1 ? "a language translation file" : "a string translation file";
+  if (std::error_code ec; fs::exists(fromStart(target), ec)) {
+    rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
+    probe.setName(runtimeName(target, nullptr));
+    if (!probe.open(rt::ReadOnly | rt::DenyNone)) {
+      const zlsm::FileProblem problem = zlsm::fileProblem(kindWords);
+      std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
+      return problem.status;
+    }
+    probe.close();
+  }
   // The import writes into a copy of the target, put in place at the end:
   // interrupted, it leaves the target as it was (staging.h).
   zlsm::Staging staging;
@@ -246,7 +259,7 @@ int runImport(const Given& given, const fs::path& start) {
     zlsm::FileProblem problem;
     for (cl::RelationManager* r : held) {
       if (r->Open() != cl::Level::Benign) {
-        problem = zlsm::fileProblem(mode == 1 ? "a language translation file" : "a string translation file");
+        problem = zlsm::fileProblem(kindWords);
         break;
       }
       ++opened;

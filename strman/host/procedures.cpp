@@ -34,7 +34,7 @@ const std::vector<ExportedProcedure>& ExportedProcedures() {
       {"zlsmb", "BrowseCODES", "", "the language codes"},
       {"zlsmb", "CtlF", "", "the setup form"},
       {"zlsmb", "AboutQRN", "", "the About window"},
-      {"zlsmp", "PRO:CopyLangFile", "", "a new language file from the current project's"},
+      {"zlsmp", "PRO:CopyLangFile", "", "copies the current project's language file without its translations"},
       {"zlsmp", "PRO:ImportSource", "[MODE]", "imports a source file (1 language file, 2 string file)"},
       {"zlsmp", "PRO:FileListP", "", "builds the current project's language file"},
       {"zlsmp", "PRO:TranslatePictures", "", "translates the language file's pictures"},

@@ -1,8 +1,8 @@
 // The whole program under the test driver: the working directory, the frame
 // translated from the working directory's typed file, its enabling rules,
-// the open-at-start option, the close questions, the dictionary commands,
-// the desktop setting and the restart loop after a change of interface
-// language.
+// the last file offered at start, the close questions, the dictionary
+// commands, the desktop setting and the restart loop after a change of
+// interface language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -227,13 +227,6 @@ TEST_F(Frame, TimerKeepsDateAndTimeCurrent) {
   EXPECT_FALSE(w.get(0, rt::prop::StatusText, 4).empty());
   w.close();
   EXPECT_TRUE(d.finished());
-}
-
-TEST_F(Frame, OpenAtStartOption) {
-  const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},       {"always", "ALWAYS"}, {"NEVER", "NEVER"},
-                                                       {"never  ", "NEVER"}, {"SKA", "ASK"},       {"N", "ASK"},
-                                                       {"", "ASK"}};
-  for (const auto& [stored, option] : cases) EXPECT_EQ(OpenAtStartOption(stored), option) << stored;
 }
 
 TEST_F(Frame, LastFileOfferedAndLoadedOnYes) {

@@ -1,6 +1,6 @@
-// The language file: reading both layouts into the queue, the entry-type
-// codes, writing back (duplicates, a failed save that must leave the file as
-// it was), the open command's layout detection and the print.
+// The language file: reading both layouts into the queue, writing back
+// (duplicates, a failed save that must leave the file as it was) and the open
+// command's layout detection.
 #include "editor/langfile.h"
 
 #include <gtest/gtest.h>
@@ -11,96 +11,27 @@
 #include <csignal>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "library/translation_files.h"
-#include "platform/core/date.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
-#include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/ui/driver.h"
-#include "platform/ui/report.h"
-#include "resources/zlta010_langprint.h"
+#include "tests/editor/langfile_fixture.h"
 #include "tests/editor/scratch.h"
 #include "tests/support/driver.h"
 
 namespace zlta {
 namespace {
 
-struct Row {
-  std::string src, lu, rep, rh, type;
-  bool operator==(const Row&) const = default;
-};
+using namespace langfiletest;
 
-using rt::clip;
-
-std::string owner;  // the engines' blank owner of the string file
-
-std::unique_ptr<rt::File> fileOf(LangLayout layout, const std::string& path) {
-  auto f = std::make_unique<rt::File>(layout == TypeLayout ? zl::typedFileDecl() : zl::stringFileDecl());
-  f->setName(path);
-  if (layout == StringLayout) f->setOwner(&owner);
-  return f;
-}
-
-void writeFile(LangLayout layout, const std::string& path, const std::vector<Row>& rows) {
-  std::unique_ptr<rt::File> fp = fileOf(layout, path);
-  rt::File& f = *fp;
-  ASSERT_TRUE(f.create());
-  ASSERT_TRUE(f.open(0x42));
-  for (const Row& r : rows) {
-    f.clear();
-    f.setText("SOURCE", r.src);
-    f.setText("REPLACEMENT", r.rep);
-    if (layout == TypeLayout) {
-      f.setText("LUHOTKEY", r.lu);
-      f.setText("REPHOTKEY", r.rh);
-      f.setText("TYPE", r.type);
-    }
-    ASSERT_TRUE(f.add());
-  }
-  f.close();
-}
-
-std::vector<Row> readFile(LangLayout layout, const std::string& path) {
-  std::unique_ptr<rt::File> fp = fileOf(layout, path);
-  rt::File& f = *fp;
-  std::vector<Row> rows;
-  EXPECT_TRUE(f.open(0x40)) << rt::errorCode();
-  f.set(f.key(0));
-  while (f.next()) {
-    Row r{clip(f.text("SOURCE")), "", clip(f.text("REPLACEMENT")), "", ""};
-    if (layout == TypeLayout)
-      r = {r.src, clip(f.text("LUHOTKEY")), r.rep, clip(f.text("REPHOTKEY")), clip(f.text("TYPE"))};
-    rows.push_back(r);
-  }
-  f.close();
-  return rows;
-}
-
-std::vector<Row> queueRows() {
-  std::vector<Row> rows;
-  for (const LangFileEntry& e : LangFileQueue)
-    rows.push_back({e.LOOKUP, e.LUHOTKEY, e.REPLACEMENT, e.REPHOTKEY, e.ENTRYTYPE});
-  return rows;
-}
-
-class LangFile : public ::testing::Test {
+class LangFile : public langfiletest::LangFileFixture {
  protected:
-  void SetUp() override {
-    program().ini.Init(kIniFile);
-    FreeLangFileQueue();
-    UnbindLangFile();
-  }
-  void TearDown() override {
-    FreeLangFileQueue();
-    UnbindLangFile();
-  }
   // Runs a procedure as the program would, answering every box with OK and
   // keeping what the boxes said.
   std::vector<std::string> runAnsweringOk(std::function<void()> proc) {
@@ -110,25 +41,7 @@ class LangFile : public ::testing::Test {
     EXPECT_TRUE(zltest::runToEndAnswering(d, texts));
     return texts;
   }
-  zltatest::Scratch s;
 };
-
-TEST(EntryTypeCodes, EveryTypeNameAndTheFallback) {
-  struct Case {
-    const char* type;
-    long code;
-    const char* stored;
-  } cases[] = {{"String", 1, "String"},     {"MENU", 2, "MENU"},          {"MenuItem", 3, "MenuItem"},
-               {"Message", 4, "Message"},   {"Text", 5, "Text"},          {"ToolTip", 6, "ToolTip"},
-               {"WinTitle", 7, "WinTitle"}, {"LBoxFmt", 8, "LBoxFmt"},    {"HelpItem", 9, "HelpItem"},
-               {"Picture", 11, "Picture"},  {"picture ", 11, "picture "}, {"", 1, "String"},
-               {"Button", 1, "String"},     {" Text", 1, "String"}};
-  for (const Case& c : cases) {
-    std::string type = c.type;
-    EXPECT_EQ(EntryTypeCode(type), c.code) << c.type;
-    EXPECT_EQ(type, c.stored) << c.type;
-  }
-}
 
 TEST_F(LangFile, TypeLayoutLoadsSortedWithCodesAndWritesBack) {
   const std::string path = s.file("fr.tps");
@@ -175,16 +88,6 @@ TEST_F(LangFile, StringLayoutLoadsAsStringEntriesAndWritesBackAsStringLayout) {
   EXPECT_EQ(
       readFile(StringLayout, path),
       (std::vector<Row>{{"Maybe", "", "Vielleicht", "", ""}, {"No", "", "Nein", "", ""}, {"Yes", "", "Ja", "", ""}}));
-}
-
-TEST_F(LangFile, EmptyFileLoadsAsEmptyQueue) {
-  const std::string path = s.file("empty.tps");
-  writeFile(TypeLayout, path, {});
-  G().TYPFILE = path;
-  EXPECT_TRUE(LoadLastLangFile());
-  EXPECT_TRUE(LangFileQueue.empty());
-  G().TYPFILE = s.file("missing.tps");
-  EXPECT_FALSE(LoadLastLangFile());
 }
 
 TEST_F(LangFile, WriteNeedsLoadedAndChangedAndAnAssignedFile) {
@@ -320,39 +223,6 @@ TEST_F(LangFile, CancelledOpenLoadsNothingAndKeepsTheFolder) {
   EXPECT_TRUE(LangFileQueue.empty());
   EXPECT_EQ(G().LOADED, 0);
   EXPECT_EQ(rt::currentPath(), before);
-}
-
-TEST_F(LangFile, ReportPrintsHeaderAndOneLinePerEntry) {
-  G().TYPFILE = s.file("fr.tps");
-  LangFileQueue = {{"Open", 5, "O", "Ouvrir", "O", "Text"}, {"Save", 1, "", "Enregistrer", "", "String"}};
-  rt::TextReport out;
-  SetLangFileReportOutput(&out);
-  G().LOADED = 0;
-  LangFileReport();
-  EXPECT_TRUE(out.pages().empty());  // nothing loaded: nothing printed
-  G().LOADED = 1;
-  LangFileReport();
-  SetLangFileReportOutput(nullptr);
-  ASSERT_TRUE(out.finished());
-  ASSERT_EQ(out.pages().size(), 1u);
-  // Each band as its fields' texts by control number.
-  std::vector<std::map<int, std::string>> bands;
-  for (const rt::PrintedBand& b : out.pages()[0].bands) {
-    std::map<int, std::string> fields;
-    for (const rt::PrintedField& f : b.fields) fields[f.feq] = clip(f.text);
-    bands.push_back(fields);
-  }
-  ASSERT_EQ(bands.size(), 4u);  // header, two details, footer
-  EXPECT_EQ(bands[0][zlta010::TITLE], "Translation Editor: Language File Print");
-  EXPECT_EQ(bands[0][zlta010::DATE], rt::format(static_cast<long long>(rt::today()), "@d6"));
-  EXPECT_EQ(bands[0][zlta010::FILENAME], s.file("fr.tps"));
-  EXPECT_EQ(clip(rt::left(bands[0][zlta010::COUNT])), "2");
-  EXPECT_EQ(bands[1][zlta010::LOOKUP], "Open");
-  EXPECT_EQ(bands[1][zlta010::REPLACEMENT], "Ouvrir");
-  EXPECT_EQ(bands[1][zlta010::ENTRYTYPE], "Text");
-  EXPECT_EQ(bands[2][zlta010::LOOKUP], "Save");
-  EXPECT_EQ(bands[2][zlta010::ENTRYTYPE], "String");
-  EXPECT_EQ(clip(rt::left(bands[3][zlta010::PAGENO])), "1");
 }
 
 // The frame's commands reach the procedures: open starts the browse, save writes the queue.

@@ -1,8 +1,10 @@
 // The editor's settings in zlta.INI: defaults of an empty file, values kept
 // when their keys are missing, what saving derives from the interface
-// language, and the Font section written only for a chosen font.
+// language, the Font section written only for a chosen font, and the
+// open-at-start option read from its stored value.
 #include <gtest/gtest.h>
 
+#include "editor/startup.h"
 #include "editor/zlta.h"
 #include "platform/core/ini.h"
 #include "tests/editor/scratch.h"
@@ -97,6 +99,13 @@ TEST_F(Settings, FontSectionOnlyForAChosenFont) {
   EXPECT_EQ(ini("Font", "RepFont.size"), "12");
   EXPECT_EQ(ini("Font", "RepFont.color"), "255");
   EXPECT_EQ(ini("Font", "RepFont.Flag"), "1");
+}
+
+TEST_F(Settings, OpenAtStartOption) {
+  const std::pair<const char*, const char*> cases[] = {{"ASK", "ASK"},       {"always", "ALWAYS"}, {"NEVER", "NEVER"},
+                                                       {"never  ", "NEVER"}, {"SKA", "ASK"},       {"N", "ASK"},
+                                                       {"", "ASK"}};
+  for (const auto& [stored, option] : cases) EXPECT_EQ(OpenAtStartOption(stored), option) << stored;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The preferences sheet, the language code and the About box played through
 // the test driver: what OK saves (and Cancel does not), when the frame is
-// asked to restart, the code kept in lower case, and the font texts.
+// asked to restart, and the code kept in lower case.
 #include "editor/setup.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +31,6 @@ class SetupTest : public ::testing::Test {
   std::string ini(const char* section, const char* key) { return rt::getIni(section, key, "<none>", kIniFile); }
   zltatest::Scratch scratch;
 };
-
-TEST(FontTexts, StyleAndCharacterSet) {
-  struct Case {
-    std::uint32_t style;
-    const char* text;
-  };
-  for (const Case& c :
-       {Case{400, "Regular"}, Case{700 | 0x1000, "Bold Italic"}, Case{100 | 0x800 | 0x4000, "Thin Fixed Strikeout"},
-        Case{0x2000, ""}, Case{400 | 0x2000, "Regular Underline"}}) {
-    SCOPED_TRACE(c.style);
-    EXPECT_EQ(FontStyleText(c.style), c.text);
-  }
-  EXPECT_EQ(CharSetText(0), "ANSI");
-  EXPECT_EQ(CharSetText(134), ":GB2312");
-  EXPECT_EQ(CharSetText(238), "EASTEUROPE");
-  EXPECT_EQ(CharSetText(5), "UNKNOWN");
-}
 
 TEST_F(SetupTest, OkSavesTheSheetAndAsksForARestart) {
   rt::TestDriver d;

@@ -1,5 +1,5 @@
-// The version log: its lines, and the window MakeVer played through the test
-// driver in a temporary working folder.
+// The version log's window MakeVer played through the test driver in a
+// temporary working folder.
 #include <gtest/gtest.h>
 
 #include "installer/makever.h"
@@ -21,36 +21,6 @@ const std::string kAdded = "  !  1/05/26 0900 -- ";  // the blank after "')" and
 
 std::string line(const std::string& ver, const std::string& build, const std::string& note = "") {
   return rt::clip(kLabel + "EQUATE('" + ver + " " + build + "')" + kAdded + note);
-}
-
-TEST(VersionLines, WrittenCommentedAndRead) {
-  EXPECT_EQ(vq::addedText(rt::fromYmd(2026, 1, 5), rt::fromHms(9, 0, 0)), " !  1/05/26 0900 -- ");
-  EXPECT_EQ(vq::versionLine(1.0, 1, " !  1/05/26 0900 -- ", "first"),
-            "Version             EQUATE('1.00  0001')  !  1/05/26 0900 -- first");
-  EXPECT_EQ(vq::versionLine(12.5, 10000, " !  1/05/26 0900 -- ", ""),
-            "Version             EQUATE('12.50 10000')  !  1/05/26 0900 --");
-  struct Case {
-    std::string text;
-    bool parses;
-    double version;
-    long build;
-  };
-  for (const Case& c : std::vector<Case>{{"Version             EQUATE('1.01  0006')  ! x", true, 1.01, 6},
-                                         {"!Version            EQUATE('12.50 10000')", true, 12.5, 10000},
-                                         {"Version EQUATE('2.00 0003')", true, 2.0, 3},
-                                         {"Something else", false, 0, 0}}) {
-    double v = 0;
-    long b = 0;
-    EXPECT_EQ(vq::parseVersionLine(c.text, v, b), c.parses) << c.text;
-    if (c.parses) {
-      EXPECT_DOUBLE_EQ(v, c.version);
-      EXPECT_EQ(b, c.build);
-    }
-  }
-  // a line of this window keeps its columns; any other line, however short, gets a leading '!'
-  EXPECT_EQ(vq::commentedOut("Version             EQUATE('1.00  0001')"), "!Version            EQUATE('1.00  0001')");
-  EXPECT_EQ(vq::commentedOut("X"), "!X");
-  EXPECT_EQ(vq::commentedOut("Version EQUATE('1.00 0001')"), "!Version EQUATE('1.00 0001')");
 }
 
 // A working folder for the window, with its settings file .\VQCL55.ini.

@@ -1,12 +1,11 @@
 // The control property editor: hot keys, the rows it lists and their
-// filters, dictionary look-ups and synchronisation, saving into the control
-// file, and the edit window driven as a user would.
+// filters, dictionary look-ups and synchronisation, and saving into the
+// control file.
 #include "library/control_property_editor.h"
 #include "library/dictionary_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "library/locale_picture_engine.h"
@@ -16,19 +15,14 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
-#include "resources/zlctl_propeditor.h"
+#include "tests/library/control_property_editor_fixture.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
-namespace FEQ {
-constexpr int OPEN = 1, NAME = 2, DATE = 3, SAVE = 4;
-}
-namespace EDIT = zlctlres::EDIT;
+using namespace cpetest;
 
 TEST(EditorHotKeys, GetAndPutHotKey) {
   zl::ZLCTLEDITCT ed;
@@ -65,116 +59,6 @@ TEST(EditorHotKeys, GetAndPutHotKey) {
     EXPECT_EQ(text, p.after) << p.text << "/" << p.hot;
   }
 }
-
-// A procedure "UpdateName" whose window has been translated into French once
-// (its defaults are recorded), an editor over its controller, and a
-// dictionary with 'Open' -> 'Ouvrir'.
-class EditorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    german.INIT(1031, 0, 0);
-    errors.Init();
-    errors.SetProcedureName("UpdateName");
-    w.add(FEQ::OPEN, rt::ctl::Button, "&Open");
-    w.add(FEQ::NAME, rt::ctl::Prompt, "&Name:");
-    w.add(FEQ::DATE, rt::ctl::Entry, "@d6");
-    w.add(FEQ::SAVE, rt::ctl::Button, "Save");
-    w.setProp(FEQ::SAVE, rt::prop::Tip, "Saves it");
-    writeControlRow("fra", "?NAME", rt::prop::Text, "&Nom:");
-    ctl.INIT("", "enu", &errors, nullptr, nullptr, &german, 0);
-    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
-    ctl.ADDEQUATE("", 0, "");
-    ctl.ADDEQUATE("", FEQ::OPEN, "?Open");
-    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
-    ctl.ADDEQUATE("", FEQ::DATE, "?Date");
-    ctl.ADDEQUATE("", FEQ::SAVE, "?Save");
-    ctl.TRANSLATE(w);
-    ed.INIT(ctl);
-    addDictionary("fra", "Open", "O", "Ouvrir", "O");
-  }
-  void TearDown() override {
-    ed.KILL();
-    ctl.KILL();
-    errors.SetProcedureName();
-  }
-  static void writeControlRow(const std::string& lang, const std::string& equate, int property,
-                              const std::string& value) {
-    rt::File f(zl::ctlFileDecl());
-    std::string owner = " ";
-    f.setName("ZL_Ctl.tps");
-    f.setOwner(&owner);
-    if (!f.open(rt::ReadWrite | rt::DenyNone)) {
-      ASSERT_TRUE(f.create());
-      ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
-    }
-    f.clear();
-    f.setText("_IR:LANGUAGE", lang);
-    f.setText("_IR:PROCNAME", "UpdateName");
-    f.setText("_IR:EQUATENAME", equate);
-    f.setNumber("_IR:PROPERTY", property);
-    f.setText("_IR:REPLACEMENT", value);
-    ASSERT_TRUE(f.add());
-    f.close();
-  }
-  void addDictionary(const std::string& lang, const std::string& lookup, const std::string& luHot,
-                     const std::string& repl, const std::string& repHot) {
-    ASSERT_TRUE(ed.openDictionary()) << zl::lastFileOpenLog();
-    rt::File& d = *ed.DICTFILE;
-    d.clear();
-    d.setText("DCT:LANGUAGE", lang);
-    d.setText("DCT:LOOKUP", lookup);
-    d.setText("DCT:LUHOTKEY", luHot);
-    d.setText("DCT:REPLACEMENT", repl);
-    d.setText("DCT:REPHOTKEY", repHot);
-    ASSERT_TRUE(d.add());
-    ed.closeDictionary();
-  }
-  // The dictionary's replacement for a lookup ("" when none).
-  std::string dictionary(const std::string& lang, const std::string& lookup) {
-    rt::File d(zl::dictFileDecl());
-    std::string owner = rt::dictionaryPassword();
-    d.setName("ZL_Dict.tps");
-    d.setOwner(&owner);
-    if (!d.open(rt::ReadOnly | rt::DenyNone)) return "(not open)";
-    d.setText("DCT:LANGUAGE", lang);
-    d.setText("DCT:LOOKUP", lookup);
-    std::string r = d.get(d.key("DCT:LOOKUPKEY")) ? rt::clip(d.text("DCT:REPLACEMENT")) : std::string();
-    d.close();
-    return r;
-  }
-  // The control file's value ("(none)" when there is no record).
-  std::string controlValue(const std::string& lang, const std::string& equate, int property, int user = 0) {
-    rt::File f(zl::ctlFileDecl());
-    std::string owner = " ";
-    f.setName("ZL_Ctl.tps");
-    f.setOwner(&owner);
-    if (!f.open(rt::ReadOnly | rt::DenyNone)) return "(not open)";
-    f.clear();
-    f.setText("_IR:LANGUAGE", lang);
-    f.setText("_IR:PROCNAME", "UpdateName");
-    f.setNumber("_IR:USERCODE", user);
-    f.setText("_IR:EQUATENAME", equate);
-    f.setNumber("_IR:PROPERTY", property);
-    std::string r = f.get(f.key("_IR:CTLKEY")) ? rt::clip(f.text("_IR:REPLACEMENT")) : std::string("(none)");
-    f.close();
-    return r;
-  }
-  zl::ZLCTLEDITCT::EditRow* row(const std::string& equate, int property) {
-    for (auto& r : ed.rows())
-      if (r.EQUATENAME == equate && r.PROPERTY == property) {
-        ed.setCurrent(static_cast<std::size_t>(&r - ed.rows().data()));
-        return &r;
-      }
-    return nullptr;
-  }
-
-  zltest::WorkFolder scratch;
-  zl::ZLPICCT german;
-  cl::ErrorClass errors;
-  rt::Window w{rt::win::Window, "Update Name"};
-  zl::ZLCTLCT ctl;
-  zl::ZLCTLEDITCT ed;
-};
 
 TEST_F(EditorTest, RowsShowValuesThenDefaultsWithCategoriesAndColours) {
   ed.fillRows(w);
@@ -309,135 +193,6 @@ TEST_F(EditorTest, SavingStoresEveryChangedRowAndRetranslates) {
   ed.saveChanges(w, 5);
   EXPECT_EQ(controlValue("fra", "?OPEN", rt::prop::Text, 5), "O&uvrir");
   EXPECT_EQ(controlValue("fra", "?OPEN", rt::prop::Text, 0), "&Ouvrir");
-}
-
-// The edit window: start editing the value column of a row, type, accept
-// with Enter, save; and leaving with changes asks first.
-TEST_F(EditorTest, EditWindowEditsInPlaceAndSaves) {
-  rt::TestDriver d;
-  int result = -1;
-  const long usesBefore = ctl.findProc("UpdateName")->USED;
-  ctl.KILL();  // the program's thread sets everything up itself
-  d.start([&] {
-    errors.SetProcedureName("UpdateName");  // the name stack is the thread's
-    ctl.INIT("", "enu", &errors, nullptr, nullptr, &german, 0);
-    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
-    ctl.ADDEQUATE("", 0, "");
-    ctl.ADDEQUATE("", FEQ::OPEN, "?Open");
-    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
-    ctl.TRANSLATE(w);
-    ed.INIT(ctl);
-    result = ed.EDITPROPS(w, "FRA", 0);
-    result += 10 * ed.EDITPROPS(w, "FRA", 0);
-    errors.SetProcedureName();
-  });
-  auto e = d.window("Edit Control Properties");
-  EXPECT_FALSE(e.enabled(EDIT::SAVEBTN));
-  EXPECT_TRUE(e.enabled(EDIT::DICTLOOKUPBTN));
-  EXPECT_EQ(e.get(0, rt::prop::StatusText, 1), "fra");
-  const int rows = e.rows(EDIT::LIST);
-  ASSERT_GE(rows, 3);
-  EXPECT_EQ(e.get(0, rt::prop::StatusText, 3), std::to_string(rows));
-  // Row 2 is the window title's default; the value column starts an edit.
-  e.selectRow(EDIT::LIST, 2);
-  EXPECT_EQ(e.get(0, rt::prop::StatusText, 2), "Update Name");
-  e.set(EDIT::LIST, rt::prop::Column, "4");
-  e.with([](rt::Window& win) { win.alert(rt::key::MouseLeft2, EDIT::LIST); });
-  e.pressKey(EDIT::LIST, rt::key::MouseLeft2);
-  ASSERT_TRUE(e.visible(EDIT::L_EIPSTR));
-  e.type(EDIT::L_EIPSTR, "Modifier le nom");
-  EXPECT_FALSE(e.visible(EDIT::L_EIPSTR));
-  EXPECT_TRUE(e.enabled(EDIT::SAVEBTN));
-  EXPECT_EQ(e.row(EDIT::LIST, 2)[3], "Modifier le nom");
-  e.press(EDIT::SAVEBTN);
-
-  // Second call: a change, then Exit and "No" keeps the file as it is.
-  e = d.window("Edit Control Properties");
-  e.selectRow(EDIT::LIST, 1);
-  e.set(EDIT::LIST, rt::prop::Column, "4");
-  e.with([](rt::Window& win) { win.alert(rt::key::MouseLeft2, EDIT::LIST); });
-  e.pressKey(EDIT::LIST, rt::key::MouseLeft2);
-  e.type(EDIT::L_EIPSTR, "Ignored");
-  e.press(EDIT::EXITBTN);
-  ASSERT_TRUE(d.boxOpen());
-  EXPECT_EQ(d.box().text, "Would you like to save changes made?");
-  d.answer(rt::button::No);
-  ASSERT_TRUE(d.finished());
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(controlValue("fra", "", rt::prop::Text), "Modifier le nom");
-  EXPECT_EQ(w.title(), "Modifier le nom");
-  EXPECT_EQ(controlValue("fra", "?NAME", rt::prop::Text), "&Nom:");
-  // Each edit gave back the use it took.
-  EXPECT_EQ(ctl.findProc("UpdateName")->USED, usesBefore);
-}
-
-// The filter button asks for a text through the "Filter" window and lists
-// only the rows holding it; another dictionary that is not one is reported
-// and leaves the dictionary buttons disabled.
-TEST_F(EditorTest, EditWindowFilterAndAnotherDictionary) {
-  {
-    std::ofstream junk(scratch.file("notdict.tps"));
-    junk << "this is no dictionary\n";
-  }
-  rt::TestDriver d;
-  int result = -1;
-  ctl.KILL();
-  d.start([&] {
-    errors.SetProcedureName("UpdateName");
-    ctl.INIT("", "enu", &errors, nullptr, nullptr, &german, 0);
-    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
-    ctl.ADDEQUATE("", 0, "");
-    ctl.ADDEQUATE("", FEQ::OPEN, "?Open");
-    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
-    ctl.TRANSLATE(w);
-    ed.INIT(ctl);
-    result = ed.EDITPROPS(w, "fra", 0);
-    errors.SetProcedureName();
-  });
-  auto e = d.window("Edit Control Properties");
-  const int all = e.rows(EDIT::LIST);
-  e.press(EDIT::FILTERBTN);
-  auto f = d.window("Filter");
-  f.type(zlctlres::FILTER::SELF_FILTER, "nom");
-  f.press(zlctlres::FILTER::OKBUTTON);
-  e = d.window("Edit Control Properties");
-  EXPECT_EQ(e.rows(EDIT::LIST), 1);
-  EXPECT_EQ(e.get(EDIT::FILTERBTN, rt::prop::Icon), "~Filter.ico");
-  e.press(EDIT::FILTERBTN);  // off again
-  EXPECT_EQ(e.rows(EDIT::LIST), all);
-  EXPECT_EQ(e.get(EDIT::FILTERBTN, rt::prop::Icon), "~FilterOff.ico");
-
-  e.press(EDIT::SELECTDICTBTN);
-  d.chooseFile(scratch.file("notdict.tps"));
-  ASSERT_TRUE(d.boxOpen());
-  EXPECT_EQ(d.box().text, "You attempted to open a file that is not a Dictionary file.");
-  d.answer(rt::button::OK);
-  EXPECT_FALSE(e.enabled(EDIT::DICTLOOKUPBTN));
-  EXPECT_FALSE(e.enabled(EDIT::DICTSYNCBTN));
-
-  // A dictionary that another program holds for itself: the runtime's own
-  // error text, under the dictionary's caption.
-  {
-    rt::File held(zl::dictFileDecl());
-    std::string owner = rt::dictionaryPassword();
-    held.setName(scratch.file("held.ldf"));
-    held.setOwner(&owner);
-    ASSERT_TRUE(held.create());
-    ASSERT_TRUE(held.open(rt::ReadWrite | rt::DenyAll));
-    e.press(EDIT::SELECTDICTBTN);
-    d.chooseFile(scratch.file("held.ldf"));
-    ASSERT_TRUE(d.boxOpen());
-    EXPECT_EQ(d.box().caption.value_or(""), "Dictionary Open Error");
-    EXPECT_FALSE(d.box().text.empty());
-    EXPECT_NE(d.box().text, "You attempted to open a file that is not a Dictionary file.");
-    d.answer(rt::button::OK);
-    EXPECT_FALSE(e.enabled(EDIT::DICTLOOKUPBTN));
-    EXPECT_FALSE(e.enabled(EDIT::DICTSYNCBTN));
-    held.close();
-  }
-  e.press(EDIT::EXITBTN);  // nothing changed: no question
-  ASSERT_TRUE(d.finished());
-  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

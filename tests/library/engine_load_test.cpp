@@ -1,7 +1,8 @@
 // The engines' file side in detail: the load's progress window counts the
-// rows that pass the filter, the default name at the root folder, the export
-// of an engine that only exports, the module each engine writes its name and
-// owner into, and the entry-type names.
+// rows that pass the filter and a slow load still reads every record, the
+// default name at the root folder, the export of an engine that only
+// exports, the module each engine writes its name and owner into, and the
+// entry-type names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "library/string_engine.h"
 #include "library/translation_files.h"
 #include "library/typed_engine.h"
+#include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
@@ -184,6 +186,36 @@ TEST(EngineLoad, EntryTypeNamesAndNumbers) {
   for (std::string_view unknown : {"", "Bogus", "string", "Text     x", " Text"})
     EXPECT_EQ(e.GETTYPE(unknown), 1) << unknown;
   e.KILL();
+}
+
+TEST(EngineLoad, LoadShowsItsProgressWindowAndReadsEveryRecordAsTheClockRuns) {
+  zltest::WorkFolder s;
+  std::string path = s.file("big.typ"), empty = s.file("empty.typ");
+  zltest::writeCustomersTypedFile(path, 200);
+  auto display = std::make_shared<ProgressDisplay>();
+  rt::setDisplay(display);
+  // Each record takes 0.3 s on the fake clock: the batches change between
+  // timer events, and the load still reads everything.
+  auto clock = std::make_shared<rt::FakeClock>();
+  rt::setClock(clock);
+  struct Slow : ZLTYPCT {
+    std::shared_ptr<rt::FakeClock> c;
+    void TAKEVIEWRECORD() override {
+      c->advanceMs(300);
+      ZLTYPCT::TAKEVIEWRECORD();
+    }
+  } slow;
+  slow.c = clock;
+  slow.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+  EXPECT_EQ(slow.translationCount(), 203u);
+  EXPECT_EQ(display->titles, (std::vector<std::string>{"Loading File"}));
+  slow.KILL();
+  ZLTYPCT e;
+  e.INIT(empty, std::nullopt, ZLSTRCT::FlagLoad);  // created empty: no window
+  EXPECT_EQ(display->titles.size(), 1u);
+  e.KILL();
+  rt::setClock(nullptr);
+  rt::setDisplay(nullptr);
 }
 
 }  // namespace

@@ -17,43 +17,16 @@
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
-#include "platform/ui/driver.h"
 #include "platform/ui/props.h"
-#include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "tests/library/procedure_controller_fixture.h"
 #include "tests/library/translation_file_rows.h"
 #include "tests/support/scratch.h"
 #include "tests/support/typed_file.h"
 
 namespace {
 
-namespace FEQ {
-constexpr int NAME = 1, PROMPT = 2, LIST = 3, AMOUNT = 4, CHOICE = 5, OK = 6;
-}
-
-struct Row {
-  std::string language, proc;
-  int user;
-  std::string equate;
-  int property, index;
-  std::string value;
-};
-
-// Writes rows into the default control file of the current folder.
-void writeRows(const std::vector<Row>& rows) {
-  zltest::TextRows texts;
-  for (const Row& r : rows)
-    texts.push_back({r.language, r.proc, std::to_string(r.user), r.equate, std::to_string(r.property),
-                     std::to_string(r.index), r.value});
-  zltest::WriteOptions options;
-  options.owner = [] { return std::string(" "); };
-  options.keep = true;
-  ASSERT_EQ(zltest::writeRecords(zl::ctlFileDecl(), "ZL_Ctl.tps",
-                                 {"_IR:LANGUAGE", "_IR:PROCNAME", "_IR:USERCODE", "_IR:EQUATENAME", "_IR:PROPERTY",
-                                  "_IR:INDEX", "_IR:REPLACEMENT"},
-                                 texts, options),
-            "");
-}
+using namespace ctltest;
 
 // Every row of the control file: (language, proc, user, equate, property, index) -> value.
 using Key = std::tuple<std::string, std::string, int, std::string, int, int>;
@@ -72,52 +45,6 @@ std::map<Key, std::string> readRows() {
   f.close();
   return out;
 }
-
-// A window of the procedure "UpdateName": an entry, its prompt, a list of
-// three columns, a number entry, a combo of fixed choices and a button.
-struct ProcWindow {
-  rt::Window w{rt::win::Window, "Update Name"};
-  ProcWindow() {
-    w.add(FEQ::NAME, rt::ctl::Entry, "s20");
-    w.setProp(FEQ::NAME, rt::prop::Msg, "Enter the name");
-    w.setProp(FEQ::NAME, rt::prop::Xpos, 40);
-    w.add(FEQ::PROMPT, rt::ctl::Prompt, "&Name:");
-    w.add(FEQ::LIST, rt::ctl::List);
-    w.setProp(FEQ::LIST, rt::prop::Format, "40L(2)|M~Code~@s3@80L(2)|M~Name~@s20@40R(2)~Amount~@n9.2@");
-    w.add(FEQ::AMOUNT, rt::ctl::Entry, "@n9.2");
-    w.add(FEQ::CHOICE, rt::ctl::Combo, "@s10");
-    w.setProp(FEQ::CHOICE, rt::prop::From, "Red|Green");
-    w.add(FEQ::OK, rt::ctl::Button, "OK");
-  }
-};
-
-class ControllerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    errors.Init();
-    errors.SetProcedureName("UpdateName");
-  }
-  void TearDown() override {
-    ctl.KILL();
-    errors.SetProcedureName();
-  }
-  // Set-up as a generated procedure does it.
-  void start(const std::string& language = "enu") {
-    ctl.INIT("", "ENU", &errors, nullptr, nullptr, nullptr, 0);
-    ctl.AUTOSAVEDEFAULTS = 0;
-    ctl.INITPROCEDURE(std::nullopt, language);
-    ctl.ADDEQUATE("", 0, "");
-    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
-    ctl.ADDEQUATE("", FEQ::PROMPT, "?Prompt");
-    ctl.ADDEQUATE("", FEQ::LIST, "?List");
-    ctl.ADDEQUATE("", FEQ::AMOUNT, "?Amount");
-    ctl.ADDEQUATE("", FEQ::CHOICE, "?Choice");
-    ctl.ADDEQUATE("", FEQ::OK, "?OK");
-  }
-  zltest::WorkFolder scratch;
-  cl::ErrorClass errors;
-  zl::ZLCTLCT ctl;
-};
 
 TEST_F(ControllerTest, CurrentUsersRowsWinOverEveryUsersRowsOthersAreIgnored) {
   writeRows({{"enu", "UpdateName", 0, "?PROMPT", rt::prop::Text, 0, "Everyone"},
@@ -350,49 +277,6 @@ TEST_F(ControllerTest, ACallersControlFileWithItsOwnFields) {
   EXPECT_EQ(rt::clip(f.text("MC:VALUE")), "OK");
   f.close();
   ctl.KILL();
-}
-
-// Two threads run the same procedure in two languages: each keeps its own
-// property set and language, and the procedure lives until both have ended.
-TEST_F(ControllerTest, ThreadsKeepTheirOwnPropertySets) {
-  writeRows({{"fra", "UpdateName", 0, "?OK", rt::prop::Text, 0, "D'accord"},
-             {"deu", "UpdateName", 0, "?OK", rt::prop::Text, 0, "Gut"}});
-  rt::TestDriver d;
-  std::string first, second;
-  long usesWhileBoth = 0;
-  bool keptForFirst = false;
-  d.start([&] {
-    cl::ErrorClass& e = errors;
-    e.SetProcedureName("UpdateName");
-    ctl.INIT("", "enu", &e, nullptr, nullptr, nullptr, 0);
-    ctl.AUTOSAVEDEFAULTS = 0;
-    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
-    ctl.ADDEQUATE("", FEQ::OK, "?OK");
-    rt::start([&] {
-      e.SetProcedureName("UpdateName");
-      ctl.INITPROCEDURE(std::nullopt, std::string("deu"));
-      usesWhileBoth = ctl.findProc("UpdateName")->USED;
-      ProcWindow pw;
-      ctl.TRANSLATE(pw.w);
-      second = pw.w.prop(FEQ::OK, rt::prop::Text);
-      ctl.KILLPROCEDURE();
-      keptForFirst = ctl.findProc("UpdateName") != nullptr;
-      e.SetProcedureName();
-    });
-    rt::yield();  // the second thread runs to its end
-    ProcWindow pw;
-    ctl.TRANSLATE(pw.w);
-    first = pw.w.prop(FEQ::OK, rt::prop::Text);
-    ctl.KILLPROCEDURE();
-    e.SetProcedureName();
-  });
-  d.settle();
-  ASSERT_TRUE(d.finished());
-  EXPECT_EQ(second, "Gut");
-  EXPECT_EQ(first, "D'accord");
-  EXPECT_EQ(usesWhileBoth, 2);
-  EXPECT_TRUE(keptForFirst);
-  EXPECT_EQ(ctl.procedureCount(), 0u);
 }
 
 // A language with a translator of its own: its environment setter sets the

@@ -65,4 +65,27 @@ inline std::vector<TypedRow> readTypedFile(const std::string& path) {
   return out;
 }
 
+// The typed file of a customers program: its window's title, a button with
+// hot keys and a message, then `extra` filler strings.
+inline void writeCustomersTypedFile(const std::string& path, int extra) {
+  rt::File f(zl::typedFileDecl());
+  f.setName(path);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  auto row = [&](const char* src, const char* lu, const char* rep, const char* rh, const char* type) {
+    f.clear();
+    f.setText("SOURCE", src);
+    f.setText("LUHOTKEY", lu);
+    f.setText("REPLACEMENT", rep);
+    f.setText("REPHOTKEY", rh);
+    f.setText("TYPE", type);
+    ASSERT_TRUE(f.add());
+  };
+  row("Customers", "", "Kunden", "", "WinTitle");
+  row("Save", "S", "Speichern", "p", "Text");
+  row("Saved.", "", "Gespeichert.", "", "String");
+  for (int i = 0; i < extra; ++i) row(("Filler " + std::to_string(i)).c_str(), "", "F", "", "String");
+  f.close();
+}
+
 }  // namespace zltest

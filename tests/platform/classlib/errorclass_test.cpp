@@ -1,12 +1,9 @@
-// The error manager: table, templates, error blocks, levels, MessageBox and
-// the per-thread procedure names.
+// The error manager: table, templates, error blocks, levels and MessageBox.
 #include <gtest/gtest.h>
 
 #include "classlib_fixture.h"
 #include "platform/classlib/errorclass.h"
 #include "platform/core/errors.h"
-#include "platform/ui/driver.h"
-#include "platform/ui/thread.h"
 
 using cltest::RecordingErrors;
 
@@ -89,48 +86,4 @@ TEST(ErrorClass, ErrorBlocksAddTheirRowsAndLaterRowsWin) {
   EXPECT_THROW(cl::parseErrorBlock(block.substr(0, block.size() - 2)), std::out_of_range);
   auto parsed = cl::parseErrorBlock(cl::defaultErrorBlock());
   EXPECT_GT(parsed.size(), 20u);
-}
-
-TEST(ErrorClass, ShownThroughTheRuntimeBoxByDefault) {
-  rt::TestDriver d;
-  int result = -1;
-  d.start([&] {
-    cl::ErrorClass e;
-    e.Init();
-    rt::clearError();
-    result = e.ThrowFile(cl::Msg::RestrictDelete, "FILELIST");
-  });
-  auto box = d.box();
-  EXPECT_EQ(box.caption.value_or(""), "Referential Integrity Delete Error");
-  EXPECT_NE(box.text.find("FILELIST"), std::string::npos);
-  d.answer(rt::button::OK);
-  EXPECT_TRUE(d.finished());
-  EXPECT_EQ(result, cl::Level::Notify);
-}
-
-TEST(ErrorClass, ProcedureNamesAreStackedPerThread) {
-  rt::TestDriver d;
-  cl::ErrorClass e;
-  e.Init();
-  std::string inner, afterPop, otherThread, mainAfter;
-  d.start([&] {
-    e.SetProcedureName("ProB");
-    e.SetProcedureName("UpdateProject");
-    inner = e.GetProcedureName();
-    rt::start([&] {
-      otherThread = e.GetProcedureName();  // a new thread starts with none
-      e.SetProcedureName("BrowseLTF");
-    });
-    rt::yield();
-    e.SetProcedureName();
-    afterPop = e.GetProcedureName();
-    e.SetProcedureName();
-    e.SetProcedureName();  // one pop too many does nothing
-    mainAfter = e.GetProcedureName();
-  });
-  EXPECT_TRUE(d.finished());
-  EXPECT_EQ(inner, "UpdateProject");
-  EXPECT_EQ(otherThread, "");
-  EXPECT_EQ(afterPop, "ProB");
-  EXPECT_EQ(mainAfter, "");
 }

@@ -1,7 +1,7 @@
 // The project file list: only the current project's rows, the tag actions on
 // one row and on all rows (writing only what changes, and only rows that
-// pass the filter), next and previous tagged row, deleting the tagged rows
-// of this project only, and the form's file kind from the extension.
+// pass the filter), next and previous tagged row, and deleting the tagged
+// rows of this project only.
 #include <gtest/gtest.h>
 
 #include "resources/zlsmb_browses.h"
@@ -199,16 +199,6 @@ TEST_F(FileListBrowseTest, FileButtonTakesAChosenPathThatFitsAndRefusesALongerOn
   w.press(FB::CLOSE);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(tags(3), (std::vector<std::pair<std::string, int>>{{"/data/app/main.clw", 0}}));
-}
-
-TEST(FileKinds, LastExtensionInAnyCase) {
-  using zl::FileKind;
-  const std::pair<const char*, FileKind> cases[] = {
-      {"a.clw", FileKind::Source},     {"A.EQU", FileKind::Source},     {"x.inx", FileKind::Source},
-      {"x.trn", FileKind::Source},     {"m.bak.clw", FileKind::Source}, {"t.TLF", FileKind::Typed},
-      {"f.c", FileKind::Unknown},      {"noext", FileKind::Unknown},    {"dir.d/noext", FileKind::Unknown},
-      {"x.clw.bak", FileKind::Unknown}};
-  for (auto [name, kind] : cases) EXPECT_EQ(zl::ClassifyFile(name), kind) << name;
 }
 
 }  // namespace

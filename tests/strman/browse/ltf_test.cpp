@@ -1,7 +1,7 @@
 // The language-file browse and its form: the entry-type option and the
-// "no replacement" box narrowing the list, the column header and row icons,
-// the picture button (enabled for picture entries only, translating with the
-// stored settings) and the form's accelerator-key controls by type.
+// "no replacement" box narrowing the list, the column header, the picture
+// button (enabled for picture entries only, translating with the stored
+// settings) and the form's accelerator-key controls by type.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -148,17 +148,6 @@ TEST_F(BrowseLTFTest, FreeTextFilterKeepsMatchingRowsAndDropsAnEmptyResult) {
   EXPECT_EQ(w.get(BT::FILTERBTN, rt::prop::Text), "&Filter Off");
   w.press(BT::CLOSE);
   EXPECT_TRUE(driver->finished());
-}
-
-TEST(LTFTypes, IconsAndHeadersFollowTheExactSpelling) {
-  EXPECT_EQ(zl::LTFIconFor("String"), 1);
-  EXPECT_EQ(zl::LTFIconFor("Picture"), 11);
-  EXPECT_EQ(zl::LTFIconFor("HelpItem"), 9);
-  EXPECT_EQ(zl::LTFIconFor("TOOLTIP"), 0);
-  EXPECT_EQ(zl::LTFIconFor("Tooltip"), 0);
-  EXPECT_EQ(zl::LTFHeaderFor("HelpItem"), "Help ID's");
-  EXPECT_EQ(zl::LTFHeaderFor("MenuItem"), "Menu Items");
-  EXPECT_EQ(zl::LTFHeaderFor("Other"), "");
 }
 
 TEST_F(BrowseLTFTest, PictureButtonServesPictureRowsOnly) {
