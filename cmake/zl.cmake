@@ -57,9 +57,11 @@ function(zl_tests name)
     # GoogleTest and the standard headers every test parses, once per program.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <map> <memory> <string>
                               <vector>)
-    # GCC 12 then reports std::string's own concatenation (a known false
-    # alarm, silent while the library's headers count as system headers).
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
+    # GCC 12 then reports the flow warnings of std::string's own copies (known
+    # false alarms, silent while those headers count as system headers; a
+    # precompiled one no longer does). The build without keeps them.
+    target_compile_options(${name} PRIVATE
+      $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow -Wno-restrict>)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
