@@ -53,6 +53,7 @@ function(zl_tests name)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zl_build_flags GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set_target_properties(${name} PROPERTIES ZL_TEST_PROGRAM ON)
   if(ZL_PRECOMPILED_HEADERS)
     # GoogleTest and the standard headers every test parses, once per program.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <map> <memory> <string>
