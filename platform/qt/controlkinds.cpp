@@ -325,7 +325,7 @@ class ListKind : public ControlKind {
     win.watch(v->viewport(), feq);
   }
   void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
-    auto* v = static_cast<QTableView*>(w);
+    auto* v = static_cast<ListView*>(w);
     auto* m = static_cast<ListModel*>(v->model());
     QSignalBlocker blockSel(v->selectionModel());
     if (!old || old->rows != c.rows || old->prop(prop::Format) != c.prop(prop::Format)) {
@@ -371,7 +371,7 @@ class ListKind : public ControlKind {
           total += std::max(wide, v->horizontalHeader()->minimumSectionSize());
           v->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Interactive);
         }
-        if (auto* list = dynamic_cast<ListView*>(v)) list->setColumnsWidth(total);
+        v->setColumnsWidth(total);
       }
     }
     // The cursor stands in the column the program knows (Left and Right move it).

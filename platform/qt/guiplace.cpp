@@ -164,7 +164,9 @@ void GuiWindow::firstPlace() {
   QWidget* w = top_;
   QRect avail =
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  // A frame's windows have the frame's scroll bars; the frame is sized to the screen.
+  // The size the window asks for, taken before its controls may go into a
+  // scroll area (whose own hint is small). A frame's windows have the
+  // frame's scroll bars; the frame is sized to the screen.
   const QSize whole = w->sizeHint();
   const QSize bars = isFrame() || mdiChild_ ? QSize() : scrollWhenTooLarge(w, content_, avail);
   QSize size;

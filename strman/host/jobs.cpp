@@ -177,8 +177,10 @@ int runImport(const Given& given, const fs::path& start) {
   auto fromStart = [&](const std::string& arg) { return (start / arg).lexically_normal(); };
   auto runtimeName = [&](const std::string& arg, std::string* why) { return zlsm::runtimeName(fromStart(arg), why); };
   const std::string& targetArg = target;
-  if (std::string why; runtimeName(target, &why).empty()) {
-    std::cerr << "zlsm: " << target << ": " << why << "\n";
+  std::string unnamed;
+  const std::string targetRuntime = runtimeName(target, &unnamed);
+  if (targetRuntime.empty()) {
+    std::cerr << "zlsm: " << target << ": " << unnamed << "\n";
     return rt::exitcode::FileFailed;
   }
   // A target of another kind is refused before anything is staged: opened
@@ -186,7 +188,7 @@ int runImport(const Given& given, const fs::path& start) {
   const std::string kindWords = mode == 1 ? "a language translation file" : "a string translation file";
   if (std::error_code ec; fs::exists(fromStart(target), ec)) {
     rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
-    probe.setName(runtimeName(target, nullptr));
+    probe.setName(targetRuntime);
     if (!probe.open(rt::ReadOnly | rt::DenyNone)) {
       const zlsm::FileProblem problem = zlsm::fileProblem(kindWords);
       std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
