@@ -76,7 +76,7 @@ int run() {
 
   const int runs = zlbench::runs();
   zlbench::Series readMs, writeMs, openMs, filterMs, sortMs, saveMs, openRatio, filterRatio, sortRatio, saveRatio;
-  std::size_t readBack = 0, queued = 0, byType = 0, byText = 0;
+  std::size_t readBack = 0, loaded = 0, queued = 0, byType = 0, byText = 0;
   bool found = true, saved = true;
   for (int run = 0; run < runs; ++run) {
     // Plain read and write of the same records.
@@ -98,6 +98,11 @@ int run() {
     }
     G().LOADED = 1;
     const auto e1 = Clock::now();
+    loaded = LangFileQueue.size();
+    if (loaded != read.size()) {
+      std::fprintf(stderr, "run %d: the editor's queue holds %zu entries, the file %zu\n", run, loaded, read.size());
+      return 1;
+    }
     LangFileBrowse browse;
     browse.open();
     const auto f0 = Clock::now();
@@ -119,6 +124,10 @@ int run() {
     const auto w1 = Clock::now();
     queued = LangFileQueue.size();
     browse.close();
+    // The editor frees the queue before it opens a file (a file chosen, or
+    // the last one at start): the next run starts from an empty queue, as
+    // zlta's first open does, instead of loading on top of this one.
+    FreeLangFileQueue();
 
     readMs.add(ms(r1 - r0));
     writeMs.add(ms(r2 - r1));
@@ -133,8 +142,9 @@ int run() {
   }
 
   std::printf(
-      "entries %d (read back %zu, queue %zu; by type %zu, by text %zu%s; saved %s); %d runs: median (least-most)\n",
-      kEntries, readBack, queued, byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO", runs);
+      "entries %d (read back %zu, opened %zu, queue %zu; by type %zu, by text %zu%s; saved %s); %d runs: median "
+      "(least-most)\n",
+      kEntries, readBack, loaded, queued, byType, byText, found ? "" : " NOT FOUND", saved ? "yes" : "NO", runs);
   std::printf("plain read %s ms   plain write %s ms\n", readMs.text().c_str(), writeMs.text().c_str());
   std::printf("editor open %s ms   filters (type, text, off, all) %s ms   two sorts %s ms   save %s ms\n",
               openMs.text().c_str(), filterMs.text().c_str(), sortMs.text().c_str(), saveMs.text().c_str());

@@ -337,7 +337,8 @@ bool CMDLINECT::RegCommand() {
     warn("The IDE's settings file could not be written: " + INIFILE + "|" + rt::errorText(), "Register Error");
     return false;
   }
-  bool registered = RegisterViaDde(EXENAME, templateName);
+  std::string why;
+  bool registered = RegisterViaDde(EXENAME, templateName, &why);
   const bool back = rt::editIni(INIFILE, [&](rt::IniFile& ini) {
     if (!ini.set("Environment", "AutoPick", SAVAUTOPIC)) return false;
     std::optional<AutoPickMark> mark = markIn(ini);
@@ -346,6 +347,8 @@ bool CMDLINECT::RegCommand() {
     }
     return true;
   });
+  // (Interrupted, the signal ends the program as soon as AutoPick is back.)
+  if (!registered && !why.empty()) warn(why, "Register Error");
   if (!back) {
     warn("The IDE's AutoPick setting could not be put back to " + SAVAUTOPIC + ": " + rt::errorText() +
              "|The next run of vqcl puts it back.",
@@ -376,13 +379,26 @@ void CMDLINECT::RestoreAutoPick() {
                  rt::errorText().c_str());
 }
 
-bool CMDLINECT::RegisterViaDde(std::string_view exe, std::string_view templateName) {
+bool CMDLINECT::RegisterViaDde(std::string_view exe, std::string_view templateName, std::string* why) {
   DDECLIENTCT& dde = ddeClient();
   dde.INITCLARION(exe);
   dde.CONNECT();
   bool sent = dde.CHANNEL != 0;
   short result = dde.REGISTERTEMPLATECHAIN(templateName, 0);
+  const std::string refusal = rt::errorText();
   dde.KILL();
+  if (why && !connectCancelled()) {
+    const std::string name = rt::clip(templateName);
+    if (!sent) {
+      *why = "The template " + name + " was not registered: the IDE did not answer on its DDE service " +
+             rt::clip(dde.DDE.APP) + " within " + std::to_string(kConnectBudgetHundredths / 100) + " seconds.";
+      if (dde.GETERRORCODE() != 0)
+        *why += "|Its program could not be started: " + rt::clip(std::string(exe)) + ": " + dde.GETERROR();
+      *why += "|VQDE.LOG shows how far the connection got.";
+    } else if (result != 0) {
+      *why = "The template " + name + " was not registered: the IDE refused the command (" + refusal + ").";
+    }
+  }
   return sent && result == 0;
 }
 
@@ -520,7 +536,15 @@ bool CMDLINECT::LibSrcCommand() {
     usageError("The folder must not hold control characters.", "Set ABC Library Directory");
     return false;
   }
-  rt::stop("PUTINI PATH: " + COMMANDLINE + " File: " + INIFILE);
+  // Abort in the stop box ends the program at once: it must not end as a
+  // command done, and whoever started it is told that nothing was written.
+  try {
+    rt::stop("PUTINI PATH: " + COMMANDLINE + " File: " + INIFILE);
+  } catch (const rt::ProgramHalted&) {
+    warn("Aborted: nothing was written; the library source folder in " + INIFILE + " is as it was.",
+         "Set ABC Library Directory");
+    return false;
+  }
   if (!rt::putIni("Paths", "Libsrc", rt::upper(COMMANDLINE), INIFILE)) return false;
   // As the help text says: a third parameter starts the IDE.
   if (!rt::isBlank(GetToken(3))) {

@@ -46,8 +46,10 @@ class CMDLINECT {
   bool UserMenuCommand();
   bool IncludeCommand();
   bool LibSrcCommand();
-  // False when the IDE did not acknowledge the registration.
-  bool RegisterViaDde(std::string_view exe, std::string_view templateName);
+  // False when the IDE did not acknowledge the registration; `why` then
+  // says why (nobody answered, the program could not be started, the IDE
+  // refused), unless the connection was interrupted.
+  bool RegisterViaDde(std::string_view exe, std::string_view templateName, std::string* why = nullptr);
   void FreeTokens();
 
  private:

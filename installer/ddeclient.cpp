@@ -38,6 +38,7 @@ long systemTimeOut() { return std::atol(rt::systemProp(rt::prop::DDETimeOut).c_s
 
 void cancelConnect() { g_cancel = true; }
 void resetConnectCancel() { g_cancel = false; }
+bool connectCancelled() { return g_cancel; }
 
 void setConnectPause(std::function<void(long ms)> pause) { pauseHook() = std::move(pause); }
 

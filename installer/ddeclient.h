@@ -87,6 +87,8 @@ inline constexpr long kConnectBudgetHundredths = 3000;
 // to call from a signal handler. resetConnectCancel() clears the request.
 void cancelConnect();
 void resetConnectCancel();
+// Whether a give-up was asked for (and not cleared since).
+bool connectCancelled();
 
 // The installer's one instance of each.
 DDECLIENTCT& ddeClient();

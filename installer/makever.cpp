@@ -174,14 +174,35 @@ VersionProposal VersionFile::propose(bool autoIncrement) const {
   return p;
 }
 
-std::string VersionFile::withLine(std::string_view newLine) const {
+namespace {
+bool isActive(const std::string& text) { return !rt::isBlank(text) && text[0] != '!'; }
+}  // namespace
+
+bool VersionFile::hasActiveLine() const {
+  for (const Line& l : splitLines(bytes_))
+    if (isActive(l.text)) return true;
+  return false;
+}
+
+std::string VersionFile::commented() const {
   std::vector<Line> lines = splitLines(bytes_);
-  std::string eol = lines.empty() || lines.front().eol.empty() ? "\r\n" : lines.front().eol;
+  const std::string eol = lines.empty() || lines.front().eol.empty() ? "\r\n" : lines.front().eol;
   std::string out;
   for (const Line& l : lines) {
-    bool active = !rt::isBlank(l.text) && l.text[0] != '!';
-    out += active ? commentedOut(l.text) : l.text;
+    out += isActive(l.text) ? commentedOut(l.text) : l.text;
     out += l.eol.empty() ? eol : l.eol;
+  }
+  return out;
+}
+
+std::string VersionFile::withLine(std::string_view newLine, bool commentOthers) const {
+  std::vector<Line> lines = splitLines(bytes_);
+  const std::string eol = lines.empty() || lines.front().eol.empty() ? "\r\n" : lines.front().eol;
+  std::string out;
+  if (commentOthers) {
+    out = commented();
+  } else {
+    for (const Line& l : lines) out += l.text + (l.eol.empty() ? eol : l.eol);
   }
   out += std::string(newLine) + eol;
   return out;
@@ -272,19 +293,23 @@ void MakeVer() {
   };
   auto ok = [&] {
     saveDefaultName();
-    VersionFile other;
-    VersionFile* target = &file;
-    std::string targetName = nameAtOpen;
-    if (!rt::isBlank(fileName) && rt::clip(fileName) != rt::clip(nameAtOpen)) {
-      targetName = rt::clip(fileName);
-      rt::putIni("FileName", "Name", targetName, kVersionSettings);
-      other.load(targetName);
-      target = &other;
-    }
+    const std::string newLine = versionLine(version, build, added, note);
     // A file that could not be read is not replaced by one holding only the new line.
     bool written = false;
-    if (target->readable())
-      written = VersionFile::save(targetName, target->withLine(versionLine(version, build, added, note)));
+    if (!rt::isBlank(fileName) && rt::clip(fileName) != rt::clip(nameAtOpen)) {
+      // Another file named: the new line is appended to it as it stands, and
+      // the file opened with keeps no active line (the equate has moved).
+      // That one is changed only once the new line is in place, and only
+      // when it has an active line (a missing one is not created).
+      const std::string targetName = rt::clip(fileName);
+      rt::putIni("FileName", "Name", targetName, kVersionSettings);
+      VersionFile other;
+      other.load(targetName);
+      written = other.readable() && VersionFile::save(targetName, other.withLine(newLine, false));
+      if (written && file.readable() && file.hasActiveLine()) written = VersionFile::save(nameAtOpen, file.commented());
+    } else {
+      written = file.readable() && VersionFile::save(nameAtOpen, file.withLine(newLine));
+    }
     if (!written) rt::message(rt::errorText());
     rt::putIni("Status", "On", on ? "1" : "0", kVersionSettings);
     rt::putIni("Status", "Auto Increment", autoIncrement ? "1" : "0", kVersionSettings);

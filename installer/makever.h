@@ -6,7 +6,11 @@
 // The file is changed only when the user confirms: the window decides in
 // memory, then writes the whole new file beside the old one and puts it in
 // place, so a run that is cancelled, closes by itself or is killed leaves the
-// file exactly as it was, and the file always holds one active equate.
+// file exactly as it was, and after OK the file holds one active equate, the
+// new line. When the user names another file before OK, the new line is
+// appended to that file as it stands (its own lines are left alone) and the
+// file the window opened with gets its active lines commented out: the
+// equate has moved to the other file.
 #pragma once
 
 #include <string>
@@ -36,9 +40,14 @@ class VersionFile {
   // Empty file: 1.00 and 0001. Otherwise the last line's version, and its
   // build plus 1 when `autoIncrement`, else the same build.
   VersionProposal propose(bool autoIncrement) const;
-  // The file's text with every active line commented out and `line` appended
-  // as the last (and only active) line.
-  std::string withLine(std::string_view line) const;
+  // Whether a line of the file is active (not blank, not commented out).
+  bool hasActiveLine() const;
+  // The file's text with every active line commented out.
+  std::string commented() const;
+  // The file's text with `line` appended as the last line: with
+  // `commentOthers` every active line before it is commented out, so that
+  // `line` is the only active one; without, the lines stay as they are.
+  std::string withLine(std::string_view line, bool commentOthers = true) const;
   const std::string& text() const { return bytes_; }
 
   // Puts `text` in place of the file named `name` (written beside it, then

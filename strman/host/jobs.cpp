@@ -763,6 +763,54 @@ bool readStoredProject(const std::string& name, BuildProject& out) {
   return true;
 }
 
+// Runs the build's walk over the file list (PRO:FileListP) on the
+// project's language file `langName`, the staged copy of the target, as
+// the import runs its sources: the data files and the language file stay
+// open for the whole walk instead of being opened again for each file,
+// and the files' entries are stored by one batch of transactions
+// (importsource.h), committed about once a second and at the end, whose
+// commits need not sync the disk: the staging syncs the finished file
+// before it takes the target's place, and a build that does not finish
+// never puts it there. The settings file is held only when a source file
+// is to be imported (only the source import reads it; the walk opens no
+// file it would not open otherwise). Returns the walk's response;
+// `failure` says why the language file could not be written (empty when
+// it could).
+int walkFileList(const std::string& langName, bool importsSources, std::string& failure) {
+  zl::G_LANGFILE = langName;
+  cl::RelationManager* held[] = {zl::RELATE_CODES, zl::RELATE_LABELS, zl::RELATE_LANGFILE,
+                                 importsSources ? zl::RELATE_CTL : nullptr};
+  std::size_t opened = 0;
+  struct Closer {
+    cl::RelationManager** files;
+    std::size_t& count;
+    ~Closer() {
+      while (count > 0) files[--count]->Close();
+    }
+  } closer{held, opened};
+  for (cl::RelationManager* r : held) {
+    if (!r) break;
+    // A file that cannot be opened is reported by its file manager (the
+    // display counts it), as the walk's imports would report it.
+    if (r->Open() != cl::Level::Benign) return cl::RequestCancelled;
+    ++opened;
+  }
+  struct Scratch {
+    rt::File& file;
+    explicit Scratch(rt::File& f) : file(f) { file.setScratch(true); }
+    ~Scratch() { file.setScratch(false); }
+  } scratchTarget(zl::LANGFILE);
+  zl::ImportBatch batch(zl::LANGFILE);
+  if (!batch.start()) {
+    failure = batch.failure();
+    return cl::RequestCancelled;
+  }
+  zl::PRO_FileListP();
+  const int response = cl::globalResponse();
+  if (!batch.finish()) failure = batch.failure();
+  return response;
+}
+
 int buildProject(const BuildProject& project, bool hotKeys) {
   if (rt::isBlank(project.langFile.name)) {
     // (A stored name under a data folder the code page cannot hold has no
@@ -776,10 +824,11 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   // Every file to import must be there: a missing one is reported before
   // anything is changed.
   long toImport = 0;
-  bool missing = false;
+  bool missing = false, sources = false;
   for (const BuildFile& f : project.files) {
     if (project.taggedOnly && !f.tagged) continue;
     ++toImport;
+    sources = sources || f.source;
     if (!readable(f.file)) missing = true;
   }
   if (missing) return rt::exitcode::FileFailed;
@@ -812,6 +861,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
     }
   }
 
+  std::string writeFailure;  // why the language file could not be written
   auto display = std::make_shared<JobDisplay>(project.name);
   display->nameAs(runtimeName(scratch), project.langFile.given);
   display->nameAs(langName, project.langFile.given);
@@ -830,6 +880,8 @@ int buildProject(const BuildProject& project, bool hotKeys) {
       zl::PRO.FLAGS = project.pictures ? 0x20 : 0;
       written = zl::ACCESS_PROJECTS->Insert() == cl::Level::Benign;
       if (written && zl::RELATE_FILELIST->Open() == cl::Level::Benign) {
+        // One commit for the whole list, not one per file.
+        written = zl::FILELIST.stream();
         for (std::size_t i = 0; i < project.files.size() && written; ++i) {
           zl::FILELIST.clear();
           zl::FIL.PROID = static_cast<std::int64_t>(static_cast<long>(zl::PRO.PROID));
@@ -838,6 +890,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
           zl::FIL.SOURCEFILE = project.files[i].source ? 1 : 0;
           written = zl::ACCESS_FILELIST->Insert() == cl::Level::Benign;
         }
+        written = zl::FILELIST.flush() && written;
         zl::RELATE_FILELIST->Close();
       } else {
         written = false;
@@ -850,17 +903,24 @@ int buildProject(const BuildProject& project, bool hotKeys) {
       if (project.files.empty()) {
         response = cl::RequestCompleted;  // nothing to walk
       } else {
-        zl::PRO_FileListP();
-        response = cl::globalResponse();
+        response = walkFileList(langName, sources, writeFailure);
       }
       zl::SetUnattendedForms(false);
     }
     zl::G_PROJECTS = savedProjects;
     zl::G_FILELIST = savedFileList;
-    return response == cl::RequestCompleted;
+    return response == cl::RequestCompleted && writeFailure.empty();
   });
   sayLinkedLogs({"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"});
   if (!ok) {
+    if (!writeFailure.empty()) {
+      // Said of the language file, not of the scratch file standing for it.
+      for (const std::string& n : {runtimeName(scratch), langName})
+        for (std::size_t at; !n.empty() && (at = writeFailure.find(n)) != std::string::npos;)
+          writeFailure.replace(at, n.size(), project.langFile.given);
+      std::cerr << "zlsm: build " << project.name << ": " << project.langFile.given
+                << " could not be written: " << rt::toUtf8(writeFailure) << "\n";
+    }
     std::cerr << "zlsm: build " << project.name << ": stopped; " << project.langFile.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }

@@ -301,7 +301,11 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     FILELIST.send("QUICKSCAN=on");
     AddItem(walk_);
     AddItem(cl::Progress::Cancel, cl::RequestCancelled);
-    // Every entry runs a whole import: look for Cancel after each.
+    // Every entry runs a whole import: the first batch is one entry, and
+    // the batches grow while they take less than their time slice. A batch
+    // ends after the entry during which the user pressed something, so
+    // Cancel is still seen after the entry it came in. (One entry a timer
+    // tick spent most of a build of many small files waiting for the ticks.)
     RecordsPerCycle = 1;
     return cl::Level::Benign;
   }
@@ -309,11 +313,6 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   void Open() override {
     ProcedureWindow::Open();
     if (Process && !Dead) TakeTimer();
-  }
-
-  int TakeTimer() override {
-    RecordsPerCycle = 1;
-    return ReportManager::TakeTimer();
   }
 
   void CloseFiles() override {

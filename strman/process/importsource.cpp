@@ -193,7 +193,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
         // The batch's transaction: it commits when due; a failure drops
         // what it holds since its last commit.
         if (writeFailed_) {
-          batch_->sourceFailed();
+          batch_->sourceFailed(report_.message.empty() ? rt::clip(rt::errorTextOf(report_.error)) : report_.message);
         } else if (!batch_->sourceDone()) {
           noteWriteFailure();
           report_.added = 0;
@@ -391,7 +391,7 @@ bool ImportBatch::start() {
 
 bool ImportBatch::begin() {
   if (!rt::logout(kTargetWaitSeconds, {&target_})) {
-    failed_ = true;
+    fail(rt::clip(rt::errorText()));
     stop();
     return false;
   }
@@ -408,7 +408,7 @@ void ImportBatch::stop() {
 bool ImportBatch::finish() {
   if (!active_) return !failed_;
   const bool ok = rt::commit();
-  failed_ = failed_ || !ok;
+  if (!ok) fail(rt::clip(rt::errorText()));
   stop();
   return ok;
 }
@@ -420,17 +420,22 @@ ImportBatch* ImportBatch::covering(const rt::File& target) {
 bool ImportBatch::sourceDone() {
   if (rt::clock().monotonicMs() - begunMs_ < kCommitEvery.count()) return true;
   if (!rt::commit()) {
-    failed_ = true;
+    fail(rt::clip(rt::errorText()));
     stop();
     return false;
   }
   return begin();
 }
 
-void ImportBatch::sourceFailed() {
+void ImportBatch::sourceFailed(const std::string& why) {
   rt::rollback();
-  failed_ = true;
+  fail(why);
   stop();
+}
+
+void ImportBatch::fail(const std::string& why) {
+  if (!failed_) failure_ = why.empty() ? rt::clip(rt::errorTextOf(rt::FileSystemErr)) : why;
+  failed_ = true;
 }
 
 }  // namespace zl

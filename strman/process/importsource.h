@@ -76,6 +76,8 @@ class ImportBatch {
   // error set when the commit failed (nothing since the last commit kept).
   bool finish();
   bool failed() const { return failed_; }
+  // Why the batch failed: the first failure's text (empty while none).
+  const std::string& failure() const { return failure_; }
 
   // For PRO_ImportSource: the running batch of this thread when it writes
   // `target`, else null.
@@ -83,14 +85,17 @@ class ImportBatch {
   // The source ended well: commits when due. False (error set, batch
   // stopped) when that commit failed.
   bool sourceDone();
-  // The source failed to write: drops everything since the last commit.
-  void sourceFailed();
+  // The source failed to write (`why`): drops everything since the last
+  // commit.
+  void sourceFailed(const std::string& why);
 
  private:
   bool begin();
   void stop();
+  void fail(const std::string& why);
   rt::File& target_;
   bool active_ = false, failed_ = false;
+  std::string failure_;
   std::int64_t begunMs_ = 0;  // the runtime clock's count when the transaction began
 };
 

@@ -4,6 +4,15 @@
 
 #include <poll.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "installer/cmdline.h"
+#include "installer/console.h"
+#include "installer/ddeclient.h"
+#include "platform/core/clock.h"
+#include "platform/ui/display.h"
+#include "platform/ui/thread.h"
 #include "tests/installer/fake_ide.h"
 
 namespace {
@@ -289,6 +298,41 @@ TEST_F(Vqcl, LibSrcStoresTheFolderUpperCasedAndStartsTheIdeOnlyWhenAsked) {
   EXPECT_EQ(r.err, "Set ABC Library Directory\nFile parameter missing from command line\n");
 }
 
+// The stop box before LIBSRC writes, answered on the terminal vqcl runs
+// at: Abort ends the run as a failure that says nothing was written, and
+// the IDE's settings stay as they were; Ignore goes on and writes.
+TEST_F(Vqcl, LibSrcAbortedAtTheStopBoxFailsAndSaysNothingWasWritten) {
+  configure();
+  struct Case {
+    const char* answer;
+    int status;
+    bool written;
+  };
+  for (const Case c : {Case{"a\n", 2, false}, Case{"i\n", 0, true}}) {
+    SCOPED_TRACE(c.answer);
+    fs::remove(ideIni);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const int line = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(line, 0);
+    // Typed ahead: the terminal keeps it until vqcl reads its answer.
+    ASSERT_EQ(::write(terminal, c.answer, 2), 2);
+    auto r = vqtest::waitVqcl(vqtest::startVqcl(work, cfg, run, {"LIBSRC", "/lib"}, line));
+    ::close(line);
+    ::close(terminal);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.rfind("PUTINI PATH: /lib File: " + ideIni.string() + "\nAbort or Ignore? [a/I] ", 0), 0u) << r.err;
+    if (c.written) {
+      EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=/LIB\r\n");
+    } else {
+      EXPECT_NE(r.err.find("Aborted: nothing was written"), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(ideIni));
+    }
+  }
+}
+
 TEST_F(Vqcl, RegRegistersTheTemplateInTheRunningIde) {
   configure("/nonexistent/clarion");
   spit(ideIni, "[Environment]\r\nAutoPick=ask\r\n");
@@ -344,6 +388,53 @@ TEST_F(Vqcl, RegInterruptedWhileWaitingForTheIdePutsAutoPickBack) {
   auto r = vqtest::waitVqcl(running);
   EXPECT_EQ(r.status, 128 + SIGTERM);
   EXPECT_EQ(ini(), "[Environment]\nAutoPick=ask\n");
+}
+
+// REG with nobody serving the IDE's DDE service: after its 30 seconds the
+// command fails and says why on standard error (it used to end with 2 and
+// not a word), and AutoPick is back. The command runs in this process, as
+// the program runs it, so that the 30 seconds pass on a fake clock.
+TEST_F(Vqcl, RegWithNoIdeAnsweringSaysWhy) {
+  struct Case {
+    std::string exe, why;
+  };
+  const Case cases[] = {
+      {"/bin/true", ""},  // started, but it serves nothing
+      {"/nonexistent/clarion", "|Its program could not be started: /nonexistent/clarion: File Not Found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exe);
+    configure(c.exe);
+    spit(ideIni, "[Environment]\r\nAutoPick=ask\r\n");
+    spit(work / "vq.tpl", "#TEMPLATE\n");
+    tmp.setEnv("ZL_CONFIG_DIR", cfg.c_str());
+    tmp.setEnv("ZL_RUNTIME_DIR", run.c_str());
+    tmp.enter("work");
+    auto clock = std::make_shared<rt::FakeClock>();
+    rt::setClock(clock);
+    vq::setConnectPause([&](long ms) { clock->advanceMs(ms); });
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    rt::setDisplay(std::make_shared<vq::ConsoleDisplay>(out, err, nullptr));
+    int status = -1;
+    rt::runProgram([&] { status = vq::InstallMain({"REG", "vq.tpl"}); });
+    rt::setDisplay(nullptr);
+    vq::setConnectPause(nullptr);
+    rt::setClock(nullptr);
+    std::string said(4096, '\0');
+    std::rewind(err);
+    said.resize(std::fread(said.data(), 1, said.size(), err));
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(said,
+              "Register Error\nThe template vq.tpl was not registered: the IDE did not answer on its DDE service "
+              "ClarionWin within 30 seconds.\n" +
+                  (c.why.empty() ? std::string() : c.why.substr(1) + "\n") +
+                  "VQDE.LOG shows how far the connection got.\n");
+    EXPECT_EQ(ini(), "[Environment]\r\nAutoPick=ask\r\n");
+  }
 }
 
 TEST_F(Vqcl, RegRefusesMissingAndUnsendableTemplates) {

@@ -162,9 +162,10 @@ struct Running {
 };
 
 // Starts the built vqcl in `cwd` with the configuration and runtime folders
-// given, standard input from /dev/null; waitVqcl() collects its result.
+// given, standard input from `input` (a terminal, say) or else /dev/null;
+// waitVqcl() collects its result.
 inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const fs::path& runtimeDir,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args, int input = -1) {
   fs::path outFile = cwd / ".vqcl-out", errFile = cwd / ".vqcl-err";
   // Everything the child needs is prepared before fork: the test's own
   // threads may hold allocator locks at that moment.
@@ -193,7 +194,7 @@ inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const f
 
   pid_t pid = ::fork();
   if (pid == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = input >= 0 ? input : ::open("/dev/null", O_RDONLY);
     int out = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = ::open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (::chdir(dir.c_str()) != 0 || in < 0 || out < 0 || err < 0) ::_exit(127);

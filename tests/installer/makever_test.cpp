@@ -2,6 +2,9 @@
 // temporary working folder.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "installer/makever.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
@@ -141,16 +144,42 @@ TEST_F(MakeVer, SwitchingUpdatesOnStopsTheTimerAndOffRestartsIt) {
   EXPECT_FALSE(fs::exists(tmp / "Version.vqi"));
 }
 
-TEST_F(MakeVer, OkWithANewFileNameWritesThereAndKeepsOneActiveLine) {
-  spit(tmp / "Version.vqi", line("1.00 ", "0004") + "\n");
-  spit(tmp / "Other.vqi", line("2.00 ", "0009") + "\n");
-  auto w = open();
-  w.type(FILENAME, "Other.vqi");
-  w.press(OKBUTTON);
-  EXPECT_TRUE(d.finished());
-  EXPECT_EQ(slurp(tmp / "Version.vqi"), line("1.00 ", "0004") + "\n");
-  EXPECT_EQ(slurp(tmp / "Other.vqi"), vq::commentedOut(line("2.00 ", "0009")) + "\n" + line("1.00 ", "0005") + "\n");
-  EXPECT_NE(settings().find("Name=Other.vqi"), std::string::npos);
+// OK after the user named another file: the new line is appended to that
+// file as it stands (its own lines stay active), the name is saved, and
+// the file the window opened with keeps all its lines commented out.
+TEST_F(MakeVer, OkWithANewFileNameMovesTheEquateThere) {
+  const std::string history = "!Version            EQUATE('0.90  0001')";
+  const std::string old4 = line("1.00 ", "0004"), other9 = line("2.00 ", "0009");
+  struct Case {
+    const char* what;
+    std::optional<std::string> opened, other;  // the two files before (none: missing)
+    std::string openedAfter, otherAfter;
+  };
+  const Case cases[] = {
+      {"both exist", history + "\n" + old4 + "\n", other9 + "\n", history + "\n" + vq::commentedOut(old4) + "\n",
+       other9 + "\n" + line("1.00 ", "0005") + "\n"},
+      {"the other is new", old4 + "\n", std::nullopt, vq::commentedOut(old4) + "\n", line("1.00 ", "0005") + "\r\n"},
+      {"the opened one is missing", std::nullopt, other9 + "\n", "", other9 + "\n" + line("1.00 ", "0001") + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    for (const char* f : {"Version.vqi", "Other.vqi", "VQCL55.ini"}) fs::remove(tmp / f, ec);
+    if (c.opened) spit(tmp / "Version.vqi", *c.opened);
+    if (c.other) spit(tmp / "Other.vqi", *c.other);
+    rt::TestDriver driver;
+    driver.start([] { vq::MakeVer(); });
+    auto w = driver.window(worklog::kTitle);
+    w.type(FILENAME, "Other.vqi");
+    w.press(OKBUTTON);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_EQ(slurp(tmp / "Other.vqi"), c.otherAfter);
+    if (c.opened)
+      EXPECT_EQ(slurp(tmp / "Version.vqi"), c.openedAfter);
+    else
+      EXPECT_FALSE(fs::exists(tmp / "Version.vqi"));  // not created only to hold nothing active
+    EXPECT_NE(settings().find("Name=Other.vqi"), std::string::npos) << settings();
+  }
 }
 
 TEST_F(MakeVer, AFileThatCannotBeWrittenIsReported) {

@@ -256,6 +256,26 @@ TEST_F(ZlsmFaults, AFullDiskIsReportedAndTheTargetKeptAsItWas) {
   EXPECT_EQ(entries(target), before);
 }
 
+// The same for the project build: a source whose entries do not fit makes
+// the build fail (it used to report the file imported with nothing added),
+// and the target keeps what it held, also the entries of the files before.
+TEST_F(ZlsmFaults, AFullDiskStopsTheBuildAndTheTargetIsKeptAsItWas) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  const auto before = entries(target);
+  ASSERT_FALSE(before.empty());
+  const std::string big = bigSource("big.clw", 20000);
+  Limits full;
+  // (Room for the build's own small files, not for the big source's entries.)
+  full.fileSize = fs::file_size(target) + (64 << 10);
+  const Ended e = zlsm({"--data", data(), "build", "--into", target, examples("ORDERS.clw"), big}, full);
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find(target + " could not be written"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("was left as it was"), std::string::npos) << e.out;
+  EXPECT_EQ(entries(target), before);
+}
+
 // A target the user may not write: refused with exit 2, never "added".
 TEST_F(ZlsmFaults, AReadOnlyTargetIsReported) {
   ASSERT_EQ(::chmod(scratch.path().c_str(), 0777), 0);
