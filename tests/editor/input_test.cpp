@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/langbrowse.h"
 #include "editor/langfile.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
@@ -181,6 +182,107 @@ TEST_F(ByKeyboard, ATranslatorsDayWithTheKeyboardAlone) {
   auto again = d.window(kLangBrowse);
   EXPECT_EQ(replacements(again), (std::vector<std::string>{"Annuler", "Client", "Nom", "D'accord", "", ""}));
   EXPECT_EQ(dumpLangFile(langFile), saved);
+}
+
+// A language file of an accounts window, as zlsm imports it: by lookup
+// Balance, Browse, Cancel, Done, Last command.
+class ListKeys : public ByKeyboard {
+ protected:
+  void SetUp() override {
+    ByKeyboard::SetUp();
+    s.write("acct.clw",
+            "Main PROCEDURE\n"
+            "Window WINDOW('Balance'),AT(,,200,100)\n"
+            "         BUTTON('Browse'),AT(5,50),USE(?Browse)\n"
+            "         BUTTON('Last command'),AT(50,50),USE(?Last)\n"
+            "         BUTTON('Cancel'),AT(90,50),USE(?Cancel)\n"
+            "       END\n"
+            "  CODE\n"
+            "  MESSAGE('Done')\n");
+    const std::string cmd = std::string("'") + ZLSM_PROGRAM + "' import --hot-keys --into '" + s.file("acct.tps") +
+                            "' '" + s.file("acct.clw") + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  // The browse over acct.tps, opened from the menu, the keyboard on its list.
+  rt::WindowHandle openBrowse(rt::TestDriver& d, zltest::Person& p) {
+    start(d, p);
+    p.key(Qt::Key_L, Qt::AltModifier);
+    p.key(Qt::Key_O);
+    choose(d, s.file("acct.tps"));
+    auto w = d.window(kLangBrowse);
+    for (int i = 0; i < 20 && p.focus(w) != B::LIST; ++i) p.key(Qt::Key_Tab);
+    EXPECT_EQ(p.focus(w), B::LIST);
+    return w;
+  }
+  static std::vector<std::string> lookups(rt::WindowHandle& w) {
+    std::vector<std::string> r;
+    for (int i = 1; i <= w.rows(B::LIST); ++i) r.push_back(rt::clip(w.row(B::LIST, i)[0]));
+    return r;
+  }
+};
+
+TEST_F(ListKeys, EnterRightAfterOpeningChangesTheFirstEntry) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  auto w = openBrowse(d, p);
+  ASSERT_EQ(p.shownRow(w, B::LIST), 1);
+  // No arrow key first: the cursor stands in the lookup column.
+  p.key(Qt::Key_Return);
+  ASSERT_TRUE(d.hasWindow("Update Translation Item"));
+  auto form = d.window("Update Translation Item");
+  EXPECT_EQ(form.text(EntryFormFEQ::LOOKUP), "Balance");
+  p.type("Solde");
+  p.key(Qt::Key_Return);  // OK, the form's default button
+  EXPECT_FALSE(d.hasWindow("Update Translation Item"));
+  EXPECT_EQ(rt::clip(w.row(B::LIST, 1)[2]), "Solde");
+}
+
+TEST_F(ListKeys, TypeAheadLocatesByTheSortOrderInUseAndAMissMovesNothing) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  auto w = openBrowse(d, p);
+  ASSERT_EQ(lookups(w), (std::vector<std::string>{"Balance", "Browse", "Cancel", "Done", "Last command"}));
+  auto translate = [&](const std::string& text) {
+    p.key(Qt::Key_Return);
+    ASSERT_EQ(p.focus(w), B::EDITINPLACESTRING);
+    p.type(text);
+    p.key(Qt::Key_Return);
+    ASSERT_EQ(p.focus(w), B::LIST);
+  };
+  p.type("Bal");
+  EXPECT_EQ(p.shownRow(w, B::LIST), 1);
+  p.key(Qt::Key_Right, Qt::NoModifier, 2);  // to the replacement column
+  translate("Solde");
+  p.key(Qt::Key_Down);
+  translate("Parcourir");
+  // Typed with the cursor in the replacement column: found by the lookup.
+  p.type("Las");
+  EXPECT_EQ(p.shownRow(w, B::LIST), 5);
+  translate("Derniere commande");
+  EXPECT_EQ(replacements(w), (std::vector<std::string>{"Solde", "Parcourir", "", "", "Derniere commande"}));
+
+  // A letter that no lookup goes on with: a beep, and the highlight stays.
+  const std::size_t beeps = d.headless().beeps().size();
+  p.type("cx");
+  EXPECT_EQ(d.headless().beeps().size(), beeps + 1);
+  EXPECT_EQ(p.shownRow(w, B::LIST), 3);  // Cancel
+  translate("Annuler");
+  EXPECT_EQ(replacements(w), (std::vector<std::string>{"Solde", "Parcourir", "Annuler", "", "Derniere commande"}));
+
+  // Listed by replacement: typing finds the replacement.
+  w.selectTab(B::SORTORDER, B::TAB_REPLACEMENT);
+  ASSERT_EQ(lookups(w), (std::vector<std::string>{"Done", "Cancel", "Last command", "Browse", "Balance"}));
+  for (int i = 0; i < 20 && p.focus(w) != B::LIST; ++i) p.key(Qt::Key_Tab);
+  p.type("pa");
+  EXPECT_EQ(p.shownRow(w, B::LIST), 4);
+  EXPECT_EQ(rt::clip(w.row(B::LIST, 4)[0]), "Browse");
+
+  p.key(Qt::Key_A, Qt::AltModifier);  // Apply
+  EXPECT_EQ(dumpLangFile(s.file("acct.tps")),
+            (std::vector<std::string>{"Balance=Solde/:WinTitle", "Browse=Parcourir/:Text", "Cancel=Annuler/:Text",
+                                      "Done=/:String", "Last command=Derniere commande/:Text"}));
 }
 
 }  // namespace
