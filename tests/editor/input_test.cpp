@@ -184,6 +184,90 @@ TEST_F(ByKeyboard, ATranslatorsDayWithTheKeyboardAlone) {
   EXPECT_EQ(dumpLangFile(langFile), saved);
 }
 
+// A left click on the header of a list's column (1-based, as shown).
+void clickHeader(zltest::Person& p, rt::TestDriver& d, const rt::WindowHandle& w, int listFeq, int column) {
+  p.gui([&] {
+    auto* v = qobject_cast<QTableView*>(rt::qt::widgetOf(d, w, listFeq));
+    ASSERT_NE(v, nullptr);
+    QHeaderView* h = v->horizontalHeader();
+    ASSERT_TRUE(h->isVisible());
+    const int logical = h->logicalIndex(column - 1);
+    const QPoint at(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  });
+}
+
+TEST_F(ByKeyboard, DictionaryHeadersSortByTheirColumns) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  // A dictionary as the programs write it: three French words added on
+  // three days, and one of another language.
+  const std::string dictFile = s.file("words.ldf");
+  {
+    rt::File f(zl::dictFileDecl());
+    f.setName(dictFile);
+    std::string owner = rt::dictionaryPassword();
+    f.setOwner(&owner);
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open(0x42));
+    const struct {
+      const char *language, *lookup, *replacement;
+      long added;
+    } words[] = {{"fra", "Apple", "Pomme", 80000},
+                 {"fra", "Bread", "Baguette", 80002},
+                 {"fra", "Cheese", "Fromage", 80001},
+                 {"deu", "Apple", "Apfel", 79000}};
+    for (const auto& r : words) {
+      f.clear();
+      f.setText("LANGUAGE", r.language);
+      f.setText("LOOKUP", r.lookup);
+      f.setText("REPLACEMENT", r.replacement);
+      f.setNumber("ADDED", static_cast<double>(r.added));
+      ASSERT_TRUE(f.add());
+    }
+    f.close();
+  }
+  start(d, p);
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_Return);  // Set Language Code
+  p.type("fra");
+  p.key(Qt::Key_Return);
+  p.key(Qt::Key_D, Qt::AltModifier);
+  p.key(Qt::Key_O);
+  choose(d, dictFile);
+  p.key(Qt::Key_D, Qt::AltModifier);
+  p.key(Qt::Key_E);
+  auto words = d.window("Browse the Dictionary File Language Code: fra");
+  auto lookups = [&] {
+    std::vector<std::string> r;
+    for (int i = 1; i <= words.rows(DB::BROWSE_1); ++i) r.push_back(rt::clip(words.row(DB::BROWSE_1, i)[0]));
+    return r;
+  };
+  using Rows = std::vector<std::string>;
+  EXPECT_EQ(lookups(), (Rows{"Apple", "Bread", "Cheese"}));
+  // Lookup, its hot key, Replacement, its hot key, Added.
+  const struct {
+    int column;
+    Rows order;
+  } clicks[] = {{3, {"Bread", "Cheese", "Apple"}},
+                {5, {"Apple", "Cheese", "Bread"}},
+                {5, {"Bread", "Cheese", "Apple"}},  // the same header again: the other way round
+                {1, {"Apple", "Bread", "Cheese"}}};
+  for (const auto& c : clicks) {
+    clickHeader(p, d, words, DB::BROWSE_1, c.column);
+    EXPECT_EQ(lookups(), c.order) << "after a click on the header of column " << c.column;
+  }
+  // Sorted by a column, the browse still changes the record highlighted.
+  clickHeader(p, d, words, DB::BROWSE_1, 3);
+  p.clickCell(words, DB::BROWSE_1, 2, 1, true);  // Cheese
+  auto form = d.window("Record will be CHANGED");
+  EXPECT_EQ(form.text(DF::DCT_LOOKUP), "Cheese");
+  p.key(Qt::Key_Escape);
+  p.keyOn(words, DB::BROWSE_1, Qt::Key_Escape);
+  EXPECT_FALSE(d.hasWindow("Browse the Dictionary File Language Code: fra"));
+}
+
 // A language file of an accounts window, as zlsm imports it: by lookup
 // Balance, Browse, Cancel, Done, Last command.
 class ListKeys : public ByKeyboard {
