@@ -70,7 +70,10 @@ class ByKeyboard : public ::testing::Test {
                             "' '" + s.file("app.clw") + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
-  void TearDown() override { UnbindLangFile(); }
+  void TearDown() override {
+    UnbindLangFile();
+    program().dictionary.close();  // a session that did not end leaves its dictionary open
+  }
   // zlta started; its splash closed by a click on its region.
   rt::WindowHandle start(rt::TestDriver& d, zltest::Person& p) {
     d.start([] { RunZlta(); });
@@ -108,6 +111,8 @@ TEST_F(ByKeyboard, ATranslatorsDayWithTheKeyboardAlone) {
   p.key(Qt::Key_D, Qt::AltModifier);
   p.key(Qt::Key_N);
   choose(d, dictFile);
+  ASSERT_FALSE(d.boxOpen()) << d.box().text;
+  ASSERT_EQ(G().DICTASSIGNED, 1);
   p.key(Qt::Key_D, Qt::AltModifier);
   p.key(Qt::Key_E);
   auto words = d.window("Browse the Dictionary File Language Code: fra");
@@ -236,6 +241,8 @@ TEST_F(ByKeyboard, DictionaryHeadersSortByTheirColumns) {
   p.key(Qt::Key_D, Qt::AltModifier);
   p.key(Qt::Key_O);
   choose(d, dictFile);
+  ASSERT_FALSE(d.boxOpen()) << d.box().text;
+  ASSERT_EQ(G().DICTASSIGNED, 1);
   p.key(Qt::Key_D, Qt::AltModifier);
   p.key(Qt::Key_E);
   auto words = d.window("Browse the Dictionary File Language Code: fra");
