@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -669,6 +670,32 @@ class LineKind : public ControlKind {
   }
 };
 
+// An image: the picture its text names, where the program has one by that
+// name (an icon such as "~TEXT.ICO"); blank otherwise.
+class ImageKind : public ControlKind {
+ public:
+  static constexpr const char* kShown = "zlImage";  // the name of the picture shown
+  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+    auto* l = new QLabel(host);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    if (old && old->prop(prop::Text) == c.prop(prop::Text)) return;
+    auto* l = static_cast<QLabel*>(w);
+    const QIcon icon = iconFor(c.prop(prop::Text));
+    if (icon.isNull())
+      l->clear();
+    else
+      l->setPixmap(icon.pixmap(QSize(32, 32)));
+    l->setProperty(kShown, icon.isNull() ? QString() : qs(c.prop(prop::Text)));
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    const QString shown = w->property(kShown).toString();
+    if (!shown.isEmpty()) out.differs(shown, qs(c.prop(prop::Text)));
+  }
+};
+
 // A part of its window that takes clicks and shows nothing (see GuiWindow::makeRegion).
 class RegionKind : public ControlKind {
  public:
@@ -697,6 +724,7 @@ const ControlKind* controlKind(int type) {
   static const ProgressKind progress;
   static const LineKind line;
   static const RegionKind region;
+  static const ImageKind image;
   switch (type) {
     case ctl::Prompt:
     case ctl::String: return &label;
@@ -718,7 +746,8 @@ const ControlKind* controlKind(int type) {
     case ctl::Progress: return &progress;
     case ctl::Line: return &line;
     case ctl::Region: return &region;
-    default: return nullptr;  // images, boxes and panels show nothing here
+    case ctl::Image: return &image;
+    default: return nullptr;  // boxes and panels show nothing here
   }
 }
 

@@ -3,6 +3,9 @@
 // keyboard alone, and what the keyboard does in the language browse and the
 // dictionary browse, checked in the files written.
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +20,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/qt/icons.h"
 #include "platform/ui/driver.h"
 #include "resources/zlta004_dictform.h"
 #include "resources/zlta005_dictbrowse.h"
@@ -374,6 +378,39 @@ TEST_F(ListKeys, TypeAheadLocatesByTheSortOrderInUseAndAMissMovesNothing) {
   EXPECT_EQ(dumpLangFile(s.file("acct.tps")),
             (std::vector<std::string>{"Balance=Solde/:WinTitle", "Browse=Parcourir/:Text", "Cancel=Annuler/:Text",
                                       "Done=/:String", "Last command=Derniere commande/:Text"}));
+}
+
+// The picture an image control shows on the screen is the icon named `icon`.
+void expectImage(zltest::Person& p, rt::TestDriver& d, const rt::WindowHandle& w, int feq, const std::string& icon) {
+  p.gui([&] {
+    auto* l = qobject_cast<QLabel*>(rt::qt::widgetOf(d, w, feq));
+    ASSERT_NE(l, nullptr) << "the image has no place on the screen";
+    EXPECT_TRUE(l->isVisible());
+    const QImage shown = l->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull()) << "the image shows nothing";
+    EXPECT_EQ(shown, rt::qt::iconFor(icon).pixmap(l->pixmap().size()).toImage()) << "not " << icon;
+  });
+}
+
+TEST_F(ListKeys, TheFormsShowTheEntrysTypeIcon) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  auto w = openBrowse(d, p);
+  p.key(Qt::Key_Return);  // Balance, a window title, in the change form
+  auto form = d.window("Update Translation Item");
+  expectImage(p, d, form, EntryFormFEQ::ICON, "~WINTITLE.ICO");
+  p.key(Qt::Key_Escape);
+  EXPECT_FALSE(d.hasWindow("Update Translation Item"));
+  p.key(Qt::Key_T, Qt::AltModifier);  // Auto Edit: Balance, then Browse, a prompt
+  auto walk = d.window("Update Translation Item - Auto Edit Mode");
+  EXPECT_EQ(walk.text(AutoEditFEQ::LOOKUP), "Balance");
+  expectImage(p, d, walk, AutoEditFEQ::ICON, "~WINTITLE.ICO");
+  p.key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(walk.text(AutoEditFEQ::LOOKUP), "Browse");
+  expectImage(p, d, walk, AutoEditFEQ::ICON, "~TEXT.ICO");
+  p.key(Qt::Key_S, Qt::AltModifier);  // Stop
+  EXPECT_FALSE(d.hasWindow("Update Translation Item - Auto Edit Mode"));
 }
 
 }  // namespace
