@@ -670,12 +670,14 @@ class LineKind : public ControlKind {
   }
 };
 
-// An image: the picture its text names, where the program has one by that
-// name (an icon such as "~TEXT.ICO"); blank otherwise.
+// An image: the picture its text names, an icon of the program's such as
+// "~TEXT.ICO". One that names no such picture when its window is built (a
+// picture file such as "Globe.gif") has no widget and takes no room.
 class ImageKind : public ControlKind {
  public:
   static constexpr const char* kShown = "zlImage";  // the name of the picture shown
-  QWidget* make(GuiWindow&, const ControlShot&, QWidget* host) const override {
+  QWidget* make(GuiWindow&, const ControlShot& c, QWidget* host) const override {
+    if (iconFor(c.prop(prop::Text)).isNull()) return nullptr;
     auto* l = new QLabel(host);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
