@@ -26,6 +26,7 @@
 #include "resources/zlta005_dictbrowse.h"
 #include "resources/zlta008_about.h"
 #include "resources/zlta012_langcode.h"
+#include "resources/zlta013_syncdiff.h"
 #include "resources/zlta014_langbrowse.h"
 #include "tests/editor/scratch.h"
 #include "tests/editor/session_files.h"
@@ -90,6 +91,18 @@ class ByKeyboard : public ::testing::Test {
   static void choose(rt::TestDriver& d, const std::string& path) {
     ASSERT_TRUE(d.boxOpen());
     d.chooseFile(path);
+  }
+  // The language code typed in its form, then the dictionary opened from the menu.
+  static void useDictionary(rt::TestDriver& d, zltest::Person& p, const std::string& code, const std::string& path) {
+    p.key(Qt::Key_L, Qt::AltModifier);
+    p.key(Qt::Key_Return);  // Set Language Code
+    p.type(code);
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_D, Qt::AltModifier);
+    p.key(Qt::Key_O);
+    choose(d, path);
+    ASSERT_FALSE(d.boxOpen()) << d.box().text;
+    ASSERT_EQ(G().DICTASSIGNED, 1);
   }
   zltatest::Scratch s;
 };
@@ -193,6 +206,30 @@ TEST_F(ByKeyboard, ATranslatorsDayWithTheKeyboardAlone) {
   EXPECT_EQ(dumpLangFile(langFile), saved);
 }
 
+struct Word {
+  const char *language, *lookup, *replacement;
+  long added;
+};
+
+// A dictionary as the programs write it, under the password in force.
+void writeDictionary(const std::string& path, const std::vector<Word>& words) {
+  rt::File f(zl::dictFileDecl());
+  f.setName(path);
+  std::string owner = rt::dictionaryPassword();
+  f.setOwner(&owner);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open(0x42));
+  for (const Word& r : words) {
+    f.clear();
+    f.setText("LANGUAGE", r.language);
+    f.setText("LOOKUP", r.lookup);
+    f.setText("REPLACEMENT", r.replacement);
+    f.setNumber("ADDED", static_cast<double>(r.added));
+    ASSERT_TRUE(f.add());
+  }
+  f.close();
+}
+
 // A left click on the header of a list's column (1-based, as shown).
 void clickHeader(zltest::Person& p, rt::TestDriver& d, const rt::WindowHandle& w, int listFeq, int column) {
   p.gui([&] {
@@ -213,40 +250,12 @@ TEST_F(ByKeyboard, DictionaryHeadersSortByTheirColumns) {
   // A dictionary as the programs write it: three French words added on
   // three days, and one of another language.
   const std::string dictFile = s.file("words.ldf");
-  {
-    rt::File f(zl::dictFileDecl());
-    f.setName(dictFile);
-    std::string owner = rt::dictionaryPassword();
-    f.setOwner(&owner);
-    ASSERT_TRUE(f.create());
-    ASSERT_TRUE(f.open(0x42));
-    const struct {
-      const char *language, *lookup, *replacement;
-      long added;
-    } words[] = {{"fra", "Apple", "Pomme", 80000},
-                 {"fra", "Bread", "Baguette", 80002},
-                 {"fra", "Cheese", "Fromage", 80001},
-                 {"deu", "Apple", "Apfel", 79000}};
-    for (const auto& r : words) {
-      f.clear();
-      f.setText("LANGUAGE", r.language);
-      f.setText("LOOKUP", r.lookup);
-      f.setText("REPLACEMENT", r.replacement);
-      f.setNumber("ADDED", static_cast<double>(r.added));
-      ASSERT_TRUE(f.add());
-    }
-    f.close();
-  }
+  writeDictionary(dictFile, {{"fra", "Apple", "Pomme", 80000},
+                             {"fra", "Bread", "Baguette", 80002},
+                             {"fra", "Cheese", "Fromage", 80001},
+                             {"deu", "Apple", "Apfel", 79000}});
   start(d, p);
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_Return);  // Set Language Code
-  p.type("fra");
-  p.key(Qt::Key_Return);
-  p.key(Qt::Key_D, Qt::AltModifier);
-  p.key(Qt::Key_O);
-  choose(d, dictFile);
-  ASSERT_FALSE(d.boxOpen()) << d.box().text;
-  ASSERT_EQ(G().DICTASSIGNED, 1);
+  useDictionary(d, p, "fra", dictFile);
   p.key(Qt::Key_D, Qt::AltModifier);
   p.key(Qt::Key_E);
   auto words = d.window("Browse the Dictionary File Language Code: fra");
@@ -301,6 +310,9 @@ class ListKeys : public ByKeyboard {
   // The browse over acct.tps, opened from the menu, the keyboard on its list.
   rt::WindowHandle openBrowse(rt::TestDriver& d, zltest::Person& p) {
     start(d, p);
+    return openFile(d, p);
+  }
+  rt::WindowHandle openFile(rt::TestDriver& d, zltest::Person& p) {
     p.key(Qt::Key_L, Qt::AltModifier);
     p.key(Qt::Key_O);
     choose(d, s.file("acct.tps"));
@@ -411,6 +423,50 @@ TEST_F(ListKeys, TheFormsShowTheEntrysTypeIcon) {
   expectImage(p, d, walk, AutoEditFEQ::ICON, "~TEXT.ICO");
   p.key(Qt::Key_S, Qt::AltModifier);  // Stop
   EXPECT_FALSE(d.hasWindow("Update Translation Item - Auto Edit Mode"));
+}
+
+TEST_F(ListKeys, TheSynchronisationsListsCarryTheirCaptions) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  writeDictionary(s.file("words.ldf"), {{"fra", "Balance", "Bilan", 80000}});
+  start(d, p);
+  useDictionary(d, p, "fra", s.file("words.ldf"));
+  auto w = openFile(d, p);
+  p.key(Qt::Key_Return);  // Balance in the change form
+  p.type("Solde");
+  p.key(Qt::Key_Return);
+  ASSERT_EQ(rt::clip(w.row(B::LIST, 1)[2]), "Solde");
+  p.key(Qt::Key_U, Qt::AltModifier);  // Auto Dictionary
+  ASSERT_TRUE(d.boxOpen());
+  d.answer(rt::button::OK);
+  auto diff = d.window("Syncronize Differences Between Dictionary and Translation Files");
+  // Each list's caption, above the captions of its columns and as wide as they are together.
+  const struct {
+    int list;
+    const char* caption;
+  } lists[] = {{zlta013::FEQ::LIST1, "SYNCRONIZED WITH DICTIONARY FILE"},
+               {zlta013::FEQ::LIST2, "SYNCRONIZED WITH TRANSLATION FILE"}};
+  for (const auto& l : lists) {
+    p.gui([&] {
+      auto* v = qobject_cast<QTableView*>(rt::qt::widgetOf(d, diff, l.list));
+      ASSERT_NE(v, nullptr);
+      QHeaderView* h = v->horizontalHeader();
+      ASSERT_TRUE(h->isVisible());
+      std::vector<QLabel*> shown;
+      for (QLabel* x : h->findChildren<QLabel*>())
+        if (x->isVisible()) shown.push_back(x);
+      ASSERT_EQ(shown.size(), 1u) << l.caption;
+      EXPECT_EQ(shown[0]->text().toStdString(), l.caption);
+      const QRect at = shown[0]->geometry();
+      EXPECT_EQ(at.left(), h->sectionViewportPosition(0));
+      EXPECT_EQ(at.width(), h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2));
+      EXPECT_GE(h->height(), 2 * at.height() - 2) << "no room for the columns' own captions";
+    });
+  }
+  EXPECT_EQ(rt::clip(diff.row(zlta013::FEQ::LIST1, 1)[0]), "Balance");
+  p.keyOn(diff, zlta013::FEQ::LIST1, Qt::Key_Escape);
+  EXPECT_FALSE(d.hasWindow("Syncronize Differences Between Dictionary and Translation Files"));
 }
 
 }  // namespace
