@@ -200,6 +200,9 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     if (!window_) return cl::Level::Fatal;
     Win = window_.get();
     browse_.Init(FEQ::BROWSE_1, view_, *Win, this);
+    // Every record of the language is at hand, so that a click on any
+    // column's header sorts by that column.
+    browse_.FileLoaded = true;
     browse_.AddSortOrder(&dct().key("LOOKUPKEY"));
     browse_.AddRange("DCT:LANGUAGE", &language_);
     locator_.Init("DCT:LOOKUP");

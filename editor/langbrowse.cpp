@@ -7,6 +7,7 @@
 
 #include "editor/startup.h"
 #include "editor/zlta.h"
+#include "platform/core/codepage.h"
 #include "platform/core/text.h"
 
 namespace zlta {
@@ -109,6 +110,22 @@ void LangFileBrowse::filterOff() {
 void LangFileBrowse::sort(int order) {
   sortOrder = order == 2 ? 2 : 1;
   std::stable_sort(LangFileQueue.begin(), LangFileQueue.end(), sortOrder == 2 ? lessByReplacement : lessByLookup);
+}
+
+std::size_t LangFileBrowse::locate(std::string_view typed) const {
+  if (typed.empty()) return 0;
+  // Letters compared through the code page's upper-case table.
+  const rt::CaseTables& cases = rt::caseTables();
+  auto startsWith = [&](const std::string& text) {
+    if (text.size() < typed.size()) return false;
+    for (std::size_t i = 0; i < typed.size(); ++i)
+      if (cases.upper[static_cast<unsigned char>(text[i])] != cases.upper[static_cast<unsigned char>(typed[i])])
+        return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < LangFileQueue.size(); ++i)
+    if (startsWith(sortOrder == 2 ? LangFileQueue[i].REPLACEMENT : LangFileQueue[i].LOOKUP)) return i + 1;
+  return 0;
 }
 
 void LangFileBrowse::beginEdit(std::size_t row, int column) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/langfile.h"
@@ -57,6 +58,10 @@ class LangFileBrowse {
   void filterOff();
   void sort(int order);
   std::size_t records() const { return LangFileQueue.size(); }
+  // Type-ahead: the first row (1-based) of the list, in the sort order in
+  // use, whose sort field (lookup, or replacement) begins with `typed`,
+  // letters in either case; 0 when none does.
+  std::size_t locate(std::string_view typed) const;
 
   // Editing in place of column 3 (replacement) or 4 (its hot key) of `row`.
   void beginEdit(std::size_t row, int column);

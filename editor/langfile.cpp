@@ -40,10 +40,13 @@ constexpr const char* kFileError = "File Error";
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
 
-// The string file carries an owner; the engines leave it blank, and so does the editor.
+// The string manager writes string files without an owner, and so does the
+// editor. Files of the string layout made by the engines' own declaration
+// carry an owner, left blank: those still open, and are written back with it.
 std::string g_strOwner;
 
 LangLayout g_layout = NoLayout;
+bool g_strOwned = false;  // the bound string file is one with the (blank) owner
 rt::ReportOutput* g_reportOutput = nullptr;
 
 std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name)); }
@@ -61,10 +64,37 @@ bool openLangFile(rt::File& f) {
 
 std::string& boundName() { return g_layout == TypeLayout ? G().TYPFILE : G().STRFILE; }
 
+// The string file as the engines declare it: with an owner, kept blank.
+rt::File& ownedStrFile() {
+  static rt::File f([] {
+    rt::FileDecl d = zl::stringFileDecl();
+    d.label = "STR";
+    d.prefix = "STR";
+    d.owner = true;
+    return d;
+  }());
+  static bool named = (f.setName(&G().STRFILE), f.setOwner(&g_strOwner), true);
+  (void)named;
+  return f;
+}
+
 rt::File* boundFile() {
   if (g_layout == TypeLayout) return &TypFile();
-  if (g_layout == StringLayout) return &StrFile();
+  if (g_layout == StringLayout) return g_strOwned ? &ownedStrFile() : &StrFile();
   return nullptr;
+}
+
+// Opens the string file named by G:STRFILE: as the string manager writes it,
+// else (another layout, 47) as the engines' declaration with its blank owner
+// writes it. The file that opened, or nullptr with the error of the last try.
+rt::File* openStrFile() {
+  if (openLangFile(StrFile())) {
+    g_strOwned = false;
+    return &StrFile();
+  }
+  if (rt::errorCode() != 47 || !openLangFile(ownedStrFile())) return nullptr;
+  g_strOwned = true;
+  return &ownedStrFile();
 }
 
 // After a successful open: read, close, remember the file and start the browse.
@@ -80,10 +110,37 @@ void loadOpened(rt::File& f, LangLayout layout) {
   if (G().EDITLANGFILEFEQ) rt::post(rt::ev::Accepted, G().EDITLANGFILEFEQ, 1);
 }
 
-// Writes the queue into a new file of the bound layout at `path`; false
+// The declaration a rewritten file gets: the bound file's (its layout and
+// attributes), under the names the file keeps for itself and its fields and
+// key when it has that layout (the names its writer gave them stay for the
+// tools that list it).
+rt::FileDecl rewriteDecl(rt::File& bound, const std::string& runtimeName) {
+  rt::FileDecl out = bound.decl();
+  rt::FileDecl kept;
+  if (!rt::readStoredDeclaration(runtimeName, g_strOwner, kept) || kept.recordSize != out.recordSize ||
+      kept.fields.size() != out.fields.size() || kept.keys.size() != out.keys.size())
+    return out;
+  for (std::size_t i = 0; i < out.fields.size(); ++i)
+    if (kept.fields[i].offset != out.fields[i].offset || kept.fields[i].size != out.fields[i].size ||
+        kept.fields[i].type != out.fields[i].type)
+      return out;
+  for (std::size_t i = 0; i < out.keys.size(); ++i)
+    if (kept.keys[i].fields.size() != out.keys[i].fields.size()) return out;
+  out.label = kept.label;
+  out.prefix = kept.prefix;
+  for (std::size_t i = 0; i < out.fields.size(); ++i) out.fields[i].name = kept.fields[i].name;
+  for (std::size_t i = 0; i < out.keys.size(); ++i) {
+    out.keys[i].label = kept.keys[i].label;
+    out.keys[i].fields = kept.keys[i].fields;
+  }
+  return out;
+}
+
+// Writes the queue into a new file of the bound layout at `path`, declared
+// as `decl` (the layout of the bound file, the fields in its order); false
 // (with the message shown) when the file could not be made.
-bool writeNewFile(const std::string& path, LangLayout layout) {
-  rt::File out(layout == TypeLayout ? zl::typedFileDecl() : zl::stringFileDecl());
+bool writeNewFile(const std::string& path, LangLayout layout, const rt::FileDecl& decl) {
+  rt::File out(decl);
   out.setName(path);
   if (out.decl().owner) out.setOwner(&g_strOwner);
   if (!out.create()) {
@@ -94,18 +151,23 @@ bool writeNewFile(const std::string& path, LangLayout layout) {
     fileErrorBox(translate("Error opening LangFile:") + " " + std::to_string(rt::errorCode()) + " " + rt::errorText());
     return false;
   }
+  // The fields by their place in the layout: source, (its hot key,) replacement, (its hot key, type).
+  auto name = [&](std::size_t i) -> const std::string& { return decl.fields[i].name; };
   ProgressWindow progress("Writing Language Translation file", static_cast<long>(LangFileQueue.size()));
   out.send("QUICKSCAN=on");
   out.stream();
   for (const LangFileEntry& e : LangFileQueue) {
     progress.step();
     out.clear();
-    out.setText("SOURCE", e.LOOKUP);
-    out.setText("REPLACEMENT", e.REPLACEMENT);
     if (layout == TypeLayout) {
-      out.setText("TYPE", e.ENTRYTYPE);
-      out.setText("LUHOTKEY", e.LUHOTKEY);
-      out.setText("REPHOTKEY", e.REPHOTKEY);
+      out.setText(name(0), e.LOOKUP);
+      out.setText(name(1), e.LUHOTKEY);
+      out.setText(name(2), e.REPLACEMENT);
+      out.setText(name(3), e.REPHOTKEY);
+      out.setText(name(4), e.ENTRYTYPE);
+    } else {
+      out.setText(name(0), e.LOOKUP);
+      out.setText(name(1), e.REPLACEMENT);
     }
     if (!out.add()) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
   }
@@ -175,16 +237,20 @@ rt::File& StrFile() {
     rt::FileDecl d = zl::stringFileDecl();
     d.label = "STR";
     d.prefix = "STR";
+    d.owner = false;
     return d;
   }());
-  static bool named = (f.setName(&G().STRFILE), f.setOwner(&g_strOwner), true);
+  static bool named = (f.setName(&G().STRFILE), true);
   (void)named;
   return f;
 }
 
 void BindLangFile(LangLayout layout) { g_layout = layout; }
 LangLayout BoundLayout() { return g_layout; }
-void UnbindLangFile() { g_layout = NoLayout; }
+void UnbindLangFile() {
+  g_layout = NoLayout;
+  g_strOwned = false;
+}
 
 void FreeLangFileQueue() { LangFileQueue.clear(); }
 
@@ -211,12 +277,16 @@ void LoadLangFile() {
 
 bool LoadLastLangFile() {
   LangLayout layout = rt::clip(G().TYPFILE).empty() ? StringLayout : TypeLayout;
-  rt::File& f = layout == TypeLayout ? TypFile() : StrFile();
-  if (layout == TypeLayout) f.send("QUICKSCAN=on");
-  if (!openLangFile(f)) return false;
+  rt::File* f = &TypFile();
+  if (layout == TypeLayout) {
+    f->send("QUICKSCAN=on");
+    if (!openLangFile(*f)) return false;
+  } else if (!(f = openStrFile())) {
+    return false;
+  }
   BindLangFile(layout);
   LoadLangFile();
-  f.close();
+  f->close();
   return true;
 }
 
@@ -233,9 +303,10 @@ bool WriteLangFile() {
   // failed or interrupted save never leaves the language file emptied or
   // half written, and the changes stay marked as unsaved.
   const std::string target = rt::osPath(rt::clip(boundName()));
+  const rt::FileDecl decl = rewriteDecl(*bound, rt::clip(boundName()));
   bool writerFailed = false;
   rt::Replaced r = rt::replaceFileWith(target, [&](const std::string& beside, int&, std::string&) {
-    writerFailed = !writeNewFile(beside, g_layout);  // says itself what went wrong
+    writerFailed = !writeNewFile(beside, g_layout, decl);  // says itself what went wrong
     return !writerFailed;
   });
   if (!r) {
@@ -330,9 +401,8 @@ void SelectLangFile() {
   const std::string typError = rt::errorText();
   G().STRFILE = G().TYPFILE;
   G().TYPFILE.clear();
-  rt::File& str = StrFile();
-  if (openLangFile(str)) {
-    loadOpened(str, StringLayout);
+  if (rt::File* str = openStrFile()) {
+    loadOpened(*str, StringLayout);
     return;
   }
   const int code = rt::errorCode();

@@ -9,12 +9,15 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -233,6 +237,103 @@ class ComboKind : public ControlKind {
   }
 };
 
+// A list's header, with the captions of its groups of columns (a format's
+// "[...]~caption~") in a row above the columns' own, each over the columns
+// of its group.
+class GroupHeader : public QHeaderView {
+ public:
+  struct Group {
+    int first = 0, last = 0;  // the group's columns (0-based, as declared)
+    QString caption;
+    Qt::Alignment align = Qt::AlignLeft;
+  };
+  explicit GroupHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    for (auto signal : {&QHeaderView::sectionResized, &QHeaderView::sectionMoved})
+      connect(this, signal, this, [this] { placeGroups(); });
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { placeGroups(); });
+    connect(this, &QHeaderView::geometriesChanged, this, [this] { placeGroups(); });
+  }
+  void setGroups(std::vector<Group> groups) {
+    for (QLabel* l : labels_) delete l;
+    labels_.clear();
+    groups_ = std::move(groups);
+    for (const Group& g : groups_) {
+      auto* l = new QLabel(g.caption, viewport());
+      l->setTextFormat(Qt::PlainText);
+      l->setAlignment(g.align | Qt::AlignVCenter);
+      l->setIndent(4);
+      l->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click sorts by the column below
+      l->show();
+      labels_.push_back(l);
+    }
+    updateGeometry();
+    emit geometriesChanged();  // the view makes room for the taller header
+    placeGroups();
+  }
+  std::vector<QString> captions() const {
+    std::vector<QString> out;
+    for (const QLabel* l : labels_) out.push_back(l->text());
+    return out;
+  }
+  QSize sizeHint() const override {
+    QSize hint = QHeaderView::sizeHint();
+    if (!groups_.empty()) hint.rheight() += barHeight();
+    return hint;
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    QHeaderView::paintSection(painter, groups_.empty() ? rect : rect.adjusted(0, barHeight(), 0, 0), logical);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QHeaderView::resizeEvent(e);
+    placeGroups();
+  }
+
+ private:
+  int barHeight() const { return fontMetrics().height() + 6; }
+  void placeGroups() {
+    for (std::size_t i = 0; i < groups_.size() && i < labels_.size(); ++i) {
+      int left = -1, right = -1;
+      for (int col = groups_[i].first; col <= groups_[i].last && col < count(); ++col) {
+        if (isSectionHidden(col)) continue;
+        const int at = sectionViewportPosition(col);
+        left = left < 0 ? at : std::min(left, at);
+        right = std::max(right, at + sectionSize(col));
+      }
+      labels_[i]->setVisible(left >= 0);
+      if (left >= 0) labels_[i]->setGeometry(left, 0, right - left, barHeight());
+    }
+  }
+  std::vector<Group> groups_;
+  std::vector<QLabel*> labels_;
+};
+
+// The groups of a format that have a caption, by their columns.
+std::vector<GroupHeader::Group> captionedGroups(const ListFormat& f) {
+  std::vector<GroupHeader::Group> out;
+  int column = 0;
+  std::function<int(const FormatField&)> columns = [&](const FormatField& x) {
+    if (!x.group) return 1;
+    int n = 0;
+    for (const FormatField& k : x.children) n += columns(k);
+    return n;
+  };
+  for (const FormatField& x : f.fields) {
+    const int n = columns(x);
+    if (x.group && x.hasHeader && n > 0) {
+      // The caption's alignment as written after it, else at the left.
+      const Qt::Alignment align = x.headerAlign == 'R'   ? Qt::AlignRight
+                                  : x.headerAlign == 'C' ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+      out.push_back({column, column + n - 1, qs(x.header), align});
+    }
+    column += n;
+  }
+  return out;
+}
+
 // A list asks for room for its columns side by side, as far as the screen
 // allows: a window opens wide enough to read every column's header. The
 // last column stretches over what is left, so its own width is the one the
@@ -262,6 +363,7 @@ class ListKind : public ControlKind {
   QWidget* make(GuiWindow& win, const ControlShot&, QWidget* host) const override {
     QFontMetrics fm = metrics(win, host);
     auto* v = new ListView(host);
+    v->setHorizontalHeader(new GroupHeader(v));
     auto* m = new ListModel(v);
     v->setModel(m);
     v->setItemDelegate(new ListDelegate(v));
@@ -350,6 +452,9 @@ class ListKind : public ControlKind {
       }
       const bool formatChanged = !old || old->prop(prop::Format) != c.prop(prop::Format);
       m->set(std::move(rows), std::move(headers), std::move(align));
+      auto* header = static_cast<GroupHeader*>(v->horizontalHeader());
+      if (formatChanged) header->setGroups(captionedGroups(f));
+      anyHeader = anyHeader || !header->captions().empty();
       m->setColours(c.colours);
       if (!old || old->iconList != c.iconList || old->icons != c.icons) {
         std::vector<QIcon> icons;
@@ -419,6 +524,11 @@ class ListKind : public ControlKind {
           r = c.rows.size();
           break;
         }
+    std::vector<QString> groups;
+    for (const GroupHeader::Group& g : captionedGroups(ListFormat::parse(c.prop(prop::Format))))
+      groups.push_back(g.caption);
+    if (static_cast<GroupHeader*>(v->horizontalHeader())->captions() != groups)
+      out.note() << "the captions of its groups of columns differ; ";
     int sel = std::atoi(c.prop(prop::Selected).c_str());
     QModelIndexList picked = v->selectionModel()->selectedRows();
     int shownSel = picked.isEmpty() ? 0 : picked.front().row() + 1;
@@ -669,6 +779,34 @@ class LineKind : public ControlKind {
   }
 };
 
+// An image: the picture its text names, an icon of the program's such as
+// "~TEXT.ICO". One that names no such picture when its window is built (a
+// picture file such as "Globe.gif") has no widget and takes no room.
+class ImageKind : public ControlKind {
+ public:
+  static constexpr const char* kShown = "zlImage";  // the name of the picture shown
+  QWidget* make(GuiWindow&, const ControlShot& c, QWidget* host) const override {
+    if (iconFor(c.prop(prop::Text)).isNull()) return nullptr;
+    auto* l = new QLabel(host);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+  }
+  void apply(GuiWindow&, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    if (old && old->prop(prop::Text) == c.prop(prop::Text)) return;
+    auto* l = static_cast<QLabel*>(w);
+    const QIcon icon = iconFor(c.prop(prop::Text));
+    if (icon.isNull())
+      l->clear();
+    else
+      l->setPixmap(icon.pixmap(QSize(32, 32)));
+    l->setProperty(kShown, icon.isNull() ? QString() : qs(c.prop(prop::Text)));
+  }
+  void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
+    const QString shown = w->property(kShown).toString();
+    if (!shown.isEmpty()) out.differs(shown, qs(c.prop(prop::Text)));
+  }
+};
+
 // A part of its window that takes clicks and shows nothing (see GuiWindow::makeRegion).
 class RegionKind : public ControlKind {
  public:
@@ -697,6 +835,7 @@ const ControlKind* controlKind(int type) {
   static const ProgressKind progress;
   static const LineKind line;
   static const RegionKind region;
+  static const ImageKind image;
   switch (type) {
     case ctl::Prompt:
     case ctl::String: return &label;
@@ -718,7 +857,8 @@ const ControlKind* controlKind(int type) {
     case ctl::Progress: return &progress;
     case ctl::Line: return &line;
     case ctl::Region: return &region;
-    default: return nullptr;  // images, boxes and panels show nothing here
+    case ctl::Image: return &image;
+    default: return nullptr;  // boxes and panels show nothing here
   }
 }
 

@@ -62,7 +62,8 @@ class ControlKind {
 };
 
 // The kind of a control type; nullptr for those with no widget of their own
-// (images, boxes, panels; menus and their items are the window's).
+// (boxes, panels; menus and their items are the window's). A kind's make()
+// may also give none (an image naming no picture of the program's).
 const ControlKind* controlKind(int type);
 
 }  // namespace rt::qt

@@ -209,7 +209,7 @@ void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
 QWidget* GuiWindow::makeControl(const ControlShot& c, QWidget* host) {
   const ControlKind* kind = controlKind(c.type);
   QWidget* w = kind ? kind->make(*this, c, host) : nullptr;
-  if (!w) return nullptr;  // images, boxes and panels show nothing here
+  if (!w) return nullptr;  // boxes and panels show nothing here
   wire(c, w);
   return w;
 }

@@ -125,7 +125,10 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       continue;
     }
     if (c.type == ctl::Button) {
-      auto isText = [](const ControlShot* k) { return k->type == ctl::SString || k->type == ctl::String; };
+      // Texts and images go at the left of the window's last row of buttons.
+      auto isText = [](const ControlShot* k) {
+        return k->type == ctl::SString || k->type == ctl::String || k->type == ctl::Image;
+      };
       bool tail = true;  // only buttons and texts from here to the end
       for (std::size_t k = i; k < n; ++k)
         if (kids[k]->type != ctl::Button && !isText(kids[k])) tail = false;
