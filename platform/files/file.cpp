@@ -348,12 +348,24 @@ bool File::open(int mode) {
     FileDecl storedDecl;
     std::vector<std::vector<std::size_t>> storedKeys;
     if (!parseDecl(stored, storedDecl, storedKeys, &s.form)) return refuse(BadFileErr, FileFault::Foreign);
+    // A blank owner is no owner: unless the file is enciphered, an owner is
+    // a password and not part of the record layout. So the string manager's
+    // files (no owner) open under the engines' declaration (an owner, left
+    // blank), and the other way round; a file whose owner is not blank still
+    // opens only with that owner.
+    const bool plain = !impl.decl.encrypt && !storedDecl.encrypt;
+    if (plain) storedDecl.owner = impl.decl.owner;
     if (layoutOf(storedDecl, storedKeys) != impl.layout) return refuse(BadRecErr, FileFault::Layout);
-    if (impl.decl.owner && !impl.decl.encrypt) {
-      std::string owner = rt::clip(impl.ownerSource ? impl.ownerSource() : std::string());
-      if (hash.size() != 48) return refuse(BadFileErr, FileFault::Foreign);
-      std::string computed = ownerHash(owner, hash.substr(0, 16));
-      if (CRYPTO_memcmp(computed.data(), hash.data() + 16, 32) != 0) return refuse(BadFileErr, FileFault::Owner);
+    if (plain) {
+      const std::string owner =
+          impl.decl.owner ? rt::clip(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
+      if (hash.empty()) {
+        if (!owner.empty()) return refuse(BadFileErr, FileFault::Owner);
+      } else {
+        if (hash.size() != 48) return refuse(BadFileErr, FileFault::Foreign);
+        std::string computed = ownerHash(owner, hash.substr(0, 16));
+        if (CRYPTO_memcmp(computed.data(), hash.data() + 16, 32) != 0) return refuse(BadFileErr, FileFault::Owner);
+      }
     }
     s.conn = std::move(conn);
   }

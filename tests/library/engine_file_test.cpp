@@ -16,6 +16,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "tests/library/translation_file_rows.h"
+#include "tests/support/command.h"
 #include "tests/support/scratch.h"
 
 namespace zl {
@@ -140,6 +141,37 @@ TEST(StringFile, OwnerIsPassedToTheFile) {
   EXPECT_EQ(stringModule().owner, "other");
   stringModule().owner.clear();
 }
+
+#ifdef ZLSM_PROGRAM
+// What an application loads is what the string manager wrote: a string file
+// and a language file made by zlsm's conversion of a group file's pairs.
+TEST(StringFile, TheEnginesLoadTheFilesTheStringManagerWrites) {
+  zltest::WorkFolder s;
+  {
+    std::ofstream trn(s.file("app.trn"));
+    trn << "G GROUP\nItems USHORT(2)\n  PSTRING('Save')\n  PSTRING('Speichern')\n  PSTRING('Quit')\n"
+           "  PSTRING('')\n  END\n";
+  }
+  const std::string zlsm = std::string(ZLSM_PROGRAM) + " --data '" + s.file("data") + "' convert trn-to-";
+  for (const char* kind : {"str", "typ"}) {
+    const std::string command =
+        zlsm + kind + " --pairs '" + s.file("app.trn") + "' '" + s.file(std::string("de.") + kind) + "' 2>&1";
+    const zltest::CommandResult r = zltest::runCommand(command);
+    ASSERT_EQ(r.status, 0) << command << "\n" << r.out;
+  }
+  ZLSTRCT strings;
+  strings.INIT(s.file("de.str"), std::nullopt, ZLSTRCT::FlagLoad);
+  EXPECT_EQ(lastFileOpenLog().rfind("None", 0), 0u) << lastFileOpenLog();
+  EXPECT_EQ(strings.TRANSLATESTRING("Save"), "Speichern");
+  EXPECT_EQ(strings.TRANSLATESTRING("Quit"), "Quit");
+  strings.KILL();
+  ZLTYPCT typed;
+  typed.INIT(s.file("de.typ"), std::nullopt, ZLSTRCT::FlagLoad);
+  EXPECT_EQ(lastFileOpenLog().rfind("None", 0), 0u) << lastFileOpenLog();
+  EXPECT_EQ(typed.translationCount(), 1u);
+  typed.KILL();
+}
+#endif
 
 TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
   zltest::WorkFolder s;

@@ -394,9 +394,6 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
   d = zltest::langDecl();
   d.keys.push_back({"EXTRA", {"REPLACEMENT"}});
   cases.push_back({"extra key", d});
-  d = zltest::langDecl();
-  d.owner = true;
-  cases.push_back({"owner", d});
   for (auto& c : cases) {
     rt::File g(c.decl);
     g.setName(name);

@@ -89,6 +89,56 @@ TEST_F(FilesTest, OwnerWithoutEncryptKeepsOnlyAHash) {
   EXPECT_TRUE(f.open());
 }
 
+// The string manager writes its string files without an owner, the engines
+// declare theirs with one left blank: a blank owner is no owner, so each
+// opens the other's file; an owner that is not blank is still a password.
+TEST_F(FilesTest, ABlankOwnerIsNoOwner) {
+  struct Case {
+    const char* made;    // the writer's owner: nullptr for a declaration without one
+    const char* opened;  // the reader's
+    bool opens;
+  };
+  const Case cases[] = {
+      {nullptr, "", true},    {"", nullptr, true},    {"", "", true},         {nullptr, nullptr, true},
+      {nullptr, "pw", false}, {"pw", nullptr, false}, {"pw", "", false},      {"", "pw", false},
+      {"pw", "pw", true},     {"pw", "pw   ", true},  {"pw", "other", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = path("owner" + std::to_string(n++) + ".tps");
+    std::string madeOwner = c.made ? c.made : "", openedOwner = c.opened ? c.opened : "";
+    rt::FileDecl made = zltest::dictDecl(false), opened = zltest::dictDecl(false);
+    made.owner = c.made != nullptr;
+    opened.owner = c.opened != nullptr;
+    const std::string what = std::string(c.made ? c.made : "(none)") + " -> " + (c.opened ? c.opened : "(none)");
+    {
+      rt::File f(made);
+      f.setName(name);
+      if (made.owner) f.setOwner(&madeOwner);
+      ASSERT_TRUE(f.create()) << what;
+      ASSERT_TRUE(f.open()) << what;
+      f.clear();
+      f.setText("LANGUAGE", "fra");
+      f.setText("LOOKUP", "Open");
+      ASSERT_TRUE(f.add()) << what;
+      f.close();
+    }
+    const std::string before = slurp(name);
+    rt::File g(opened);
+    g.setName(name);
+    if (opened.owner) g.setOwner(&openedOwner);
+    EXPECT_EQ(g.open(), c.opens) << what;
+    if (c.opens) {
+      EXPECT_EQ(g.records(), 1) << what;
+      g.close();
+    } else {
+      EXPECT_EQ(rt::errorCode(), rt::BadFileErr) << what;
+      EXPECT_EQ(rt::lastFileFault(), rt::FileFault::Owner) << what;
+      EXPECT_EQ(slurp(name), before) << what;
+    }
+  }
+}
+
 TEST_F(FilesTest, EncryptedFilesAreUnreadableWithoutTheOwner) {
   std::string owner = "KWT5392M";
   rt::File f(zltest::dictDecl(true));
