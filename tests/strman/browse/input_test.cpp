@@ -157,7 +157,7 @@ TEST_F(CodesTyped, TheDictionaryFormsCodeRefusesWhatNoCodeBeginsWith) {
   p.type("x");  // over the selected "eu": no code begins with "dx"
   EXPECT_EQ(p.entryText(f, UD::DCT_LANGUAGE), "d");
   p.type("eu");
-  p.key(Qt::Key_Tab, Qt::NoModifier, 2);  // past the code's lookup button
+  p.key(Qt::Key_Tab);  // the code's lookup button is not on the way
   EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
   p.type("Save");
   p.key(Qt::Key_Tab, Qt::NoModifier, 2);
@@ -169,6 +169,49 @@ TEST_F(CodesTyped, TheDictionaryFormsCodeRefusesWhatNoCodeBeginsWith) {
   p.key(Qt::Key_Escape);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(dictionary(), std::vector<std::string>{"deu/Save=Speichern"});
+}
+
+// The lookup buttons beside the language codes are for the mouse (and
+// Alt+Down): Tab goes from the code straight on to the next entry, so a
+// record typed by the keyboard alone lands in the fields it was typed for.
+TEST_F(CodesTyped, TabFromTheLanguageCodeGoesOnToTheLookupText) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  seedCodes({{"eng", "English"}});
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::BrowseDictFile();
+  });
+  auto w = driver->window("Browse the DictFile File");
+  p.click(w, BD::L_LANGUAGE);
+  p.key(Qt::Key_Tab);
+  EXPECT_NE(p.focus(w), BD::LOOKUP);
+  p.click(w, BD::INSERT_2);
+  auto f = driver->window(kUpdateDictFile);
+  ASSERT_EQ(p.focus(f), UD::DCT_LANGUAGE);
+  p.type("E");
+  p.key(Qt::Key_Tab);
+  EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
+  p.type("Hello");
+  p.key(Qt::Key_Tab, Qt::NoModifier, 2);
+  EXPECT_EQ(p.focus(f), UD::DCT_REPLACEMENT);
+  p.type("Hallo");
+  p.key(Qt::Key_Tab, Qt::ShiftModifier, 2);  // and back the same way
+  EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
+  p.key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(p.focus(f), UD::DCT_LANGUAGE);
+  p.key(Qt::Key_Return);  // OK
+  ASSERT_FALSE(driver->hasWindow(kUpdateDictFile));
+  p.key(Qt::Key_Escape);
+  ASSERT_TRUE(driver->finished());
+  ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);
+  zl::DICTFILE.set(zl::DCT.LOOKUPKEY);
+  std::vector<std::string> stored;
+  while (zl::DICTFILE.next())
+    stored.push_back(zl::DCT.LANGUAGE.clip() + "|" + zl::DCT.LOOKUP.clip() + "|" + zl::DCT.LUHOTKEY.clip() + "|" +
+                     zl::DCT.REPLACEMENT.clip() + "|" + zl::DCT.REPHOTKEY.clip());
+  zl::RELATE_DICTFILE->Close();
+  EXPECT_EQ(stored, std::vector<std::string>{"eng|Hello||Hallo|"});
 }
 
 }  // namespace
