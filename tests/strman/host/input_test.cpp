@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/classlib/errorclass.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "resources/zlsm_frame.h"
 #include "resources/zlsmb_dictsetup.h"
@@ -110,6 +112,32 @@ TEST_F(FrameByHand, CancellingTheDictionaryChoiceOpensNothing) {
   EXPECT_EQ(driver->windowTitles(), std::vector<std::string>{"String Manager"});
   f.press(F::EXIT);
   EXPECT_TRUE(driver->finished());
+}
+
+// The setup form on a data folder without settings proposes the folder
+// "data" under the current one, written as this system writes paths; OK by
+// Enter stores it.
+TEST_F(FrameByHand, SetupProposesTheDataFolderUnderTheCurrentOne) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  driver->start([this] { zlsm::StringManagerFrame(host, "/data/zlsm"); });
+  auto f = driver->window("String Manager");
+  p.key(Qt::Key_F, Qt::AltModifier);  // File > Setup
+  p.key(Qt::Key_S);
+  auto setup = driver->window("Setup");
+  const std::string proposed = rt::shortPath() + "/data/";
+  EXPECT_EQ(rt::clip(p.entryText(setup, zlsmbres::CTLF::CTL_PATHTOFILES)), proposed);
+  p.key(Qt::Key_Return);  // OK
+  ASSERT_FALSE(driver->boxOpen()) << driver->box().text;
+  EXPECT_FALSE(driver->hasWindow("Setup"));
+  f.press(F::EXIT);
+  ASSERT_TRUE(driver->finished());
+  ASSERT_EQ(zl::RELATE_CTL->Open(), 0);
+  zl::CTL.set();
+  std::vector<std::string> stored;
+  while (zl::CTL.next()) stored.push_back(zl::CTL.PATHTOFILES.clip());
+  zl::RELATE_CTL->Close();
+  EXPECT_EQ(stored, std::vector<std::string>{proposed});
 }
 
 }  // namespace
