@@ -31,9 +31,11 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
  protected:
   int Setup() override {
     LoadSetup();
-    kept_ = G();
+    opening_ = G();
     openingLanguage_ = rt::clip(G().USERLANGUAGE);
-    if (rt::clip(G().LTFEXT).empty()) G().LTFEXT = "Typ";
+    zlsmlf_ = G().ZLSMLF;
+    ltfext_ = rt::clip(G().LTFEXT).empty() ? std::string("Typ") : G().LTFEXT;
+    dictfile_ = G().DICTFILE;
     // The other windows read these settings: they must be closed meanwhile.
     // The frame and this window are the two threads allowed.
     if (rt::runningThreads() > 2) {
@@ -49,10 +51,10 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
     Win->setProp(S::PROMPT12, rt::prop::Text, kProgramTitle);
     language_ = rt::clip(G().USERLANGUAGE);
     Win->bind(S::G_USERLANGUAGE, rt::AnyRef(language_));
-    Win->bind(S::G_ZLSMLF, rt::AnyRef(G().ZLSMLF));
+    Win->bind(S::G_ZLSMLF, rt::AnyRef(zlsmlf_));
     Win->bind(S::G_RESTART, rt::AnyRef(restart_));
-    Win->bind(S::G_LTFEXT, rt::AnyRef(G().LTFEXT));
-    Win->bind(S::G_DICTFILE, rt::AnyRef(G().DICTFILE));
+    Win->bind(S::G_LTFEXT, rt::AnyRef(ltfext_));
+    Win->bind(S::G_DICTFILE, rt::AnyRef(dictfile_));
     Win->setSource(S::LIST,
                    std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{
                        {"Setup", "1"}, {"Language", "2"}, {"Processing Options", "2"}, {"Dictionary File", "2"}}));
@@ -83,13 +85,13 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
       case S::G_USERLANGUAGE: Win->update(S::G_USERLANGUAGE); break;
       case S::LOOKUPFILE: {
         Win->update();
-        std::string name = "*." + rt::clip(G().LTFEXT);
-        const std::string masks = Translate("Language Files") + "|*." + rt::clip(G().LTFEXT) + "|" +
+        std::string name = "*." + rt::clip(ltfext_);
+        const std::string masks = Translate("Language Files") + "|*." + rt::clip(ltfext_) + "|" +
                                   Translate("TopSpeed") + "|*.tps|" + Translate("All") + "|*.*";
         if (rt::fileDialog(Translate("Translation File"), rt::AnyRef(name), masks, rt::filedlg::LongName)) {
           // The file shown beside the button is the one saved and loaded.
-          G().ZLSMLF = rt::clip(name);
-          G().TRANSLATIONFILE.clear();
+          zlsmlf_ = rt::clip(name);
+          filePicked_ = true;
         }
         Win->display();
         break;
@@ -99,12 +101,12 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
         const bool create =
             rt::message("Create a new dictioary file?", std::string("Create File"), std::string(rt::icon::Asterisk),
                         rt::button::Yes + rt::button::No) == rt::button::Yes;
-        if (CreateOrOpenDictFile(1, G().DICTFILE, create ? 1 : 0)) Win->display(S::G_DICTFILE);
+        if (CreateOrOpenDictFile(1, dictfile_, create ? 1 : 0)) Win->display(S::G_DICTFILE);
         break;
       }
       case S::OKBUTTON: {
         Win->update();
-        G().USERLANGUAGE = language_;
+        takeChanges();
         SaveSetup();
         const bool restart = restart_ && rt::clip(G().USERLANGUAGE) != openingLanguage_;
         // The flag stays set only when the frame really is to be built again.
@@ -114,14 +116,7 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
         Win->post(rt::ev::CloseWindow);
         break;
       }
-      case S::CANCELBUTTON: {
-        // Nothing typed here takes effect.
-        const bool loaded = G().SETUPLOADED;
-        G() = kept_;
-        G().SETUPLOADED = loaded;
-        G().RESTART = false;
-        break;
-      }
+      case S::CANCELBUTTON: G().RESTART = false; break;  // nothing changed here takes effect
       default: break;
     }
     return ZlevWindow::TakeAccepted();
@@ -134,6 +129,17 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
     Win->setProp(S::SHEET, rt::prop::ChoiceFEQ, tabs[topic - 1]);
     Win->display();
   }
+  // The settings take what was changed in this window, and only that: a
+  // setting changed meanwhile elsewhere (a dictionary opened from the
+  // frame's menu) is not put back to what this window showed.
+  void takeChanges() {
+    Globals& g = G();
+    if (language_ != openingLanguage_) g.USERLANGUAGE = language_;
+    if (zlsmlf_ != opening_.ZLSMLF) g.ZLSMLF = zlsmlf_;
+    if (filePicked_) g.TRANSLATIONFILE.clear();
+    if (ltfext_ != opening_.LTFEXT) g.LTFEXT = ltfext_;
+    if (dictfile_ != opening_.DICTFILE) g.DICTFILE = dictfile_;
+  }
   void enableFileGroup() {
     if (rt::clip(language_) == "OTH")
       Win->enable(S::FILEGRP);
@@ -141,8 +147,11 @@ class SetupWindow : public ZlevWindow<cl::WindowManager> {
       Win->disable(S::FILEGRP);
   }
 
-  Globals kept_;
-  std::string openingLanguage_, language_;
+  // The settings as this window opened on them; what it shows and edits is
+  // its own copy, taken into the settings only by OK.
+  Globals opening_;
+  std::string openingLanguage_, language_, zlsmlf_, ltfext_, dictfile_;
+  bool filePicked_ = false;
   bool restart_ = false;
   std::unique_ptr<rt::Window> window_;
 };

@@ -92,7 +92,7 @@ void ZLSTRCT::SETDEFAULTPATH() {
   // brings its own.
   std::string folder = rt::shortPath();
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  FULLPATH = folder + "\\" + defaultFileName();
+  FULLPATH = folder + "/" + defaultFileName();
   module().name = *FULLPATH;
 }
 

@@ -23,6 +23,7 @@ const rt::WindowResource browseDictFile(kModule, kBrowseDictFile, rt::win::Windo
   w.add(LOOKUP, rt::ctl::Button, "", TOOLBAR);
   w.setProp(LOOKUP, rt::prop::Icon, "ALTDOWN.ICO");
   w.setProp(LOOKUP, rt::prop::Msg, "Mouse Look Up Button");
+  w.setProp(LOOKUP, rt::prop::Skip, 1);
   w.add(FILTERBTN, rt::ctl::Button, "&Filter Off", TOOLBAR);
   w.setProp(FILTERBTN, rt::prop::Icon, "Filter.ico");
   w.add(BROWSE_1, rt::ctl::List);
@@ -46,6 +47,7 @@ const rt::WindowResource updateDictFile(kModule, kUpdateDictFile, rt::win::Windo
   w.add(LOOKUP, rt::ctl::Button, "", GROUP);
   w.setProp(LOOKUP, rt::prop::Icon, "ALTDOWN.ICO");
   w.setProp(LOOKUP, rt::prop::Msg, "Mouse Look Up Button");
+  w.setProp(LOOKUP, rt::prop::Skip, 1);  // for the mouse: Tab goes on to the next entry
   w.add(DCT_LOOKUP_PROMPT, rt::ctl::Prompt, "Lookup:", GROUP);
   w.add(DCT_LOOKUP, rt::ctl::Entry, "@s255", GROUP);
   w.add(DCT_LUHOTKEY_PROMPT, rt::ctl::Prompt, "L&ookup Hot Key", GROUP);

@@ -83,6 +83,7 @@ const rt::WindowResource convert(kModule, kConvert, rt::win::Window, [](rt::Wind
   w.add(LOOKUP, rt::ctl::Button, "", DCTGRP);
   w.setProp(LOOKUP, rt::prop::Icon, "ALTDOWN.ICO");
   w.setProp(LOOKUP, rt::prop::Tip, "Mouse Look Up Button");
+  w.setProp(LOOKUP, rt::prop::Skip, 1);  // for the mouse: Tab goes on to the next entry
   w.add(L_DCT_PROMPT, rt::ctl::Prompt, "&Dictionary File:", DCTGRP);
   w.add(L_DCT, rt::ctl::Entry, "@s255", DCTGRP);
   w.add(DCTBTN, rt::ctl::Button, "Se&lect...", DCTGRP);

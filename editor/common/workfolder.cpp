@@ -22,7 +22,7 @@ std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules&
   const std::string dir = rt::clip(currentDir);
   const fs::path here(rt::osPath(dir));
   std::error_code ec;
-  const bool ownFolder = rt::exists(dir + "\\" + rules.exeName) || fs::is_regular_file(here / rules.program, ec) ||
+  const bool ownFolder = rt::exists(dir + "/" + rules.exeName) || fs::is_regular_file(here / rules.program, ec) ||
                          (!rules.programDir.empty() && fs::equivalent(here, rules.programDir, ec));
   if (ownFolder) {
     rt::putIni("VQ Lintara V5", rules.winIniKey, dir, "WIN.INI");

@@ -553,6 +553,8 @@ class ButtonKind : public ControlKind {
   }
   void apply(GuiWindow&, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
     applyCaption(static_cast<QPushButton*>(w), c, old);
+    // SKIP: a click still reaches it, Tab goes past it.
+    w->setFocusPolicy(isFlagSet(c.prop(prop::Skip)) ? Qt::ClickFocus : Qt::StrongFocus);
   }
   bool drive(GuiWindow&, QWidget* w, const Input& in, const Need& need) const override {
     return in.op == Op::Press && clickButton(w, need);

@@ -130,6 +130,12 @@ class BrowseDictFileWindow : public ProcedureWindow<cl::WindowManager> {
   int Setup() override {
     using namespace BROWSEDICTFILE;
     UT_GETDICTCODES();
+    // No dictionary named (its choice was cancelled): nothing to browse, so
+    // nothing opens; the next call asks again.
+    if (G_DCT.blank()) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     rt::bind("L:Language", &language_);
     bound_ = true;
     AddItem(CLOSE, cl::RequestCancelled);

@@ -24,17 +24,27 @@
 
 namespace zl {
 
-FileKind ClassifyFile(std::string_view name) {
-  std::string n = rt::clip(std::string(name));
-  std::size_t slash = n.find_last_of("/\\");
-  std::string base = slash == std::string::npos ? n : n.substr(slash + 1);
-  std::size_t dot = base.rfind('.');
-  if (dot == std::string::npos) return FileKind::Unknown;
-  std::string ext = rt::upper(base.substr(dot + 1));
-  for (const char* s : {"CLW", "INC", "EQU", "INX", "TRN", "TPL", "TPW", "TXA"})
-    if (ext == s) return FileKind::Source;
-  if (ext == "TLF") return FileKind::Typed;
-  return FileKind::Unknown;
+std::optional<int> SourceFileOf(std::string_view name) {
+  const std::string n = rt::clip(std::string(name));
+  const std::size_t slash = n.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? n : n.substr(slash + 1);
+  const std::size_t dot = base.find('.');
+  if (dot == std::string::npos) return std::nullopt;
+  const std::string ext = rt::upper(base.substr(dot + 1));
+  static constexpr std::string_view kSources = "CLW TXA TPW TPL INC TRN";
+  if (!ext.empty())
+    for (std::size_t at = 0; at + ext.size() <= kSources.size(); at += 4)
+      if (kSources.compare(at, ext.size(), ext) == 0) return 1;
+  return 0;
+}
+
+std::string ListedFileType(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return "[Source]";
+  const std::string ext = rt::upper(std::string(name.substr(dot + 1, 3)));
+  for (const char* s : {"TXA", "CLW", "TPW", "TPL", "INC", "EQU", "INX"})
+    if (ext == s) return "Source";
+  return ext == "TLF" ? "TLF" : "[Source]";
 }
 
 namespace {
@@ -333,12 +343,11 @@ class FileListFWindow : public ProcedureWindow<cl::WindowManager> {
   int TakeAccepted() override {
     using namespace FILELISTF;
     const int field = rt::field();
-    // The file's kind follows from a name typed for a new row; an extension
-    // the import does not know leaves the choice to the user.
+    // The file's kind follows from a name typed for a new row; a name
+    // without a '.' leaves the choice to the user.
     if (field == FIL_FILENAME && Request == cl::InsertRecord) {
-      FileKind k = ClassifyFile(FIL.FILENAME.str());
-      if (k != FileKind::Unknown) {
-        FIL.SOURCEFILE = k == FileKind::Source ? 1 : 0;
+      if (const std::optional<int> source = SourceFileOf(FIL.FILENAME.str())) {
+        FIL.SOURCEFILE = *source;
         Win->display(FIL_SOURCEFILE);
       }
     }

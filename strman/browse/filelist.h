@@ -3,6 +3,8 @@
 // edits one row, DeleteTaggedFileList deletes the project's tagged rows.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zl {
@@ -11,10 +13,17 @@ void FileListB();
 void FileListF();
 void DeleteTaggedFileList();
 
-// What a file name's extension makes of it: a source file the source import
-// reads (CLW INC EQU INX TRN TPL TPW TXA), a typed text file (TLF), or
-// neither (any other extension, or none). The last extension counts, in any case.
-enum class FileKind { Source, Typed, Unknown };
-FileKind ClassifyFile(std::string_view name);
+// The kind the file list's form gives a file it is typed for: 1 (a source
+// file the import reads) when the text after the first '.' of the file's
+// name (its folder left out), in capitals, stands at the start of one of
+// CLW TXA TPW TPL INC TRN (so ".c" counts, ".bak.clw" does not), else 0 (a
+// typed text file); nothing when the name has no '.'.
+std::optional<int> SourceFileOf(std::string_view name);
+
+// The type the folder window shows for a listed file, from the (up to)
+// three characters after the first '.' of its name: "Source" for TXA CLW TPW
+// TPL INC EQU INX, "TLF", or "[Source]" for anything else (no '.' included).
+// Every file but those of type "TLF" is added as a source file.
+std::string ListedFileType(std::string_view name);
 
 }  // namespace zl

@@ -166,10 +166,7 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
     if (rt::isBlank(mask_)) mask_ = "*.CLW";
     path_ = withSeparator(rt::clip(folder_)) + rt::upper(rt::clip(mask_));
     rows_->data.clear();
-    for (const rt::DirEntry& e : rt::directory(path_)) {
-      FileKind k = ClassifyFile(e.name);
-      rows_->data.push_back({e.name, k == FileKind::Source ? "Source" : k == FileKind::Typed ? "TLF" : "[Source]"});
-    }
+    for (const rt::DirEntry& e : rt::directory(path_)) rows_->data.push_back({e.name, ListedFileType(e.name)});
     if (Win) {
       Win->display();
       Win->setProp(GETFROMDIRECTORY::MASK, rt::prop::ScreenText, mask_);

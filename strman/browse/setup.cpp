@@ -25,7 +25,7 @@ namespace zl {
 
 std::string settingsIniFile() {
   std::string dir = rt::clip(std::string(G_PROGRAMPATH));
-  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '/';
   return dir + "ZLSM.ini";
 }
 
@@ -72,7 +72,7 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
   void CloseFiles() override {
     if (opened_) RELATE_CTL->Close();
   }
-  void PrimeFields() override { CTL.PATHTOFILES = rt::shortPath() + "\\data\\"; }
+  void PrimeFields() override { CTL.PATHTOFILES = rt::shortPath() + "/data/"; }
   void Open() override {
     ProcedureWindow::Open();
     if (Win && Win->isOpen()) Win->display(CTLF::ACTIONMESSAGE);

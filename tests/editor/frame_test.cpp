@@ -85,6 +85,21 @@ TEST_F(Frame, ForeignFolderWithoutEntryUsesItsOwnPerUserFolder) {
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");  // a default, not a choice
 }
 
+// The engine's open log after a first start names the typed file it made
+// by its path as this system writes paths: one '/' before the name.
+TEST_F(Frame, AFirstStartLogsItsTypedFileByItsPath) {
+  std::filesystem::remove(s.file("ZLTA.EXE"));
+  s.setEnv("XDG_DATA_HOME", (s.path() / "data").c_str());
+  const std::filesystem::path own = s.path() / "data" / "zl" / "zlta";
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  w.close();
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(rt::getIni("File Error", "File Open Error", "<none>", (own / "VQZLErr.LOG").string()),
+            (own / "VQZL_.typ").string() + ":");
+}
+
 // Started in its own folder under a name the ANSI code page cannot hold: the
 // program could not name that folder again (PATH() gives a '?' for each such
 // character), so it neither keeps it nor writes there; it works in its own

@@ -15,11 +15,14 @@
 
 #include "envbuild/frame.h"
 #include "envbuild/program.h"
+#include "platform/core/ini.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
+#include "resources/zlev002_dictbrowse.h"
 #include "resources/zlev007_envform.h"
 #include "resources/zlev011_envbrowse.h"
 #include "resources/zlev012_nlsfile.h"
+#include "resources/zlev018_setup.h"
 #include "tests/envbuild/program_fixture.h"
 #include "tests/support/person.h"
 
@@ -144,6 +147,50 @@ TEST_F(ListsByKeyboard, TheFormOnASmallScreenStillReachesItsOkButton) {
   p.click(form, F::OK);
   EXPECT_FALSE(d.hasWindow("Environment Record"));
   EXPECT_EQ(d.window("Browse Records").rows(B::LIST), 1);
+}
+
+class SetupByHand : public zlevtest::ProgramFixture {
+ protected:
+  SetupByHand() : ProgramFixture("zlev-setup-input") {}
+};
+
+// Cancel in Preferences takes back what was changed in that window only: a
+// dictionary opened meanwhile from the frame's Dictionary menu stays the one
+// in use (status bar, dictionary browse) and the one zlev.INI names.
+TEST_F(SetupByHand, CancelKeepsADictionaryOpenedFromTheFrameMeanwhile) {
+  ASSERT_TRUE(writeDictionary(prog_ + "/Old.ldf", {{"deu", "Old", "", "Alt", ""}}));
+  ASSERT_TRUE(writeDictionary(prog_ + "/New.ldf", {{"deu", "New", "", "Neu", ""}}));
+  ASSERT_TRUE(rt::putIni("Setup", "DictFile", prog_ + "/Old.ldf", zlev::kIniFile));
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  d.start([] { zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  d.advanceClock(8000);  // the splash goes
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 2), "Dictionary: Old.ldf");
+  p.key(Qt::Key_F, Qt::AltModifier);  // File > Preferences
+  p.key(Qt::Key_P);
+  const std::string setupTitle = std::string(zlev::kProgramTitle) + " Setup";
+  auto setup = d.window(setupTitle);
+  p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary > Open Dictionary File, from the frame
+  d.replyNextFileDialog(prog_ + "/New.ldf");
+  p.key(Qt::Key_O);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(rt::getIni("Setup", "DictFile", "", zlev::kIniFile), prog_ + "/New.ldf");
+  p.click(setup, zlevres::SETUP::CANCELBUTTON);
+  ASSERT_FALSE(d.hasWindow(setupTitle));
+  d.advanceClock(1000);  // the frame's timer brings the status bar up to date
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 2), "Dictionary: New.ldf");
+  EXPECT_EQ(rt::getIni("Setup", "DictFile", "", zlev::kIniFile), prog_ + "/New.ldf");
+  p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary > Edit Dictionary File
+  p.key(Qt::Key_E);
+  auto browse = d.window("Browse the DictFile File");
+  ASSERT_EQ(browse.rows(zlevres::BROWSEDICTIONARY::BROWSE_1), 1);
+  const std::vector<std::string> row = browse.row(zlevres::BROWSEDICTIONARY::BROWSE_1, 1);
+  EXPECT_NE(std::find(row.begin(), row.end(), "New"), row.end()) << ::testing::PrintToString(row);
+  p.key(Qt::Key_Escape);
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
 }
 
 }  // namespace

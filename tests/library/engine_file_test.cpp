@@ -36,11 +36,11 @@ TEST(StringFile, MissingFileIsCreatedEmptyAndLogged) {
   EXPECT_EQ(e.translationCount(), 0u);
   EXPECT_EQ(e.INITIALIZED, 1);
   std::string log = lastFileOpenLog();
-  EXPECT_EQ(log, rt::shortPath() + "\\VQZL_.STR:") << log;  // created: the error text is empty
+  EXPECT_EQ(log, rt::shortPath() + "/VQZL_.STR:") << log;  // created: the error text is empty
   EXPECT_EQ(e.TRANSLATESTRING("Save"), "Save");
   // A second open finds it.
   e.LOAD();
-  EXPECT_EQ(lastFileOpenLog(), "None: " + rt::shortPath() + "\\VQZL_.STR");
+  EXPECT_EQ(lastFileOpenLog(), "None: " + rt::shortPath() + "/VQZL_.STR");
   e.KILL();
 }
 

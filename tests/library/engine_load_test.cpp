@@ -113,10 +113,10 @@ TEST(EngineLoad, DefaultNameAtTheRootFolderHasOneSeparator) {
   ZLTYPCT typ;
   typ.SETDEFAULTPATH();
   std::filesystem::current_path(was);
-  EXPECT_EQ(str.FULLPATH.value_or(""), "\\VQZL_.STR");
-  EXPECT_EQ(stringModule().name, "\\VQZL_.STR");
-  EXPECT_EQ(typ.FULLPATH.value_or(""), "\\VQZL_.typ");
-  EXPECT_EQ(typedModule().name, "\\VQZL_.typ");
+  EXPECT_EQ(str.FULLPATH.value_or(""), "/VQZL_.STR");
+  EXPECT_EQ(stringModule().name, "/VQZL_.STR");
+  EXPECT_EQ(typ.FULLPATH.value_or(""), "/VQZL_.typ");
+  EXPECT_EQ(typedModule().name, "/VQZL_.typ");
   stringModule().name.clear();
   typedModule().name.clear();
 }

@@ -163,14 +163,17 @@ TEST_F(FileListBrowseTest, EmptyListDisablesTheTagButtons) {
   auto w = driver->window("File List");
   for (int f : {FB::TAGONE, FB::UNTAGONE, FB::FLIPONE, FB::PREVTAG, FB::TAGALL, FB::UNTAGALL, FB::FLIPALL, FB::NEXTTAG})
     EXPECT_FALSE(w.enabled(f)) << f;
-  // A new row belongs to the project; its kind follows a known extension.
+  // A new row belongs to the project; its kind follows the text after the
+  // first dot of its name.
   w.press(FB::INSERT);
   auto f = driver->window(kFileListF);
   f.type(FF::FIL_FILENAME, "src/main.bak.CLW");
-  EXPECT_EQ(f.text(FF::FIL_SOURCEFILE), "1");
-  f.type(FF::FIL_FILENAME, "strings.tlf");
   EXPECT_EQ(f.text(FF::FIL_SOURCEFILE), "0");
-  f.type(FF::FIL_FILENAME, "notes.txt");  // unknown: the choice stays
+  f.type(FF::FIL_FILENAME, "src/main.CLW");
+  EXPECT_EQ(f.text(FF::FIL_SOURCEFILE), "1");
+  f.type(FF::FIL_FILENAME, "notes");  // no dot: the choice stays
+  EXPECT_EQ(f.text(FF::FIL_SOURCEFILE), "1");
+  f.type(FF::FIL_FILENAME, "notes.txt");
   EXPECT_EQ(f.text(FF::FIL_SOURCEFILE), "0");
   f.press(FF::OK);
   EXPECT_EQ(column(w, FB::LIST, 1), std::vector<std::string>{"notes.txt"});

@@ -77,7 +77,7 @@ TEST_F(GetFromDirectoryTest, ListsByMaskAndAddsTheMarkedFiles) {
   EXPECT_EQ(column(w, GD::LIST1, 1),
             (std::vector<std::string>{"a.clw", "c.tlf", "d.equ", "f.trn", "g.txt", "m.bak.CLW", "noext"}));
   EXPECT_EQ(column(w, GD::LIST1, 2),
-            (std::vector<std::string>{"Source", "TLF", "Source", "Source", "[Source]", "Source", "[Source]"}));
+            (std::vector<std::string>{"Source", "TLF", "Source", "[Source]", "[Source]", "[Source]", "[Source]"}));
   for (int row : {1, 2, 5, 7}) mark(w, row);
   w.press(GD::OKBUTTON);
   driver->advanceClock(1000);

@@ -5,8 +5,13 @@
 
 #include <QScrollBar>
 
+#include <filesystem>
+#include <fstream>
+
+#include "resources/zlsmb_browses.h"
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/dictcodes.h"
+#include "strman/browse/filelist.h"
 #include "tests/strman/browse/browse_fixture.h"
 #include "tests/support/person.h"
 
@@ -157,7 +162,7 @@ TEST_F(CodesTyped, TheDictionaryFormsCodeRefusesWhatNoCodeBeginsWith) {
   p.type("x");  // over the selected "eu": no code begins with "dx"
   EXPECT_EQ(p.entryText(f, UD::DCT_LANGUAGE), "d");
   p.type("eu");
-  p.key(Qt::Key_Tab, Qt::NoModifier, 2);  // past the code's lookup button
+  p.key(Qt::Key_Tab);  // the code's lookup button is not on the way
   EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
   p.type("Save");
   p.key(Qt::Key_Tab, Qt::NoModifier, 2);
@@ -169,6 +174,141 @@ TEST_F(CodesTyped, TheDictionaryFormsCodeRefusesWhatNoCodeBeginsWith) {
   p.key(Qt::Key_Escape);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(dictionary(), std::vector<std::string>{"deu/Save=Speichern"});
+}
+
+// The lookup buttons beside the language codes are for the mouse (and
+// Alt+Down): Tab goes from the code straight on to the next entry, so a
+// record typed by the keyboard alone lands in the fields it was typed for.
+TEST_F(CodesTyped, TabFromTheLanguageCodeGoesOnToTheLookupText) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  seedCodes({{"eng", "English"}});
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::BrowseDictFile();
+  });
+  auto w = driver->window("Browse the DictFile File");
+  p.click(w, BD::L_LANGUAGE);
+  p.key(Qt::Key_Tab);
+  EXPECT_NE(p.focus(w), BD::LOOKUP);
+  p.click(w, BD::INSERT_2);
+  auto f = driver->window(kUpdateDictFile);
+  ASSERT_EQ(p.focus(f), UD::DCT_LANGUAGE);
+  p.type("E");
+  p.key(Qt::Key_Tab);
+  EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
+  p.type("Hello");
+  p.key(Qt::Key_Tab, Qt::NoModifier, 2);
+  EXPECT_EQ(p.focus(f), UD::DCT_REPLACEMENT);
+  p.type("Hallo");
+  p.key(Qt::Key_Tab, Qt::ShiftModifier, 2);  // and back the same way
+  EXPECT_EQ(p.focus(f), UD::DCT_LOOKUP);
+  p.key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(p.focus(f), UD::DCT_LANGUAGE);
+  p.key(Qt::Key_Return);  // OK
+  ASSERT_FALSE(driver->hasWindow(kUpdateDictFile));
+  p.key(Qt::Key_Escape);
+  ASSERT_TRUE(driver->finished());
+  ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);
+  zl::DICTFILE.set(zl::DCT.LOOKUPKEY);
+  std::vector<std::string> stored;
+  while (zl::DICTFILE.next())
+    stored.push_back(zl::DCT.LANGUAGE.clip() + "|" + zl::DCT.LOOKUP.clip() + "|" + zl::DCT.LUHOTKEY.clip() + "|" +
+                     zl::DCT.REPLACEMENT.clip() + "|" + zl::DCT.REPHOTKEY.clip());
+  zl::RELATE_DICTFILE->Close();
+  EXPECT_EQ(stored, std::vector<std::string>{"eng|Hello||Hallo|"});
+}
+
+namespace FB = zlsmbres::FILELISTB;
+namespace FF = zlsmbres::FILELISTF;
+namespace GD = zlsmbres::GETFROMDIRECTORY;
+
+// A project's file list worked by hand: the kind of a file (source file or
+// typed text file) follows the text after the first dot of its name.
+class FileKindsTyped : public BrowseFixture {
+ protected:
+  void startFileList(const std::string& languageFile) {
+    driver->start([languageFile] {
+      zl::PRO.PROID = 1;
+      zl::PRO.RESOURCEFILENAME = languageFile;
+      cl::globalRequest() = 0;
+      zl::FileListB();
+    });
+  }
+  // name (without its folder) and FIL:SOURCEFILE of every row.
+  std::vector<std::pair<std::string, std::string>> kinds() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto& r : zlsmtest::records(zl::fileListDecl(), zl::G_FILELIST.str(), {"FILENAME", "SOURCEFILE"}))
+      out.push_back({std::filesystem::path(r[0]).filename().string(), r[1]});
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// In the form, the text after the first dot of the name (not of its
+// folder) is looked for among CLW TXA TPW TPL INC TRN, a shorter one at the
+// start of one of them: found, a source file; not found, a typed text file;
+// no dot, the choice stays.
+TEST_F(FileKindsTyped, TheFormTakesTheKindFromTheTextAfterTheFirstDot) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  startFileList(scratch.file("lang.tlf"));
+  auto w = driver->window("File List");
+  p.click(w, FB::INSERT);
+  auto f = driver->window(zlsmbres::kFileListF);
+  const struct {
+    const char* name;
+    const char* kind;
+  } cases[] = {
+      {"/w/a.clw", "1"}, {"/w/main.bak.clw", "0"}, {"/w/v1.2/a.c", "1"}, {"/w/b.equ", "0"},      {"/w/c.INX", "0"},
+      {"/w/d.TrN", "1"}, {"/w/x.w", "0"},          {"/w/t.t", "1"},      {"/w/v1.2/noext", "1"},  // no dot in the name:
+                                                                                                  // the choice stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.click(f, FF::FIL_FILENAME);
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    p.type(c.name);
+    p.key(Qt::Key_Tab);
+    EXPECT_EQ(f.text(FF::FIL_SOURCEFILE), c.kind);
+  }
+  p.click(f, FF::OK);
+  ASSERT_FALSE(driver->hasWindow(zlsmbres::kFileListF));
+  p.click(w, FB::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(kinds(), (std::vector<std::pair<std::string, std::string>>{{"noext", "1"}}));
+}
+
+// The folder window lists each file's type from the (up to) three characters
+// after the first dot of its name and adds every file as a source file but
+// those of the type TLF.
+TEST_F(FileKindsTyped, TheFolderWindowTakesTheTypeFromTheFirstDot) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  const std::filesystem::path src = scratch.path() / "src";
+  std::filesystem::create_directory(src);
+  for (const char* n : {"a.clw", "f.trn", "m.bak.clw", "notes.equ", "x.tlf.bak"})
+    ASSERT_TRUE(static_cast<bool>(std::ofstream(src / n) << "x"));
+  startFileList((src / "lang.tlf").string());
+  auto w = driver->window("File List");
+  p.click(w, FB::DIRECTORYBUTTON);
+  auto g = driver->window("Select Files to Parse");
+  p.click(g, GD::MASK);
+  p.key(Qt::Key_A, Qt::ControlModifier);
+  p.type("*.*");
+  p.key(Qt::Key_Tab);
+  EXPECT_EQ(column(g, GD::LIST1, 1),
+            (std::vector<std::string>{"a.clw", "f.trn", "m.bak.clw", "notes.equ", "x.tlf.bak"}));
+  EXPECT_EQ(column(g, GD::LIST1, 2), (std::vector<std::string>{"Source", "[Source]", "[Source]", "Source", "TLF"}));
+  p.click(g, GD::MARKALL);
+  p.click(g, GD::OKBUTTON);
+  driver->advanceClock(1000);
+  p.click(g, GD::CANCELBUTTON);  // Exit
+  ASSERT_FALSE(driver->hasWindow("Select Files to Parse"));
+  p.click(w, FB::CLOSE);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(kinds(), (std::vector<std::pair<std::string, std::string>>{
+                         {"a.clw", "1"}, {"f.trn", "1"}, {"m.bak.clw", "1"}, {"notes.equ", "1"}, {"x.tlf.bak", "0"}}));
 }
 
 }  // namespace

@@ -60,12 +60,12 @@ TEST_F(SetupTest, InsertProposesTheDataFolderAndKeepsLibSrc) {
   rt::putIni("Paths", "LibSrc", "/src/lib", zl::settingsIniFile());
   start(cl::InsertRecord);
   auto w = driver->window(kCtlF);
-  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), rt::shortPath() + "\\data\\");
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), rt::shortPath() + "/data/");
   EXPECT_EQ(rt::clip(w.text(CF::ACTIONMESSAGE)), "Adding a Record");
   w.press(CF::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCompleted);
-  EXPECT_EQ(stored(), std::vector<std::string>{rt::shortPath() + "\\data\\"});
+  EXPECT_EQ(stored(), std::vector<std::string>{rt::shortPath() + "/data/"});
   EXPECT_EQ(libSrc(), "/src/lib");
 }
 
