@@ -137,16 +137,16 @@ class QtDriverScreen : public DriverScreen {
         case Op::ClickCell: {
           need(w);
           if (byKind()) return;
-          int row = in.a, column = in.b, feq = in.feq;
+          int row = in.a, column = in.b, feq = in.feq, button = in.c ? in.c : key::MouseLeft;
           Op op = in.op;
           gw->commitEdits();
           gw->act([=](Window& m) {
             if (op == Op::SelectRow)
               user::selectRow(m, feq, row);
             else if (op == Op::DoubleClick)
-              user::doubleClick(m, feq, row);
+              user::doubleClick(m, feq, row, button);
             else
-              user::clickCell(m, feq, row, column);
+              user::clickCell(m, feq, row, column, button);
           });
           return;
         }

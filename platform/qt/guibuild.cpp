@@ -142,6 +142,18 @@ void GuiWindow::build() {
   }
   top_->setFont(font);
   top_->installEventFilter(filter_);
+  // The program's icon, never the toolkit's: the frame's (or one drawn for
+  // the program) is the application's, which its children and boxes show;
+  // a window with an icon of its own shows that.
+  if (frame) {
+    const QIcon program = programIcon(shot_.prop(prop::Icon), QApplication::applicationName());
+    QApplication::setWindowIcon(program);
+    top_->setWindowIcon(program);
+  } else if (QIcon own = iconFor(shot_.prop(prop::Icon)); !own.isNull()) {
+    top_->setWindowIcon(own);
+  } else if (mdiChild_ && owner) {
+    top_->setWindowIcon(owner->windowIcon());
+  }
   if (status_) {
     int zones = std::max(1, number(shot_.prop(prop::Status)));
     for (int z = 0; z < zones; ++z) {

@@ -1,0 +1,74 @@
+// The sweep (sweep.h) over each program's windows, reached from its frame as
+// a person reaches them: every hot key, button key, alerted key and list
+// click of every window reaches the program as the runtime defines it. A
+// new window a frame's command (or a command of the window it opens)
+// reaches is swept without a test of its own.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/driver.h"
+#include "tests/support/person.h"
+#include "tests/windows/programs.h"
+#include "tests/windows/sweep.h"
+
+namespace zlwin {
+namespace {
+
+std::string joined(const std::set<std::string>& s) {
+  std::string out;
+  for (const auto& x : s) out += (out.empty() ? "" : ", ") + x;
+  return out;
+}
+
+TEST(Sweep, EveryWindowOfTheStringManager) {
+  ZlsmOnScreen zlsm;
+  ASSERT_TRUE(zlsm.ok);
+  auto d = std::make_unique<rt::TestDriver>();
+  zltest::Person p(*d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  zlsm.start(*d);
+  zltest::Sweep sweep(*d);
+  sweep.files = {{"ltf", zlsm.scratch.file("lang/demo.ltf")}};
+  sweep.restart = [&]() -> rt::TestDriver& {
+    d.reset();
+    d = std::make_unique<rt::TestDriver>();
+    zlsm.start(*d);
+    return *d;
+  };
+  sweep.run(ZlsmOnScreen::kFrame);
+  RecordProperty("swept", joined(sweep.swept()));
+  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
+            << " actions: " << joined(sweep.swept()) << "\n";
+  EXPECT_GE(sweep.swept().size(), 10u);
+  EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
+}
+
+TEST(Sweep, EveryWindowOfTheTranslationEditor) {
+  ZltaOnScreen zlta;
+  ASSERT_TRUE(zlta.ok);
+  auto d = std::make_unique<rt::TestDriver>();
+  if (!zltest::Person(*d).ready()) GTEST_SKIP() << zltest::Person(*d).why();
+  zlta.start(*d);
+  zltest::Sweep sweep(*d);
+  sweep.files = {{"tps", zlta.langFile()}};
+  sweep.restart = [&]() -> rt::TestDriver& {
+    d.reset();
+    d = std::make_unique<rt::TestDriver>();
+    zlta.start(*d);
+    return *d;
+  };
+  sweep.run(ZltaOnScreen::kFrame);
+  RecordProperty("swept", joined(sweep.swept()));
+  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
+            << " actions: " << joined(sweep.swept()) << "\n";
+  EXPECT_GE(sweep.swept().size(), 8u);
+  EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace zlwin
