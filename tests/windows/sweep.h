@@ -55,9 +55,9 @@ class Sweep {
   // Files a file dialog is answered with: the first whose extension one of
   // the dialog's patterns names ("ldf" for "*.ldf").
   std::map<std::string, std::string> files;
-  // How deep the sweep goes from the windows it is given: 1 sweeps the
-  // windows their commands open, 2 also the windows those open.
-  int depth = 2;
+  // How deep the sweep goes from the window it starts from: 1 sweeps the
+  // windows its commands open, 2 also the windows those open, and so on.
+  int depth = 3;
   // Starts the program again on a new driver after a command ended it
   // (Exit), and gives that driver: the sweep goes on with the next command.
   std::function<rt::TestDriver&()> restart;
@@ -303,7 +303,7 @@ class Sweep {
     std::vector<const Control*> tabs;
     for (const auto& c : s.controls)
       if (c.type == rt::ctl::Tab && c.usable && c.onScreen) tabs.push_back(&c);
-    sweepShown(h, s);
+    sweepShown(h, s, 0);
     for (const Control* t : tabs) {
       const int sheet = t->parent, tab = t->feq;
       try {
@@ -312,16 +312,29 @@ class Sweep {
         continue;
       }
       Shape now = shape(h, key);
-      sweepShown(h, now);
+      sweepShown(h, now, tab);
     }
   }
 
-  // What a person can press of the controls shown now.
-  void sweepShown(rt::WindowHandle& h, const Shape& s) {
+  // What a person can press of the controls shown now (with `tab`: of those
+  // on that tab, shown now that it is chosen).
+  void sweepShown(rt::WindowHandle& h, const Shape& all, int tab) {
+    Shape s = all;
+    if (tab) {
+      s.controls.clear();
+      for (const auto& c : all.controls) {
+        const Control* x = &c;
+        while (x && x->feq != tab) x = x->parent ? all.control(x->parent) : nullptr;
+        if (x) s.controls.push_back(c);
+      }
+      s.alerts.clear();  // tried already
+    }
     // Hot keys: each letter once; a letter several controls share moves the
     // keyboard among them and presses none.
     std::map<char, std::vector<const Control*>> letters;
-    for (const auto& c : s.controls) {
+    std::set<char> here;  // the letters of the controls swept now
+    for (const auto& c : s.controls) here.insert(hotKeyOf(c.text));
+    for (const auto& c : all.controls) {
       if (c.type != rt::ctl::Button && c.type != rt::ctl::Check && c.type != rt::ctl::Radio &&
           c.type != rt::ctl::Prompt && c.type != rt::ctl::Tab)
         continue;
@@ -331,11 +344,12 @@ class Sweep {
       letters[l].push_back(&c);
     }
     for (const auto& [letter, controls] : letters) {
+      if (!here.count(letter)) continue;
       const int code = rt::key::Alt | letter;
       if (!qtKey(code)) continue;
       const int at = p().focus(h);
       std::vector<rt::Event> want;
-      if (alerted(s, at, code)) {
+      if (alerted(all, at, code)) {
         want.push_back({rt::ev::AlertKey, at, code});
       } else if (controls.size() == 1) {
         const Control& c = *controls.front();
@@ -354,7 +368,7 @@ class Sweep {
       if (c.type != rt::ctl::Button || !c.key || !c.usable || !c.onScreen || !qtKey(c.key)) continue;
       const int at = p().focus(h);
       std::vector<rt::Event> want;
-      if (alerted(s, at, c.key))
+      if (alerted(all, at, c.key))
         want.push_back({rt::ev::AlertKey, at, c.key});
       else
         want.push_back({rt::ev::Accepted, c.feq, 0});
@@ -398,13 +412,13 @@ class Sweep {
         const int twice = b.click + (rt::key::MouseLeft2 - rt::key::MouseLeft);
         std::vector<rt::Event> once;
         if (row) once.push_back({rt::ev::NewSelection, c.feq, 0});
-        if (alerted(s, c.feq, b.click)) once.push_back({rt::ev::AlertKey, c.feq, b.click});
+        if (alerted(all, c.feq, b.click)) once.push_back({rt::ev::AlertKey, c.feq, b.click});
         check(
             s, std::string("a ") + b.name + " click on list " + std::to_string(c.feq) + (row ? "'s first row" : ""),
             [&] { p().clickCell(h, c.feq, row ? 1 : 0, 1, false, b.qt); }, once);
         std::vector<rt::Event> both = once;
         if (row) both.push_back({rt::ev::NewSelection, c.feq, 0});
-        if (alerted(s, c.feq, twice))
+        if (alerted(all, c.feq, twice))
           both.push_back({rt::ev::AlertKey, c.feq, twice});
         else if (row && b.click == rt::key::MouseLeft)
           both.push_back({rt::ev::Accepted, c.feq, 0});
@@ -416,7 +430,7 @@ class Sweep {
       }
     }
     // A key nothing alerts reaches the program as nothing.
-    if (!alerted(s, 0, rt::key::Ctrl | (rt::key::F1 + 11)))
+    if (!tab && !alerted(all, 0, rt::key::Ctrl | (rt::key::F1 + 11)))
       check(s, "Ctrl+F12 (alerted nowhere)", [&] { p().key(Qt::Key_F12, Qt::ControlModifier); }, {});
   }
 
@@ -465,8 +479,10 @@ class Sweep {
     }
   }
   std::optional<std::string> fileFor(const std::string& masks) {
+    std::string lower = masks;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [ext, file] : files)
-      if (masks.find("*." + ext) != std::string::npos) return file;
+      if (lower.find("*." + ext) != std::string::npos) return file;
     return std::nullopt;
   }
 
@@ -488,19 +504,12 @@ class Sweep {
       auto h = d().window(name);
       if (!swept_.count(key)) sweepWindow(h, key);
     }
+    explored_[key] = std::max(explored_[key], depthLeft);
     if (depthLeft <= 0) return;
-    // The commands: menu items, and buttons (a toolbar's too).
-    std::vector<int> commands;
-    {
-      auto h = d().window(name);
-      Shape s = shape(h, key);
-      for (const auto& c : s.controls) {
-        if (!c.usable) continue;
-        if (c.type == rt::ctl::Item && !c.text.empty() && c.text != "-") commands.push_back(c.feq);
-        if (c.type == rt::ctl::Button && c.onScreen) commands.push_back(c.feq);
-      }
-    }
-    for (int feq : commands) {
+    // The commands: menu items, and buttons (a toolbar's too), each once, in
+    // field order; one a command enables is pressed in its turn.
+    std::set<int> pressed;
+    for (;;) {
       // A command that ended the program: it starts again, and the sweep
       // goes on where it was when this window is open again.
       if (d().finished() && restart) {
@@ -509,12 +518,26 @@ class Sweep {
         pp_ = std::make_unique<Person>(again);
       }
       if (!find(key)) return;
+      int feq = 0;
+      {
+        auto h = d().window(name);
+        Shape s = shape(h, key);
+        for (const auto& c : s.controls) {
+          if (!c.usable || pressed.count(c.feq)) continue;
+          const bool item = c.type == rt::ctl::Item && !c.text.empty() && c.text != "-";
+          const bool button = c.type == rt::ctl::Button && c.onScreen;
+          if (item || button) {
+            feq = c.feq;
+            break;
+          }
+        }
+      }
+      if (!feq) return;
+      pressed.insert(feq);
       if (trace_) std::cerr << "sweep: " << key << " command " << feq << "\n";
       const auto before = openWindows();
       try {
-        auto h = d().window(name);
-        if (!h.enabled(feq) || !h.visible(feq)) continue;
-        h.press(feq);
+        d().window(name).press(feq);
         pastBoxes();
       } catch (const std::exception& x) {
         faults_.push_back(key + ": command " + std::to_string(feq) + ": " + x.what());
@@ -528,7 +551,9 @@ class Sweep {
             fresh.push_back(now);
         if (fresh.empty()) break;
         const Open top = fresh.back();
-        if (!swept_.count(top.key)) exploreWindow(top, depthLeft - 1);
+        // A window reached before with less depth left is explored again, deeper.
+        if (auto it = explored_.find(top.key); it == explored_.end() || it->second < depthLeft - 1)
+          exploreWindow(top, depthLeft - 1);
         closeWindow(top);
       }
     }
@@ -567,6 +592,7 @@ class Sweep {
   std::vector<Heard> heard_;
   std::vector<std::string> faults_;
   std::set<std::string> swept_;
+  std::map<std::string, int> explored_;  // the depth each window was explored with
   int tried_ = 0;
 };
 

@@ -11,13 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/ui/driver.h"
+#include "platform/ui/resources.h"
 #include "tests/support/person.h"
 #include "tests/windows/programs.h"
 #include "tests/windows/sweep.h"
 
 namespace zlwin {
 namespace {
+
+// The windows the modules define (module/name) that the sweep did not reach.
+std::set<std::string> notReached(const std::set<std::string>& swept, const std::vector<std::string>& modules) {
+  std::set<std::string> out;
+  for (const auto& [module, name] : rt::definedWindows()) {
+    std::string m = module, n = name;
+    for (const auto& want : modules)
+      if (rt::upper(m) == rt::upper(want) && !swept.count(m + "/" + n)) out.insert(m + "/" + n);
+  }
+  return out;
+}
 
 std::string joined(const std::set<std::string>& s) {
   std::string out;
@@ -44,7 +57,8 @@ TEST(Sweep, EveryWindowOfTheStringManager) {
   RecordProperty("swept", joined(sweep.swept()));
   std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
             << " actions: " << joined(sweep.swept()) << "\n";
-  EXPECT_GE(sweep.swept().size(), 10u);
+  // Every window of the string manager's modules is reached from its frame.
+  EXPECT_EQ(joined(notReached(sweep.swept(), {"zlsm", "zlsmb", "zlsmp", "zlsmu"})), "");
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
 }
 
@@ -55,7 +69,7 @@ TEST(Sweep, EveryWindowOfTheTranslationEditor) {
   if (!zltest::Person(*d).ready()) GTEST_SKIP() << zltest::Person(*d).why();
   zlta.start(*d);
   zltest::Sweep sweep(*d);
-  sweep.files = {{"tps", zlta.langFile()}};
+  sweep.files = {{"tps", zlta.langFile()}, {"ldf", zlta.s.file("words.ldf")}};
   sweep.restart = [&]() -> rt::TestDriver& {
     d.reset();
     d = std::make_unique<rt::TestDriver>();
@@ -66,7 +80,13 @@ TEST(Sweep, EveryWindowOfTheTranslationEditor) {
   RecordProperty("swept", joined(sweep.swept()));
   std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
             << " actions: " << joined(sweep.swept()) << "\n";
-  EXPECT_GE(sweep.swept().size(), 8u);
+  // Every window of the editor's modules is reached from its frame, but the
+  // synchronisation's differences (zlta013), which opens only where a
+  // dictionary's translation differs from the language file's.
+  EXPECT_EQ(
+      joined(notReached(sweep.swept(), {"zlta003", "zlta004", "zlta005", "zlta008", "zlta009", "zlta010", "zlta012",
+                                        "zlta013", "zlta014", "zlta015", "zlta016", "zlta020", "zlta028"})),
+      "zlta013/P5$WINDOW");
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
 }
 
