@@ -182,7 +182,7 @@ class QtDriverScreen : public DriverScreen {
       for (const auto& [id, menu] : menus) {
         if (id != oldest) continue;
         for (QAction* act : menu->actions())
-          if (act->property("zlItem").toLongLong() == reply.button && reply.button != 0) {
+          if (act->property("zlItem").toLongLong() == reply.button && reply.button != 0 && act->isEnabled()) {
             act->trigger();
             answered = true;
             return;

@@ -18,6 +18,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -333,10 +334,22 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     case DialogRequest::Popup: {
       auto* menu = new QMenu(parent);
       menu->setProperty("zlBox", true);
-      for (const auto& [n, item] : r.buttonList()) {
-        QAction* a = menu->addAction(qs(item));
+      // Every item as the program lists it: a separator for "-", an item
+      // it disables ("~") shown greyed; the enabled ones answer with their
+      // number.
+      const auto enabled = r.buttonList();
+      int n = 0;
+      for (const QString& item : qs(r.text).split('|')) {
+        if (item == "-") {
+          menu->addSeparator();
+          continue;
+        }
+        ++n;
+        const auto it = std::find_if(enabled.begin(), enabled.end(), [n](const auto& e) { return e.first == n; });
+        QAction* a = menu->addAction(item.startsWith('~') ? item.mid(1) : item);
         a->setProperty("zlItem", n);
-        QObject::connect(a, &QAction::triggered, [answer, r, n = n] {
+        a->setEnabled(it != enabled.end());
+        QObject::connect(a, &QAction::triggered, [answer, r, n] {
           DialogReply reply = defaultReply(r);
           reply.button = n;
           answer(reply);
