@@ -1,7 +1,8 @@
 // The programs started as they start on a screen, for the tests that work
 // their windows: zlsm's frame with its libraries started and its globals
 // filled over a data folder holding one project, and zlta with its own
-// procedures over a language file imported by zlsm (its splash closed).
+// procedures over a language file imported by zlsm (its splash closed), and
+// zlev in its program folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +15,12 @@
 #include "editor/langfile.h"
 #include "editor/startup.h"
 #include "editor/zlta.h"
+#include "envbuild/frame.h"
+#include "envbuild/settings.h"
+#include "library/dictionary_file.h"
 #include "platform/classlib/procedure.h"
 #include "platform/core/paths.h"
+#include "platform/core/settings.h"
 #include "platform/files/file.h"
 #include "platform/ui/driver.h"
 #include "resources/zlta008_about.h"
@@ -29,6 +34,7 @@
 #include "tests/editor/session_files.h"
 #include "tests/support/person.h"
 #include "tests/support/scratch.h"
+#include "tests/support/typed_file.h"
 
 namespace zlwin {
 
@@ -110,6 +116,38 @@ class ZltaOnScreen {
   std::string langFile() const { return s.file("app.tps"); }
   static constexpr const char* kFrame = "P1$APPFRAME";
   zltatest::Scratch s;
+  bool ok = false;
+};
+
+// zlev as a person starts it: a configuration folder and the program's
+// folder (the current one), its splash gone.
+class ZlevOnScreen {
+ public:
+  ZlevOnScreen() {
+    scratch.useAsConfig("config");
+    std::filesystem::create_directories(scratch.path() / "prog");
+    ok = scratch.write("prog/zlev", "");
+    scratch.enter("prog");
+    zlev::G() = zlev::Globals{};
+    // A dictionary with one translation, under the dictionary password as zlev opens it.
+    zltest::WriteOptions options;
+    options.owner = [] { return rt::dictionaryPassword(); };
+    ok = ok && zltest::writeRecords(zl::dictFileDecl(), dictionary(),
+                                    {"LANGUAGE", "LOOKUP", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY"},
+                                    {{"deu", "&Open", "O", "&Öffnen", "F"}}, options)
+                   .empty();
+  }
+  std::string dictionary() const { return scratch.file("prog/words.ldf"); }
+  ~ZlevOnScreen() { zlev::G() = zlev::Globals{}; }
+  // zlev started; its splash gone unless `keepSplash`.
+  void start(rt::TestDriver& d, bool keepSplash = false) {
+    d.start([] { zlev::RunZlev(); });
+    d.window(zlev::kProgramTitle);
+    if (!keepSplash) d.advanceClock(8000);
+  }
+  static constexpr const char* kSplash = "zlev013/P1$WINDOW";
+  static constexpr const char* kFrame = zlev::kProgramTitle;
+  zltest::ScratchFolder scratch{"zl-windows-zlev"};
   bool ok = false;
 };
 

@@ -90,5 +90,34 @@ TEST(Sweep, EveryWindowOfTheTranslationEditor) {
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
 }
 
+TEST(Sweep, EveryWindowOfTheEnvironmentBuilder) {
+  ZlevOnScreen zlev;
+  ASSERT_TRUE(zlev.ok);
+  auto d = std::make_unique<rt::TestDriver>();
+  if (!zltest::Person(*d).ready()) GTEST_SKIP() << zltest::Person(*d).why();
+  zlev.start(*d, true);
+  zltest::Sweep sweep(*d);
+  // The splash, while it shows; then the frame and what it reaches.
+  sweep.depth = 0;
+  sweep.run(ZlevOnScreen::kSplash);
+  d->advanceClock(8000);
+  sweep.files = {{"ldf", zlev.dictionary()}};
+  sweep.depth = 4;
+  sweep.restart = [&]() -> rt::TestDriver& {
+    d.reset();
+    d = std::make_unique<rt::TestDriver>();
+    zlev.start(*d);
+    return *d;
+  };
+  sweep.run(ZlevOnScreen::kFrame);
+  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
+            << " actions: " << joined(sweep.swept()) << "\n";
+  // Every window of the environment builder's modules is reached.
+  EXPECT_EQ(joined(notReached(sweep.swept(), {"zlev001", "zlev002", "zlev003", "zlev007", "zlev009", "zlev011",
+                                              "zlev012", "zlev013", "zlev018", "zlev024", "zlev025"})),
+            "");
+  EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace zlwin
