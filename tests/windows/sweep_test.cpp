@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "installer/makever.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/resources.h"
+#include "resources/worklog_versionlog.h"
 #include "tests/support/person.h"
+#include "tests/support/scratch.h"
 #include "tests/windows/programs.h"
 #include "tests/windows/sweep.h"
 
@@ -116,6 +119,19 @@ TEST(Sweep, EveryWindowOfTheEnvironmentBuilder) {
   EXPECT_EQ(joined(notReached(sweep.swept(), {"zlev001", "zlev002", "zlev003", "zlev007", "zlev009", "zlev011",
                                               "zlev012", "zlev013", "zlev018", "zlev024", "zlev025"})),
             "");
+  EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
+}
+
+// vqcl's version-log window, as the installer opens it with no arguments.
+TEST(Sweep, TheInstallersVersionLog) {
+  zltest::WorkFolder here("zl-windows-vqcl");
+  auto d = std::make_unique<rt::TestDriver>();
+  if (!zltest::Person(*d).ready()) GTEST_SKIP() << zltest::Person(*d).why();
+  d->start([] { vq::MakeVer(); });
+  zltest::Sweep sweep(*d);
+  sweep.depth = 1;
+  sweep.run(worklog::kTitle);
+  EXPECT_EQ(joined(notReached(sweep.swept(), {worklog::kModule})), "");
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
 }
 
