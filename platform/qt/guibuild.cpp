@@ -149,10 +149,14 @@ void GuiWindow::build() {
     const QIcon program = programIcon(shot_.prop(prop::Icon), QApplication::applicationName());
     QApplication::setWindowIcon(program);
     top_->setWindowIcon(program);
-  } else if (QIcon own = iconFor(shot_.prop(prop::Icon)); !own.isNull()) {
-    top_->setWindowIcon(own);
-  } else if (mdiChild_ && owner) {
-    top_->setWindowIcon(owner->windowIcon());
+  } else {
+    // A program without a frame (vqcl's version log) has one drawn for it.
+    if (QApplication::windowIcon().isNull())
+      QApplication::setWindowIcon(programIcon(std::string(), QApplication::applicationName()));
+    if (QIcon own = iconFor(shot_.prop(prop::Icon)); !own.isNull())
+      top_->setWindowIcon(own);
+    else if (mdiChild_ && owner)
+      top_->setWindowIcon(owner->windowIcon());
   }
   if (status_) {
     int zones = std::max(1, number(shot_.prop(prop::Status)));
