@@ -1,6 +1,7 @@
 // The screen sweep: every window a program opens, worked by a person's real
 // keys and clicks (QTest on the offscreen screen), and what each reaches
-// the program as. For each control of a window, what a person can press:
+// the program as; each window also reads its caption whole and shows the
+// program's icon. For each control of a window, what a person can press:
 // each hot key (Alt and the caption's letter), each button's own key (the
 // toolbar's included), each key the window or the control alerts, and on each
 // list a left and a right click and double click. The window's event queue
@@ -20,9 +21,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -299,6 +304,7 @@ class Sweep {
     swept_.insert(key);
     front(h);
     Shape s = shape(h, key);
+    looks(h, s);
     // The tabs of each sheet in turn, and what is on each while it is shown.
     std::vector<const Control*> tabs;
     for (const auto& c : s.controls)
@@ -314,6 +320,26 @@ class Sweep {
       Shape now = shape(h, key);
       sweepShown(h, now, tab);
     }
+  }
+
+  // The window reads its caption whole (as far as the screen allows) and
+  // shows the program's icon: as a desktop draws a caption, the title in
+  // bold at the caption's size beside an icon and three buttons.
+  void looks(rt::WindowHandle& h, const Shape& s) {
+    rt::qt::onScreen(d(), [&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      if (!top || qobject_cast<QMainWindow*>(top)) return;  // a frame has the screen's width
+      QFont f = QApplication::font("QMdiSubWindowTitleBar");
+      f.setBold(true);
+      const int bar = std::max(20, top->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, top));
+      int needs = QFontMetrics(f).horizontalAdvance(top->windowTitle()) + 4 * bar;
+      const QRect room = top->screen() ? top->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+      needs = std::min(needs, room.width() * 9 / 10);
+      if (top->frameGeometry().width() < needs)
+        faults_.push_back(s.key + " \"" + s.title + "\": " + std::to_string(top->frameGeometry().width()) +
+                          " pixels wide, its caption needs " + std::to_string(needs));
+      if (top->windowIcon().isNull()) faults_.push_back(s.key + " \"" + s.title + "\": shows no icon of the program's");
+    });
   }
 
   // What a person can press of the controls shown now (with `tab`: of those
