@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -358,6 +359,45 @@ class ListView : public QTableView {
   int columns_ = 0;
 };
 
+// The right and middle buttons on a list (and the left one below its rows):
+// each click and double click reaches the program with its button
+// (key::MouseRight, MouseRight2, ...), the row under it selected first. No
+// context menu: the program shows its own popup when it alerts the button.
+class ListMouse : public QObject {
+ public:
+  ListMouse(GuiWindow& win, QTableView* v, int feq) : QObject(v), win_(win), v_(v), feq_(feq) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    const int button = m->button() == Qt::LeftButton     ? key::MouseLeft
+                       : m->button() == Qt::RightButton  ? key::MouseRight
+                       : m->button() == Qt::MiddleButton ? key::MouseCenter
+                                                         : 0;
+    if (!button) return false;
+    const QModelIndex i = v_->indexAt(m->position().toPoint());
+    // The left button on a row: the view's own clicked and doubleClicked.
+    if (button == key::MouseLeft && i.isValid()) return false;
+    const int row = i.isValid() ? i.row() + 1 : 0, column = i.isValid() ? i.column() + 1 : 0;
+    const int feq = feq_;
+    const bool twice = e->type() == QEvent::MouseButtonDblClick;
+    win_.commitEdits(feq);
+    win_.act([feq, row, column, button, twice](Window& w) {
+      if (twice) {
+        if (column > 0) w.setProp(feq, prop::Column, column);
+        user::doubleClick(w, feq, row, button);
+      } else {
+        user::clickCell(w, feq, row, column, button);
+      }
+    });
+    return true;
+  }
+
+ private:
+  GuiWindow& win_;
+  QTableView* v_;
+  int feq_;
+};
+
 class ListKind : public ControlKind {
  public:
   QWidget* make(GuiWindow& win, const ControlShot&, QWidget* host) const override {
@@ -379,7 +419,7 @@ class ListKind : public ControlKind {
     v->setAlternatingRowColors(false);
     v->setMinimumHeight((fm.height() + 4) * 6);
     v->setMinimumWidth(fm.averageCharWidth() * 30);
-    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    v->setContextMenuPolicy(Qt::PreventContextMenu);
     return v;
   }
   void wire(GuiWindow& win, const ControlShot& c, QWidget* w) const override {
@@ -393,20 +433,16 @@ class ListKind : public ControlKind {
       int row = i.row() + 1, column = i.column() + 1;
       win.act([feq, row, column](Window& w) { user::clickCell(w, feq, row, column); });
     });
+    // The view's double-click signal is the left button's only: the other
+    // buttons' clicks are taken before the view sees them (ListMouse).
     QObject::connect(v, &QTableView::doubleClicked, [&win, feq](const QModelIndex& i) {
       int row = i.row() + 1, column = i.column() + 1;
       win.act([feq, row, column](Window& w) {
         w.setProp(feq, prop::Column, column);
-        user::doubleClick(w, feq, row);
+        user::doubleClick(w, feq, row, key::MouseLeft);
       });
     });
-    QObject::connect(v, &QTableView::customContextMenuRequested, [&win, feq, v](const QPoint& p) {
-      int row = v->indexAt(p).row() + 1;
-      win.act([feq, row](Window& w) {
-        if (row > 0) user::selectRow(w, feq, row);
-        user::pressKey(w, feq, key::MouseRight);
-      });
-    });
+    v->viewport()->installEventFilter(new ListMouse(win, v, feq));
     // A click on a column's header: the browse sorts by it where it can
     // (the right button: its header menu).
     QHeaderView* header = v->horizontalHeader();

@@ -137,16 +137,16 @@ class QtDriverScreen : public DriverScreen {
         case Op::ClickCell: {
           need(w);
           if (byKind()) return;
-          int row = in.a, column = in.b, feq = in.feq;
+          int row = in.a, column = in.b, feq = in.feq, button = in.c ? in.c : key::MouseLeft;
           Op op = in.op;
           gw->commitEdits();
           gw->act([=](Window& m) {
             if (op == Op::SelectRow)
               user::selectRow(m, feq, row);
             else if (op == Op::DoubleClick)
-              user::doubleClick(m, feq, row);
+              user::doubleClick(m, feq, row, button);
             else
-              user::clickCell(m, feq, row, column);
+              user::clickCell(m, feq, row, column, button);
           });
           return;
         }
@@ -182,7 +182,7 @@ class QtDriverScreen : public DriverScreen {
       for (const auto& [id, menu] : menus) {
         if (id != oldest) continue;
         for (QAction* act : menu->actions())
-          if (act->property("zlItem").toLongLong() == reply.button && reply.button != 0) {
+          if (act->property("zlItem").toLongLong() == reply.button && reply.button != 0 && act->isEnabled()) {
             act->trigger();
             answered = true;
             return;

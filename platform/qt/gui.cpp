@@ -8,17 +8,23 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
+#include "platform/qt/guishared.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/pdfdialog.h"
 
@@ -89,15 +95,20 @@ QMessageBox::Icon iconOf(const DialogRequest& r) {
   return QMessageBox::NoIcon;
 }
 
-// "Text files|*.txt|All files|*.*" as Qt's "Text files (*.txt);;All files (*.*)".
+// "Text files|*.txt|All files|*.*" as Qt's "Text files (*.txt);;All files (*)".
+// A pattern matches a whole name, in any case; "*.*" matches every name, one
+// without an extension too, as the runtime's DIRECTORY() does.
 QString filters(const Opt& masks) {
   if (!masks || masks->empty()) return QString();
   QStringList parts = qs(*masks).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString pattern = parts[i + 1];
-    pattern.replace(';', ' ');
-    out << parts[i] + " (" + pattern + ")";
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) {
+      p = p.trimmed();
+      if (p == "*.*") p = "*";
+    }
+    out << parts[i] + " (" + patterns.join(' ') + ")";
   }
   if (parts.size() % 2 == 1 && !parts.back().isEmpty()) out << parts.back();
   return out.join(";;");
@@ -219,6 +230,15 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       QStringList lines;
       for (const auto& l : r.lines()) lines << qs(l);
       box->setText(lines.join('\n'));
+      // The box is as wide as its caption needs ("Confirmation Required"
+      // whole), within the screen: it sizes itself by its layout.
+      if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().width() * 9 / 10 : 900;
+        const int titled = std::min(titleWidth(box, box->windowTitle()), most);
+        grid->addItem(new QSpacerItem(titled - 2 * grid->contentsMargins().left(), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+      }
       auto list = r.buttonList();
       if (r.kind == DialogRequest::Halt) list = {{button::OK, "OK"}};
       long def = r.defaultResult();
@@ -314,10 +334,22 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     case DialogRequest::Popup: {
       auto* menu = new QMenu(parent);
       menu->setProperty("zlBox", true);
-      for (const auto& [n, item] : r.buttonList()) {
-        QAction* a = menu->addAction(qs(item));
+      // Every item as the program lists it: a separator for "-", an item
+      // it disables ("~") shown greyed; the enabled ones answer with their
+      // number.
+      const auto enabled = r.buttonList();
+      int n = 0;
+      for (const QString& item : qs(r.text).split('|')) {
+        if (item == "-") {
+          menu->addSeparator();
+          continue;
+        }
+        ++n;
+        const auto it = std::find_if(enabled.begin(), enabled.end(), [n](const auto& e) { return e.first == n; });
+        QAction* a = menu->addAction(item.startsWith('~') ? item.mid(1) : item);
         a->setProperty("zlItem", n);
-        QObject::connect(a, &QAction::triggered, [answer, r, n = n] {
+        a->setEnabled(it != enabled.end());
+        QObject::connect(a, &QAction::triggered, [answer, r, n] {
           DialogReply reply = defaultReply(r);
           reply.button = n;
           answer(reply);

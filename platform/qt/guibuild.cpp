@@ -142,6 +142,22 @@ void GuiWindow::build() {
   }
   top_->setFont(font);
   top_->installEventFilter(filter_);
+  // The program's icon, never the toolkit's: the frame's (or one drawn for
+  // the program) is the application's, which its children and boxes show;
+  // a window with an icon of its own shows that.
+  if (frame) {
+    const QIcon program = programIcon(shot_.prop(prop::Icon), QApplication::applicationName());
+    QApplication::setWindowIcon(program);
+    top_->setWindowIcon(program);
+  } else {
+    // A program without a frame (vqcl's version log) has one drawn for it.
+    if (QApplication::windowIcon().isNull())
+      QApplication::setWindowIcon(programIcon(std::string(), QApplication::applicationName()));
+    if (QIcon own = iconFor(shot_.prop(prop::Icon)); !own.isNull())
+      top_->setWindowIcon(own);
+    else if (mdiChild_ && owner)
+      top_->setWindowIcon(owner->windowIcon());
+  }
   if (status_) {
     int zones = std::max(1, number(shot_.prop(prop::Status)));
     for (int z = 0; z < zones; ++z) {

@@ -443,14 +443,21 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
   return false;
 }
 
-// A button declared with a key (a toolbar's "SH+F2 Files") is pressed by it.
+// A button declared with a key (a toolbar's "SH+F2 Files") is pressed by it,
+// in the window's body or on its toolbar (where it is an action).
 bool GuiWindow::keyedButton(int code) {
   for (const auto& c : shot_.controls) {
     if (c.type != ctl::Button || number(c.prop(prop::Key)) != code) continue;
-    auto* b = qobject_cast<QAbstractButton*>(widget(c.feq));
-    if (!b || !b->isEnabled() || !b->isVisibleTo(top_)) continue;
-    b->click();
-    return true;
+    if (auto* b = qobject_cast<QAbstractButton*>(widget(c.feq))) {
+      if (!b->isEnabled() || !b->isVisibleTo(top_)) continue;
+      b->click();
+      return true;
+    }
+    if (QAction* a = action(c.feq)) {
+      if (!a->isEnabled() || !a->isVisible()) continue;
+      a->trigger();
+      return true;
+    }
   }
   return false;
 }
@@ -464,6 +471,7 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
   struct Candidate {
     const ControlShot* c;
     QWidget* target;
+    QAction* action = nullptr;  // a toolbar's button
   };
   std::vector<Candidate> found;
   for (const auto& c : shot_.controls) {
@@ -482,6 +490,10 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
       continue;
     }
     QWidget* w = widget(c.feq);
+    if (!w && c.type == ctl::Button) {
+      if (QAction* a = action(c.feq); a && a->isEnabled() && a->isVisible()) found.push_back({&c, nullptr, a});
+      continue;
+    }
     if (!w || !w->isVisibleTo(top_) || !w->isEnabled()) continue;
     if (c.type == ctl::Prompt) {
       QWidget* buddy = static_cast<QLabel*>(w)->buddy();
@@ -500,6 +512,8 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
       t->setCurrentIndex(t->indexOf(one.target));
     } else if (one.c->type == ctl::Prompt) {
       one.target->setFocus(Qt::ShortcutFocusReason);
+    } else if (one.action) {
+      one.action->trigger();
     } else {
       // Clicked where the keyboard is: the focus stays (it comes back there after a form).
       static_cast<QAbstractButton*>(one.target)->click();
@@ -507,7 +521,11 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
     return true;
   }
   // Several controls share the letter: each press moves the keyboard on to
-  // the next of them (after the one that has it), and presses none.
+  // the next of them (after the one that has it), and presses none. A
+  // toolbar's button takes no keyboard: it is passed over.
+  found.erase(std::remove_if(found.begin(), found.end(), [](const Candidate& x) { return x.action != nullptr; }),
+              found.end());
+  if (found.empty()) return true;
   QWidget* now = QApplication::focusWidget();
   std::size_t at = found.size() - 1;
   for (std::size_t i = 0; i < found.size(); ++i)

@@ -68,6 +68,25 @@ QSize scrollWhenTooLarge(QWidget* top, QWidget* content, const QRect& avail) {
 
 }  // namespace
 
+int titleWidth(const QWidget* w, const QString& title) {
+  QFont f = QApplication::font("QMdiSubWindowTitleBar");
+  f.setBold(true);
+  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.15);
+  const int bar = std::max(24, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+  return QFontMetrics(f).horizontalAdvance(plain(title)) + 4 * bar + 24;
+}
+
+void GuiWindow::fitTitle() {
+  if (!top_ || isFrame() || (top_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+  const QRect area = room();
+  const int titled = std::min(titleWidth(top_, top_->windowTitle()), area.width() * 95 / 100);
+  const int outside = top_->frameGeometry().width(), edges = outside - top_->width();
+  if (mdiChild_ && top_->minimumWidth() < titled) top_->setMinimumWidth(titled);
+  if (outside >= titled) return;
+  top_->resize(titled - std::max(0, edges), top_->height());
+  keepInside();
+}
+
 QSize GuiWindow::edges() const {
   if (!mdiChild_ || !top_) return QSize(0, 0);
   auto* sub = static_cast<QMdiSubWindow*>(top_.data());
@@ -199,10 +218,7 @@ void GuiWindow::firstPlace() {
     // The title is read whole, not cut in its middle: room for it and the
     // caption's buttons (the frame's own, or the desktop's for a window of
     // its own, which are about as wide).
-    const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    const int titled =
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(plain(w->windowTitle())) +
-        4 * std::max(bar, 20) + 16;
+    const int titled = titleWidth(w, w->windowTitle());
     if (mdiChild_) {
       least.setWidth(std::max(least.width(), titled));
       w->setMinimumSize(least);

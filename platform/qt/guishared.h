@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include <cctype>
 #include <cstdlib>
@@ -25,6 +26,11 @@ inline bool isFormInput(int type) {
 }
 
 inline QString plain(const QString& s) { return withoutHotKeys(s); }
+
+// The width a window needs to show `title` whole in its caption, as a
+// desktop draws it: the title in a bold font a little larger than the
+// window's, beside the window's icon and its three buttons.
+int titleWidth(const QWidget* w, const QString& title);
 
 inline bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
 

@@ -82,7 +82,10 @@ void GuiWindow::update(const WindowShot& shot) {
 
 void GuiWindow::applyWindow(const WindowShot* old) {
   QString title = qs(shot_.prop(prop::Text));
-  if (top_->windowTitle() != title) top_->setWindowTitle(title);
+  if (top_->windowTitle() != title) {
+    top_->setWindowTitle(title);
+    if (old) fitTitle();
+  }
   for (std::size_t z = 0; z < zones_.size(); ++z) {
     QString t = z < shot_.status.size() ? qs(shot_.status[z]) : QString();
     if (zones_[z]->text() != t) zones_[z]->setText(t);

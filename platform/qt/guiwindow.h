@@ -121,6 +121,9 @@ class GuiWindow {
   QRect room() const;
   // Moves (and if need be shrinks) the window into its room.
   void keepInside();
+  // Widens the window to show its title whole (within its room): a title
+  // the program changes after the window opened.
+  void fitTitle();
   // The frame's windows side by side (tile) or one over the other (cascade), none cut off.
   void arrange(bool tile);
   void userPlaced();

@@ -68,6 +68,25 @@ QIcon funnel(bool off) {
   return QIcon(p);
 }
 
+// Three books side by side: the translation editor's own icon.
+QIcon books() {
+  QPixmap p(32, 32);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QColor colours[] = {QColor(0x34, 0x65, 0xa4), QColor(0xcc, 0x00, 0x00), QColor(0x4e, 0x9a, 0x06)};
+  for (int i = 0; i < 3; ++i) {
+    QRectF spine(3.5 + i * 9, 4.5 + (i == 1 ? 3 : 0), 8, 24 - (i == 1 ? 3 : 0));
+    g.setPen(colours[i].darker(150));
+    g.setBrush(colours[i]);
+    g.drawRoundedRect(spine, 1.5, 1.5);
+    g.setPen(QPen(Qt::white, 1));
+    g.drawLine(QPointF(spine.left() + 1.5, spine.top() + 4), QPointF(spine.right() - 1.5, spine.top() + 4));
+    g.drawLine(QPointF(spine.left() + 1.5, spine.bottom() - 4), QPointF(spine.right() - 1.5, spine.bottom() - 4));
+  }
+  return QIcon(p);
+}
+
 struct Source {
   const char* theme;  // a freedesktop icon name, or nullptr
   int standard;       // a QStyle::StandardPixmap, or -1
@@ -122,6 +141,8 @@ const std::map<std::string, Source>& sources() {
       {"prevtag", {"go-previous", QStyle::SP_ArrowBack, nullptr}},
       {"filter", {nullptr, -1, filterOn}},
       {"filteroff", {nullptr, -1, filterOff}},
+      // Programs.
+      {"books01", {nullptr, -1, books}},
       // The kinds of a language file's entries.
       {"asterisk", {nullptr, -1, entryAll}},
       {"all", {nullptr, -1, entryAll}},
@@ -175,6 +196,33 @@ QIcon iconFor(const std::string& runtimeName) {
   }
   made[name] = icon;
   return icon;
+}
+
+QIcon programIcon(const std::string& frameIcon, const QString& program) {
+  QIcon icon = iconFor(frameIcon);
+  if (!icon.isNull()) return icon;
+  static std::map<QString, QIcon> drawn;  // the GUI thread's alone
+  QIcon& made = drawn[program];
+  if (made.isNull()) {
+    // The letters after the family's "zl" ("sm", "ev"), else the name's first two.
+    QString letters = program.startsWith("zl", Qt::CaseInsensitive) ? program.mid(2, 2) : program.left(2);
+    if (letters.isEmpty()) letters = "ZL";
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QColor(0x20, 0x4a, 0x87));
+    g.setBrush(QColor(0x34, 0x65, 0xa4));
+    g.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    QFont f("Liberation Sans");
+    f.setPixelSize(15);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letters.toUpper());
+    made = QIcon(p);
+  }
+  return made;
 }
 
 }  // namespace rt::qt

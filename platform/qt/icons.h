@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
 #include <string>
 
@@ -13,5 +14,8 @@ namespace rt::qt {
 
 // Null when the name has no icon here.
 QIcon iconFor(const std::string& runtimeName);
+// The program's icon, which its windows show: its frame's icon, else one
+// drawn for the program from its name.
+QIcon programIcon(const std::string& frameIcon, const QString& program);
 
 }  // namespace rt::qt

@@ -471,14 +471,16 @@ void WindowHandle::selectRow(int listFeq, int rowNumber) {
             [&](Window& w) { user::selectRow(w, listFeq, rowNumber); });
 }
 
-void WindowHandle::doubleClick(int listFeq, int rowNumber) {
-  userInput(makeInput(DriverScreen::Op::DoubleClick, listFeq, {}, rowNumber),
-            [&](Window& w) { user::doubleClick(w, listFeq, rowNumber); });
+void WindowHandle::doubleClick(int listFeq, int rowNumber, int button) {
+  DriverScreen::Input in = makeInput(DriverScreen::Op::DoubleClick, listFeq, {}, rowNumber);
+  in.c = button;
+  userInput(in, [&](Window& w) { user::doubleClick(w, listFeq, rowNumber, button); });
 }
 
-void WindowHandle::clickCell(int listFeq, int rowNumber, int column) {
-  userInput(makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column),
-            [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column); });
+void WindowHandle::clickCell(int listFeq, int rowNumber, int column, int button) {
+  DriverScreen::Input in = makeInput(DriverScreen::Op::ClickCell, listFeq, {}, rowNumber, column);
+  in.c = button;
+  userInput(in, [&](Window& w) { user::clickCell(w, listFeq, rowNumber, column, button); });
 }
 
 void WindowHandle::clickHeader(int listFeq, int column, int button) {

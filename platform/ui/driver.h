@@ -46,7 +46,7 @@ class DriverScreen {
     int feq = 0;
     std::string text;
     int a = 0, b = 0;  // row and column, key code, tab; a window's place: x, y
-    int c = 0, d = 0;  // a window's place: width, height
+    int c = 0, d = 0;  // a window's place: width, height; a click's mouse button
     bool on = false;
   };
   virtual ~DriverScreen() = default;
@@ -97,12 +97,14 @@ class WindowHandle {
   void press(const std::string& caption);
   void choose(const std::string& menuItem) { press(menuItem); }
   void check(int feq, bool on);
-  void chooseRadio(int radioFeq);                // its OPTION takes the radio's value; EVENT:Accepted of the option
-  void selectRow(int listFeq, int rowNumber);    // EVENT:NewSelection
-  void doubleClick(int listFeq, int rowNumber);  // selects, then EVENT:AlertKey if alerted, else Accepted
+  void chooseRadio(int radioFeq);              // its OPTION takes the radio's value; EVENT:Accepted of the option
+  void selectRow(int listFeq, int rowNumber);  // EVENT:NewSelection
+  // Selects, then EVENT:AlertKey if the button's double click (key::MouseLeft2,
+  // MouseRight2, ...) is alerted, else (the left button only) Accepted.
+  void doubleClick(int listFeq, int rowNumber, int button = key::MouseLeft);
   // A click on a cell: PROP:Column tells the column, the row is selected
-  // (EVENT:NewSelection), then EVENT:AlertKey when MouseLeft is alerted.
-  void clickCell(int listFeq, int rowNumber, int column);
+  // (EVENT:NewSelection), then EVENT:AlertKey when the button is alerted.
+  void clickCell(int listFeq, int rowNumber, int column, int button = key::MouseLeft);
   // A click on the header of the column shown at place `column`: PROP:Column
   // tells it, EVENT:HeaderPressed with KEYCODE() the button.
   void clickHeader(int listFeq, int column, int button = key::MouseLeft);

@@ -241,10 +241,24 @@ void Window::close() {
   rt::display().closed(*this);
 }
 
+namespace {
+EventTap& eventTap() {
+  static EventTap tap;  // guarded by the scheduler's lock
+  return tap;
+}
+}  // namespace
+
+void setEventTap(EventTap tap) {
+  std::lock_guard lk(scheduler().m);
+  eventTap() = std::move(tap);
+}
+
 void Window::post(int event, int feq, int keycode) {
   std::lock_guard lk(scheduler().m);
   if (!open_) return;
-  queue_.push_back({event, feq, keycode});
+  const Event e{event, feq, keycode};
+  if (const EventTap& tap = eventTap(); tap && tap(*this, e)) return;
+  queue_.push_back(e);
   scheduler().cv.notify_all();
 }
 

@@ -207,10 +207,13 @@ constexpr bool isFieldEvent(int e) { return e < 0x200; }
 
 // Key codes (KEYCODE(), PROP:Alrt). Shift, Ctrl and Alt add 100h, 200h, 400h.
 namespace key {
+// A mouse button's click; its double click is the click's code plus 4.
 constexpr int MouseLeft = 1;
 constexpr int MouseRight = 2;
+constexpr int MouseCenter = 3;
 constexpr int MouseLeft2 = 5;
 constexpr int MouseRight2 = 6;
+constexpr int MouseCenter2 = 7;
 constexpr int Backspace = 8;
 constexpr int Tab = 9;
 constexpr int Enter = 13;

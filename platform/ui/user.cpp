@@ -78,19 +78,23 @@ void selectRow(Window& w, int listFeq, int rowNumber) {
   w.post(ev::NewSelection, listFeq);
 }
 
-void doubleClick(Window& w, int listFeq, int rowNumber) {
-  selectRow(w, listFeq, rowNumber);
-  if (w.alerted(key::MouseLeft2, listFeq) || w.alerted(key::MouseLeft2, 0))
-    w.post(ev::AlertKey, listFeq, key::MouseLeft2);
-  else
+void doubleClick(Window& w, int listFeq, int rowNumber, int button) {
+  Control& c = input(w, listFeq);
+  if (!isList(c.type())) fail(listFeq, "is not a list");
+  if (rowNumber >= 1) selectRow(w, listFeq, rowNumber);
+  const int code = button + (key::MouseLeft2 - key::MouseLeft);
+  if (w.alerted(code, listFeq) || w.alerted(code, 0))
+    w.post(ev::AlertKey, listFeq, code);
+  else if (button == key::MouseLeft && rowNumber >= 1)
     w.post(ev::Accepted, listFeq);
 }
 
-void clickCell(Window& w, int listFeq, int rowNumber, int column) {
-  input(w, listFeq);
-  w.setProp(listFeq, prop::Column, column);
-  selectRow(w, listFeq, rowNumber);
-  if (w.alerted(key::MouseLeft, listFeq) || w.alerted(key::MouseLeft, 0)) w.post(ev::AlertKey, listFeq, key::MouseLeft);
+void clickCell(Window& w, int listFeq, int rowNumber, int column, int button) {
+  Control& c = input(w, listFeq);
+  if (!isList(c.type())) fail(listFeq, "is not a list");
+  if (column > 0) w.setProp(listFeq, prop::Column, column);
+  if (rowNumber >= 1) selectRow(w, listFeq, rowNumber);
+  if (w.alerted(button, listFeq) || w.alerted(button, 0)) w.post(ev::AlertKey, listFeq, button);
 }
 
 void moveTo(Window& w, int listFeq, int rowNumber, int column) {

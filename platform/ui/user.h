@@ -26,8 +26,16 @@ void press(Window& w, int feq);
 void check(Window& w, int feq, bool on);
 void chooseRadio(Window& w, int radioFeq);
 void selectRow(Window& w, int listFeq, int rowNumber);  // EVENT:NewSelection
-void doubleClick(Window& w, int listFeq, int rowNumber);
-void clickCell(Window& w, int listFeq, int rowNumber, int column);
+// A click on a list's cell with mouse button `button` (key::MouseLeft,
+// MouseRight or MouseCenter): PROP:Column tells the column, the row is
+// selected (EVENT:NewSelection; row 0: below the rows, nothing selected),
+// then EVENT:AlertKey with the button's code when it is alerted.
+void clickCell(Window& w, int listFeq, int rowNumber, int column, int button = key::MouseLeft);
+// The second click of a double click: the row is selected, then
+// EVENT:AlertKey with the button's double-click code (key::MouseLeft2,
+// MouseRight2, MouseCenter2) when it is alerted; else a left double click
+// accepts the list (EVENT:Accepted) and the other buttons' make nothing more.
+void doubleClick(Window& w, int listFeq, int rowNumber, int button = key::MouseLeft);
 // The list's cursor moved by the keyboard (arrows, Page Up/Down, Home/End,
 // type-ahead) to `rowNumber` and column `column` (0: unchanged): PROP:Column
 // tells the column; a new row is selected as a click selects it

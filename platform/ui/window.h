@@ -244,6 +244,17 @@ class Window {
   bool lastCycled_ = false;
 };
 
+// ---- watching the events that reach windows ----
+// A tap sees every event posted to an open window's queue (by the user's
+// input, by POST, by the runtime), as it is queued; when it returns true the
+// event is held back and the window never hears it. It is called with the
+// runtime's scheduler locked: it must not call back into any window. One
+// tap at a time; an empty one removes it. For tools that check what the
+// user's input makes of a program's own windows without the program acting
+// on it (the screen sweep of the tests).
+using EventTap = std::function<bool(const Window& w, const Event& e)>;
+void setEventTap(EventTap tap);
+
 // ---- SYSTEM{} properties: FontName, CharSet, DDETimeOut and the hooks ----
 std::string systemProp(int property, int index = 0);
 void setSystemProp(int property, const std::string& value, int index = 0);

@@ -58,16 +58,23 @@ class Person {
       QTest::mouseClick(x, Qt::LeftButton, Qt::NoModifier, x->rect().center());
     });
   }
-  // A click (or a double click) on a list's cell (1-based row and column).
-  void clickCell(const rt::WindowHandle& w, int listFeq, int row, int column, bool twice = false) {
+  // A click (or a double click) on a list's cell (1-based row and column;
+  // row 0: below the rows), with the left button unless told.
+  void clickCell(const rt::WindowHandle& w, int listFeq, int row, int column, bool twice = false,
+                 Qt::MouseButton button = Qt::LeftButton) {
     gui([&] {
       auto* v = qobject_cast<QTableView*>(need(w, listFeq));
       if (!v) throw std::runtime_error("control " + std::to_string(listFeq) + " is not a list on the screen");
-      QModelIndex i = v->model()->index(row - 1, column - 1);
-      v->scrollTo(i);
-      QPoint at = v->visualRect(i).center();
-      QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-      if (twice) QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QPoint at(v->viewport()->width() / 2, v->viewport()->height() - 2);
+      if (row > 0) {
+        QModelIndex i = v->model()->index(row - 1, column - 1);
+        v->scrollTo(i);
+        at = v->visualRect(i).center();
+      } else if (v->indexAt(at).isValid()) {
+        throw std::runtime_error("list " + std::to_string(listFeq) + " has no room below its rows");
+      }
+      QTest::mouseClick(v->viewport(), button, Qt::NoModifier, at);
+      if (twice) QTest::mouseDClick(v->viewport(), button, Qt::NoModifier, at);
     });
   }
   // The control of window w that has the keyboard (0: none of its controls).

@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdlib>
@@ -55,7 +58,7 @@ TEST(FileDialog, FollowsTheFlagsOfTheRequest) {
     // Only a save dialog ever asks about replacing.
     EXPECT_EQ(d->acceptMode() == QFileDialog::AcceptSave && !d->testOption(QFileDialog::DontConfirmOverwrite),
               c.confirmsReplace);
-    EXPECT_EQ(d->nameFilters(), QStringList({"Type File (*.tlf *.typ)", "All (*.*)"}));
+    EXPECT_EQ(d->nameFilters(), QStringList({"Type File (*.tlf *.typ)", "All (*)"}));
   }
 }
 
@@ -160,6 +163,51 @@ TEST(FileDialog, ATypedNameWithoutAnExtensionGetsTheChosenFiltersOne) {
     ASSERT_EQ(d->result(), QDialog::Accepted);
     ASSERT_EQ(d->selectedFiles().size(), 1);
     EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName().toStdString(), c.chosen);
+  }
+}
+
+// A filter lists the files whose whole name it matches, in any case:
+// "*.ldf" lists "fra.ldf" and "OLD.LDF", never "fra.ldfdeu" or "fra.ldf.bak";
+// "*.*" lists every file, those without an extension too.
+TEST(FileDialog, AFilterListsTheFilesWhoseWholeNameItMatches) {
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  zltest::ScratchFolder tmp{"zl-filedialog"};
+  for (const char* name : {"fra.ldf", "OLD.LDF", "fra.ldfdeu", "fra.ldf.bak", "deu.tps", "README"})
+    ASSERT_TRUE(tmp.write(name, "x")) << name;
+  const struct {
+    int filterDowns;  // presses of Down in the filter's list
+    QStringList listed;
+  } cases[] = {
+      {0, {"OLD.LDF", "fra.ldf"}},
+      {1, {"deu.tps"}},
+      {2, {"OLD.LDF", "README", "deu.tps", "fra.ldf", "fra.ldf.bak", "fra.ldfdeu"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filterDowns);
+    rt::DialogRequest r;
+    r.kind = rt::DialogRequest::File;
+    r.title = "Dictionary Files";
+    r.file = tmp.file("*.ldf");
+    r.extensions = "Dictionary files|*.ldf|TopSpeed files|*.tps|All files|*.*";
+    std::unique_ptr<QFileDialog> d(rt::qt::makeFileDialog(nullptr, r));
+    auto* files = d->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(files);
+    // The folder is read in the background: the list shows it once it is read.
+    QSignalSpy read(files, &QFileSystemModel::directoryLoaded);
+    d->show();
+    ASSERT_TRUE(read.count() > 0 || read.wait(10000));
+    auto* filter = d->findChild<QComboBox*>("fileTypeCombo");
+    auto* list = d->findChild<QListView*>("listView");
+    ASSERT_TRUE(filter && list);
+    for (int i = 0; i < c.filterDowns; ++i) QTest::keyClick(filter, Qt::Key_Down);
+    QApplication::processEvents();
+    QStringList shown;
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row)
+      shown << list->model()->index(row, 0, root).data().toString();
+    shown.sort();
+    EXPECT_EQ(shown.join(", ").toStdString(), c.listed.join(", ").toStdString());
   }
 }
 

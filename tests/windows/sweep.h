@@ -1,0 +1,625 @@
+// The screen sweep: every window a program opens, worked by a person's real
+// keys and clicks (QTest on the offscreen screen), and what each reaches
+// the program as; each window also reads its caption whole and shows the
+// program's icon. For each control of a window, what a person can press:
+// each hot key (Alt and the caption's letter), each button's own key (the
+// toolbar's included), each key the window or the control alerts, and on each
+// list a left and a right click and double click. The window's event queue
+// must hear the event the runtime defines for each, and nothing for what the
+// window does not alert.
+//
+// What the sweep presses is held back from the program (a tap on the
+// windows' event queues, rt::setEventTap): the window stays as it opened, so
+// every key of it is tried on the same window. The windows themselves are
+// the program's own, reached as a person reaches them: the program is
+// started, and each command of its frame (menu items, toolbar buttons), then
+// each button and menu item of the windows those open, is pressed in turn
+// with nothing held back; each window that opens is swept, then closed
+// again. Boxes on the way are answered No or Cancel; a file dialog gets a
+// file of a kind it asks for when the sweep was given one.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/driverinput.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+#include "tests/support/person.h"
+
+namespace zltest {
+
+class Sweep {
+ public:
+  // Files a file dialog is answered with: the first whose extension one of
+  // the dialog's patterns names ("ldf" for "*.ldf").
+  std::map<std::string, std::string> files;
+  // How deep the sweep goes from the window it starts from: 1 sweeps the
+  // windows its commands open, 2 also the windows those open, and so on.
+  int depth = 3;
+  // Starts the program again on a new driver after a command ended it
+  // (Exit), and gives that driver: the sweep goes on with the next command.
+  std::function<rt::TestDriver&()> restart;
+
+  explicit Sweep(rt::TestDriver& d) : dp_(&d), pp_(std::make_unique<Person>(d)) {}
+  ~Sweep() { rt::setEventTap({}); }
+
+  // Sweeps window `first` (the program's frame, or the first window it
+  // opens), then what its commands open, `depth` deep.
+  void run(const std::string& first) {
+    explore(first, depth);
+    rt::setEventTap({});
+  }
+  // What went wrong: one line each.
+  const std::vector<std::string>& faults() const { return faults_; }
+  // The windows swept ("module/name", or the title of a window built in code).
+  const std::set<std::string>& swept() const { return swept_; }
+  // The actions tried on the windows, over all.
+  int tried() const { return tried_; }
+
+ private:
+  struct Heard {
+    std::string window;
+    rt::Event e;
+  };
+  struct Control {
+    int feq = 0, type = 0, parent = 0, key = 0, rows = 0;
+    std::string text;
+    std::vector<int> alerts;
+    bool usable = false;    // shown and enabled, in the model
+    bool onScreen = false;  // its widget (or toolbar action) is there to take input
+  };
+  struct Shape {
+    std::string key, title;
+    std::vector<int> alerts;  // the window's own
+    std::vector<Control> controls;
+    const Control* control(int feq) const {
+      for (const auto& c : controls)
+        if (c.feq == feq) return &c;
+      return nullptr;
+    }
+  };
+
+  // ---- the windows open now ----
+  struct Open {
+    const rt::Window* w;
+    std::string key, handle, title;  // the sweep's name for it; the name the driver finds it by
+  };
+  std::vector<Open> openWindows() {
+    d().settle();
+    std::vector<Open> out;
+    for (rt::Window* w : rt::openWindows()) {
+      const std::string key = w->name.empty() ? w->title() : w->module + "/" + w->name;
+      out.push_back({w, key, w->name.empty() ? w->title() : w->name, w->title()});
+    }
+    return out;
+  }
+
+  static std::string eventName(const rt::Event& e) {
+    std::ostringstream s;
+    switch (e.event) {
+      case rt::ev::Accepted: s << "Accepted"; break;
+      case rt::ev::NewSelection: s << "NewSelection"; break;
+      case rt::ev::AlertKey: s << "AlertKey"; break;
+      default: s << "event " << e.event; break;
+    }
+    s << " " << e.feq;
+    if (e.event == rt::ev::AlertKey) s << " key " << e.keycode;
+    return s.str();
+  }
+
+  // ---- reading a window ----
+  Shape shape(rt::WindowHandle& h, const std::string& key) {
+    Shape s;
+    s.key = key;
+    h.with([&](rt::Window& w) {
+      s.title = w.title();
+      s.alerts = alertsOf(w, 0);
+      for (int feq : w.fieldOrder()) {
+        const rt::Control* c = w.control(feq);
+        Control x;
+        x.feq = feq;
+        x.type = c->type();
+        x.parent = c->parent();
+        x.text = w.prop(feq, rt::prop::Text);
+        x.key = static_cast<int>(w.propNumber(feq, rt::prop::Key));
+        x.alerts = alertsOf(w, feq);
+        x.usable = w.visible(feq) && w.enabled(feq);
+        x.rows = x.type == rt::ctl::List ? w.rows(feq) : 0;
+        s.controls.push_back(std::move(x));
+      }
+    });
+    rt::qt::onScreen(d(), [&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      for (auto& c : s.controls) {
+        QWidget* x = rt::qt::widgetOf(d(), h, c.feq);
+        if (c.type == rt::ctl::Tab) {
+          auto* sheet =
+              x ? qobject_cast<QTabWidget*>(x->parentWidget() ? x->parentWidget()->parentWidget() : nullptr) : nullptr;
+          c.onScreen = sheet && sheet->isVisibleTo(top) && sheet->isEnabled();
+        } else if (x) {
+          c.onScreen = top && x->isVisibleTo(top) && x->isEnabled();
+        } else {
+          // A toolbar's button is an action, shown where its model says.
+          const Control* bar = s.control(c.parent);
+          c.onScreen = c.type == rt::ctl::Button && bar && bar->type == rt::ctl::ToolBar;
+        }
+      }
+    });
+    return s;
+  }
+  static std::vector<int> alertsOf(const rt::Window& w, int feq) {
+    std::vector<int> out;
+    for (int i = 1;; ++i) {
+      const std::string v = w.prop(feq, rt::prop::Alrt, i);
+      if (v.empty()) break;
+      out.push_back(std::atoi(v.c_str()));
+    }
+    return out;
+  }
+  static bool has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+  static bool alerted(const Shape& s, int feq, int code) {
+    const Control* c = feq ? s.control(feq) : nullptr;
+    return has(s.alerts, code) || (c && has(c->alerts, code));
+  }
+
+  // The hot-key letter of a caption ("&Delete" 'D'), 0 when none.
+  static char hotKeyOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '&') continue;
+      if (text[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+  }
+
+  // The Qt key and modifiers of a runtime key code; nullopt for a code a
+  // keyboard has no key for here (the mouse's).
+  static std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> qtKey(int code) {
+    Qt::KeyboardModifiers mods;
+    if (code & rt::key::Shift) mods |= Qt::ShiftModifier;
+    if (code & rt::key::Ctrl) mods |= Qt::ControlModifier;
+    if (code & rt::key::Alt) mods |= Qt::AltModifier;
+    const int k = code & 0xFF;
+    Qt::Key q;
+    if (k >= 'A' && k <= 'Z')
+      q = static_cast<Qt::Key>(Qt::Key_A + (k - 'A'));
+    else if (k >= '0' && k <= '9')
+      q = static_cast<Qt::Key>(Qt::Key_0 + (k - '0'));
+    else if (k >= rt::key::F1 && k < rt::key::F1 + 12)
+      q = static_cast<Qt::Key>(Qt::Key_F1 + (k - rt::key::F1));
+    else
+      switch (k) {
+        case rt::key::Enter: q = Qt::Key_Return; break;
+        case rt::key::Tab: q = Qt::Key_Tab; break;
+        case rt::key::Backspace: q = Qt::Key_Backspace; break;
+        case rt::key::Space: q = Qt::Key_Space; break;
+        case rt::key::Left: q = Qt::Key_Left; break;
+        case rt::key::Right: q = Qt::Key_Right; break;
+        case rt::key::Up: q = Qt::Key_Up; break;
+        case rt::key::Down: q = Qt::Key_Down; break;
+        case rt::key::Home: q = Qt::Key_Home; break;
+        case rt::key::End: q = Qt::Key_End; break;
+        case 0x21: q = Qt::Key_PageUp; break;
+        case 0x22: q = Qt::Key_PageDown; break;
+        case rt::key::Insert: q = Qt::Key_Insert; break;
+        case rt::key::Delete: q = Qt::Key_Delete; break;
+        default: return std::nullopt;
+      }
+    return std::make_pair(q, mods);
+  }
+  static std::string keyName(int code) {
+    std::string s;
+    if (code & rt::key::Ctrl) s += "Ctrl+";
+    if (code & rt::key::Alt) s += "Alt+";
+    if (code & rt::key::Shift) s += "Shift+";
+    const int k = code & 0xFF;
+    if (k >= rt::key::F1 && k < rt::key::F1 + 12) return s + "F" + std::to_string(k - rt::key::F1 + 1);
+    if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) return s + static_cast<char>(k);
+    return s + "key " + std::to_string(k);
+  }
+
+  // ---- one window ----
+  // Runs `act` on the window with what it makes held back, and checks that
+  // exactly `expected` was heard (by this window; any other hearing anything
+  // is a fault too).
+  void check(const Shape& s, const std::string& what, const std::function<void()>& act,
+             const std::vector<rt::Event>& expected) {
+    ++tried_;
+    {
+      std::lock_guard lk(m_);
+      heard_.clear();
+    }
+    rt::setEventTap([this](const rt::Window& w, const rt::Event& e) {
+      if (rt::ev::isFieldEvent(e.event)) {
+        std::lock_guard lk(m_);
+        heard_.push_back({w.name.empty() ? w.title() : w.module + "/" + w.name, e});
+      }
+      return true;
+    });
+    try {
+      act();
+    } catch (const std::exception& x) {
+      faults_.push_back(s.key + " \"" + s.title + "\": " + what + ": " + x.what());
+    }
+    rt::setEventTap({});
+    std::vector<Heard> got;
+    {
+      std::lock_guard lk(m_);
+      got = heard_;
+    }
+    std::string want, have;
+    for (const auto& e : expected) want += (want.empty() ? "" : ", ") + eventName(e);
+    for (const auto& h : got)
+      have += (have.empty() ? "" : ", ") + (h.window == s.key ? "" : h.window + ": ") + eventName(h.e);
+    if (want != have)
+      faults_.push_back(s.key + " \"" + s.title + "\": " + what + ": heard [" + have + "], the runtime makes [" + want +
+                        "]");
+  }
+
+  // The window has the keyboard (brought to the front as a click on it would).
+  void front(rt::WindowHandle& h) {
+    p().gui([&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      if (!top) return;
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(top)) {
+        if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+      } else {
+        top->raise();
+        top->activateWindow();
+      }
+    });
+  }
+
+  void sweepWindow(rt::WindowHandle& h, const std::string& key) {
+    swept_.insert(key);
+    front(h);
+    Shape s = shape(h, key);
+    looks(h, s);
+    // The tabs of each sheet in turn, and what is on each while it is shown.
+    std::vector<const Control*> tabs;
+    for (const auto& c : s.controls)
+      if (c.type == rt::ctl::Tab && c.usable && c.onScreen) tabs.push_back(&c);
+    sweepShown(h, s, 0);
+    for (const Control* t : tabs) {
+      const int sheet = t->parent, tab = t->feq;
+      try {
+        h.selectTab(sheet, tab);
+      } catch (const std::exception&) {
+        continue;
+      }
+      Shape now = shape(h, key);
+      sweepShown(h, now, tab);
+    }
+  }
+
+  // The window reads its caption whole (as far as the screen allows) and
+  // shows the program's icon: as a desktop draws a caption, the title in
+  // bold at the caption's size beside an icon and three buttons.
+  void looks(rt::WindowHandle& h, const Shape& s) {
+    rt::qt::onScreen(d(), [&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      if (!top || qobject_cast<QMainWindow*>(top)) return;  // a frame has the screen's width
+      QFont f = QApplication::font("QMdiSubWindowTitleBar");
+      f.setBold(true);
+      const int bar = std::max(20, top->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, top));
+      int needs = QFontMetrics(f).horizontalAdvance(top->windowTitle()) + 4 * bar;
+      const QRect room = top->screen() ? top->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+      needs = std::min(needs, room.width() * 9 / 10);
+      if (top->frameGeometry().width() < needs)
+        faults_.push_back(s.key + " \"" + s.title + "\": " + std::to_string(top->frameGeometry().width()) +
+                          " pixels wide, its caption needs " + std::to_string(needs));
+      if (top->windowIcon().isNull()) faults_.push_back(s.key + " \"" + s.title + "\": shows no icon of the program's");
+    });
+  }
+
+  // What a person can press of the controls shown now (with `tab`: of those
+  // on that tab, shown now that it is chosen).
+  void sweepShown(rt::WindowHandle& h, const Shape& all, int tab) {
+    Shape s = all;
+    if (tab) {
+      s.controls.clear();
+      for (const auto& c : all.controls) {
+        const Control* x = &c;
+        while (x && x->feq != tab) x = x->parent ? all.control(x->parent) : nullptr;
+        if (x) s.controls.push_back(c);
+      }
+      s.alerts.clear();  // tried already
+    }
+    // Hot keys: each letter once; a letter several controls share moves the
+    // keyboard among them and presses none.
+    std::map<char, std::vector<const Control*>> letters;
+    std::set<char> here;  // the letters of the controls swept now
+    for (const auto& c : s.controls) here.insert(hotKeyOf(c.text));
+    for (const auto& c : all.controls) {
+      if (c.type != rt::ctl::Button && c.type != rt::ctl::Check && c.type != rt::ctl::Radio &&
+          c.type != rt::ctl::Prompt && c.type != rt::ctl::Tab)
+        continue;
+      const char l = hotKeyOf(c.text);
+      if (!l || !c.usable || !c.onScreen) continue;
+      if (c.type == rt::ctl::Prompt && !buddied(h, c.feq)) continue;
+      letters[l].push_back(&c);
+    }
+    for (const auto& [letter, controls] : letters) {
+      if (!here.count(letter)) continue;
+      const int code = rt::key::Alt | letter;
+      if (!qtKey(code)) continue;
+      const int at = p().focus(h);
+      std::vector<rt::Event> want;
+      if (alerted(all, at, code)) {
+        want.push_back({rt::ev::AlertKey, at, code});
+      } else if (controls.size() == 1) {
+        const Control& c = *controls.front();
+        if (c.type == rt::ctl::Button || c.type == rt::ctl::Check) want.push_back({rt::ev::Accepted, c.feq, 0});
+        if (c.type == rt::ctl::Radio) want.push_back({rt::ev::Accepted, c.parent, 0});
+        if (c.type == rt::ctl::Tab && currentTab(h, c.parent) != c.feq)
+          want.push_back({rt::ev::NewSelection, c.parent, 0});
+      }
+      const auto k = *qtKey(code);
+      check(
+          s, "hot key Alt+" + std::string(1, letter), [&] { p().key(k.first, k.second); }, want);
+      front(h);
+    }
+    // Buttons' own keys (a toolbar's "SH+F2 Files").
+    for (const auto& c : s.controls) {
+      if (c.type != rt::ctl::Button || !c.key || !c.usable || !c.onScreen || !qtKey(c.key)) continue;
+      const int at = p().focus(h);
+      std::vector<rt::Event> want;
+      if (alerted(all, at, c.key))
+        want.push_back({rt::ev::AlertKey, at, c.key});
+      else
+        want.push_back({rt::ev::Accepted, c.feq, 0});
+      const auto k = *qtKey(c.key);
+      check(
+          s, keyName(c.key) + " of button \"" + c.text + "\"", [&] { p().key(k.first, k.second); }, want);
+      front(h);
+    }
+    // Keys the window alerts, pressed where the keyboard is; keys a control
+    // alerts, pressed on it.
+    for (int code : s.alerts) {
+      const auto k = qtKey(code);
+      if (!k) continue;
+      const int at = p().focus(h);
+      check(s, "the window's alerted " + keyName(code), [&] { p().key(k->first, k->second); },
+            {{rt::ev::AlertKey, at, code}});
+      front(h);
+    }
+    for (const auto& c : s.controls) {
+      if (!c.usable || !c.onScreen) continue;
+      for (int code : c.alerts) {
+        const auto k = qtKey(code);
+        if (!k) continue;
+        check(s, keyName(code) + " alerted on control " + std::to_string(c.feq),
+              [&] { p().keyOn(h, c.feq, k->first, k->second); }, {{rt::ev::AlertKey, c.feq, code}});
+        front(h);
+      }
+    }
+    // Lists: each button's click and double click, on the first row (below
+    // the rows when there are none).
+    for (const auto& c : s.controls) {
+      if (c.type != rt::ctl::List || !c.usable || !c.onScreen) continue;
+      const bool row = c.rows > 0;
+      struct Button {
+        Qt::MouseButton qt;
+        int click;
+        const char* name;
+      };
+      for (const Button b : {Button{Qt::LeftButton, rt::key::MouseLeft, "left"},
+                             Button{Qt::RightButton, rt::key::MouseRight, "right"}}) {
+        const int twice = b.click + (rt::key::MouseLeft2 - rt::key::MouseLeft);
+        std::vector<rt::Event> once;
+        if (row) once.push_back({rt::ev::NewSelection, c.feq, 0});
+        if (alerted(all, c.feq, b.click)) once.push_back({rt::ev::AlertKey, c.feq, b.click});
+        check(
+            s, std::string("a ") + b.name + " click on list " + std::to_string(c.feq) + (row ? "'s first row" : ""),
+            [&] { p().clickCell(h, c.feq, row ? 1 : 0, 1, false, b.qt); }, once);
+        std::vector<rt::Event> both = once;
+        if (row) both.push_back({rt::ev::NewSelection, c.feq, 0});
+        if (alerted(all, c.feq, twice))
+          both.push_back({rt::ev::AlertKey, c.feq, twice});
+        else if (row && b.click == rt::key::MouseLeft)
+          both.push_back({rt::ev::Accepted, c.feq, 0});
+        check(
+            s,
+            std::string("a ") + b.name + " double click on list " + std::to_string(c.feq) + (row ? "'s first row" : ""),
+            [&] { p().clickCell(h, c.feq, row ? 1 : 0, 1, true, b.qt); }, both);
+        front(h);
+      }
+    }
+    // A key nothing alerts reaches the program as nothing.
+    if (!tab && !alerted(all, 0, rt::key::Ctrl | (rt::key::F1 + 11)))
+      check(s, "Ctrl+F12 (alerted nowhere)", [&] { p().key(Qt::Key_F12, Qt::ControlModifier); }, {});
+  }
+
+  bool buddied(rt::WindowHandle& h, int prompt) {
+    bool yes = false;
+    rt::qt::onScreen(d(), [&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      auto* l = qobject_cast<QLabel*>(rt::qt::widgetOf(d(), h, prompt));
+      yes = l && l->buddy() && l->buddy()->isVisibleTo(top) && l->buddy()->isEnabled();
+    });
+    return yes;
+  }
+  int currentTab(rt::WindowHandle& h, int sheet) {
+    int tab = 0;
+    h.with([&](rt::Window& w) { tab = static_cast<int>(w.propNumber(sheet, rt::prop::ChoiceFEQ)); });
+    return tab;
+  }
+
+  // ---- reaching the windows ----
+  // Gets past the boxes a command shows: No, else Cancel; a file dialog
+  // gets a file of its kind when there is one.
+  void pastBoxes() {
+    for (int i = 0; i < 8 && d().boxOpen(); ++i) {
+      const rt::DialogRequest b = d().box();
+      if (b.kind == rt::DialogRequest::File) {
+        if (auto f = fileFor(b.extensions.value_or(""))) {
+          d().chooseFile(*f);
+          continue;
+        }
+        d().cancel();
+        continue;
+      }
+      if (b.kind == rt::DialogRequest::Message || b.kind == rt::DialogRequest::Stop) {
+        int answer = 0;
+        for (const auto& [code, caption] : b.buttonList()) {
+          if (code == rt::button::No) answer = code;
+          if (code == rt::button::Cancel && answer != rt::button::No) answer = code;
+        }
+        if (answer)
+          d().answer(answer);
+        else
+          d().answer(static_cast<int>(b.defaultResult()));
+        continue;
+      }
+      d().cancel();
+    }
+  }
+  std::optional<std::string> fileFor(const std::string& masks) {
+    std::string lower = masks;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const auto& [ext, file] : files)
+      if (lower.find("*." + ext) != std::string::npos) return file;
+    return std::nullopt;
+  }
+
+  void explore(const std::string& first, int depthLeft) {
+    auto open = openWindows();
+    const Open* start = nullptr;
+    for (const auto& o : open)
+      if (o.key == first || o.handle == first || o.title == first) start = &o;
+    if (!start) {
+      faults_.push_back("no window \"" + first + "\" to start from");
+      return;
+    }
+    exploreWindow(*start, depthLeft);
+  }
+
+  void exploreWindow(const Open& o, int depthLeft) {
+    const std::string key = o.key, name = o.handle;
+    {
+      auto h = d().window(name);
+      if (!swept_.count(key)) sweepWindow(h, key);
+    }
+    explored_[key] = std::max(explored_[key], depthLeft);
+    if (depthLeft <= 0) return;
+    // The commands: menu items, and buttons (a toolbar's too), each once, in
+    // field order; one a command enables is pressed in its turn.
+    std::set<int> pressed;
+    for (;;) {
+      // A command that ended the program: it starts again, and the sweep
+      // goes on where it was when this window is open again.
+      if (d().finished() && restart) {
+        rt::TestDriver& again = restart();
+        dp_ = &again;
+        pp_ = std::make_unique<Person>(again);
+      }
+      if (!find(key)) return;
+      int feq = 0;
+      {
+        auto h = d().window(name);
+        Shape s = shape(h, key);
+        for (const auto& c : s.controls) {
+          if (!c.usable || pressed.count(c.feq)) continue;
+          const bool item = c.type == rt::ctl::Item && !c.text.empty() && c.text != "-";
+          const bool button = c.type == rt::ctl::Button && c.onScreen;
+          if (item || button) {
+            feq = c.feq;
+            break;
+          }
+        }
+      }
+      if (!feq) return;
+      pressed.insert(feq);
+      if (trace_) std::cerr << "sweep: " << key << " command " << feq << "\n";
+      const auto before = openWindows();
+      try {
+        d().window(name).press(feq);
+        pastBoxes();
+      } catch (const std::exception& x) {
+        faults_.push_back(key + ": command " + std::to_string(feq) + ": " + x.what());
+        return;
+      }
+      // What opened: swept, and closed again.
+      for (int round = 0; round < 4 && !d().finished(); ++round) {
+        std::vector<Open> fresh;
+        for (const auto& now : openWindows())
+          if (std::none_of(before.begin(), before.end(), [&](const Open& b) { return b.w == now.w; }))
+            fresh.push_back(now);
+        if (fresh.empty()) break;
+        const Open top = fresh.back();
+        // A window reached before with less depth left is explored again, deeper.
+        if (auto it = explored_.find(top.key); it == explored_.end() || it->second < depthLeft - 1)
+          exploreWindow(top, depthLeft - 1);
+        closeWindow(top);
+      }
+    }
+  }
+
+  std::optional<Open> find(const std::string& key) {
+    for (const auto& o : openWindows())
+      if (o.key == key) return o;
+    return std::nullopt;
+  }
+
+  bool stillOpen(const rt::Window* w) {
+    for (const auto& o : openWindows())
+      if (o.w == w) return true;
+    return false;
+  }
+
+  void closeWindow(const Open& o) {
+    for (int i = 0; i < 3 && stillOpen(o.w); ++i) {
+      try {
+        d().window(o.handle).close();
+      } catch (const std::exception&) {
+        return;
+      }
+      pastBoxes();
+    }
+  }
+
+  rt::TestDriver& d() { return *dp_; }
+  Person& p() { return *pp_; }
+  rt::TestDriver* dp_;
+  std::unique_ptr<Person> pp_;
+
+  bool trace_ = std::getenv("ZL_SWEEP_TRACE") != nullptr;
+  std::mutex m_;
+  std::vector<Heard> heard_;
+  std::vector<std::string> faults_;
+  std::set<std::string> swept_;
+  std::map<std::string, int> explored_;  // the depth each window was explored with
+  int tried_ = 0;
+};
+
+}  // namespace zltest
