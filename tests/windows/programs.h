@@ -88,6 +88,11 @@ class ZlsmOnScreen {
     p.setText("RESOURCEFILENAME", scratch.file("lang/demo.ltf"));
     if (!p.add()) return false;
     p.close();
+    // A dictionary to choose where the frame's Dictionary button asks for one.
+    rt::File dict(zl::stringManagerDictDecl());
+    dict.setName(scratch.file("lang/words.ldf"));
+    dict.setOwner([] { return rt::dictionaryPassword(); });
+    if (!dict.create()) return false;
     return true;
   }
   std::string oldPath_;

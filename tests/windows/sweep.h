@@ -481,6 +481,7 @@ class Sweep {
   void pastBoxes() {
     for (int i = 0; i < 8 && d().boxOpen(); ++i) {
       const rt::DialogRequest b = d().box();
+      if (trace_) std::cerr << "sweep: box " << b.title << ": " << b.text << "\n";
       if (b.kind == rt::DialogRequest::File) {
         if (auto f = fileFor(b.extensions.value_or(""))) {
           d().chooseFile(*f);
@@ -530,7 +531,8 @@ class Sweep {
       auto h = d().window(name);
       if (!swept_.count(key)) sweepWindow(h, key);
     }
-    explored_[key] = std::max(explored_[key], depthLeft);
+    const std::string use = purpose(o);
+    explored_[use] = std::max(explored_[use], depthLeft);
     if (depthLeft <= 0) return;
     // The commands: menu items, and buttons (a toolbar's too), each once, in
     // field order; one a command enables is pressed in its turn.
@@ -578,12 +580,17 @@ class Sweep {
         if (fresh.empty()) break;
         const Open top = fresh.back();
         // A window reached before with less depth left is explored again, deeper.
-        if (auto it = explored_.find(top.key); it == explored_.end() || it->second < depthLeft - 1)
+        if (auto it = explored_.find(purpose(top)); it == explored_.end() || it->second < depthLeft - 1)
           exploreWindow(top, depthLeft - 1);
         closeWindow(top);
       }
     }
   }
+
+  // One window resource may serve several commands under titles of their
+  // own ("Select a Type File", "Select a Dictionary File"): what its buttons
+  // lead to differs, so each use is explored.
+  static std::string purpose(const Open& o) { return o.key + "|" + o.title; }
 
   std::optional<Open> find(const std::string& key) {
     for (const auto& o : openWindows())
@@ -618,7 +625,7 @@ class Sweep {
   std::vector<Heard> heard_;
   std::vector<std::string> faults_;
   std::set<std::string> swept_;
-  std::map<std::string, int> explored_;  // the depth each window was explored with
+  std::map<std::string, int> explored_;  // the depth each use of a window was explored with
   int tried_ = 0;
 };
 

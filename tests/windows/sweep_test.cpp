@@ -49,7 +49,7 @@ TEST(Sweep, EveryWindowOfTheStringManager) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlsm.start(*d);
   zltest::Sweep sweep(*d);
-  sweep.files = {{"ltf", zlsm.scratch.file("lang/demo.ltf")}};
+  sweep.files = {{"ltf", zlsm.scratch.file("lang/demo.ltf")}, {"ldf", zlsm.scratch.file("lang/words.ldf")}};
   sweep.restart = [&]() -> rt::TestDriver& {
     d.reset();
     d = std::make_unique<rt::TestDriver>();
