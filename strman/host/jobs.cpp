@@ -22,6 +22,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/exitstatus.h"
+#include "platform/core/faults.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
@@ -138,6 +139,19 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
   return n;
 }
 
+// The cause of the failed write that stopped a job, as " (No space left on
+// device)"; empty when no write failed (the job stopped for another reason,
+// said before).
+std::string writeCause() {
+  const int err = rt::faults::lastFailure();
+  return err ? std::string(" (a write failed: ") + std::strerror(err) + ")" : std::string();
+}
+
+// How the staging counts a result of `kind` again before it goes in place.
+Staging::Counter counterOf(zl::FileKind kind) {
+  return [kind](const fs::path& p, std::string& error) { return countEntries(p, kind, error); };
+}
+
 // An empty data file of `kind` at `path`.
 bool createEmpty(const fs::path& path, zl::FileKind kind) {
   rt::File f(declOf(kind));
@@ -206,6 +220,16 @@ int runImport(const Given& given, const fs::path& start) {
   if (targetName.empty()) {
     std::cerr << "zlsm: " << target << ": " << stageError << "\n";
     return staging.failedStatus();
+  }
+  const zl::FileKind targetKind = mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str;
+  // What it held once this job had it: the result must hold that and the entries added.
+  long before = 0;
+  if (staging.existed()) {
+    before = countEntries(scratch, targetKind, stageError);
+    if (before < 0) {
+      std::cerr << "zlsm: nothing imported: " << targetArg << ": " << stageError << "\n";
+      return readFailure;
+    }
   }
   struct Source {
     std::string arg, name, why;
@@ -340,11 +364,12 @@ int runImport(const Given& given, const fs::path& start) {
   if (writeFailed) {
     // Entries of the sources before are not kept either: the target is
     // left as it was, and nothing claims to have been added.
-    std::cerr << "zlsm: " << target << " was left as it was\n";
+    std::cerr << "zlsm: " << target << " was left as it was" << writeCause() << "\n";
     return rt::exitcode::FileFailed;
   }
+  staging.expect(scratch, before + added, counterOf(targetKind));
   if (!staging.commit(stageError)) {
-    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    std::cerr << "zlsm: " << stageError << "\n";
     return rt::exitcode::FileFailed;
   }
   std::cout << "import: " << read << " of " << list.size() << " sources read, " << added << " entries added to "
@@ -415,6 +440,10 @@ int runLabels(const Given& given) {
     }
     zl::RELATE_LABELS->Close();
   });
+  // (One record, written in one transaction: a failed write leaves the file as it was.)
+  if (status != rt::exitcode::Done && what != "list")
+    std::cerr << "zlsm: labels: " << keyword << " was not " << (what == "add" ? "added" : "removed") << writeCause()
+              << "; the keyword records were left as they were\n";
   return status;
 }
 
@@ -537,7 +566,7 @@ int runConvert(const Given& given, const fs::path& start) {
     }
   }
   if (c->target != zl::FileKind::Trn && !targetExists && !createEmpty(scratch, c->target)) {
-    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
+    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << writeCause() << "\n";
     return rt::exitcode::FileFailed;
   }
 
@@ -558,7 +587,7 @@ int runConvert(const Given& given, const fs::path& start) {
   const int problems = display->problems();
   rt::setDisplay(nullptr);
   if (problems > 0 || response != cl::RequestCompleted) {
-    std::cerr << "zlsm: " << name << ": stopped; " << target.given << " was left as it was\n";
+    std::cerr << "zlsm: " << name << ": stopped" << writeCause() << "; " << target.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
   // What the job did, read from the scratch files before they go in place.
@@ -575,6 +604,8 @@ int runConvert(const Given& given, const fs::path& start) {
               << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  staging.expect(scratch, after, counterOf(c->target));
+  if (removeDuplicates) staging.expect(sourceScratch, read - removed, counterOf(c->source));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: " << name << ": " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -676,7 +707,7 @@ fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh, long* be
     if (before) *before = n;
   }
   if ((fresh || !exists) && !createEmpty(scratch, zl::FileKind::Typ)) {
-    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
+    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << writeCause() << "\n";
     return {};
   }
   return scratch;
@@ -861,10 +892,17 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   });
   sayLinkedLogs({"VQSM.LOG", "ZLSM.LOG", "VQSMLog.txt"});
   if (!ok) {
-    std::cerr << "zlsm: build " << project.name << ": stopped; " << project.langFile.given << " was left as it was\n";
+    std::cerr << "zlsm: build " << project.name << ": stopped" << writeCause() << "; " << project.langFile.given
+              << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
   const long after = countEntries(scratch, zl::FileKind::Typ, error);
+  if (after < 0) {
+    std::cerr << "zlsm: build " << project.name << ": the result cannot be read back (" << error << "); "
+              << project.langFile.given << " was left as it was\n";
+    return rt::exitcode::FileFailed;
+  }
+  staging.expect(scratch, after, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: build " << project.name << ": " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -980,9 +1018,15 @@ int runImportTlf(const Given& given, const fs::path& start) {
     return true;
   });
   if (!ok) {
-    std::cerr << "zlsm: import-tlf: stopped; " << target.given << " was left as it was\n";
+    std::cerr << "zlsm: import-tlf: stopped" << writeCause() << "; " << target.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  if (counts.back() < 0) {
+    std::cerr << "zlsm: import-tlf: the result cannot be read back (" << error << "); " << target.given
+              << " was left as it was\n";
+    return rt::exitcode::FileFailed;
+  }
+  staging.expect(scratch, counts.back(), counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: import-tlf: " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -1038,11 +1082,13 @@ int runCopy(const Given& given, const fs::path& start) {
       return cl::globalResponse() == cl::RequestCompleted;
     });
   }
-  const long written = ok ? countEntries(scratch, zl::FileKind::Typ, error) : -1;
-  if (!ok || written < 0) {
-    std::cerr << "zlsm: copy: stopped; " << target.given << " was left as it was\n";
+  if (!ok) {
+    std::cerr << "zlsm: copy: stopped" << writeCause() << "; " << target.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  // Every entry of the source, each with a key of its own, is one of the copy.
+  const long written = read;
+  staging.expect(scratch, written, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: copy: " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -1103,7 +1149,7 @@ int runPictures(const Given& given, const fs::path& start) {
   }
   // Counted in the copy taken under the lock: another job may have changed
   // the file while this one waited.
-  long pictures = 0;
+  long pictures = 0, held = 0;
   {
     rt::File f(zl::langFileDecl());
     f.setName(runtimeName(scratch));
@@ -1113,8 +1159,15 @@ int runPictures(const Given& given, const fs::path& start) {
       return problem.status;
     }
     f.set();
-    while (f.next())
+    while (f.next()) {
+      ++held;
       if (rt::upper(rt::clip(f.text("ENTRYTYPE"))) == "PICTURE") ++pictures;
+    }
+    if (rt::errorCode() != rt::RecordNotAvailErr && rt::errorCode() != 0) {
+      const FileProblem problem = fileProblem(kindName(zl::FileKind::Typ));
+      std::cerr << "zlsm: " << file.given << ": " << problem.why << "\n";
+      return problem.status;
+    }
     f.close();
   }
   if (pictures == 0) {
@@ -1135,9 +1188,11 @@ int runPictures(const Given& given, const fs::path& start) {
     return cl::globalResponse() == cl::RequestCompleted;
   });
   if (!ok) {
-    std::cerr << "zlsm: pictures: stopped; " << file.given << " was left as it was\n";
+    std::cerr << "zlsm: pictures: stopped" << writeCause() << "; " << file.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  // The translation changes entries; it adds and removes none.
+  staging.expect(scratch, held, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: pictures: " << error << "\n";
     return rt::exitcode::FileFailed;
