@@ -79,10 +79,13 @@ int before(const char* what) {
   return s.error;
 }
 
-std::atomic<int> last{0};
+std::atomic<int> first{0};
 
-void noteError(int err) { last = err ? err : EIO; }
-int lastFailure() { return last; }
+void noteError(int err) {
+  int none = 0;
+  first.compare_exchange_strong(none, err ? err : EIO);
+}
+int firstFailure() { return first; }
 
 void noteFailure(unsigned long dev, unsigned long ino, int err) {
   noteError(err);

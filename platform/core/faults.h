@@ -35,9 +35,9 @@ void noteFailure(unsigned long dev, unsigned long ino, int err);
 // names now) in this process; 0 when none failed.
 int failureOf(const std::string& path);
 // A failed write, sync, truncation or rename of any file (its errno), and
-// the errno of the last one in this process (0 when none failed): the cause
-// a program names when a write it made stops it.
+// the errno of the first one in this process (0 when none failed): the
+// cause a program names when a write it made stops it.
 void noteError(int err);
-int lastFailure();
+int firstFailure();
 
 }  // namespace rt::faults

@@ -90,7 +90,7 @@ bool writeAll(int fd, std::string_view data) {
 Replaced failed(int err, const std::string& what, const std::string& path) {
   Replaced r;
   r.error = err ? err : EIO;
-  if (r.error != EEXIST && r.error != EMLINK && r.error != ENOENT) faults::noteError(r.error);
+  if (err && err != EEXIST && err != EMLINK && err != ENOENT) faults::noteError(err);
   r.message = what + " " + path + ": " + std::strerror(r.error);
   return r;
 }

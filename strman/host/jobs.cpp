@@ -1,6 +1,7 @@
 // zlsm's commands (jobs.h).
 #include "strman/host/jobs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -111,8 +112,8 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
     error = "no such file";
     return -1;
   }
-  if (!fs::is_regular_file(path, ec)) {
-    error = "not a file";
+  if (std::string why = Staging::notRegular(path); !why.empty()) {
+    error = why;
     return -1;
   }
   if (kind == zl::FileKind::Trn) {
@@ -143,8 +144,28 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
 // device)"; empty when no write failed (the job stopped for another reason,
 // said before).
 std::string writeCause() {
-  const int err = rt::faults::lastFailure();
+  const int err = rt::faults::firstFailure();
   return err ? std::string(" (a write failed: ") + std::strerror(err) + ")" : std::string();
+}
+
+// Why the file at `path` cannot be opened for reading, in words; empty when
+// it can. (Opened for real: too many open files or too little memory say so,
+// never "permission denied".)
+std::string openProblem(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  switch (errno) {
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EMFILE:
+    case ENFILE: return "too many open files (the limit on open files is too low)";
+    case ENOMEM: return "too little memory";
+    case ENOENT: return "no such file";
+    default: return std::strerror(errno);
+  }
 }
 
 // How the staging counts a result of `kind` again before it goes in place.
@@ -200,6 +221,10 @@ int runImport(const Given& given, const fs::path& start) {
   // A target of another kind is refused before anything is staged: opened
   // as the staged copy, the file manager's own report would name that copy.
   const std::string kindWords = mode == 1 ? "a language translation file" : "a string translation file";
+  if (std::string why = zlsm::Staging::refusedKind(fromStart(target)); !why.empty()) {
+    std::cerr << "zlsm: nothing imported: " << targetArg << ": " << why << "; nothing was changed\n";
+    return rt::exitcode::FileFailed;
+  }
   if (std::error_code ec; fs::exists(fromStart(target), ec)) {
     rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
     probe.setName(targetRuntime);
@@ -251,15 +276,16 @@ int runImport(const Given& given, const fs::path& start) {
     if (s.name.empty()) {
       std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
       status = rt::exitcode::FileFailed;
-    } else if (!fs::is_regular_file(p, ec)) {
-      std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
+    } else if (!fs::exists(p, ec)) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": no such file\n";
       status = rt::exitcode::FileFailed;
-    } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-      std::fclose(f);
+    } else if (std::string why = zlsm::Staging::notRegular(p); !why.empty()) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
+      status = rt::exitcode::FileFailed;
+    } else if (const std::string why = openProblem(p); why.empty()) {
       readableList.push_back(s);
     } else {
-      std::cerr << "zlsm: cannot read " << s.arg << ": "
-                << (errno == EACCES ? "permission denied" : std::strerror(errno)) << "\n";
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
       status = rt::exitcode::FileFailed;
     }
   }
@@ -504,6 +530,10 @@ int runConvert(const Given& given, const fs::path& start) {
               << "; nothing to convert, " << target.given << " was not created or changed\n";
     return rt::exitcode::NothingToConvert;
   }
+  if (std::string why = Staging::refusedKind(target.path); !why.empty()) {
+    std::cerr << "zlsm: " << target.given << ": " << why << "; nothing was changed\n";
+    return rt::exitcode::FileFailed;
+  }
   if (fs::exists(target.path, ec) && countEntries(target.path, c->target, error) < 0) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
     return readFailure;
@@ -513,8 +543,8 @@ int runConvert(const Given& given, const fs::path& start) {
     d.setName(dict.name);
     d.setOwner([] { return rt::dictionaryPassword(); });
     if (!fs::is_regular_file(dict.path, ec)) {
-      std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file")
-                << "\n";
+      std::cerr << "zlsm: " << dict.given << ": "
+                << (fs::exists(dict.path, ec) ? Staging::notRegular(dict.path) : "no such file") << "\n";
       return rt::exitcode::FileFailed;
     }
     if (!d.open(rt::ReadOnly | rt::DenyNone)) {
@@ -722,12 +752,16 @@ bool isTlf(const fs::path& p) {
 // A source that a job only reads: it must be a readable file.
 bool readable(const Arg& a) {
   std::error_code ec;
-  if (!fs::is_regular_file(a.path, ec)) {
-    std::cerr << "zlsm: " << a.given << ": " << (fs::exists(a.path, ec) ? "not a file" : "no such file") << "\n";
+  if (!fs::exists(a.path, ec)) {
+    std::cerr << "zlsm: " << a.given << ": no such file\n";
     return false;
   }
-  if (::access(a.path.c_str(), R_OK) != 0) {
-    std::cerr << "zlsm: " << a.given << ": cannot be read\n";
+  if (std::string why = Staging::notRegular(a.path); !why.empty()) {
+    std::cerr << "zlsm: " << a.given << ": " << why << "\n";
+    return false;
+  }
+  if (const std::string why = openProblem(a.path); !why.empty()) {
+    std::cerr << "zlsm: " << a.given << ": cannot be read: " << why << "\n";
     return false;
   }
   return true;

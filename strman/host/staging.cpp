@@ -109,13 +109,15 @@ std::terminate_handler oldTerminate = nullptr;
 }
 }  // namespace
 
-void Staging::catchUncaught() { oldTerminate = std::set_terminate(onUncaught); }
+void Staging::catchUncaught() {
+  oldTerminate = std::set_terminate(onUncaught);
+  // A limit on the file size (ulimit -f) fails the write that passes it
+  // (EFBIG, reported as any failed write) instead of killing the program.
+  ::signal(SIGXFSZ, SIG_IGN);
+}
 
 Staging::Staging() {
   stagedCount = 0;
-  // A limit on the file size (ulimit -f) fails the write that passes it
-  // (EFBIG, reported as any failed write) instead of killing the job.
-  ::signal(SIGXFSZ, SIG_IGN);
   struct sigaction sa {};
   sa.sa_handler = onInterrupt;
   sigemptyset(&sa.sa_mask);
@@ -274,12 +276,19 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   return scratch;
 }
 
+std::string Staging::notRegular(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file (" + kindOfNode(st.st_mode) + ")";
+  return {};
+}
+
 std::string Staging::refusedKind(const std::filesystem::path& given) {
   const std::string target = rt::resolveLinks(given.string());
   struct stat st {};
   if (target.empty() || ::stat(target.c_str(), &st) != 0) return {};
-  if (S_ISDIR(st.st_mode)) return "it is a folder";
-  if (!S_ISREG(st.st_mode)) return "it is not a regular file (" + kindOfNode(st.st_mode) + ")";
+  if (std::string why = notRegular(target); !why.empty()) return why;
   if (st.st_nlink > 1)
     return "it has " + std::to_string(st.st_nlink) +
            " names (hard links); a job writes only a file with one name, so that no other name is left with old data";
@@ -319,7 +328,7 @@ bool Staging::commit(std::string& error) {
   std::vector<const Entry*> toPlace;
   // A write of the job that failed anywhere (its log, a file beside) is a
   // part of the job lost: the job does not claim to be done.
-  if (const int failed = rt::faults::lastFailure()) {
+  if (const int failed = rt::faults::firstFailure()) {
     error = (entries_.empty() ? std::string("the job") : entries_.front().target.string()) +
             ": a write of the job failed (" + std::strerror(failed) + "); it was left as it was";
     return false;

@@ -60,12 +60,18 @@ class Staging {
   // The name the lock of `target` goes by: targets are staged in its order.
   static std::string lockOrder(const std::filesystem::path& target);
   // From now on an exception nothing catches (memory running out) ends the
-  // program with a message and status 2, the scratch files removed.
+  // program with a message and status 2, the scratch files removed, and a
+  // write past the limit on the file size fails (EFBIG) instead of killing
+  // the program (SIGXFSZ).
   static void catchUncaught();
   // Why `target` cannot be a job's target as a file of its kind ("it is a
   // folder", "it is not a regular file (a FIFO)", "it has 2 names (hard
   // links) ..."); empty when it can (or does not exist). Never opens it.
   static std::string refusedKind(const std::filesystem::path& target);
+  // The part of it that holds for any file a job reads as well: "it is a
+  // folder", "it is not a regular file (a FIFO)"; empty for a regular file
+  // or none.
+  static std::string notRegular(const std::filesystem::path& file);
   // Counts the entries of a scratch file: -1, with `error` set, when it
   // cannot be read.
   using Counter = std::function<long(const std::filesystem::path& scratch, std::string& error)>;
