@@ -42,12 +42,25 @@ struct Switch {
   }
 };
 
-const Switch& theSwitch() {
-  static const Switch s;
-  return s;
-}
-
+// Read once per process: a child forked from a process that had read it
+// reads it again (and counts from its own start).
+std::mutex switchMutex;
+Switch readSwitch;
+std::atomic<pid_t> readIn{0};
 std::atomic<long> counted{0};
+
+Switch theSwitch() {
+  const pid_t self = ::getpid();
+  if (readIn.load() != self) {
+    std::lock_guard<std::mutex> hold(switchMutex);
+    if (readIn.load() != self) {
+      readSwitch = Switch();
+      counted = 0;
+      readIn = self;
+    }
+  }
+  return readSwitch;
+}
 
 std::mutex failuresMutex;
 std::map<std::pair<unsigned long, unsigned long>, int>& failures() {
@@ -60,7 +73,7 @@ void say(const char* text) { [[maybe_unused]] const ssize_t n = ::write(2, text,
 }  // namespace
 
 int before(const char* what) {
-  const Switch& s = theSwitch();
+  const Switch s = theSwitch();
   if (s.at <= 0) return 0;
   const long n = ++counted;
   if (n != s.at) return 0;

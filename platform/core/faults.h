@@ -1,7 +1,7 @@
 // Failures of file writes: the test switch that makes them happen, and the
 // record of those that happened.
 //
-// ZL_FAULT (read once, at the first counted operation) makes one operation
+// ZL_FAULT (read once per process, at its first counted operation) makes one operation
 // of the process's file layer fail, so that tests can walk a job through
 // every write it makes:
 //   ZL_FAULT=write:N:ENOSPC   the Nth counted operation fails with ENOSPC

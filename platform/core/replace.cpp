@@ -90,7 +90,7 @@ bool writeAll(int fd, std::string_view data) {
 Replaced failed(int err, const std::string& what, const std::string& path) {
   Replaced r;
   r.error = err ? err : EIO;
-  if (err && err != EEXIST && err != EMLINK && err != ENOENT) faults::noteError(err);
+  if (err && err != EEXIST && err != ENOENT) faults::noteError(err);
   r.message = what + " " + path + ": " + std::strerror(r.error);
   return r;
 }
@@ -405,7 +405,6 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   const bool exists = ::stat(real.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return failed(errno, "cannot save", path);
   if (exists && how == ReplaceMode::CreateOnly) return failed(EEXIST, "cannot create", path);
-  if (exists && how == ReplaceMode::OneName && old.st_nlink > 1) return failed(EMLINK, "cannot replace", path);
   if (exists && !S_ISREG(old.st_mode)) return failed(S_ISDIR(old.st_mode) ? EISDIR : EINVAL, "cannot replace", path);
   // A file its owner made read-only is not silently replaced by a writable one.
   if (exists && ::access(real.c_str(), W_OK) != 0) return failed(errno, "cannot replace", path);
@@ -436,7 +435,6 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   done.note = repaired.note;
   // A file with more than one name is written in place (see "Links").
   const bool inPlace = exists && old.st_nlink > 1;
-  if (inPlace && how == ReplaceMode::OneName) return abandon(EMLINK, "cannot replace");
   {
     Fd fd(::open(beside.c_str(), inPlace ? O_RDWR | O_CLOEXEC | O_NOFOLLOW : O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) return abandon(errno, "cannot write");

@@ -65,9 +65,6 @@ struct Replaced {
 enum class ReplaceMode {
   Replace,     // replace the file, or create it
   CreateOnly,  // create the file only if no file of that name exists: fails with EEXIST
-  // Replace the file only while it has one name (it is then never written
-  // in place): a file with more fails with EMLINK and is left as it was.
-  OneName,
 };
 
 // Replaces (or creates) `path` with `content`.

@@ -221,7 +221,7 @@ int runImport(const Given& given, const fs::path& start) {
   // A target of another kind is refused before anything is staged: opened
   // as the staged copy, the file manager's own report would name that copy.
   const std::string kindWords = mode == 1 ? "a language translation file" : "a string translation file";
-  if (std::string why = zlsm::Staging::refusedKind(fromStart(target)); !why.empty()) {
+  if (std::string why = zlsm::Staging::notRegular(fromStart(target)); !why.empty()) {
     std::cerr << "zlsm: nothing imported: " << targetArg << ": " << why << "; nothing was changed\n";
     return rt::exitcode::FileFailed;
   }
@@ -530,7 +530,7 @@ int runConvert(const Given& given, const fs::path& start) {
               << "; nothing to convert, " << target.given << " was not created or changed\n";
     return rt::exitcode::NothingToConvert;
   }
-  if (std::string why = Staging::refusedKind(target.path); !why.empty()) {
+  if (std::string why = Staging::notRegular(target.path); !why.empty()) {
     std::cerr << "zlsm: " << target.given << ": " << why << "; nothing was changed\n";
     return rt::exitcode::FileFailed;
   }
@@ -895,6 +895,8 @@ int buildProject(const BuildProject& project, bool hotKeys) {
       zl::PRO.FLAGS = project.pictures ? 0x20 : 0;
       written = zl::ACCESS_PROJECTS->Insert() == cl::Level::Benign;
       if (written && zl::RELATE_FILELIST->Open() == cl::Level::Benign) {
+        // One transaction for the list: a file of its own, in the private folder.
+        written = zl::FILELIST.stream();
         for (std::size_t i = 0; i < project.files.size() && written; ++i) {
           zl::FILELIST.clear();
           zl::FIL.PROID = static_cast<std::int64_t>(static_cast<long>(zl::PRO.PROID));
@@ -903,6 +905,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
           zl::FIL.SOURCEFILE = project.files[i].source ? 1 : 0;
           written = zl::ACCESS_FILELIST->Insert() == cl::Level::Benign;
         }
+        written = zl::FILELIST.flush() && written;
         zl::RELATE_FILELIST->Close();
       } else {
         written = false;

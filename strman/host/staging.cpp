@@ -150,7 +150,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     return {};
   }
   failedStatus_ = rt::exitcode::FileFailed;
-  if (std::string why = refusedKind(target); !why.empty()) {
+  if (std::string why = notRegular(target); !why.empty()) {
     error = why + "; nothing was changed";
     return {};
   }
@@ -212,12 +212,14 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     error = "path too long";
     return {};
   }
-  // Asked again now that no other job writes it: a link made meanwhile.
+  // What a job killed on this target left goes first (the second name its
+  // old file kept while the job put its result in place, too); then the
+  // target's kind and names are asked with no other job writing it.
+  rt::removeStaleBeside(target.string());
   if (std::string why = refusedKind(target); !why.empty()) {
     error = why + "; nothing was changed";
     return {};
   }
-  rt::removeStaleBeside(target.string());
   // A write in place (of a hard-linked target) that was stopped in the
   // middle is completed from the whole copy it left, before anything reads it.
   if (const rt::Replaced repaired = rt::repairInterrupted(target.string()); !repaired) {
@@ -382,33 +384,106 @@ bool Staging::commit(std::string& error) {
     if (e.existed && !e.staged.empty() && snapshot(e.scratch) == e.staged) continue;
     toPlace.push_back(&e);
   }
+  // Each result is made ready to take its target's place: the target's
+  // mode and owner, and on disk.
+  auto failedWith = [&](const Entry* e, int err, const std::string& what) {
+    rt::faults::noteError(err);
+    error = e->target.string() + ": " + what + " (" + std::strerror(err ? err : EIO) + "); " +
+            (toPlace.size() > 1 ? "every file the job writes was left as it was" : "it was left as it was");
+    return false;
+  };
   for (const Entry* e : toPlace) {
-    // The scratch file becomes the new file beside the target; the target
-    // keeps its mode and owner (rt::replaceFileWith), and is never written
-    // in place (a link made this moment fails it).
-    const rt::Replaced r = rt::replaceFileWith(
-        e->target.string(),
-        [&](const std::string& beside, int& err, std::string&) {
-          if (::rename(e->scratch.c_str(), beside.c_str()) == 0) return true;
+    const std::string name = e->target.string();
+    const int fd = ::open(e->scratch.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return failedWith(e, errno, "the job's result cannot be opened");
+    struct stat old {
+    }, now{};
+    std::string note;
+    if (e->existed && ::stat(e->target.c_str(), &old) == 0 && ::fstat(fd, &now) == 0) {
+      // A file its owner made read-only is not replaced by a writable one.
+      if (::access(e->target.c_str(), W_OK) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failedWith(e, err, "it may not be written");
+      }
+      if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only the group may be ours to give; keep what can be kept.
+        const bool group = old.st_gid != now.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+        if (old.st_uid != now.st_uid) note = "the owner of " + name + " could not be kept";
+        if (old.st_gid != now.st_gid && !group)
+          note += std::string(note.empty() ? "the" : ", nor the") + " group of " + name + " could not be kept";
+      }
+      if (::fchmod(fd, old.st_mode & 07777) != 0)
+        note += std::string(note.empty() ? "" : "; ") + "the permissions of " + name + " could not be kept";
+    }
+    int err = rt::faults::before("sync");
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) return failedWith(e, err, "the job's result cannot be put on disk");
+    if (!note.empty()) std::cerr << "zlsm: " << note << "\n";
+  }
+  // Then each takes its target's place. The old file keeps a second name
+  // (beside, as the scratch files are named) until all are in place: when
+  // one cannot be put in place, those before are put back.
+  struct Placed {
+    const Entry* entry;
+    std::string old;  // the old file's second name; empty for a new target
+  };
+  std::vector<Placed> placed;
+  auto putBack = [&] {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+      if (it->old.empty())
+        ::unlink(it->entry->target.c_str());
+      else
+        ::rename(it->old.c_str(), it->entry->target.c_str());
+    }
+  };
+  for (const Entry* e : toPlace) {
+    Placed p{e, {}};
+    int err = 0;
+    if (e->existed) {
+      p.old = e->scratch.string() + "-old";
+      ::unlink(p.old.c_str());
+      err = rt::faults::before("rename");
+      if (!err && ::link(e->target.c_str(), p.old.c_str()) != 0) err = errno;
+      if (!err) err = rt::faults::before("rename");
+      if (!err && ::rename(e->scratch.c_str(), e->target.c_str()) != 0) err = errno;
+      if (err) ::unlink(p.old.c_str());
+    } else {
+      // Created only where no file is: another program's new file stays.
+      err = rt::faults::before("rename");
+      if (!err && ::renameat2(AT_FDCWD, e->scratch.c_str(), AT_FDCWD, e->target.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if ((err == EINVAL || err == ENOSYS) && ::link(e->scratch.c_str(), e->target.c_str()) == 0) {
+          ::unlink(e->scratch.c_str());
+          err = 0;
+        } else if (err == EINVAL || err == ENOSYS) {
           err = errno;
-          return false;
-        },
-        e->existed ? rt::ReplaceMode::OneName : rt::ReplaceMode::CreateOnly);
-    if (!r && !e->existed && r.error == EEXIST) {
-      error = e->target.string() +
-              ": another program created it while the job ran; the job's result was not put "
-              "in its place, and that program's file was left as it is";
-      return false;
+        }
+      }
+      if (err == EEXIST) {
+        putBack();
+        error = e->target.string() +
+                ": another program created it while the job ran; the job's result was not put "
+                "in its place, and that program's file was left as it is";
+        return false;
+      }
     }
-    if (!r && r.error == EMLINK) {
-      error = e->target.string() + ": " + refusedKind(e->target) + "; the job's result was not put in its place";
-      return false;
+    if (err) {
+      putBack();
+      return failedWith(e, err, "the job's result cannot be put in its place");
     }
-    if (!r) {
-      error = r.message;
-      return false;
+    placed.push_back(std::move(p));
+  }
+  for (const Placed& p : placed) {
+    if (!p.old.empty()) ::unlink(p.old.c_str());
+    // The new name on disk as well; a folder that cannot be synced leaves
+    // the file in place all the same.
+    const int dir = ::open(p.entry->target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
     }
-    if (!r.note.empty()) std::cerr << "zlsm: " << r.note << "\n";
   }
   stagedCount = 0;
   return true;
