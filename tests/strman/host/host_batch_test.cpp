@@ -364,7 +364,7 @@ TEST_F(ZlsmBatch, AFileWithTwoNamesIsNeverWrittenByAJob) {
     EXPECT_NE(e.out.find("it has 2 names (hard links)"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("nothing was changed"), std::string::npos) << e.out;
   }
-  EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
   EXPECT_EQ(fs::hard_link_count(file("t.tlf")), 2u);
 
   fs::remove(file("l.tlf"));
@@ -373,8 +373,8 @@ TEST_F(ZlsmBatch, AFileWithTwoNamesIsNeverWrittenByAJob) {
   const Ended merge = zlsm({"convert", "merge-typ", file("src.tlf"), file("t.tlf"), "--remove-duplicates"});
   EXPECT_EQ(merge.status, 2) << merge.out;
   EXPECT_NE(merge.out.find("src.tlf: it has 2 names"), std::string::npos) << merge.out;
-  EXPECT_EQ(zltest::ScratchFolder::read(file("src.tlf")), source);
-  EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("src.tlf")) == source) << "src.tlf was changed";
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
   EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "src.tlf", "src2.tlf", "a.tlf", "b.tlf"}));
 }
 
@@ -397,7 +397,7 @@ TEST_F(ZlsmBatch, JobsAtOnceNeverCallAHealthyFileDamaged) {
     EXPECT_EQ(e.status, 2) << e.out;
     EXPECT_NE(e.out.find("hard links"), std::string::npos) << e.out;
   }
-  EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
 
   fs::remove(file("l.tlf"));
   jobs.clear();
@@ -470,7 +470,7 @@ TEST_F(ZlsmBatch, AFileSizeLimitIsReportedAndTheTargetKept) {
   EXPECT_EQ(e.signal, 0) << e.out;
   EXPECT_EQ(e.status, 2) << e.out;
   EXPECT_NE(e.out.find(std::strerror(EFBIG)), std::string::npos) << e.out;
-  EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
   EXPECT_EQ(names(), before);
 }
 
@@ -499,7 +499,7 @@ TEST_F(ZlsmBatch, AFullDiskAtTheCommitNeverReplacesTheTarget) {
     std::size_t inserts = 0;
     for (std::size_t at = 0; (at = e.out.find("Record Insert Error", at)) != std::string::npos; ++at) ++inserts;
     EXPECT_LE(inserts, 1u) << e.out;
-    EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+    EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
     EXPECT_EQ(names(), before);
   }
 }
@@ -546,7 +546,7 @@ TEST_F(ZlsmBatch, SigtermEndsTheJobWith130) {
   const Ended e = wait(j);
   EXPECT_EQ(e.status, 130) << e.out;
   EXPECT_NE(e.out.find("interrupted; nothing was changed"), std::string::npos) << e.out;
-  EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
   EXPECT_EQ(names(), before);
 }
 
@@ -568,7 +568,7 @@ TEST_F(ZlsmBatch, AJobThatReadsNothingOrChangesNothingTouchesNothing) {
   const Ended same = zlsm({"import-tlf", "--into", file("t.tlf"), file("t.txt.tlf")});
   EXPECT_EQ(same.status, 0) << same.out;
   EXPECT_EQ(inode(), ino);
-  EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
 
   tlf("more.tlf", 5, "More");
   for (rlim_t files = 6; files <= 40; files += 2) {
@@ -589,7 +589,7 @@ TEST_F(ZlsmBatch, AJobThatReadsNothingOrChangesNothingTouchesNothing) {
       }
       EXPECT_EQ(e.signal, 0) << e.out;
       EXPECT_EQ(inode(), wasIno) << e.out;
-      EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), was);
+      EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == was) << "t.tlf was changed";
       EXPECT_FALSE(fs::exists(file("new.tlf"))) << e.out;
       EXPECT_EQ(e.out.find("permission denied"), std::string::npos) << e.out;
       EXPECT_EQ(e.out.find("Access Denied"), std::string::npos) << e.out;

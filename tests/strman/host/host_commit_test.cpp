@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,7 +114,36 @@ struct Job {
   std::vector<std::string> args;
 };
 
+// Named in the test's output by its name.
+void PrintTo(const Job& job, std::ostream* os) { *os << job.name; }
+
 const char* const kErrors[] = {"ENOSPC", "EIO", "EFBIG"};
+
+// The folder the runs work in: in memory (/dev/shm) when it has room, since
+// the syncs of hundreds of runs on a disk take far longer than the runs, and
+// what is tested is what the program does with its writes' failures, not
+// the disk; else under the temporary folder.
+class RunFolder {
+ public:
+  RunFolder() {
+    struct statvfs vfs {};
+    const bool memory = ::statvfs("/dev/shm", &vfs) == 0 && ::access("/dev/shm", W_OK) == 0 &&
+                        static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize > (512ull << 20);
+    std::string tmpl = ((memory ? fs::path("/dev/shm") : fs::temp_directory_path()) / "zlsm-commit-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) path_ = tmpl;
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  bool ok() const { return !path_.empty(); }
+  fs::path operator/(const std::string& rel) const { return path_ / rel; }
+
+ private:
+  fs::path path_;
+};
 
 std::string causeOf(const std::string& error) {
   if (error == "ENOSPC") return std::strerror(ENOSPC);
@@ -270,7 +300,7 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
     return completed;
   }
 
-  zltest::ScratchFolder root{"zlsm-commit"};
+  RunFolder root;
   int runs = 0;
 };
 
