@@ -95,7 +95,11 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
   s->real = reinterpret_cast<sqlite3_file*>(s + 1);
   s->known = false;
   s->base.pMethods = nullptr;
+  errno = 0;
   const int rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
+  // A journal that cannot be made is a write that failed (too many open
+  // files, a folder that may not be written): its cause is kept.
+  if (rc != SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL)) rt::faults::noteError(errno ? errno : EIO);
   if (rc != SQLITE_OK || !s->real->pMethods) return rc;
   if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
     std::string db = name;

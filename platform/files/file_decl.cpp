@@ -392,8 +392,12 @@ bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
   if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(from.db);
     from.db = nullptr;
-    if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      // Too many open files is no permission problem.
+      const int err = from.db ? sqlite3_system_errno(from.db) : 0;
+      if (err == EMFILE || err == ENFILE) return refuse(TooManyFilesErr, FileFault::Other);
       return refuse(AccessDeniedErr, FileFault::Denied);
+    }
   }
   sqlite3_busy_timeout(from.db, 10000);
   // One read transaction over the check and the copy: no commit comes between.

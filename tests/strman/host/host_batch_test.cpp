@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -593,6 +594,10 @@ TEST_F(ZlsmBatch, AJobThatReadsNothingOrChangesNothingTouchesNothing) {
       EXPECT_FALSE(fs::exists(file("new.tlf"))) << e.out;
       EXPECT_EQ(e.out.find("permission denied"), std::string::npos) << e.out;
       EXPECT_EQ(e.out.find("Access Denied"), std::string::npos) << e.out;
+      std::string said = e.out;
+      for (char& c : said) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(said.find("open files") != std::string::npos || said.find("files are open") != std::string::npos)
+          << e.out;
     }
   }
 }
