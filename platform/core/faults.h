@@ -1,17 +1,19 @@
 // Failures of file writes: the test switch that makes them happen, and the
 // record of those that happened.
 //
-// ZL_FAULT (read once per process, at its first counted operation) makes one operation
-// of the process's file layer fail, so that tests can walk a job through
-// every write it makes:
+// ZL_FAULT (read once per process, at its first counted operation) makes
+// one operation of the process's file layer fail, so that tests can walk a
+// program through every write it makes:
 //   ZL_FAULT=write:N:ENOSPC   the Nth counted operation fails with ENOSPC
 //                             (also EIO, EFBIG); the others go through
 //   ZL_FAULT=kill:N           the process is killed (SIGKILL) just before
 //                             its Nth counted operation
 // Counted are the writes, syncs and truncations of the data files (every
-// SQLite file, through the file layer's VFS), the text-line driver's writes
-// and rt::replaceFile's own writes, syncs and renames. When the fault fires
-// a line "zl: fault: ..." goes to standard error. Unset, nothing is counted.
+// SQLite file, through the file layer's VFS), the text-line driver's
+// writes, rt::replaceFile's own writes, syncs and renames, and those of
+// whoever else asks before() (zlsm's staging, as it puts a result in
+// place). When the fault fires a line "zl: fault: ..." goes to standard
+// error. Unset, nothing is counted.
 //
 // Every failed write, sync or truncation of a file (injected or real) is
 // remembered by the file's identity, so that a writer that puts a file in
