@@ -39,6 +39,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Sanitized builds (address and undefined behaviour, together).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct Limits {
   rlim_t fileSize = RLIM_INFINITY;
   rlim_t files = RLIM_INFINITY;   // descriptors
@@ -571,6 +578,9 @@ TEST_F(ZlsmBatch, AJobThatReadsNothingOrChangesNothingTouchesNothing) {
   EXPECT_EQ(inode(), ino);
   EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
 
+  // (The sanitizers' own checks misfire once the descriptors run out: they
+  // stop the program before it can say anything.)
+  if (kAddressSanitizer) return;
   tlf("more.tlf", 5, "More");
   for (rlim_t files = 6; files <= 40; files += 2) {
     Limits few;
@@ -694,12 +704,6 @@ TEST_F(ZlsmBatch, TooFewDescriptorsOrTooLittleMemoryStopTheJob) {
     EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // Memory running out in the middle of a job: a message and status 2, no
 // abort, the target as it was and nothing left beside it. The limit is
