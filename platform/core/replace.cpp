@@ -8,16 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/core/faults.h"
 
 namespace rt {
 
 namespace {
 
 constexpr const char* kBeside = ".zlnew.";
+constexpr std::size_t kBlock = 1 << 16;
 
 class Fd {
  public:
@@ -53,8 +58,23 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The file operations below count for the test switch ZL_FAULT (faults.h):
+// each fails with the errno it gives, as the real one would.
+bool injected(const char* what) {
+  if (const int e = faults::before(what)) {
+    errno = e;
+    return true;
+  }
+  return false;
+}
+
+int countedFsync(int fd) { return injected("sync") ? -1 : ::fsync(fd); }
+int countedFtruncate(int fd, off_t size) { return injected("truncation") ? -1 : ::ftruncate(fd, size); }
+int countedRename(const char* from, const char* to) { return injected("rename") ? -1 : ::rename(from, to); }
+
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
+    if (injected("write")) return false;
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
@@ -70,6 +90,7 @@ bool writeAll(int fd, std::string_view data) {
 Replaced failed(int err, const std::string& what, const std::string& path) {
   Replaced r;
   r.error = err ? err : EIO;
+  if (err && err != EEXIST && err != ENOENT) faults::noteError(err);
   r.message = what + " " + path + ": " + std::strerror(r.error);
   return r;
 }
@@ -78,6 +99,7 @@ Replaced failed(int err, const std::string& what, const std::string& path) {
 // that makes no progress counts as EIO, never as a stale errno).
 bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   while (size > 0) {
+    if (injected("write")) return false;
     errno = 0;
     const ssize_t n = ::pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
@@ -92,35 +114,34 @@ bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
-// Copies the complete file `from` over the data of `to` (the same inode
-// stays, so every hard link sees the new data), then syncs it. `touched`
-// tells whether any byte of `to` may have changed before a failure: the
-// space is reserved first, so a full disk fails before the first write.
-bool copyInPlace(const std::string& from, const std::string& to, int& err, bool& touched) {
+// Copies the first `length` bytes of `from` over the data of `to` (the same
+// inode stays, so every hard link sees the new data), then syncs it.
+// `touched` tells whether any byte of `to` may have changed before a
+// failure: the space is reserved first, so a full disk fails before the
+// first write.
+bool copyInPlace(const std::string& from, const std::string& to, off_t length, int& err, bool& touched) {
   touched = false;
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
-  struct stat src {
-  }, dst{};
-  if (in.get() < 0 || out.get() < 0 || ::fstat(in.get(), &src) != 0 || ::fstat(out.get(), &dst) != 0) {
+  Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat dst {};
+  if (in.get() < 0 || out.get() < 0 || ::fstat(out.get(), &dst) != 0) {
     err = errno;
     return false;
   }
-  if (src.st_size > dst.st_size && ::fallocate(out.get(), 0, 0, src.st_size) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
+  if (length > dst.st_size && ::fallocate(out.get(), 0, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;
     return false;
   }
-  std::vector<char> buf(1 << 16);
+  std::vector<char> buf(kBlock);
   off_t total = 0;
-  for (;;) {
-    ssize_t n = ::read(in.get(), buf.data(), buf.size());
+  while (total < length) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(buf.size()), length - total));
+    ssize_t n = ::pread(in.get(), buf.data(), want, total);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
+    if (n <= 0) {
+      err = n == 0 ? EIO : errno;
       return false;
     }
-    if (n == 0) break;
     touched = true;
     if (!pwriteAll(out.get(), buf.data(), static_cast<std::size_t>(n), total)) {
       err = errno;
@@ -129,7 +150,8 @@ bool copyInPlace(const std::string& from, const std::string& to, int& err, bool&
     total += n;
   }
   touched = true;
-  if (::ftruncate(out.get(), total) != 0 || ::fsync(out.get()) != 0 || !out.close()) {
+  errno = 0;
+  if (countedFtruncate(out.get(), total) != 0 || countedFsync(out.get()) != 0 || !out.close()) {
     err = errno ? errno : EIO;
     return false;
   }
@@ -141,6 +163,138 @@ std::string wholeOf(const std::string& real) { return real + ".zlwhole"; }
 void syncFolderOf(const std::string& path) {
   Fd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// ---- the record of an in-place write ------------------------------------------
+//
+// The whole copy an in-place write leaves ("<name>.zlwhole") ends with a
+// record of what it is for: the file's identity (device, inode) and, block
+// by block, the content the file had and the content it gets. The copy is
+// put into the file only while the file is still that one and holds what
+// the stopped write left: each block the old one or the new one.
+//
+//   new content | old block hashes | new block hashes | dev ino oldSize newSize nOld nNew | magic
+//
+// (all numbers 64 bits, little-endian as the machine writes them).
+
+constexpr char kMagic[8] = {'Z', 'L', 'W', 'H', 'O', 'L', 'E', '1'};
+constexpr std::size_t kTail = 6 * 8 + sizeof kMagic;
+
+std::uint64_t fnv(std::uint64_t h, const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    h ^= static_cast<unsigned char>(p[i]);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
+
+std::uint64_t blocksOf(std::uint64_t size) { return (size + kBlock - 1) / kBlock; }
+
+// The hashes of the first `size` bytes of `fd`, block by block.
+bool hashBlocks(int fd, std::uint64_t size, std::vector<std::uint64_t>& out) {
+  out.clear();
+  std::vector<char> buf(kBlock);
+  for (std::uint64_t at = 0; at < size;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::pread(fd, buf.data() + got, want - got, static_cast<off_t>(at + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = EIO;
+        return false;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    out.push_back(fnv(kFnvStart, buf.data(), want));
+    at += want;
+  }
+  return true;
+}
+
+struct Record {
+  std::uint64_t dev = 0, ino = 0, oldSize = 0, newSize = 0;
+  std::vector<std::uint64_t> oldHashes, newHashes;
+};
+
+// Appends the record of `r` to the copy `fd` (which holds the new content).
+bool appendRecord(int fd, const Record& r) {
+  std::string tail;
+  auto put = [&](std::uint64_t v) { tail.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  for (std::uint64_t h : r.oldHashes) put(h);
+  for (std::uint64_t h : r.newHashes) put(h);
+  put(r.dev);
+  put(r.ino);
+  put(r.oldSize);
+  put(r.newSize);
+  put(r.oldHashes.size());
+  put(r.newHashes.size());
+  tail.append(kMagic, sizeof kMagic);
+  return pwriteAll(fd, tail.data(), tail.size(), static_cast<off_t>(r.newSize));
+}
+
+// Reads the record at the end of the copy `fd` (of `size` bytes); false
+// when it has none that holds together.
+bool readRecord(int fd, std::uint64_t size, Record& r) {
+  if (size < kTail) return false;
+  char tail[kTail];
+  if (::pread(fd, tail, kTail, static_cast<off_t>(size - kTail)) != static_cast<ssize_t>(kTail)) return false;
+  if (std::memcmp(tail + kTail - sizeof kMagic, kMagic, sizeof kMagic) != 0) return false;
+  std::uint64_t v[6];
+  std::memcpy(v, tail, sizeof v);
+  r.dev = v[0];
+  r.ino = v[1];
+  r.oldSize = v[2];
+  r.newSize = v[3];
+  if (v[4] != blocksOf(r.oldSize) || v[5] != blocksOf(r.newSize)) return false;
+  const std::uint64_t hashes = v[4] + v[5];
+  if (r.newSize > size || hashes > (size - r.newSize) / 8 || r.newSize + hashes * 8 + kTail != size) return false;
+  std::vector<std::uint64_t> all(static_cast<std::size_t>(hashes));
+  const std::size_t bytes = all.size() * sizeof(std::uint64_t);
+  if (bytes && ::pread(fd, all.data(), bytes, static_cast<off_t>(r.newSize)) != static_cast<ssize_t>(bytes))
+    return false;
+  r.oldHashes.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(v[4]));
+  r.newHashes.assign(all.begin() + static_cast<std::ptrdiff_t>(v[4]), all.end());
+  // The copy's own content must be the one recorded.
+  std::vector<std::uint64_t> own;
+  return hashBlocks(fd, r.newSize, own) && own == r.newHashes;
+}
+
+// Whether the file `fd` (of `size` bytes) holds what an in-place write of
+// `r` stopped anywhere leaves: each block the new content's or the old
+// one's (the old one followed by the zeros the reserved space reads as).
+bool leftByTheWrite(int fd, std::uint64_t size, const Record& r) {
+  const std::uint64_t longest = std::max(r.oldSize, r.newSize);
+  if (size < std::min(r.oldSize, r.newSize) || size > longest) return false;
+  std::vector<char> buf(kBlock);
+  for (std::uint64_t i = 0, at = 0; at < size; ++i, at += kBlock) {
+    const std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
+    if (::pread(fd, buf.data(), len, static_cast<off_t>(at)) != static_cast<ssize_t>(len)) return false;
+    const bool asNew = i < r.newHashes.size() && len == std::min<std::uint64_t>(kBlock, r.newSize - at) &&
+                       fnv(kFnvStart, buf.data(), len) == r.newHashes[i];
+    if (asNew) continue;
+    // The old content's part of the block, then zeros.
+    const std::size_t oldLen =
+        at < r.oldSize ? static_cast<std::size_t>(std::min<std::uint64_t>(len, r.oldSize - at)) : 0;
+    if (oldLen > 0 && (i >= r.oldHashes.size() || oldLen != std::min<std::uint64_t>(kBlock, r.oldSize - at) ||
+                       fnv(kFnvStart, buf.data(), oldLen) != r.oldHashes[i]))
+      return false;
+    for (std::size_t k = oldLen; k < len; ++k)
+      if (buf[k] != 0) return false;
+  }
+  return true;
+}
+
+// Moves a copy that is not applied out of the way: "<copy>.stale-<n>".
+// Empty when it cannot be moved (another user's file in a sticky folder).
+std::string moveAside(const std::string& whole) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = whole + ".stale-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 }  // namespace
@@ -188,15 +342,47 @@ Replaced repairInterrupted(const std::string& path) {
   const std::string real = resolveLinks(path);
   if (real.empty()) return r;
   const std::string whole = wholeOf(real);
-  struct stat st {
-  }, target{};
-  if (::lstat(whole.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return r;
+  struct stat named {};
+  if (::lstat(whole.c_str(), &named) != 0) return r;
   // Without the file itself there is nothing to repair: the copy stays for
   // whoever looks.
-  if (::stat(real.c_str(), &target) != 0) return r;
+  struct stat target {};
+  if (::stat(real.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return r;
+  // Why the copy is not put into the file; empty when it is.
+  std::string refused;
+  Fd copy(S_ISREG(named.st_mode) ? ::open(whole.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1);
+  struct stat st {};
+  Record record;
+  if (copy.get() < 0 || ::fstat(copy.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    refused = "it is not a regular file";
+  } else if (st.st_nlink != 1) {
+    refused = "it has more than one name";
+  } else if (st.st_uid != target.st_uid && st.st_uid != ::geteuid()) {
+    refused = "it belongs to another user";
+  } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    refused = "others may write it";
+  } else if (!readRecord(copy.get(), static_cast<std::uint64_t>(st.st_size), record)) {
+    refused = "it holds no record of an interrupted write";
+  } else if (record.dev != static_cast<std::uint64_t>(target.st_dev) ||
+             record.ino != static_cast<std::uint64_t>(target.st_ino)) {
+    refused = "it was made for another file of that name";
+  } else {
+    Fd file(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat now {};
+    if (file.get() < 0 || ::fstat(file.get(), &now) != 0 || now.st_ino != target.st_ino ||
+        !leftByTheWrite(file.get(), static_cast<std::uint64_t>(now.st_size), record))
+      refused = "the file was changed since that write was stopped";
+  }
+  copy.reset();
+  if (!refused.empty()) {
+    const std::string aside = moveAside(whole);
+    r.note = whole + " was not put into " + path + " (" + refused + "); " +
+             (aside.empty() ? "it was left where it is" : "it was moved to " + aside);
+    return r;
+  }
   int err = 0;
   bool touched = false;
-  if (!copyInPlace(whole, real, err, touched)) {
+  if (!copyInPlace(whole, real, static_cast<off_t>(record.newSize), err, touched)) {
     r = failed(err, "cannot repair", path);
     r.message += " (a write to it was stopped in the middle; its complete content is in " + whole + ")";
     return r;
@@ -247,10 +433,30 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
 
   Replaced done;
   done.note = repaired.note;
+  // A file with more than one name is written in place (see "Links").
+  const bool inPlace = exists && old.st_nlink > 1;
   {
-    Fd fd(::open(beside.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    Fd fd(::open(beside.c_str(), inPlace ? O_RDWR | O_CLOEXEC | O_NOFOLLOW : O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) return abandon(errno, "cannot write");
-    if (exists) {
+    if (inPlace) {
+      // The copy gets its record, and stays the owner's alone: a copy
+      // others may write is never put into the file.
+      Record record;
+      struct stat now {};
+      Fd oldData(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+      if (oldData.get() < 0 || ::fstat(fd.get(), &now) != 0) return abandon(errno, "cannot write");
+      record.dev = static_cast<std::uint64_t>(old.st_dev);
+      record.ino = static_cast<std::uint64_t>(old.st_ino);
+      record.oldSize = static_cast<std::uint64_t>(old.st_size);
+      record.newSize = static_cast<std::uint64_t>(now.st_size);
+      if (!hashBlocks(oldData.get(), record.oldSize, record.oldHashes) ||
+          !hashBlocks(fd.get(), record.newSize, record.newHashes) || !appendRecord(fd.get(), record))
+        return abandon(errno, "cannot write");
+      if (::fchmod(fd.get(), 0600) != 0) return abandon(errno, "cannot write");
+      if (now.st_uid != old.st_uid && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+        // Ours then: the repair takes a copy of the file's owner or of its own user.
+      }
+    } else if (exists) {
       struct stat now {};
       ::fstat(fd.get(), &now);
       if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
@@ -264,17 +470,27 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
       if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
         done.note += std::string(done.note.empty() ? "" : "; ") + "the permissions of " + path + " could not be kept";
     }
-    if (::fsync(fd.get()) != 0 || !fd.close()) return abandon(errno, "cannot write");
+    errno = 0;
+    if (countedFsync(fd.get()) != 0 || !fd.close()) return abandon(errno, "cannot write");
   }
 
-  if (exists && old.st_nlink > 1) {
+  if (inPlace) {
     // Keep every hard link's data: the whole copy stays, under a name no
     // clean-up takes, until the in-place write is safely on disk.
     const std::string whole = wholeOf(real);
-    if (::rename(beside.c_str(), whole.c_str()) != 0) return abandon(errno, "cannot write");
+    struct stat now {};
+    if (::stat(beside.c_str(), &now) != 0) return abandon(errno, "cannot write");
+    const off_t length = now.st_size;
+    Record record;
+    {
+      Fd copy(::open(beside.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+      if (copy.get() < 0 || !readRecord(copy.get(), static_cast<std::uint64_t>(length), record))
+        return abandon(errno ? errno : EIO, "cannot write");
+    }
+    if (countedRename(beside.c_str(), whole.c_str()) != 0) return abandon(errno, "cannot write");
     syncFolderOf(real);
     bool touched = false;
-    if (!copyInPlace(whole, real, err, touched)) {
+    if (!copyInPlace(whole, real, static_cast<off_t>(record.newSize), err, touched)) {
       Replaced r = failed(err, "cannot write", path);
       if (touched) {
         r.message += " (its complete new content is kept in " + whole + "; the next save puts it in)";
@@ -292,12 +508,12 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
 
   if (how == ReplaceMode::CreateOnly) {
     // Fails when another creator got there first: its file stays.
-    if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, real.c_str(), RENAME_NOREPLACE) != 0) {
+    if (injected("rename") || ::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, real.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno != EINVAL && errno != ENOSYS) return abandon(errno, "cannot create");
       if (::link(beside.c_str(), real.c_str()) != 0) return abandon(errno, "cannot create");
       ::unlink(beside.c_str());
     }
-  } else if (::rename(beside.c_str(), real.c_str()) != 0) {
+  } else if (countedRename(beside.c_str(), real.c_str()) != 0) {
     return abandon(errno, "cannot replace");
   }
   Fd dir(::open(folderOf(real).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

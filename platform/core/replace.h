@@ -21,6 +21,16 @@
 //    has been synced, and a writer stopped in the middle (killed, a crash)
 //    leaves it. The next replaceFileWith() of the file, and
 //    repairInterrupted(), put it into the file first; nothing else removes it.
+//    The copy ends with a record of the file it is for (device and inode)
+//    and of the content the file had and gets (block by block), and is
+//    readable and writable by its owner only. It is put into the file only
+//    when it is a regular file with one name, owned by the file's owner (or
+//    by the user repairing), writable by nobody else, its record holds
+//    together, and the file is still that file holding what the stopped
+//    write left (each block the old content's or the new one's). Any other
+//    copy of that name is never put in: it is moved aside as
+//    "<name>.zlwhole.stale-<n>" (left where it is when it cannot be moved,
+//    such as another user's file in a sticky folder), and the note says so.
 //
 // Mode and owner: the new file gets the old one's permission bits, owner and
 // group. When the owner or group cannot be kept (only the super-user may give
@@ -79,7 +89,8 @@ void removeStaleBeside(const std::string& path);
 // Puts the whole copy an interrupted in-place write left beside `path` (see
 // "Links" above) into the file, and removes the copy once that is synced.
 // ok with an empty note when there was none, with a note saying so when the
-// file was repaired; not ok (the copy kept) when it could not be.
+// file was repaired or when the copy was not one to put in (moved aside);
+// not ok (the copy kept) when the repair failed.
 Replaced repairInterrupted(const std::string& path);
 
 }  // namespace rt

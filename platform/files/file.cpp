@@ -167,8 +167,8 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
       return false;
     };
     if (sqlite3_open_v2(beside.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      err = errno;
-      return abandon(errnoToRuntime(errno));
+      err = db && sqlite3_system_errno(db) ? sqlite3_system_errno(db) : errno;
+      return abandon(errnoToRuntime(err));
     }
     if (impl.decl.encrypt) sqlite3_key(db, owner.data(), static_cast<int>(owner.size()));
     const CaseTable nocase = CaseTable::active();
@@ -281,7 +281,11 @@ bool File::open(int mode) {
       return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     if (const int err = asciiOpen(s.text, path, impl.decl.recordSize)) {
       s.share.release();
-      return fail(s, impl, err == ENOMEM ? InsufficientMemoryErr : AccessDeniedErr);
+      // Said as what it is: too many open files is no permission problem.
+      return fail(s, impl,
+                  err == ENOMEM                    ? InsufficientMemoryErr
+                  : err == EMFILE || err == ENFILE ? TooManyFilesErr
+                                                   : AccessDeniedErr);
     }
     s.textPos = 0;
     s.continued = false;
@@ -307,7 +311,12 @@ bool File::open(int mode) {
       setFault(fault);
       return false;
     };
-    if (rc != SQLITE_OK) return refuse(AccessDeniedErr, FileFault::Denied);
+    if (rc != SQLITE_OK) {
+      const int err = conn->db ? sqlite3_system_errno(conn->db) : 0;
+      if (err == EMFILE || err == ENFILE) return refuse(TooManyFilesErr, FileFault::Other);
+      if (err == ENOMEM || rc == SQLITE_NOMEM) return refuse(InsufficientMemoryErr, FileFault::Other);
+      return refuse(AccessDeniedErr, FileFault::Denied);
+    }
     // SQLite opens a file it may not write read-only without a word; every
     // write would then fail. An open for writing fails at once instead.
     if ((mode & 0x0F) != ReadOnly && sqlite3_db_readonly(conn->db, "main") == 1)

@@ -16,6 +16,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
+#include "platform/files/faultvfs.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file.h"
 #include "platform/files/file_impl.h"
@@ -159,6 +160,7 @@ const KeyDecl& Key::decl() const { return file_->decl().keys[index_]; }
 // ---- File: declaration and buffer -----------------------------------------------
 
 File::File(FileDecl decl) : impl_(std::make_shared<Impl>()) {
+  installFaultVfs();
   impl_->decl = std::move(decl);
   auto& d = impl_->decl;
   for (auto& k : d.keys) {
@@ -298,6 +300,7 @@ bool File::continued() const { return impl_->state().continued; }
 // ---- The stored declaration, for tools ------------------------------------------------------------
 
 bool readStoredDeclaration(const std::string& runtimeName, const std::string& owner, FileDecl& out) {
+  installFaultVfs();
   auto refuse = [&](int code, FileFault fault) {
     setError(code, runtimeName);
     setFault(fault);
@@ -369,6 +372,7 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
 }
 
 bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
+  installFaultVfs();
   std::error_code ec;
   auto refuse = [&](int code, FileFault fault) {
     std::filesystem::remove(toPath, ec);
@@ -388,8 +392,12 @@ bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
   if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(from.db);
     from.db = nullptr;
-    if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(fromPath.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      // Too many open files is no permission problem.
+      const int err = from.db ? sqlite3_system_errno(from.db) : 0;
+      if (err == EMFILE || err == ENFILE) return refuse(TooManyFilesErr, FileFault::Other);
       return refuse(AccessDeniedErr, FileFault::Denied);
+    }
   }
   sqlite3_busy_timeout(from.db, 10000);
   // One read transaction over the check and the copy: no commit comes between.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/core/errors.h"
+#include "platform/core/faults.h"
 #include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file_impl.h"
@@ -164,17 +165,32 @@ bool asciiAdd(File::Impl& impl, State& s) {
   }
   s.text.len = 0;
   const off_t size = static_cast<off_t>(end);
-  if (size != st.st_size && ::ftruncate(fd, size) != 0) {
+  // Each write counts for the test switch ZL_FAULT; a failure is kept for
+  // the file's writer (faults.h).
+  auto failed = [&](int err) {
+    rt::faults::noteFailure(fd, err ? err : EIO);
     ::close(fd);
     return fail(s, impl, FileSystemErr);
+  };
+  if (size != st.st_size) {
+    if (const int e = rt::faults::before("truncation")) return failed(e);
+    if (::ftruncate(fd, size) != 0) return failed(errno);
   }
   std::string out;
   char last = 0;
   if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') out += '\n';
   out += line + '\n';
-  bool good = ::pwrite(fd, out.data(), out.size(), size) == static_cast<ssize_t>(out.size());
-  ::close(fd);
-  if (!good) return fail(s, impl, FileSystemErr);
+  if (const int e = rt::faults::before("write")) return failed(e);
+  errno = 0;
+  const bool good = ::pwrite(fd, out.data(), out.size(), size) == static_cast<ssize_t>(out.size());
+  if (!good) return failed(errno ? errno : ENOSPC);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    struct stat now {};
+    if (::stat(s.osPath.c_str(), &now) == 0)
+      rt::faults::noteFailure(static_cast<unsigned long>(now.st_dev), static_cast<unsigned long>(now.st_ino), err);
+    return fail(s, impl, FileSystemErr);
+  }
   // The text now ends after the new line; what the buffer held of the
   // Ctrl-Z run there is read again.
   s.text.end = static_cast<std::uint64_t>(size) + out.size();

@@ -2,6 +2,7 @@
 // transactions. A process killed at any moment leaves every file as of its
 // last FLUSH or COMMIT.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "platform/core/errors.h"
@@ -134,8 +135,10 @@ bool logout(int seconds, std::initializer_list<File*> files) {
     std::string owner =
         impl.decl.encrypt ? rt::clip(impl.ownerSource ? impl.ownerSource() : std::string()) : std::string();
     if (i == 0) {
-      if (sqlite3_open_v2(s.osPath.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return refuse(LogoutErr, list[i]);
+      if (sqlite3_open_v2(s.osPath.c_str(), &conn->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const int err = conn->db ? sqlite3_system_errno(conn->db) : 0;
+        return refuse(err == EMFILE || err == ENFILE ? TooManyFilesErr : LogoutErr, list[i]);
+      }
       if (impl.decl.encrypt) sqlite3_key(conn->db, owner.data(), static_cast<int>(owner.size()));
       registerCollations(conn->db, &conn->nocase);
       sqlite3_busy_timeout(conn->db, std::max(0, seconds) * 1000);

@@ -1,6 +1,7 @@
 // zlsm's commands (jobs.h).
 #include "strman/host/jobs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -22,6 +23,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/exitstatus.h"
+#include "platform/core/faults.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
@@ -110,8 +112,8 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
     error = "no such file";
     return -1;
   }
-  if (!fs::is_regular_file(path, ec)) {
-    error = "not a file";
+  if (std::string why = Staging::notRegular(path); !why.empty()) {
+    error = why;
     return -1;
   }
   if (kind == zl::FileKind::Trn) {
@@ -136,6 +138,39 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
   }
   f.close();
   return n;
+}
+
+// The cause of the failed write that stopped a job, as " (No space left on
+// device)"; empty when no write failed (the job stopped for another reason,
+// said before).
+std::string writeCause() {
+  const int err = rt::faults::firstFailure();
+  return err ? std::string(" (a write failed: ") + std::strerror(err) + ")" : std::string();
+}
+
+// Why the file at `path` cannot be opened for reading, in words; empty when
+// it can. (Opened for real: too many open files or too little memory say so,
+// never "permission denied".)
+std::string openProblem(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  switch (errno) {
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EMFILE:
+    case ENFILE: return "too many open files (the limit on open files is too low)";
+    case ENOMEM: return "too little memory";
+    case ENOENT: return "no such file";
+    default: return std::strerror(errno);
+  }
+}
+
+// How the staging counts a result of `kind` again before it goes in place.
+Staging::Counter counterOf(zl::FileKind kind) {
+  return [kind](const fs::path& p, std::string& error) { return countEntries(p, kind, error); };
 }
 
 // An empty data file of `kind` at `path`.
@@ -186,6 +221,10 @@ int runImport(const Given& given, const fs::path& start) {
   // A target of another kind is refused before anything is staged: opened
   // as the staged copy, the file manager's own report would name that copy.
   const std::string kindWords = mode == 1 ? "a language translation file" : "a string translation file";
+  if (std::string why = zlsm::Staging::notRegular(fromStart(target)); !why.empty()) {
+    std::cerr << "zlsm: nothing imported: " << targetArg << ": " << why << "; nothing was changed\n";
+    return rt::exitcode::FileFailed;
+  }
   if (std::error_code ec; fs::exists(fromStart(target), ec)) {
     rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
     probe.setName(targetRuntime);
@@ -207,6 +246,16 @@ int runImport(const Given& given, const fs::path& start) {
     std::cerr << "zlsm: " << target << ": " << stageError << "\n";
     return staging.failedStatus();
   }
+  const zl::FileKind targetKind = mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str;
+  // What it held once this job had it: the result must hold that and the entries added.
+  long before = 0;
+  if (staging.existed()) {
+    before = countEntries(scratch, targetKind, stageError);
+    if (before < 0) {
+      std::cerr << "zlsm: nothing imported: " << targetArg << ": " << stageError << "\n";
+      return readFailure;
+    }
+  }
   struct Source {
     std::string arg, name, why;
   };
@@ -227,15 +276,16 @@ int runImport(const Given& given, const fs::path& start) {
     if (s.name.empty()) {
       std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
       status = rt::exitcode::FileFailed;
-    } else if (!fs::is_regular_file(p, ec)) {
-      std::cerr << "zlsm: cannot read " << s.arg << ": " << (fs::exists(p, ec) ? "not a file" : "no such file") << "\n";
+    } else if (!fs::exists(p, ec)) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": no such file\n";
       status = rt::exitcode::FileFailed;
-    } else if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-      std::fclose(f);
+    } else if (std::string why = zlsm::Staging::notRegular(p); !why.empty()) {
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
+      status = rt::exitcode::FileFailed;
+    } else if (const std::string why = openProblem(p); why.empty()) {
       readableList.push_back(s);
     } else {
-      std::cerr << "zlsm: cannot read " << s.arg << ": "
-                << (errno == EACCES ? "permission denied" : std::strerror(errno)) << "\n";
+      std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
       status = rt::exitcode::FileFailed;
     }
   }
@@ -340,11 +390,12 @@ int runImport(const Given& given, const fs::path& start) {
   if (writeFailed) {
     // Entries of the sources before are not kept either: the target is
     // left as it was, and nothing claims to have been added.
-    std::cerr << "zlsm: " << target << " was left as it was\n";
+    std::cerr << "zlsm: " << target << " was left as it was" << writeCause() << "\n";
     return rt::exitcode::FileFailed;
   }
+  staging.expect(scratch, before + added, counterOf(targetKind));
   if (!staging.commit(stageError)) {
-    std::cerr << "zlsm: " << target << ": " << stageError << "\n";
+    std::cerr << "zlsm: " << stageError << "\n";
     return rt::exitcode::FileFailed;
   }
   std::cout << "import: " << read << " of " << list.size() << " sources read, " << added << " entries added to "
@@ -415,6 +466,10 @@ int runLabels(const Given& given) {
     }
     zl::RELATE_LABELS->Close();
   });
+  // (One record, written in one transaction: a failed write leaves the file as it was.)
+  if (status != rt::exitcode::Done && what != "list")
+    std::cerr << "zlsm: labels: " << keyword << " was not " << (what == "add" ? "added" : "removed") << writeCause()
+              << "; the keyword records were left as they were\n";
   return status;
 }
 
@@ -475,6 +530,10 @@ int runConvert(const Given& given, const fs::path& start) {
               << "; nothing to convert, " << target.given << " was not created or changed\n";
     return rt::exitcode::NothingToConvert;
   }
+  if (std::string why = Staging::notRegular(target.path); !why.empty()) {
+    std::cerr << "zlsm: " << target.given << ": " << why << "; nothing was changed\n";
+    return rt::exitcode::FileFailed;
+  }
   if (fs::exists(target.path, ec) && countEntries(target.path, c->target, error) < 0) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
     return readFailure;
@@ -484,8 +543,8 @@ int runConvert(const Given& given, const fs::path& start) {
     d.setName(dict.name);
     d.setOwner([] { return rt::dictionaryPassword(); });
     if (!fs::is_regular_file(dict.path, ec)) {
-      std::cerr << "zlsm: " << dict.given << ": " << (fs::exists(dict.path, ec) ? "not a file" : "no such file")
-                << "\n";
+      std::cerr << "zlsm: " << dict.given << ": "
+                << (fs::exists(dict.path, ec) ? Staging::notRegular(dict.path) : "no such file") << "\n";
       return rt::exitcode::FileFailed;
     }
     if (!d.open(rt::ReadOnly | rt::DenyNone)) {
@@ -537,7 +596,7 @@ int runConvert(const Given& given, const fs::path& start) {
     }
   }
   if (c->target != zl::FileKind::Trn && !targetExists && !createEmpty(scratch, c->target)) {
-    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
+    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << writeCause() << "\n";
     return rt::exitcode::FileFailed;
   }
 
@@ -558,7 +617,7 @@ int runConvert(const Given& given, const fs::path& start) {
   const int problems = display->problems();
   rt::setDisplay(nullptr);
   if (problems > 0 || response != cl::RequestCompleted) {
-    std::cerr << "zlsm: " << name << ": stopped; " << target.given << " was left as it was\n";
+    std::cerr << "zlsm: " << name << ": stopped" << writeCause() << "; " << target.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
   // What the job did, read from the scratch files before they go in place.
@@ -575,6 +634,8 @@ int runConvert(const Given& given, const fs::path& start) {
               << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  staging.expect(scratch, after, counterOf(c->target));
+  if (removeDuplicates) staging.expect(sourceScratch, read - removed, counterOf(c->source));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: " << name << ": " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -676,7 +737,7 @@ fs::path stageLangFile(Staging& staging, const Arg& target, bool fresh, long* be
     if (before) *before = n;
   }
   if ((fresh || !exists) && !createEmpty(scratch, zl::FileKind::Typ)) {
-    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << "\n";
+    std::cerr << "zlsm: " << target.given << ": cannot be created: " << rt::errorText() << writeCause() << "\n";
     return {};
   }
   return scratch;
@@ -691,12 +752,16 @@ bool isTlf(const fs::path& p) {
 // A source that a job only reads: it must be a readable file.
 bool readable(const Arg& a) {
   std::error_code ec;
-  if (!fs::is_regular_file(a.path, ec)) {
-    std::cerr << "zlsm: " << a.given << ": " << (fs::exists(a.path, ec) ? "not a file" : "no such file") << "\n";
+  if (!fs::exists(a.path, ec)) {
+    std::cerr << "zlsm: " << a.given << ": no such file\n";
     return false;
   }
-  if (::access(a.path.c_str(), R_OK) != 0) {
-    std::cerr << "zlsm: " << a.given << ": cannot be read\n";
+  if (std::string why = Staging::notRegular(a.path); !why.empty()) {
+    std::cerr << "zlsm: " << a.given << ": " << why << "\n";
+    return false;
+  }
+  if (const std::string why = openProblem(a.path); !why.empty()) {
+    std::cerr << "zlsm: " << a.given << ": cannot be read: " << why << "\n";
     return false;
   }
   return true;
@@ -921,10 +986,17 @@ int buildProject(const BuildProject& project, bool hotKeys) {
       std::cerr << "zlsm: build " << project.name << ": " << project.langFile.given
                 << " could not be written: " << rt::toUtf8(writeFailure) << "\n";
     }
-    std::cerr << "zlsm: build " << project.name << ": stopped; " << project.langFile.given << " was left as it was\n";
+    std::cerr << "zlsm: build " << project.name << ": stopped" << (writeFailure.empty() ? writeCause() : std::string())
+              << "; " << project.langFile.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
   const long after = countEntries(scratch, zl::FileKind::Typ, error);
+  if (after < 0) {
+    std::cerr << "zlsm: build " << project.name << ": the result cannot be read back (" << error << "); "
+              << project.langFile.given << " was left as it was\n";
+    return rt::exitcode::FileFailed;
+  }
+  staging.expect(scratch, after, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: build " << project.name << ": " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -1040,9 +1112,15 @@ int runImportTlf(const Given& given, const fs::path& start) {
     return true;
   });
   if (!ok) {
-    std::cerr << "zlsm: import-tlf: stopped; " << target.given << " was left as it was\n";
+    std::cerr << "zlsm: import-tlf: stopped" << writeCause() << "; " << target.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  if (counts.back() < 0) {
+    std::cerr << "zlsm: import-tlf: the result cannot be read back (" << error << "); " << target.given
+              << " was left as it was\n";
+    return rt::exitcode::FileFailed;
+  }
+  staging.expect(scratch, counts.back(), counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: import-tlf: " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -1098,11 +1176,13 @@ int runCopy(const Given& given, const fs::path& start) {
       return cl::globalResponse() == cl::RequestCompleted;
     });
   }
-  const long written = ok ? countEntries(scratch, zl::FileKind::Typ, error) : -1;
-  if (!ok || written < 0) {
-    std::cerr << "zlsm: copy: stopped; " << target.given << " was left as it was\n";
+  if (!ok) {
+    std::cerr << "zlsm: copy: stopped" << writeCause() << "; " << target.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  // Every entry of the source, each with a key of its own, is one of the copy.
+  const long written = read;
+  staging.expect(scratch, written, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: copy: " << error << "\n";
     return rt::exitcode::FileFailed;
@@ -1163,7 +1243,7 @@ int runPictures(const Given& given, const fs::path& start) {
   }
   // Counted in the copy taken under the lock: another job may have changed
   // the file while this one waited.
-  long pictures = 0;
+  long pictures = 0, held = 0;
   {
     rt::File f(zl::langFileDecl());
     f.setName(runtimeName(scratch));
@@ -1173,8 +1253,15 @@ int runPictures(const Given& given, const fs::path& start) {
       return problem.status;
     }
     f.set();
-    while (f.next())
+    while (f.next()) {
+      ++held;
       if (rt::upper(rt::clip(f.text("ENTRYTYPE"))) == "PICTURE") ++pictures;
+    }
+    if (rt::errorCode() != rt::RecordNotAvailErr && rt::errorCode() != 0) {
+      const FileProblem problem = fileProblem(kindName(zl::FileKind::Typ));
+      std::cerr << "zlsm: " << file.given << ": " << problem.why << "\n";
+      return problem.status;
+    }
     f.close();
   }
   if (pictures == 0) {
@@ -1195,9 +1282,11 @@ int runPictures(const Given& given, const fs::path& start) {
     return cl::globalResponse() == cl::RequestCompleted;
   });
   if (!ok) {
-    std::cerr << "zlsm: pictures: stopped; " << file.given << " was left as it was\n";
+    std::cerr << "zlsm: pictures: stopped" << writeCause() << "; " << file.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
+  // The translation changes entries; it adds and removes none.
+  staging.expect(scratch, held, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
     std::cerr << "zlsm: pictures: " << error << "\n";
     return rt::exitcode::FileFailed;

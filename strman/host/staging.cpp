@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/core/errors.h"
+#include "platform/core/faults.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -48,11 +49,34 @@ void removeStaged() {
   }
 }
 
-extern "C" void onInterrupt(int sig) {
+// Ctrl-C and SIGTERM alike: status 130 (interrupted).
+extern "C" void onInterrupt(int) {
   removeStaged();
   const char msg[] = "\nzlsm: interrupted; nothing was changed\n";
   [[maybe_unused]] const ssize_t n = ::write(2, msg, sizeof msg - 1);
-  ::_exit(128 + sig);
+  ::_exit(rt::exitcode::Interrupted);
+}
+
+// The first page and the size of a scratch file: a job that commits any
+// change to a data file changes its first page (SQLite's change counter, or
+// the whole page of an enciphered file), and a text file's size or start.
+std::string snapshot(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat st {};
+  std::string page(4096, '\0');
+  const ssize_t n = ::fstat(fd, &st) == 0 ? ::pread(fd, page.data(), page.size(), 0) : -1;
+  ::close(fd);
+  if (n < 0) return {};
+  page.resize(static_cast<std::size_t>(n));
+  return std::to_string(st.st_size) + ":" + page;
+}
+
+std::string kindOfNode(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
 }
 
 std::terminate_handler oldTerminate = nullptr;
@@ -85,7 +109,12 @@ std::terminate_handler oldTerminate = nullptr;
 }
 }  // namespace
 
-void Staging::catchUncaught() { oldTerminate = std::set_terminate(onUncaught); }
+void Staging::catchUncaught() {
+  oldTerminate = std::set_terminate(onUncaught);
+  // A limit on the file size (ulimit -f) fails the write that passes it
+  // (EFBIG, reported as any failed write) instead of killing the program.
+  ::signal(SIGXFSZ, SIG_IGN);
+}
 
 Staging::Staging() {
   stagedCount = 0;
@@ -121,6 +150,10 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     return {};
   }
   failedStatus_ = rt::exitcode::FileFailed;
+  if (std::string why = notRegular(target); !why.empty()) {
+    error = why + "; nothing was changed";
+    return {};
+  }
   // Named as every file written beside another is ("<name>.zlnew.<pid>-..."),
   // so that one left by a job killed for good (kill -9) is removed by the
   // next job on the target (rt::removeStaleBeside).
@@ -179,7 +212,14 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     error = "path too long";
     return {};
   }
+  // What a job killed on this target left goes first (the second name its
+  // old file kept while the job put its result in place, too); then the
+  // target's kind and names are asked with no other job writing it.
   rt::removeStaleBeside(target.string());
+  if (std::string why = refusedKind(target); !why.empty()) {
+    error = why + "; nothing was changed";
+    return {};
+  }
   // A write in place (of a hard-linked target) that was stopped in the
   // middle is completed from the whole copy it left, before anything reads it.
   if (const rt::Replaced repaired = rt::repairInterrupted(target.string()); !repaired) {
@@ -233,8 +273,37 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
       failedStatus_ = problem.status;
       return {};
     }
+    entries_.back().staged = snapshot(scratch);
   }
   return scratch;
+}
+
+std::string Staging::notRegular(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file (" + kindOfNode(st.st_mode) + ")";
+  return {};
+}
+
+std::string Staging::refusedKind(const std::filesystem::path& given) {
+  const std::string target = rt::resolveLinks(given.string());
+  struct stat st {};
+  if (target.empty() || ::stat(target.c_str(), &st) != 0) return {};
+  if (std::string why = notRegular(target); !why.empty()) return why;
+  if (st.st_nlink > 1)
+    return "it has " + std::to_string(st.st_nlink) +
+           " names (hard links); a job writes only a file with one name, so that no other name is left with old data";
+  return {};
+}
+
+void Staging::expect(const std::filesystem::path& scratch, long entries, Counter count) {
+  for (Entry& e : entries_)
+    if (e.scratch == scratch) {
+      e.expected = true;
+      e.entries = entries;
+      e.count = std::move(count);
+    }
 }
 
 std::string Staging::lockOrder(const std::filesystem::path& given) {
@@ -250,50 +319,174 @@ bool Staging::commit(std::string& error) {
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, nullptr);
   ::sigaction(SIGTERM, &ignore, nullptr);
-  bool ok = true;
+  struct Restore {
+    ~Restore() {
+      ::sigaction(SIGINT, &oldInt, nullptr);
+      ::sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+  } restore;
+  // First every scratch file is checked; only when all of them pass is any
+  // put in place.
+  std::vector<const Entry*> toPlace;
+  // A write of the job that failed anywhere (its log, a file beside) is a
+  // part of the job lost: the job does not claim to be done.
+  if (const int failed = rt::faults::firstFailure()) {
+    error = (entries_.empty() ? std::string("the job") : entries_.front().target.string()) +
+            ": a write of the job failed (" + std::strerror(failed) + "); it was left as it was";
+    return false;
+  }
   for (const Entry& e : entries_) {
     std::error_code ec;
-    if (!fs::exists(e.scratch, ec)) continue;  // the job wrote nothing there
+    const bool written = fs::exists(e.scratch, ec);
+    const std::string name = e.target.string();
+    if (!e.expected) {
+      // Every job says what its result must hold; one that did not is a
+      // mistake of the program, never a reason to put a file in place.
+      if (!written) continue;
+      error = name + ": the job did not say what its result holds; it was left as it was";
+      return false;
+    }
+    if (!written) {
+      if (e.entries == 0) continue;  // the job wrote nothing there
+      error = name + ": the job's result is missing; it was left as it was";
+      return false;
+    }
+    if (const int failed = rt::faults::failureOf(e.scratch.string())) {
+      error = name + ": a write to the job's result failed (" + std::strerror(failed) + "); it was left as it was";
+      return false;
+    }
+    std::string why;
+    const long held = e.count ? e.count(e.scratch, why) : -1;
+    if (held != e.entries) {
+      error =
+          name + ": the job's result " +
+          (held < 0 ? "cannot be read back (" + why + ")"
+                    : "holds " + std::to_string(held) + " entries where the job counted " + std::to_string(e.entries)) +
+          "; it was left as it was";
+      return false;
+    }
     // Another program may have renamed a file of its own over the target,
     // or created it, while the job ran: that file is kept.
     struct stat now {};
     const bool there = ::stat(e.target.c_str(), &now) == 0;
     if (e.existed && (!there || static_cast<unsigned long>(now.st_dev) != e.dev ||
                       static_cast<unsigned long>(now.st_ino) != e.ino)) {
-      error = e.target.string() +
+      error = name +
               ": another program replaced or removed it while the job ran; the job's result "
               "was not put in its place, and that program's file was left as it is";
-      ok = false;
-      break;
+      return false;
     }
-    // The scratch file becomes the new file beside the target; the target
-    // keeps its mode, owner and links (rt::replaceFileWith).
-    const rt::Replaced r = rt::replaceFileWith(
-        e.target.string(),
-        [&](const std::string& beside, int& err, std::string&) {
-          if (::rename(e.scratch.c_str(), beside.c_str()) == 0) return true;
+    if (there && now.st_nlink > 1) {
+      error = name + ": " + refusedKind(e.target) + "; the job's result was not put in its place";
+      return false;
+    }
+    // A result the job did not change at all leaves the target as it is.
+    if (e.existed && !e.staged.empty() && snapshot(e.scratch) == e.staged) continue;
+    toPlace.push_back(&e);
+  }
+  // Each result is made ready to take its target's place: the target's
+  // mode and owner, and on disk.
+  auto failedWith = [&](const Entry* e, int err, const std::string& what) {
+    rt::faults::noteError(err);
+    error = e->target.string() + ": " + what + " (" + std::strerror(err ? err : EIO) + "); " +
+            (toPlace.size() > 1 ? "every file the job writes was left as it was" : "it was left as it was");
+    return false;
+  };
+  for (const Entry* e : toPlace) {
+    const std::string name = e->target.string();
+    const int fd = ::open(e->scratch.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return failedWith(e, errno, "the job's result cannot be opened");
+    struct stat old {
+    }, now{};
+    std::string note;
+    if (e->existed && ::stat(e->target.c_str(), &old) == 0 && ::fstat(fd, &now) == 0) {
+      // A file its owner made read-only is not replaced by a writable one.
+      if (::access(e->target.c_str(), W_OK) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failedWith(e, err, "it may not be written");
+      }
+      if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only the group may be ours to give; keep what can be kept.
+        const bool group = old.st_gid != now.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+        if (old.st_uid != now.st_uid) note = "the owner of " + name + " could not be kept";
+        if (old.st_gid != now.st_gid && !group)
+          note += std::string(note.empty() ? "the" : ", nor the") + " group of " + name + " could not be kept";
+      }
+      if (::fchmod(fd, old.st_mode & 07777) != 0)
+        note += std::string(note.empty() ? "" : "; ") + "the permissions of " + name + " could not be kept";
+    }
+    int err = rt::faults::before("sync");
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) return failedWith(e, err, "the job's result cannot be put on disk");
+    if (!note.empty()) std::cerr << "zlsm: " << note << "\n";
+  }
+  // Then each takes its target's place. The old file keeps a second name
+  // (beside, as the scratch files are named) until all are in place: when
+  // one cannot be put in place, those before are put back.
+  struct Placed {
+    const Entry* entry;
+    std::string old;  // the old file's second name; empty for a new target
+  };
+  std::vector<Placed> placed;
+  auto putBack = [&] {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+      if (it->old.empty())
+        ::unlink(it->entry->target.c_str());
+      else
+        ::rename(it->old.c_str(), it->entry->target.c_str());
+    }
+  };
+  for (const Entry* e : toPlace) {
+    Placed p{e, {}};
+    int err = 0;
+    if (e->existed) {
+      p.old = e->scratch.string() + "-old";
+      ::unlink(p.old.c_str());
+      err = rt::faults::before("rename");
+      if (!err && ::link(e->target.c_str(), p.old.c_str()) != 0) err = errno;
+      if (!err) err = rt::faults::before("rename");
+      if (!err && ::rename(e->scratch.c_str(), e->target.c_str()) != 0) err = errno;
+      if (err) ::unlink(p.old.c_str());
+    } else {
+      // Created only where no file is: another program's new file stays.
+      err = rt::faults::before("rename");
+      if (!err && ::renameat2(AT_FDCWD, e->scratch.c_str(), AT_FDCWD, e->target.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if ((err == EINVAL || err == ENOSYS) && ::link(e->scratch.c_str(), e->target.c_str()) == 0) {
+          ::unlink(e->scratch.c_str());
+          err = 0;
+        } else if (err == EINVAL || err == ENOSYS) {
           err = errno;
-          return false;
-        },
-        e.existed ? rt::ReplaceMode::Replace : rt::ReplaceMode::CreateOnly);
-    if (!r && !e.existed && r.error == EEXIST) {
-      error = e.target.string() +
-              ": another program created it while the job ran; the job's result was not put "
-              "in its place, and that program's file was left as it is";
-      ok = false;
-      break;
+        }
+      }
+      if (err == EEXIST) {
+        putBack();
+        error = e->target.string() +
+                ": another program created it while the job ran; the job's result was not put "
+                "in its place, and that program's file was left as it is";
+        return false;
+      }
     }
-    if (!r) {
-      error = r.message;
-      ok = false;
-      break;
+    if (err) {
+      putBack();
+      return failedWith(e, err, "the job's result cannot be put in its place");
     }
-    if (!r.note.empty()) std::cerr << "zlsm: " << r.note << "\n";
+    placed.push_back(std::move(p));
+  }
+  for (const Placed& p : placed) {
+    if (!p.old.empty()) ::unlink(p.old.c_str());
+    // The new name on disk as well; a folder that cannot be synced leaves
+    // the file in place all the same.
+    const int dir = ::open(p.entry->target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
   }
   stagedCount = 0;
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  ::sigaction(SIGTERM, &oldTerm, nullptr);
-  return ok;
+  return true;
 }
 
 Staging::Lock& Staging::Lock::operator=(Lock&& o) noexcept {

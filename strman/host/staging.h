@@ -1,16 +1,26 @@
 // Files a batch job writes, kept safe until the job has finished: the job
 // works on a scratch file beside each target (a copy of it, or a new file),
 // and only a finished job puts the scratch files in place, each renamed over
-// its target after it is on disk. Ctrl-C (or SIGTERM) while the job runs
-// removes the scratch files and ends the program with 130 (143): the
-// targets are left exactly as they were, never half written.
+// its target after it is on disk. This is the one way every job's result
+// reaches its target: commit() puts a scratch file in place only when no
+// write to it failed (whatever the code that wrote it did with the failure)
+// and it holds the number of entries the job counted (expect()); else
+// every target stays as it was. A scratch file the job did not change at
+// all is not put in place: the target keeps its file. Ctrl-C or SIGTERM
+// while the job runs removes the scratch files and ends the program with
+// 130: the targets are left exactly as they were, never half written.
 //
 // A target is written by one job at a time: stage() waits (up to two
 // minutes, saying so) while another job holds it, so that two jobs started
 // together both land; a job staging several targets stages them in one
 // order (lockOrder()), so that two jobs never wait for each other. A linked
 // target is written through its link, and the new file keeps the old one's
-// mode and owner (rt::replaceFileWith).
+// mode and owner (rt::replaceFileWith). A target with more than one name
+// (hard links) is refused, once its lock is held and again just before the
+// rename: the rename would leave the other names with the old data, and a
+// write in place is no atomic commit. So the lock of a target's (resolved)
+// name is the lock of its file. A target that is no regular file (a folder,
+// a FIFO, a device) is refused without being opened.
 //
 // Other programs: for the whole job the target is held open read-only,
 // denying write (the runtime's share modes): a program that has it open for
@@ -21,6 +31,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,10 +60,30 @@ class Staging {
   // The name the lock of `target` goes by: targets are staged in its order.
   static std::string lockOrder(const std::filesystem::path& target);
   // From now on an exception nothing catches (memory running out) ends the
-  // program with a message and status 2, the scratch files removed.
+  // program with a message and status 2, the scratch files removed, and a
+  // write past the limit on the file size fails (EFBIG) instead of killing
+  // the program (SIGXFSZ).
   static void catchUncaught();
+  // Why `target` cannot be a job's target as a file of its kind ("it is a
+  // folder", "it is not a regular file (a FIFO)", "it has 2 names (hard
+  // links) ..."); empty when it can (or does not exist). Never opens it.
+  static std::string refusedKind(const std::filesystem::path& target);
+  // The part of it that holds for any file a job reads as well: "it is a
+  // folder", "it is not a regular file (a FIFO)"; empty for a regular file
+  // or none.
+  static std::string notRegular(const std::filesystem::path& file);
+  // Counts the entries of a scratch file: -1, with `error` set, when it
+  // cannot be read.
+  using Counter = std::function<long(const std::filesystem::path& scratch, std::string& error)>;
+  // The scratch file `scratch` (from stage()) must hold `entries` entries,
+  // as `count` counts them, when the job is done: commit() counts again in
+  // the file as it is on disk before it takes the target's place.
+  void expect(const std::filesystem::path& scratch, long entries, Counter count);
   // Puts every scratch file in place (those that exist), with interrupts
-  // held back meanwhile. False, with `error` set, when one could not be.
+  // held back meanwhile: first each is checked (no failed write, the
+  // entries expected, the target still the file staged, with one name),
+  // then each is renamed. False, with `error` set, when one could not be:
+  // then no target was changed.
   bool commit(std::string& error);
 
  private:
@@ -61,6 +92,10 @@ class Staging {
     bool existed = false;
     unsigned long dev = 0, ino = 0;  // the target's identity when staged
     std::shared_ptr<void> hold;      // its share mode against other writers
+    bool expected = false;           // expect() was given
+    long entries = 0;
+    Counter count;
+    std::string staged;  // the scratch copy's first page and size as staged
   };
   std::vector<Entry> entries_;
   int failedStatus_ = rt::exitcode::FileFailed;

@@ -136,7 +136,12 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
       const std::string image = ACCESS_LANGFILE->SaveBuffer();
       const bool present = LANGFILE.get(LTF.LOOKUPKEY);
       ACCESS_LANGFILE->RestoreBuffer(image);
-      if (!present && ACCESS_LANGFILE->Insert() != cl::Level::Benign) E("Adding LangFile:", 0);
+      // A failure is reported once and ends the copy: the next inserts
+      // would fail the same way (a full disk), each with its own message.
+      if (!present && ACCESS_LANGFILE->Insert() != cl::Level::Benign) {
+        E("Adding LangFile:", 0);
+        break;
+      }
       if (window_)
         window_->setProp(cl::Progress::Thermometer, rt::prop::Progress, static_cast<long long>((i + 1) * 100 / n));
     }

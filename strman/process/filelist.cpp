@@ -114,7 +114,9 @@ class TlfWalk : public cl::ProcessClass {
     const std::string image = ACCESS_LANGFILE->SaveBuffer();
     const bool present = LANGFILE.get(LTF.LOOKUPKEY);
     ACCESS_LANGFILE->RestoreBuffer(image);
-    if (!present) ACCESS_LANGFILE->Insert();  // a failure is reported; the walk goes on
+    // A failure is reported once and ends the walk: the next inserts would
+    // fail the same way (a full disk), each with its own message.
+    if (!present && ACCESS_LANGFILE->Insert() != cl::Level::Benign) return cl::Level::Cancel;
     return cl::Level::Benign;
   }
 

@@ -127,28 +127,34 @@ TEST(ReplaceFile, EveryHardLinkSeesTheNewData) {
 
 // A hard-linked file is written in place after its new content is whole
 // beside it. A limit on the file size set only once that copy is written
-// makes the in-place write itself fail: ignored (EFBIG, as a full disk
-// gives ENOSPC) or killing the writer (SIGXFSZ) in the middle.
+// makes the write fail (EFBIG, as a full disk gives ENOSPC); the test
+// switch ZL_FAULT makes the in-place write itself fail, or kills the writer,
+// in the middle.
 struct InPlaceFault {
   std::size_t oldSize, newSize;
-  rlim_t limit;
-  bool killed;  // SIGXFSZ left to kill the writer
+  rlim_t limit;       // RLIM_INFINITY: none
+  std::string fault;  // ZL_FAULT for the writer; empty: none
 };
 
-int replaceHardLinkedUnderLimit(const fs::path& f, const InPlaceFault& fault, std::string* message) {
+// The writes of an in-place replacement: the copy's record, its sync, its
+// rename, then the in-place write's 64 KiB blocks (the 5th: its second).
+constexpr const char* kSecondBlock = "5";
+
+int replaceHardLinked(const fs::path& f, const InPlaceFault& fault, std::string* message) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(pipeFds[0]);
-    if (!fault.killed) ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (!fault.fault.empty()) ::setenv("ZL_FAULT", fault.fault.c_str(), 1);
     const std::string content(fault.newSize, 'n');
     rt::Replaced r = rt::replaceFileWith(f.string(), [&](const std::string& beside, int& err, std::string&) {
       std::ofstream(beside, std::ios::binary) << content;
       struct rlimit rl {
         fault.limit, fault.limit
       };
-      if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) err = errno;
+      if (fault.limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &rl) != 0) err = errno;
       return err == 0;
     });
     const std::string text = std::to_string(r.error) + " " + r.message;
@@ -169,25 +175,27 @@ TEST(ReplaceFile, AFullDiskLeavesAHardLinkedFileAsItWas) {
   zltest::ScratchFolder t("replace");
   const std::string old(64 << 10, 'o');
   for (const InPlaceFault& fault :
-       {InPlaceFault{64 << 10, 128 << 10, 100 << 10, false}, InPlaceFault{64 << 10, 64 << 10, 8 << 10, false}}) {
+       {InPlaceFault{64 << 10, 128 << 10, 100 << 10, ""}, InPlaceFault{64 << 10, 64 << 10, 8 << 10, ""},
+        InPlaceFault{64 << 10, 128 << 10, RLIM_INFINITY, std::string("write:") + kSecondBlock + ":EFBIG"}}) {
     SCOPED_TRACE(fault.limit);
     put(t / "a", old);
     fs::remove(t / "b");
     fs::create_hard_link(t / "a", t / "b");
     std::string message;
-    EXPECT_EQ(replaceHardLinkedUnderLimit(t / "a", fault, &message), 1) << message;
+    EXPECT_EQ(replaceHardLinked(t / "a", fault, &message), 1) << message;
     // The cause is the limit's, not a stale one.
     EXPECT_EQ(message.rfind(std::to_string(EFBIG) + " ", 0), 0u) << message;
     EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
-    // With the space reserved before anything is written, both names keep
-    // the old data and nothing is left beside.
-    if (fault.newSize > fault.oldSize) {
+    if (fault.fault.empty()) {
+      // The copy beside (with its record) cannot be written, or the space
+      // cannot be reserved: both names keep the old data and nothing is
+      // left beside.
       EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), old);
       EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), old);
       EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
     } else {
-      // No space to reserve: the write failed in the middle, and the whole
-      // new content stays beside until the file is repaired from it.
+      // The write failed in the middle, and the whole new content stays
+      // beside until the file is repaired from it.
       EXPECT_NE(message.find("a.zlwhole"), std::string::npos) << message;
       rt::removeStaleBeside((t / "a").string());
       ASSERT_TRUE(fs::exists(t / "a.zlwhole"));
@@ -195,7 +203,7 @@ TEST(ReplaceFile, AFullDiskLeavesAHardLinkedFileAsItWas) {
       EXPECT_TRUE(r && r.note.empty()) << r.message;
       r = rt::repairInterrupted((t / "a").string());
       ASSERT_TRUE(r) << r.message;
-      EXPECT_NE(r.note.find("completed"), std::string::npos);
+      EXPECT_NE(r.note.find("completed"), std::string::npos) << r.note;
       EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), std::string(fault.newSize, 'n'));
       EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
     }
@@ -208,14 +216,17 @@ TEST(ReplaceFile, AWriterKilledInTheMiddleOfAnInPlaceWriteLosesNothing) {
   put(t / "a", old);
   fs::create_hard_link(t / "a", t / "b");
   std::string message;
-  ASSERT_EQ(replaceHardLinkedUnderLimit(t / "a", {200 << 10, 200 << 10, 100 << 10, true}, &message), 1000 + SIGXFSZ)
+  ASSERT_EQ(
+      replaceHardLinked(t / "a", {200 << 10, 200 << 10, RLIM_INFINITY, std::string("kill:") + kSecondBlock}, &message),
+      1000 + SIGKILL)
       << message;
   // Both names hold a damaged file; the whole new content lies beside, and
   // the clean-up of files left by dead writers leaves it.
   EXPECT_NE(zltest::ScratchFolder::read(t / "b"), neu);
+  EXPECT_NE(zltest::ScratchFolder::read(t / "b"), old);
   rt::removeStaleBeside((t / "a").string());
   ASSERT_TRUE(fs::exists(t / "a.zlwhole"));
-  EXPECT_EQ(zltest::ScratchFolder::read(t / "a.zlwhole"), neu);
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a.zlwhole").substr(0, neu.size()), neu);
   // The next save of the file completes that write before its own.
   rt::Replaced r = rt::replaceFileWith((t / "a").string(), [&](const std::string&, int& err, std::string&) {
     EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), neu);
@@ -226,6 +237,144 @@ TEST(ReplaceFile, AWriterKilledInTheMiddleOfAnInPlaceWriteLosesNothing) {
   EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), neu);
   EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
   EXPECT_EQ(fs::hard_link_count(t / "a"), 2u);
+}
+
+// The writer killed at each of its writes in turn: once the next save or
+// repair has run, every name holds the whole old or the whole new content.
+TEST(ReplaceFile, AnInPlaceWriteKilledAnywhereIsWholeOnEveryNameAfterTheRepair) {
+  zltest::ScratchFolder t("replace");
+  // (the writer writes as many 'n' as the new content is long)
+  const std::string old = std::string(150 << 10, 'o') + "end of old", neu((170 << 10) + 3, 'n');
+  bool finished = false;
+  for (int n = 1; !finished && n < 100; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove(t / "a");
+    fs::remove(t / "b");
+    put(t / "a", old);
+    fs::create_hard_link(t / "a", t / "b");
+    std::string message;
+    const int ended =
+        replaceHardLinked(t / "a", {old.size(), neu.size(), RLIM_INFINITY, "kill:" + std::to_string(n)}, &message);
+    finished = ended == 0;
+    if (!finished) {
+      EXPECT_EQ(ended, 1000 + SIGKILL) << message;
+    }
+    // Every other write beside the file: the repair through either name,
+    // or the next save.
+    if (n % 2 == 0) {
+      // (as a batch job on the file does: what dead writers left beside goes too)
+      rt::removeStaleBeside((t / "a").string());
+      const rt::Replaced r = rt::repairInterrupted((t / "a").string());
+      EXPECT_TRUE(r) << r.message;
+    } else {
+      const rt::Replaced r = rt::replaceFileWith((t / "a").string(), [](const std::string&, int& err, std::string&) {
+        err = ENOSPC;  // a save that fails after the repair: the repair alone is seen
+        return false;
+      });
+      EXPECT_FALSE(r);
+    }
+    for (const char* name : {"a", "b"}) {
+      const std::string now = zltest::ScratchFolder::read(t / name);
+      EXPECT_TRUE(now == old || now == neu) << name << " is neither whole";
+    }
+    EXPECT_EQ(fs::hard_link_count(t / "a"), 2u);
+    EXPECT_EQ(leftovers(t.path(), {"a", "b"}), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(finished);
+}
+
+// The copy an in-place write left is put into the file only while it is
+// the writer's and the file still holds what the stopped write left.
+TEST(ReplaceFile, AStoppedWritesCopyIsAppliedOnlyToTheFileItWasMadeFor) {
+  zltest::ScratchFolder t("replace");
+  const std::string old(200 << 10, 'o'), neu(200 << 10, 'n');
+  auto stopped = [&] {
+    fs::remove(t / "a");
+    fs::remove(t / "b");
+    put(t / "a", old);
+    fs::create_hard_link(t / "a", t / "b");
+    std::string message;
+    EXPECT_EQ(replaceHardLinked(t / "a", {old.size(), neu.size(), RLIM_INFINITY, std::string("kill:") + kSecondBlock},
+                                &message),
+              1000 + SIGKILL)
+        << message;
+    EXPECT_TRUE(fs::exists(t / "a.zlwhole"));
+  };
+  // Content written through the other name since: kept, the copy set aside.
+  stopped();
+  const std::string since = "saved through b since";
+  {
+    std::ofstream b(t / "b", std::ios::binary | std::ios::in | std::ios::out);
+    b << since;
+  }
+  const std::string committed = zltest::ScratchFolder::read(t / "b");
+  rt::Replaced r = rt::repairInterrupted((t / "a").string());
+  EXPECT_TRUE(r) << r.message;
+  EXPECT_NE(r.note.find("was not put into"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), committed);
+  EXPECT_FALSE(fs::exists(t / "a.zlwhole"));
+  EXPECT_TRUE(fs::exists(t / "a.zlwhole.stale-1"));
+  fs::remove(t / "a.zlwhole.stale-1");
+
+  // Another file now has the name: the copy is not its content.
+  stopped();
+  fs::remove(t / "a");
+  put(t / "a", "another file");
+  r = rt::repairInterrupted((t / "a").string());
+  EXPECT_NE(r.note.find("was not put into"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), "another file");
+  fs::remove(t / "a.zlwhole.stale-1");
+
+  // A copy others may write (its record may be anyone's): never put in.
+  stopped();
+  const std::string torn = zltest::ScratchFolder::read(t / "a");
+  ASSERT_EQ(::chmod((t / "a.zlwhole").c_str(), 0666), 0);
+  r = rt::repairInterrupted((t / "a").string());
+  EXPECT_NE(r.note.find("others may write it"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), torn);
+  fs::remove(t / "a.zlwhole.stale-1");
+
+  // A file of that name with no record (any file someone put there).
+  fs::remove(t / "a.zlwhole");
+  put(t / "a.zlwhole", neu, 0600);
+  r = rt::repairInterrupted((t / "a").string());
+  EXPECT_NE(r.note.find("no record"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), torn);
+  fs::remove(t / "a.zlwhole.stale-1");
+
+  // The writer's own copy of that very write: put in.
+  stopped();
+  r = rt::repairInterrupted((t / "b").string());  // (the copy lies beside the name written)
+  EXPECT_TRUE(r.note.empty()) << r.note;
+  r = rt::repairInterrupted((t / "a").string());
+  EXPECT_NE(r.note.find("completed"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "b"), neu);
+  EXPECT_TRUE(leftovers(t.path(), {"a", "b"}).empty());
+}
+
+// A copy another user put beside a file in a shared folder (sticky, as /tmp
+// is) is never put into the file, also when the file has one name.
+TEST(ReplaceFile, AnotherUsersCopyInASharedFolderIsNeverApplied) {
+  if (::getuid() != 0) GTEST_SKIP() << "a file of another user needs the super-user to make";
+  zltest::ScratchFolder t("replace");
+  ASSERT_EQ(::chmod(t.path().c_str(), 01777), 0);
+  put(t / "a", "the owner's own", 0644);
+  // The other user's copy, made as a real stopped write would make it (with
+  // a record that holds together), of a file of theirs that had this name.
+  const std::string planted(100 << 10, 'p');
+  put(t / "theirs", std::string(100 << 10, 'x'), 0644);
+  fs::create_hard_link(t / "theirs", t / "theirs2");
+  std::string message;
+  ASSERT_EQ(replaceHardLinked(t / "theirs", {100 << 10, planted.size(), RLIM_INFINITY, "kill:4"}, &message),
+            1000 + SIGKILL)
+      << message;
+  ASSERT_TRUE(fs::exists(t / "theirs.zlwhole"));
+  fs::rename(t / "theirs.zlwhole", t / "a.zlwhole");
+  ASSERT_EQ(::chown((t / "a.zlwhole").c_str(), 65534, 65534), 0);
+  const rt::Replaced r = rt::repairInterrupted((t / "a").string());
+  EXPECT_TRUE(r) << r.message;
+  EXPECT_NE(r.note.find("another user"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), "the owner's own");
 }
 
 TEST(ReplaceFile, CreateOnlyLeavesAnExistingFileAlone) {

@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -30,17 +32,26 @@
 #include "strman/host/staging.h"
 #include "tests/strman/records.h"
 #include "tests/support/child.h"
+#include "tests/support/command.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Sanitized builds (address and undefined behaviour, together).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct Limits {
   rlim_t fileSize = RLIM_INFINITY;
   rlim_t files = RLIM_INFINITY;   // descriptors
   rlim_t memory = RLIM_INFINITY;  // address space
   std::string folder;             // started in, when given
+  bool sizeSignal = false;        // with fileSize: SIGXFSZ as the shell leaves it (it kills)
 };
 
 struct Job {
@@ -62,7 +73,8 @@ Job start(const std::vector<std::string>& args, const std::string& log, Limits l
       if (value != RLIM_INFINITY && ::setrlimit(which, &rl) != 0) ::_exit(121);
     };
     if (!limits.folder.empty() && ::chdir(limits.folder.c_str()) != 0) ::_exit(124);
-    if (limits.fileSize != RLIM_INFINITY) ::signal(SIGXFSZ, SIG_IGN);  // EFBIG, as a full disk gives ENOSPC
+    // EFBIG, as a full disk gives ENOSPC
+    ::signal(SIGXFSZ, limits.fileSize != RLIM_INFINITY && !limits.sizeSignal ? SIG_IGN : SIG_DFL);
     limit(RLIMIT_FSIZE, limits.fileSize);
     limit(RLIMIT_NOFILE, limits.files);
     limit(RLIMIT_AS, limits.memory);
@@ -167,6 +179,12 @@ class HeldLock {
  private:
   int fd_ = -1;
 };
+
+// Whether the job has ended (it is not reaped: wait() still gives its status).
+bool ended(const Job& j) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(j.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == j.pid;
+}
 
 bool waitFor(const std::string& log, const std::string& text) {
   for (int i = 0; i < 600; ++i) {
@@ -286,6 +304,8 @@ TEST_F(ZlsmBatch, WhileAJobHoldsATargetOtherWritersAreKeptOut) {
     std::string error;
     const fs::path s = staging.stage(file("t.tlf"), true, error);
     ASSERT_FALSE(s.empty()) << error;
+    // (What the job's result holds is not what this is about: as counted.)
+    staging.expect(s, 1, [](const fs::path&, std::string&) { return 1L; });
     ASSERT_TRUE(rt::replaceFile(file("t.tlf"), zltest::ScratchFolder::read(file("other.tlf"))));
     EXPECT_FALSE(staging.commit(error));
     EXPECT_NE(error.find("another program replaced or removed it"), std::string::npos) << error;
@@ -298,6 +318,7 @@ TEST_F(ZlsmBatch, WhileAJobHoldsATargetOtherWritersAreKeptOut) {
     ASSERT_FALSE(s.empty()) << error;
     EXPECT_FALSE(staging.existed());
     std::ofstream(s) << "the job's";
+    staging.expect(s, 1, [](const fs::path&, std::string&) { return 1L; });
     std::ofstream(file("new.tlf")) << "theirs";
     EXPECT_FALSE(staging.commit(error));
     EXPECT_NE(error.find("another program created it"), std::string::npos) << error;
@@ -306,27 +327,289 @@ TEST_F(ZlsmBatch, WhileAJobHoldsATargetOtherWritersAreKeptOut) {
   EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "other.tlf", "new.tlf"}));
 }
 
-// A hard-linked target whose in-place write was stopped in the middle (its
-// whole new content left beside it): the next job completes that write
-// first and works on the complete file; nothing removes the copy before.
+// A target whose in-place write (while it had a second name) was stopped in
+// the middle, its whole new content left beside it: the next job completes
+// that write first and works on the complete file.
 TEST_F(ZlsmBatch, AStoppedInPlaceWriteIsCompletedByTheNextJob) {
   langFile("whole", 40, "Whole");
   langFile("t.tlf", 40, "Old");
   fs::create_hard_link(file("t.tlf"), file("link.tlf"));
-  // The state a kill in the middle of the in-place write leaves.
-  fs::rename(file("whole"), file("t.tlf.zlwhole"));
-  {
-    std::fstream f(file("t.tlf"), std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4096);
-    f << std::string(2048, '\x55');
-  }
+  const std::string content = zltest::ScratchFolder::read(file("whole"));
+  fs::remove(file("whole"));
+  // The writer (a save through rt::replaceFile) killed at its first write
+  // into the file: the state a crash in the middle of it leaves.
+  ASSERT_EQ(zltest::runInChild([&] {
+              ::setenv("ZL_FAULT", "kill:5", 1);  // its copy written, synced and renamed beside
+              return static_cast<bool>(rt::replaceFile(file("t.tlf"), content));
+            }),
+            -1);
+  ASSERT_TRUE(fs::exists(file("t.tlf.zlwhole")));
+  fs::remove(file("link.tlf"));
   tlf("more.tlf", 3, "More");
   const Ended e = zlsm({"import-tlf", "--into", file("t.tlf"), file("more.tlf")});
   EXPECT_EQ(e.status, 0) << e.out;
   EXPECT_NE(e.out.find("completed from"), std::string::npos) << e.out;
-  EXPECT_EQ(langEntries(file("link.tlf")).size(), 43u);
+  EXPECT_EQ(langEntries(file("t.tlf")).size(), 43u);
+  EXPECT_TRUE(langEntries(file("t.tlf")).count("Whole 7"));
+  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "more.tlf"}));
+}
+
+// A file with two names (hard links): no job writes it, through either
+// name, since the other name would keep the old data; two jobs through the
+// two names at once both say so and the file stays as it was. A source a
+// job writes (merge-typ --remove-duplicates) as well.
+TEST_F(ZlsmBatch, AFileWithTwoNamesIsNeverWrittenByAJob) {
+  langFile("t.tlf", 30, "Target");
+  langFile("src.tlf", 10, "Target");
+  fs::create_hard_link(file("t.tlf"), file("l.tlf"));
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  tlf("a.tlf", 200, "From a");
+  tlf("b.tlf", 200, "From b");
+  const Job one = background({"import-tlf", "--into", file("t.tlf"), file("a.tlf")});
+  const Job two = background({"import-tlf", "--into", file("l.tlf"), file("b.tlf")});
+  for (const Ended& e : {wait(one), wait(two)}) {
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_NE(e.out.find("it has 2 names (hard links)"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("nothing was changed"), std::string::npos) << e.out;
+  }
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
   EXPECT_EQ(fs::hard_link_count(file("t.tlf")), 2u);
-  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "link.tlf", "more.tlf"}));
+
+  fs::remove(file("l.tlf"));
+  fs::create_hard_link(file("src.tlf"), file("src2.tlf"));
+  const std::string source = zltest::ScratchFolder::read(file("src.tlf"));
+  const Ended merge = zlsm({"convert", "merge-typ", file("src.tlf"), file("t.tlf"), "--remove-duplicates"});
+  EXPECT_EQ(merge.status, 2) << merge.out;
+  EXPECT_NE(merge.out.find("src.tlf: it has 2 names"), std::string::npos) << merge.out;
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("src.tlf")) == source) << "src.tlf was changed";
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
+  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "src.tlf", "src2.tlf", "a.tlf", "b.tlf"}));
+}
+
+// Eight jobs started at once on a healthy file with two names: each says
+// why it does not write it; not one calls it damaged, and it stays whole.
+// A reader (zlfile dump) of a file jobs are writing never finds it damaged
+// either.
+TEST_F(ZlsmBatch, JobsAtOnceNeverCallAHealthyFileDamaged) {
+  langFile("t.tlf", 300, "Target");
+  fs::create_hard_link(file("t.tlf"), file("l.tlf"));
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  std::vector<Job> jobs;
+  for (int i = 0; i < 8; ++i) {
+    tlf("s" + std::to_string(i) + ".tlf", 100, "Job " + std::to_string(i));
+    jobs.push_back(background({"import-tlf", "--into", file("t.tlf"), file("s" + std::to_string(i) + ".tlf")}));
+  }
+  for (const Job& j : jobs) {
+    const Ended e = wait(j);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_NE(e.out.find("hard links"), std::string::npos) << e.out;
+  }
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
+
+  fs::remove(file("l.tlf"));
+  jobs.clear();
+  for (int i = 0; i < 8; ++i)
+    jobs.push_back(background({"import-tlf", "--into", file("t.tlf"), file("s" + std::to_string(i) + ".tlf")}));
+  int reads = 0;
+  for (bool running = true; running; ++reads) {
+    const zltest::CommandResult shown =
+        zltest::runCommand(std::string(ZLFILE_BIN) + " dump " + file("t.tlf") + " 2>&1");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    running = false;
+    for (const Job& j : jobs) running = running || !ended(j);
+  }
+  for (const Job& j : jobs) EXPECT_EQ(wait(j).status, 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(langEntries(file("t.tlf")).size(), 300u + 8 * 100);
+}
+
+// A FIFO (or a folder) as TARGET: refused at once for what it is, never
+// opened (a FIFO would hold the job for good).
+TEST_F(ZlsmBatch, AFifoOrAFolderAsTargetIsRefused) {
+  ASSERT_EQ(::mkfifo(file("t.tlf").c_str(), 0644), 0);
+  fs::create_directory(file("dir.tlf"));
+  tlf("more.tlf", 3, "More");
+  langFile("src.tlf", 3, "Source");
+  for (const std::string& target : {file("t.tlf"), file("dir.tlf")}) {
+    const bool fifo = target == file("t.tlf");
+    for (const std::vector<std::string>& job :
+         {std::vector<std::string>{"import-tlf", "--into", target, file("more.tlf")},
+          std::vector<std::string>{"build", "--into", target, file("more.tlf")},
+          std::vector<std::string>{"import", "--into", target, std::string(ZL_EXAMPLES) + "/orders/ORDERS.EQU"},
+          std::vector<std::string>{"copy", file("src.tlf"), target},
+          std::vector<std::string>{"convert", "typ-to-trn", file("src.tlf"), target}}) {
+      SCOPED_TRACE(target + " " + job[0]);
+      const Job j = background(job);
+      // (A job that waits on the FIFO is stopped after a while, so that the
+      // test ends and says so.)
+      int waited = 0;
+      while (!ended(j) && waited++ < 3000) ::usleep(10000);
+      if (!ended(j)) {
+        ::kill(j.pid, SIGKILL);
+        ADD_FAILURE() << "the job waits on its target";
+      }
+      const Ended e = wait(j);
+      EXPECT_EQ(e.status, 2) << e.out;
+      EXPECT_NE(e.out.find(fifo ? "it is not a regular file (a FIFO)" : "it is a folder"), std::string::npos) << e.out;
+      EXPECT_EQ(e.out.find("permission denied"), std::string::npos) << e.out;
+      EXPECT_EQ(e.out.find("no such file"), std::string::npos) << e.out;
+    }
+  }
+  // As a SOURCE it is no regular file either.
+  const Ended e = zlsm({"import", "--into", file("new.tlf"), file("t.tlf")});
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("not a regular file (a FIFO)"), std::string::npos) << e.out;
+  EXPECT_EQ(names(), (std::set<std::string>{"t.tlf", "dir.tlf", "more.tlf", "src.tlf"}));
+}
+
+// A limit on the file size (ulimit -f) as the shell leaves it (SIGXFSZ
+// would kill): the job says the file is too large (status 2) and leaves
+// the target as it was, nothing beside it.
+TEST_F(ZlsmBatch, AFileSizeLimitIsReportedAndTheTargetKept) {
+  langFile("t.tlf", 3000, "Target");
+  tlf("big.tlf", 10000, "A text with a few more words in it");
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  const std::set<std::string> before = names();
+  Limits limit;
+  limit.fileSize = fs::file_size(file("t.tlf")) + (64 << 10);
+  limit.sizeSignal = true;
+  const Ended e = zlsm({"import-tlf", "--into", file("t.tlf"), file("big.tlf")}, limit);
+  EXPECT_EQ(e.signal, 0) << e.out;
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find(std::strerror(EFBIG)), std::string::npos) << e.out;
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
+  EXPECT_EQ(names(), before);
+}
+
+// A full disk (here: the limit on the file size) while the job's result is
+// committed: the target is never replaced by a partial or empty result,
+// and a missing one is not created. The cause is said once.
+TEST_F(ZlsmBatch, AFullDiskAtTheCommitNeverReplacesTheTarget) {
+  langFile("t.tlf", 3000, "Target");
+  langFile("ref.tlf", 10000, "Reference entry with some words");
+  tlf("ref.txt.tlf", 10000, "Reference entry with some words");
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  const std::set<std::string> before = names();
+  Limits full;
+  full.fileSize = fs::file_size(file("t.tlf")) + (16 << 10);
+  for (const std::vector<std::string>& job :
+       {std::vector<std::string>{"copy", file("ref.tlf"), file("t.tlf")},
+        std::vector<std::string>{"build", "--clear", "--into", file("t.tlf"), file("ref.txt.tlf")},
+        std::vector<std::string>{"import-tlf", "--into", file("new.tlf"), file("ref.txt.tlf")},
+        std::vector<std::string>{"build", "--into", file("new.tlf"), file("ref.txt.tlf")}}) {
+    SCOPED_TRACE(job[0] + " " + job[2]);
+    const Ended e = zlsm(job, full);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_NE(e.out.find(std::strerror(EFBIG)), std::string::npos) << e.out;
+    EXPECT_EQ(e.out.find("copied"), std::string::npos) << e.out;
+    std::size_t inserts = 0;
+    for (std::size_t at = 0; (at = e.out.find("Record Insert Error", at)) != std::string::npos; ++at) ++inserts;
+    EXPECT_LE(inserts, 1u) << e.out;
+    EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
+    EXPECT_EQ(names(), before);
+  }
+}
+
+// A copy of someone else's planted beside a file in a shared folder, as the
+// whole copy of a stopped write ("TARGET.zlwhole"): the next job never puts
+// it into the file (it belongs to another user; without the super-user to
+// give it away, it holds no record of a write to this file).
+TEST_F(ZlsmBatch, AWholeCopyPlantedBesideTheTargetIsNeverApplied) {
+  ASSERT_EQ(::chmod(scratch.path().c_str(), 01777), 0);
+  langFile("t.tlf", 20, "Owner");
+  langFile("planted", 20, "Planted");
+  fs::rename(file("planted"), file("t.tlf.zlwhole"));
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(file("t.tlf.zlwhole").c_str(), 65534, 65534), 0);
+  }
+  tlf("more.tlf", 3, "More");
+  const Ended e = zlsm({"import-tlf", "--into", file("t.tlf"), file("more.tlf")});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("was not put into"), std::string::npos) << e.out;
+  EXPECT_EQ(e.out.find("completed from"), std::string::npos) << e.out;
+  const std::set<std::string> got = langEntries(file("t.tlf"));
+  EXPECT_EQ(got.size(), 23u);
+  EXPECT_TRUE(got.count("Owner 3"));
+  EXPECT_FALSE(got.count("Planted 3"));
+}
+
+// SIGTERM, as Ctrl-C: status 130, the target as it was, nothing beside it.
+TEST_F(ZlsmBatch, SigtermEndsTheJobWith130) {
+  langFile("t.tlf", 20, "Target");
+  tlf("big.tlf", 200000, "A line of a long typed text file");
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  const std::set<std::string> before = names();
+  const Job j = background({"import-tlf", "--into", file("t.tlf"), file("big.tlf")});
+  // Once its scratch file is there, the job is at work.
+  auto working = [&] {
+    for (const auto& e : fs::directory_iterator(scratch.path()))
+      if (e.path().filename().string().find("t.tlf.zlnew.") == 0) return true;
+    return false;
+  };
+  for (int i = 0; i < 3000 && !working() && !ended(j); ++i) ::usleep(5000);
+  ASSERT_TRUE(working());
+  ::kill(j.pid, SIGTERM);
+  const Ended e = wait(j);
+  EXPECT_EQ(e.status, 130) << e.out;
+  EXPECT_NE(e.out.find("interrupted; nothing was changed"), std::string::npos) << e.out;
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
+  EXPECT_EQ(names(), before);
+}
+
+// Too few descriptors, at every limit from too few to start to enough: a
+// job that cannot read its sources or files touches nothing (the target
+// keeps its file, a missing one is not created) and names the real cause,
+// never "permission denied". A job that changes nothing keeps the file too.
+TEST_F(ZlsmBatch, AJobThatReadsNothingOrChangesNothingTouchesNothing) {
+  langFile("t.tlf", 20, "Target");
+  tlf("t.txt.tlf", 20, "Target");
+  ASSERT_EQ(zlsm({"labels", "list"}).status, 0);
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file("t.tlf").c_str(), &st) == 0 ? static_cast<long>(st.st_ino) : -1L;
+  };
+  const long ino = inode();
+  const std::string kept = zltest::ScratchFolder::read(file("t.tlf"));
+  // Every entry is there already: done, and the file is not replaced.
+  const Ended same = zlsm({"import-tlf", "--into", file("t.tlf"), file("t.txt.tlf")});
+  EXPECT_EQ(same.status, 0) << same.out;
+  EXPECT_EQ(inode(), ino);
+  EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == kept) << "t.tlf was changed";
+
+  // (The sanitizers' own checks misfire once the descriptors run out: they
+  // stop the program before it can say anything.)
+  if (kAddressSanitizer) return;
+  tlf("more.tlf", 5, "More");
+  for (rlim_t files = 6; files <= 40; files += 2) {
+    Limits few;
+    few.files = files;
+    for (const std::vector<std::string>& job :
+         {std::vector<std::string>{"import", "--into", file("t.tlf"), std::string(ZL_EXAMPLES) + "/orders/ORDERS.EQU"},
+          std::vector<std::string>{"import-tlf", "--into", file("t.tlf"), file("more.tlf")},
+          std::vector<std::string>{"import-tlf", "--into", file("new.tlf"), file("more.tlf")},
+          std::vector<std::string>{"build", "--into", file("new.tlf"), file("more.tlf")}}) {
+      SCOPED_TRACE(std::to_string(files) + " descriptors: " + job[0] + " " + job[2]);
+      const std::string was = zltest::ScratchFolder::read(file("t.tlf"));
+      const long wasIno = inode();
+      const Ended e = zlsm(job, few);
+      if (e.status == 0) {
+        fs::remove(file("new.tlf"));
+        continue;
+      }
+      EXPECT_EQ(e.signal, 0) << e.out;
+      EXPECT_EQ(inode(), wasIno) << e.out;
+      EXPECT_TRUE(zltest::ScratchFolder::read(file("t.tlf")) == was) << "t.tlf was changed";
+      EXPECT_FALSE(fs::exists(file("new.tlf"))) << e.out;
+      EXPECT_EQ(e.out.find("permission denied"), std::string::npos) << e.out;
+      EXPECT_EQ(e.out.find("Access Denied"), std::string::npos) << e.out;
+      std::string said = e.out;
+      for (char& c : said) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(said.find("open files") != std::string::npos || said.find("files are open") != std::string::npos)
+          << e.out;
+    }
+  }
 }
 
 // Two merges in opposite directions, each changing both files, started
@@ -421,12 +704,6 @@ TEST_F(ZlsmBatch, TooFewDescriptorsOrTooLittleMemoryStopTheJob) {
     EXPECT_EQ(zltest::ScratchFolder::read(file("t.tlf")), kept);
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // Memory running out in the middle of a job: a message and status 2, no
 // abort, the target as it was and nothing left beside it. The limit is

@@ -249,6 +249,10 @@ TEST(Staging, ACommitPutsTheNewFileInPlace) {
     std::string error;
     const auto s = staging.stage(target, true, error);
     std::ofstream(s, std::ios::app) << "+new";
+    // The job says what its result holds: its one line, as it wrote it.
+    staging.expect(s, 1, [](const std::filesystem::path& p, std::string&) {
+      return zltest::ScratchFolder::read(p.string()) == "old+new" ? 1L : 0L;
+    });
     EXPECT_EQ(zltest::ScratchFolder::read(target), "old");
     ASSERT_TRUE(staging.commit(error)) << error;
   }

@@ -1,0 +1,45 @@
+// Failures of file writes: the test switch that makes them happen, and the
+// record of those that happened.
+//
+// ZL_FAULT (read once per process, at its first counted operation) makes
+// one operation of the process's file layer fail, so that tests can walk a
+// program through every write it makes:
+//   ZL_FAULT=write:N:ENOSPC   the Nth counted operation fails with ENOSPC
+//                             (also EIO, EFBIG); the others go through
+//   ZL_FAULT=kill:N           the process is killed (SIGKILL) just before
+//                             its Nth counted operation
+// Counted are the writes, syncs and truncations of the data files (every
+// SQLite file, through the file layer's VFS), the text-line driver's
+// writes, rt::replaceFile's own writes, syncs and renames, and those of
+// whoever else asks before() (zlsm's staging, as it puts a result in
+// place). When the fault fires a line "zl: fault: ..." goes to standard
+// error. Unset, nothing is counted.
+//
+// Every failed write, sync or truncation of a file (injected or real) is
+// remembered by the file's identity, so that a writer that puts a file in
+// place can ask whether any write to it failed, whatever the code that
+// wrote it did with the failure.
+#pragma once
+
+#include <string>
+
+namespace rt::faults {
+
+// Called before a counted operation (`what`: "write", "sync", ...): 0 to go
+// on, else the errno the operation fails with.
+int before(const char* what);
+
+// A failed write, sync or truncation of the file open as `fd` (or of the
+// file `dev`/`ino`), with its errno.
+void noteFailure(int fd, int err);
+void noteFailure(unsigned long dev, unsigned long ino, int err);
+// The errno of the first failed write to the file at `path` (the file it
+// names now) in this process; 0 when none failed.
+int failureOf(const std::string& path);
+// A failed write, sync, truncation or rename of any file (its errno), and
+// the errno of the first one in this process (0 when none failed): the
+// cause a program names when a write it made stops it.
+void noteError(int err);
+int firstFailure();
+
+}  // namespace rt::faults

@@ -1,0 +1,194 @@
+// The file layer's SQLite VFS: the default one (unix) with each write, sync
+// and truncation counted for the test switch ZL_FAULT and each failure
+// remembered by the database's identity (platform/core/faults.h).
+#include "platform/files/faultvfs.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/core/faults.h"
+
+namespace rt::files_detail {
+
+namespace {
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs shimVfs;
+sqlite3_io_methods shimMethods;
+
+// The shim's file, followed in the same block by the real VFS's file.
+struct ShimFile {
+  sqlite3_file base;
+  sqlite3_file* real;
+  bool known;              // the database it belongs to has an identity
+  unsigned long dev, ino;  // that identity (a journal's is its database's)
+};
+
+sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+int failed(sqlite3_file* f, int err, int code) {
+  auto* s = reinterpret_cast<ShimFile*>(f);
+  if (s->known) rt::faults::noteFailure(s->dev, s->ino, err ? err : EIO);
+  return code;
+}
+
+int shimClose(sqlite3_file* f) {
+  sqlite3_file* r = realOf(f);
+  return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+}
+int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+  return realOf(f)->pMethods->xRead(realOf(f), buf, n, off);
+}
+int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+  if (const int e = rt::faults::before("write")) return failed(f, e, e == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE);
+  errno = 0;
+  const int rc = realOf(f)->pMethods->xWrite(realOf(f), buf, n, off);
+  if (rc != SQLITE_OK) return failed(f, rc == SQLITE_FULL && !errno ? ENOSPC : errno, rc);
+  return rc;
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  if (const int e = rt::faults::before("truncation")) return failed(f, e, SQLITE_IOERR_TRUNCATE);
+  errno = 0;
+  const int rc = realOf(f)->pMethods->xTruncate(realOf(f), size);
+  if (rc != SQLITE_OK) return failed(f, errno, rc);
+  return rc;
+}
+int shimSync(sqlite3_file* f, int flags) {
+  if (const int e = rt::faults::before("sync")) return failed(f, e, SQLITE_IOERR_FSYNC);
+  errno = 0;
+  const int rc = realOf(f)->pMethods->xSync(realOf(f), flags);
+  if (rc != SQLITE_OK) return failed(f, errno, rc);
+  return rc;
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
+int shimLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
+int shimUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
+int shimCheckReservedLock(sqlite3_file* f, int* out) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) {
+  return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int shimDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+int shimShmMap(sqlite3_file* f, int pg, int size, int extend, void volatile** out) {
+  return realOf(f)->pMethods->xShmMap(realOf(f), pg, size, extend, out);
+}
+int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+}
+void shimShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
+int shimShmUnmap(sqlite3_file* f, int deleteFlag) { return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag); }
+int shimFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
+  return realOf(f)->pMethods->xFetch(realOf(f), off, n, out);
+}
+int shimUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
+  return realOf(f)->pMethods->xUnfetch(realOf(f), off, p);
+}
+
+int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* s = reinterpret_cast<ShimFile*>(f);
+  s->real = reinterpret_cast<sqlite3_file*>(s + 1);
+  s->known = false;
+  s->base.pMethods = nullptr;
+  errno = 0;
+  const int rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
+  // A journal that cannot be made is a write that failed (too many open
+  // files, a folder that may not be written): its cause is kept.
+  if (rc != SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL)) rt::faults::noteError(errno ? errno : EIO);
+  if (rc != SQLITE_OK || !s->real->pMethods) return rc;
+  if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
+    std::string db = name;
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && db.size() > 8 && db.compare(db.size() - 8, 8, "-journal") == 0)
+      db.resize(db.size() - 8);
+    struct stat st {};
+    if (::stat(db.c_str(), &st) == 0) {
+      s->known = true;
+      s->dev = static_cast<unsigned long>(st.st_dev);
+      s->ino = static_cast<unsigned long>(st.st_ino);
+    }
+  }
+  s->base.pMethods = &shimMethods;
+  return rc;
+}
+
+// Everything else is the real VFS's own.
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) { return realVfs->xDelete(realVfs, name, syncDir); }
+int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return realVfs->xAccess(realVfs, name, flags, out);
+}
+int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+  return realVfs->xFullPathname(realVfs, name, n, out);
+}
+void* shimDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
+void shimDlError(sqlite3_vfs*, int n, char* out) { realVfs->xDlError(realVfs, n, out); }
+void (*shimDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return realVfs->xDlSym(realVfs, h, sym); }
+void shimDlClose(sqlite3_vfs*, void* h) { realVfs->xDlClose(realVfs, h); }
+int shimRandomness(sqlite3_vfs*, int n, char* out) { return realVfs->xRandomness(realVfs, n, out); }
+int shimSleep(sqlite3_vfs*, int us) { return realVfs->xSleep(realVfs, us); }
+int shimCurrentTime(sqlite3_vfs*, double* out) { return realVfs->xCurrentTime(realVfs, out); }
+int shimGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs->xGetLastError(realVfs, n, out); }
+int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return realVfs->xCurrentTimeInt64(realVfs, out); }
+int shimSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr p) {
+  return realVfs->xSetSystemCall(realVfs, name, p);
+}
+sqlite3_syscall_ptr shimGetSystemCall(sqlite3_vfs*, const char* name) { return realVfs->xGetSystemCall(realVfs, name); }
+const char* shimNextSystemCall(sqlite3_vfs*, const char* name) { return realVfs->xNextSystemCall(realVfs, name); }
+
+}  // namespace
+
+void installFaultVfs() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    realVfs = sqlite3_vfs_find(nullptr);
+    if (!realVfs || realVfs->iVersion < 3) return;  // (SQLite 3.7.6 and later: always 3)
+    shimMethods = sqlite3_io_methods{3,
+                                     shimClose,
+                                     shimRead,
+                                     shimWrite,
+                                     shimTruncate,
+                                     shimSync,
+                                     shimFileSize,
+                                     shimLock,
+                                     shimUnlock,
+                                     shimCheckReservedLock,
+                                     shimFileControl,
+                                     shimSectorSize,
+                                     shimDeviceCharacteristics,
+                                     shimShmMap,
+                                     shimShmLock,
+                                     shimShmBarrier,
+                                     shimShmUnmap,
+                                     shimFetch,
+                                     shimUnfetch};
+    shimVfs = *realVfs;
+    shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+    shimVfs.zName = "zl";
+    shimVfs.pNext = nullptr;
+    shimVfs.pAppData = nullptr;
+    shimVfs.xOpen = shimOpen;
+    shimVfs.xDelete = shimDelete;
+    shimVfs.xAccess = shimAccess;
+    shimVfs.xFullPathname = shimFullPathname;
+    shimVfs.xDlOpen = shimDlOpen;
+    shimVfs.xDlError = shimDlError;
+    shimVfs.xDlSym = shimDlSym;
+    shimVfs.xDlClose = shimDlClose;
+    shimVfs.xRandomness = shimRandomness;
+    shimVfs.xSleep = shimSleep;
+    shimVfs.xCurrentTime = shimCurrentTime;
+    shimVfs.xGetLastError = shimGetLastError;
+    shimVfs.xCurrentTimeInt64 = shimCurrentTimeInt64;
+    shimVfs.xSetSystemCall = shimSetSystemCall;
+    shimVfs.xGetSystemCall = shimGetSystemCall;
+    shimVfs.xNextSystemCall = shimNextSystemCall;
+    shimVfs.iVersion = 3;
+    sqlite3_vfs_register(&shimVfs, 1);
+  });
+}
+
+}  // namespace rt::files_detail
