@@ -984,7 +984,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
         for (std::size_t at; !n.empty() && (at = writeFailure.find(n)) != std::string::npos;)
           writeFailure.replace(at, n.size(), project.langFile.given);
       std::cerr << "zlsm: build " << project.name << ": " << project.langFile.given
-                << " could not be written: " << rt::toUtf8(writeFailure) << "\n";
+                << " could not be written: " << rt::toUtf8(writeFailure) << writeCause() << "\n";
     }
     std::cerr << "zlsm: build " << project.name << ": stopped" << (writeFailure.empty() ? writeCause() : std::string())
               << "; " << project.langFile.given << " was left as it was\n";
