@@ -143,6 +143,16 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
 // The cause of the failed write that stopped a job, as " (No space left on
 // device)"; empty when no write failed (the job stopped for another reason,
 // said before).
+// Closes, last first, the first `count` of the files a job opened, however
+// the job ends.
+struct ClosesOpened {
+  cl::RelationManager** files;
+  std::size_t& count;
+  ~ClosesOpened() {
+    while (count > 0) files[--count]->Close();
+  }
+};
+
 std::string writeCause() {
   const int err = rt::faults::firstFailure();
   return err ? std::string(" (a write failed: ") + std::strerror(err) + ")" : std::string();
@@ -316,13 +326,7 @@ int runImport(const Given& given, const fs::path& start) {
       }
       ++opened;
     }
-    struct Closer {
-      cl::RelationManager** files;
-      std::size_t& count;
-      ~Closer() {
-        while (count > 0) files[--count]->Close();
-      }
-    } closer{held, opened};
+    ClosesOpened closer{held, opened};
     if (opened < std::size(held)) {
       if (opened < 3) {
         const zlsm::FileProblem data = zlsm::fileProblem();
@@ -846,13 +850,7 @@ int walkFileList(const std::string& langName, bool importsSources, std::string& 
   cl::RelationManager* held[] = {zl::RELATE_CODES, zl::RELATE_LABELS, zl::RELATE_LANGFILE,
                                  importsSources ? zl::RELATE_CTL : nullptr};
   std::size_t opened = 0;
-  struct Closer {
-    cl::RelationManager** files;
-    std::size_t& count;
-    ~Closer() {
-      while (count > 0) files[--count]->Close();
-    }
-  } closer{held, opened};
+  ClosesOpened closer{held, opened};
   for (cl::RelationManager* r : held) {
     if (!r) break;
     // A file that cannot be opened is reported by its file manager (the
