@@ -477,6 +477,84 @@ int runLabels(const Given& given) {
   return status;
 }
 
+// ---- names that fit a record field ------------------------------------------------
+
+// The project build, the TLF import and the copy take their files from the
+// project's and the file list's records, whose names hold 64 characters.
+// A longer path is handed over as a link in a private folder under the
+// temporary folder, named as the file is; the folder goes at the end.
+class ShortNames {
+ public:
+  ShortNames() = default;
+  ~ShortNames() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  ShortNames(const ShortNames&) = delete;
+  ShortNames& operator=(const ShortNames&) = delete;
+
+  // A runtime name of at most `width` characters for `path`; empty, with
+  // `why` set, when there is none.
+  std::string name(const fs::path& path, std::string& why, std::size_t width = 64) {
+    const std::string direct = runtimeName(path, &why, static_cast<std::size_t>(-1));
+    if (direct.empty()) return direct;  // no shorter name can hold it either
+    if (direct.size() <= width) return direct;
+    why = "path too long";
+    if (!folder()) return std::string();
+    const fs::path sub = dir_ / std::to_string(next_++);
+    std::error_code ec;
+    fs::create_directory(sub, ec);
+    const fs::path link = sub / path.filename();
+    fs::create_symlink(path, link, ec);
+    if (ec) return std::string();
+    // The temporary folder's own name must fit as well.
+    return runtimeName(link, &why, width);
+  }
+  // A copy of the data file at `path` as of its last commit, in the private
+  // folder: a job reads its SOURCE there, so that another job writing that
+  // file meanwhile (which keeps other writers out, and a job opens its
+  // files for writing) neither refuses this job nor changes what it reads.
+  // Empty, with `why` and `status` set, when it cannot be made.
+  fs::path snapshot(const fs::path& path, std::string& why, int& status) {
+    status = rt::exitcode::FileFailed;
+    if (!folder()) {
+      why = std::string("the temporary folder cannot be made: ") + std::strerror(errno);
+      return {};
+    }
+    const fs::path sub = dir_ / std::to_string(next_++);
+    std::error_code ec;
+    fs::create_directory(sub, ec);
+    const fs::path copy = sub / ("source" + path.extension().string());
+    if (ec) {
+      why = "the temporary folder cannot be written: " + ec.message();
+      return {};
+    }
+    if (!rt::copyCommitted(path.string(), copy.string())) {
+      const FileProblem problem = fileProblem();
+      why = problem.why;
+      status = problem.status;
+      if (rt::lastFileFault() == rt::FileFault::Other && rt::errorCode() == rt::FileSystemErr)
+        why = "a copy of it cannot be written in the temporary folder " + dir_.parent_path().string() + " (" +
+              rt::clip(rt::errorText()) + writeCause() + "); nothing was changed";
+      return {};
+    }
+    return copy;
+  }
+  // A file of the private folder (for the build's own project files).
+  fs::path file(const std::string& name) { return folder() ? dir_ / name : fs::path(); }
+
+ private:
+  bool folder() {
+    if (!dir_.empty()) return true;
+    std::string tmpl = (fs::temp_directory_path() / "zlsm-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return false;
+    dir_ = tmpl;
+    return true;
+  }
+  fs::path dir_;
+  int next_ = 0;
+};
+
 // ---- convert -------------------------------------------------------------------
 
 int runConvert(const Given& given, const fs::path& start) {
@@ -592,8 +670,19 @@ int runConvert(const Given& given, const fs::path& start) {
       return readFailure;
     }
   }
-  if (removeDuplicates) {
-    read = countEntries(sourceScratch, c->source, error);
+  // A data file only read is read from a copy of its own, counted there.
+  ShortNames privateFolder;
+  fs::path sourceCopy;
+  if (!removeDuplicates && !fromGroup) {
+    int status = 0;
+    sourceCopy = privateFolder.snapshot(source.path, error, status);
+    if (sourceCopy.empty()) {
+      std::cerr << "zlsm: " << source.given << ": " << error << "\n";
+      return status;
+    }
+  }
+  if (removeDuplicates || !sourceCopy.empty()) {
+    read = countEntries(removeDuplicates ? sourceScratch : sourceCopy, c->source, error);
     if (read < 0) {
       std::cerr << "zlsm: " << source.given << ": " << error << "\n";
       return readFailure;
@@ -608,13 +697,17 @@ int runConvert(const Given& given, const fs::path& start) {
   display->answer("Remove Duplicates", removeDuplicates ? rt::button::Yes : rt::button::No);
   display->nameAs(runtimeName(scratch), target.given);
   if (removeDuplicates) display->nameAs(runtimeName(sourceScratch), source.given);
+  if (!sourceCopy.empty()) display->nameAs(runtimeName(sourceCopy), source.given);
   rt::setDisplay(display);
   int response = cl::RequestCompleted;
   if (read > 0) {
     rt::runProgram([&] {
       if (translate) zl::G_DCT = dict.name;
-      zl::RunConversion(c->id, removeDuplicates ? runtimeName(sourceScratch) : source.name, runtimeName(scratch),
-                        groupName, pairs ? 2 : 1, languageCode);
+      zl::RunConversion(c->id,
+                        removeDuplicates     ? runtimeName(sourceScratch)
+                        : sourceCopy.empty() ? source.name
+                                             : runtimeName(sourceCopy),
+                        runtimeName(scratch), groupName, pairs ? 2 : 1, languageCode);
       response = cl::globalResponse();
     });
   }
@@ -656,54 +749,6 @@ int runConvert(const Given& given, const fs::path& start) {
   std::cout << "\n";
   return rt::exitcode::Done;
 }
-
-// ---- names that fit a record field ------------------------------------------------
-
-// The project build, the TLF import and the copy take their files from the
-// project's and the file list's records, whose names hold 64 characters.
-// A longer path is handed over as a link in a private folder under the
-// temporary folder, named as the file is; the folder goes at the end.
-class ShortNames {
- public:
-  ShortNames() = default;
-  ~ShortNames() {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-  ShortNames(const ShortNames&) = delete;
-  ShortNames& operator=(const ShortNames&) = delete;
-
-  // A runtime name of at most `width` characters for `path`; empty, with
-  // `why` set, when there is none.
-  std::string name(const fs::path& path, std::string& why, std::size_t width = 64) {
-    const std::string direct = runtimeName(path, &why, static_cast<std::size_t>(-1));
-    if (direct.empty()) return direct;  // no shorter name can hold it either
-    if (direct.size() <= width) return direct;
-    why = "path too long";
-    if (!folder()) return std::string();
-    const fs::path sub = dir_ / std::to_string(next_++);
-    std::error_code ec;
-    fs::create_directory(sub, ec);
-    const fs::path link = sub / path.filename();
-    fs::create_symlink(path, link, ec);
-    if (ec) return std::string();
-    // The temporary folder's own name must fit as well.
-    return runtimeName(link, &why, width);
-  }
-  // A file of the private folder (for the build's own project files).
-  fs::path file(const std::string& name) { return folder() ? dir_ / name : fs::path(); }
-
- private:
-  bool folder() {
-    if (!dir_.empty()) return true;
-    std::string tmpl = (fs::temp_directory_path() / "zlsm-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return false;
-    dir_ = tmpl;
-    return true;
-  }
-  fs::path dir_;
-  int next_ = 0;
-};
 
 // Runs `job` as the program's main runtime thread on a JobDisplay; false
 // when a box reported a problem or the procedure did not complete.
@@ -1141,7 +1186,7 @@ int runCopy(const Given& given, const fs::path& start) {
   if (source.path == target.path || (fs::exists(target.path, ec) && fs::equivalent(source.path, target.path, ec)))
     return usage("copy: SOURCE and TARGET are the same file (a copy over it would lose its translations)");
   std::string error;
-  const long read = countEntries(source.path, zl::FileKind::Typ, error);
+  long read = countEntries(source.path, zl::FileKind::Typ, error);
   if (read < 0) {
     std::cerr << "zlsm: " << source.given << ": " << error << "\n";
     return readFailure;
@@ -1153,8 +1198,20 @@ int runCopy(const Given& given, const fs::path& start) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
     return staging.failedStatus();
   }
+  // Read from a copy of its own (see ShortNames::snapshot), counted there.
+  int status = 0;
+  const fs::path sourceCopy = shortNames.snapshot(source.path, error, status);
+  if (sourceCopy.empty()) {
+    std::cerr << "zlsm: " << source.given << ": " << error << "\n";
+    return status;
+  }
+  read = countEntries(sourceCopy, zl::FileKind::Typ, error);
+  if (read < 0) {
+    std::cerr << "zlsm: " << source.given << ": " << error << "\n";
+    return readFailure;
+  }
   std::string why;
-  const std::string sourceName = shortNames.name(source.path, why);
+  const std::string sourceName = shortNames.name(sourceCopy, why);
   if (sourceName.empty()) {
     std::cerr << "zlsm: " << source.given << ": " << why << "\n";
     return rt::exitcode::FileFailed;
@@ -1165,6 +1222,7 @@ int runCopy(const Given& given, const fs::path& start) {
   } else {
     auto display = std::make_shared<JobDisplay>("copy");
     display->nameAs(runtimeName(scratch), target.given);
+    display->nameAs(sourceName, source.given);
     display->answer("Create New File", rt::button::OK);
     display->answerFileDialog(runtimeName(scratch));
     ok = runOnDisplay(display, [&] {

@@ -424,6 +424,46 @@ TEST_F(ZlsmBatch, JobsAtOnceNeverCallAHealthyFileDamaged) {
   EXPECT_EQ(langEntries(file("t.tlf")).size(), 300u + 8 * 100);
 }
 
+// Jobs reading a file another job is writing (copy, the conversions, merge-typ
+// take it as their SOURCE; zlfile dumps it) read it as of its last commit,
+// whatever the writer holds: each ends with 0 and what the file held before.
+TEST_F(ZlsmBatch, JobsReadingAFileAJobIsWritingAreNotDisturbed) {
+  langFile("t.tlf", 300, "Target");
+  tlf("more.tlf", 2000, "More");
+  const Job writer = background({"import-tlf", "--into", file("t.tlf"), file("more.tlf")});
+  // Stopped once it holds its target (its scratch file is made after that).
+  auto staged = [&] {
+    for (const auto& e : fs::directory_iterator(scratch.path()))
+      if (e.path().filename().string().rfind("t.tlf.zlnew.", 0) == 0) return true;
+    return false;
+  };
+  for (int waited = 0; !staged() && !ended(writer) && waited < 3000; ++waited) ::usleep(1000);
+  ASSERT_FALSE(ended(writer)) << "the import ended before the readers could start";
+  ASSERT_EQ(::kill(writer.pid, SIGSTOP), 0);
+  struct Reader {
+    std::vector<std::string> job;
+    std::string result;
+  };
+  const Reader readers[] = {
+      {{"copy", file("t.tlf"), file("c.tlf")}, file("c.tlf")},
+      {{"convert", "typ-to-str", file("t.tlf"), file("c.str")}, ""},
+      {{"convert", "merge-typ", file("t.tlf"), file("m.tlf")}, file("m.tlf")},
+      {{"convert", "typ-to-trn", file("t.tlf"), file("c.trn")}, ""},
+  };
+  for (const Reader& r : readers) {
+    const Ended e = wait(background(r.job));
+    EXPECT_EQ(e.status, 0) << r.job[0] << " " << r.job[1] << ": " << e.out;
+    if (!r.result.empty()) {
+      EXPECT_EQ(langEntries(r.result).size(), 300u) << r.job[1];
+    }
+  }
+  const zltest::CommandResult shown = zltest::runCommand(std::string(ZLFILE_BIN) + " dump " + file("t.tlf") + " 2>&1");
+  EXPECT_EQ(shown.status, 0) << shown.out;
+  ::kill(writer.pid, SIGCONT);
+  EXPECT_EQ(wait(writer).status, 0);
+  EXPECT_EQ(langEntries(file("t.tlf")).size(), 2300u);
+}
+
 // A FIFO (or a folder) as TARGET: refused at once for what it is, never
 // opened (a FIFO would hold the job for good).
 TEST_F(ZlsmBatch, AFifoOrAFolderAsTargetIsRefused) {
