@@ -42,11 +42,10 @@ std::string translate(const std::string& text) { return program().engine.TRANSLA
 
 // The string manager writes string files without an owner, and so does the
 // editor. Files of the string layout made by the engines' own declaration
-// carry an owner, left blank: those still open, and are written back with it.
+// carry an owner left blank, which is no owner: those open as they are.
 std::string g_strOwner;
 
 LangLayout g_layout = NoLayout;
-bool g_strOwned = false;  // the bound string file is one with the (blank) owner
 rt::ReportOutput* g_reportOutput = nullptr;
 
 std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name)); }
@@ -64,38 +63,15 @@ bool openLangFile(rt::File& f) {
 
 std::string& boundName() { return g_layout == TypeLayout ? G().TYPFILE : G().STRFILE; }
 
-// The string file as the engines declare it: with an owner, kept blank.
-rt::File& ownedStrFile() {
-  static rt::File f([] {
-    rt::FileDecl d = zl::stringFileDecl();
-    d.label = "STR";
-    d.prefix = "STR";
-    d.owner = true;
-    return d;
-  }());
-  static bool named = (f.setName(&G().STRFILE), f.setOwner(&g_strOwner), true);
-  (void)named;
-  return f;
-}
-
 rt::File* boundFile() {
   if (g_layout == TypeLayout) return &TypFile();
-  if (g_layout == StringLayout) return g_strOwned ? &ownedStrFile() : &StrFile();
+  if (g_layout == StringLayout) return &StrFile();
   return nullptr;
 }
 
-// Opens the string file named by G:STRFILE: as the string manager writes it,
-// else (another layout, 47) as the engines' declaration with its blank owner
-// writes it. The file that opened, or nullptr with the error of the last try.
-rt::File* openStrFile() {
-  if (openLangFile(StrFile())) {
-    g_strOwned = false;
-    return &StrFile();
-  }
-  if (rt::errorCode() != 47 || !openLangFile(ownedStrFile())) return nullptr;
-  g_strOwned = true;
-  return &ownedStrFile();
-}
+// Opens the string file named by G:STRFILE; nullptr with the error when it
+// does not open.
+rt::File* openStrFile() { return openLangFile(StrFile()) ? &StrFile() : nullptr; }
 
 // After a successful open: read, close, remember the file and start the browse.
 void loadOpened(rt::File& f, LangLayout layout) {
@@ -247,10 +223,7 @@ rt::File& StrFile() {
 
 void BindLangFile(LangLayout layout) { g_layout = layout; }
 LangLayout BoundLayout() { return g_layout; }
-void UnbindLangFile() {
-  g_layout = NoLayout;
-  g_strOwned = false;
-}
+void UnbindLangFile() { g_layout = NoLayout; }
 
 void FreeLangFileQueue() { LangFileQueue.clear(); }
 
