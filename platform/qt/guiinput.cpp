@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -349,6 +350,9 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
   const ControlShot* c = feq ? shot_.control(feq) : nullptr;
   if (int code = keyCode(k); code && keyPressed(feq, code)) return true;
   if (int code = keyCode(k); code && keyedButton(code)) return true;
+  if (k->key() == Qt::Key_F10 && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+      openMenuBar())
+    return true;
   if (hotKey(k, true)) return true;
   if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
       k->key() >= Qt::Key_0 && k->key() <= Qt::Key_Z) {
@@ -458,6 +462,19 @@ bool GuiWindow::keyedButton(int code) {
       a->trigger();
       return true;
     }
+  }
+  return false;
+}
+
+bool GuiWindow::openMenuBar() {
+  if (!top_) return false;
+  QMenuBar* bar = main_ ? main_->menuBar() : top_->findChild<QMenuBar*>();
+  if (!bar && mdiChild_ && gui_->frame()) bar = gui_->frame()->menuBar();
+  if (!bar) return false;
+  for (QAction* a : bar->actions()) {
+    if (!a->menu() || !a->isVisible() || !a->isEnabled()) continue;
+    bar->setActiveAction(a);
+    return true;
   }
   return false;
 }

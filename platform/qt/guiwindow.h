@@ -138,6 +138,10 @@ class GuiWindow {
   bool takeKey(QObject* o, QKeyEvent* k);
   // Alt and a letter: the control of this window with that hot key (acted on when `perform`).
   bool hotKey(QKeyEvent* k, bool perform);
+  // F10: the first menu of the window's own menu bar, else of the frame's,
+  // opens, so the menus are reached from the keyboard also where a control
+  // of the window has a menu's hot key. False when there is none.
+  bool openMenuBar();
   bool keyedButton(int code);
   QPushButton* defaultButton() const;
   QString editText(int feq) const;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,37 @@ TEST(ProgramWindows, TheProjectsBrowsesToolbarKeysOpenWhatTheirButtonsOpen) {
     }
     EXPECT_EQ(d.windowTitles(), before);
   }
+  w.close();
+}
+
+// The projects browse has its own menu ("Actions"), whose hot key its Add
+// button has too: F10 opens that menu from the keyboard, and its item's
+// letter then starts the language file's build.
+TEST(ProgramWindows, F10OpensTheWindowsOwnMenuFromTheKeyboard) {
+  ZlsmOnScreen zlsm;
+  ASSERT_TRUE(zlsm.ok);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  zlsm.start(d);
+  d.window(ZlsmOnScreen::kFrame);
+  p.key(Qt::Key_P, Qt::AltModifier);  // Projects
+  p.key(Qt::Key_B);                   // Browse Projects...
+  auto w = d.window("Browse Projects");
+  p.key(Qt::Key_Down);
+  p.key(Qt::Key_F10);
+  std::string opened;
+  p.gui([&] {
+    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) opened = m->title().toStdString();
+  });
+  ASSERT_EQ(opened, "&Actions") << "no menu opened";
+  const auto before = d.windowTitles();
+  p.key(Qt::Key_C);  // Create Language File
+  EXPECT_TRUE(d.boxOpen() || d.windowTitles() != before) << "Create Language File did not start";
+  while (d.boxOpen()) d.cancel();
+  for (const std::string& t : d.windowTitles())
+    if (std::find(before.begin(), before.end(), t) == before.end()) d.window(t).close();
+  while (d.boxOpen()) d.cancel();
   w.close();
 }
 
