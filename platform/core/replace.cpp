@@ -160,11 +160,6 @@ bool copyInPlace(const std::string& from, const std::string& to, off_t length, i
 
 std::string wholeOf(const std::string& real) { return real + ".zlwhole"; }
 
-void syncFolderOf(const std::string& path) {
-  Fd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-}
-
 // ---- the record of an in-place write ------------------------------------------
 //
 // The whole copy an in-place write leaves ("<name>.zlwhole") ends with a
@@ -298,6 +293,25 @@ std::string moveAside(const std::string& whole) {
 }
 
 }  // namespace
+
+void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, std::string& note) {
+  struct stat now {};
+  ::fstat(fd, &now);
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Only the group may be ours to give; keep what can be kept.
+    const bool group = old.st_gid != now.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    if (old.st_uid != now.st_uid) note = "the owner of " + path + " could not be kept";
+    if (old.st_gid != now.st_gid && !group)
+      note += std::string(note.empty() ? "the" : ", nor the") + " group of " + path + " could not be kept";
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0)
+    note += std::string(note.empty() ? "" : "; ") + "the permissions of " + path + " could not be kept";
+}
+
+void syncFolderOf(const std::string& path) {
+  Fd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
 
 std::string resolveLinks(const std::string& path) {
   std::string p = path;
@@ -457,18 +471,7 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
         // Ours then: the repair takes a copy of the file's owner or of its own user.
       }
     } else if (exists) {
-      struct stat now {};
-      ::fstat(fd.get(), &now);
-      if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-        // Only the group may be ours to give; keep what can be kept.
-        const bool group = old.st_gid != now.st_gid && ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
-        if (old.st_uid != now.st_uid) done.note = "the owner of " + path + " could not be kept";
-        if (old.st_gid != now.st_gid && !group)
-          done.note +=
-              std::string(done.note.empty() ? "the" : ", nor the") + " group of " + path + " could not be kept";
-      }
-      if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-        done.note += std::string(done.note.empty() ? "" : "; ") + "the permissions of " + path + " could not be kept";
+      keepModeAndOwner(fd.get(), old, path, done.note);
     }
     errno = 0;
     if (countedFsync(fd.get()) != 0 || !fd.close()) return abandon(errno, "cannot write");

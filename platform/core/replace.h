@@ -48,6 +48,8 @@
 //   else if (!r.note.empty()) show(r.note);            // saved; the owner could not be kept
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,6 +78,16 @@ Replaced replaceFile(const std::string& path, std::string_view content, ReplaceM
 // errno) or `why` (a message) on failure; nothing is replaced then.
 using BesideWriter = std::function<bool(const std::string& beside, int& err, std::string& why)>;
 Replaced replaceFileWith(const std::string& path, const BesideWriter& write, ReplaceMode how = ReplaceMode::Replace);
+
+// Gives the file open as `fd`, which is to take the place of the file `old`
+// describes (at `path`), that file's permission bits, owner and group, as far
+// as they can be kept (only the super-user may give a file away); what could
+// not be kept is added to `note` ("the owner of <path> could not be kept").
+void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, std::string& note);
+
+// Syncs the folder that holds `path`, so that a name just given in it is on
+// disk; a folder that cannot be synced is left as it is.
+void syncFolderOf(const std::string& path);
 
 // The name a path's file really has: symbolic links followed (a dangling
 // link gives the name of its missing target). The path itself when it is no

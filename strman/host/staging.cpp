@@ -396,25 +396,16 @@ bool Staging::commit(std::string& error) {
     const std::string name = e->target.string();
     const int fd = ::open(e->scratch.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return failedWith(e, errno, "the job's result cannot be opened");
-    struct stat old {
-    }, now{};
+    struct stat old {};
     std::string note;
-    if (e->existed && ::stat(e->target.c_str(), &old) == 0 && ::fstat(fd, &now) == 0) {
+    if (e->existed && ::stat(e->target.c_str(), &old) == 0) {
       // A file its owner made read-only is not replaced by a writable one.
       if (::access(e->target.c_str(), W_OK) != 0) {
         const int err = errno;
         ::close(fd);
         return failedWith(e, err, "it may not be written");
       }
-      if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Only the group may be ours to give; keep what can be kept.
-        const bool group = old.st_gid != now.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-        if (old.st_uid != now.st_uid) note = "the owner of " + name + " could not be kept";
-        if (old.st_gid != now.st_gid && !group)
-          note += std::string(note.empty() ? "the" : ", nor the") + " group of " + name + " could not be kept";
-      }
-      if (::fchmod(fd, old.st_mode & 07777) != 0)
-        note += std::string(note.empty() ? "" : "; ") + "the permissions of " + name + " could not be kept";
+      rt::keepModeAndOwner(fd, old, name, note);
     }
     int err = rt::faults::before("sync");
     if (!err && ::fsync(fd) != 0) err = errno;
@@ -479,11 +470,7 @@ bool Staging::commit(std::string& error) {
     if (!p.old.empty()) ::unlink(p.old.c_str());
     // The new name on disk as well; a folder that cannot be synced leaves
     // the file in place all the same.
-    const int dir = ::open(p.entry->target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
+    rt::syncFolderOf(p.entry->target.string());
   }
   stagedCount = 0;
   return true;

@@ -47,6 +47,24 @@ QMessageBox* shownBox() {
   return nullptr;
 }
 
+// zlsm's Projects > Browse Projects, by the keyboard from its frame.
+rt::WindowHandle openProjectsBrowse(rt::TestDriver& d, zltest::Person& p) {
+  d.window(ZlsmOnScreen::kFrame);
+  p.key(Qt::Key_P, Qt::AltModifier);  // Projects
+  p.key(Qt::Key_B);                   // Browse Projects...
+  return d.window("Browse Projects");
+}
+
+// zlta's Language File > Open Language File, by the keyboard from its
+// frame, on the session's language file.
+rt::WindowHandle openLanguageBrowse(rt::TestDriver& d, zltest::Person& p, ZltaOnScreen& zlta) {
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_O);  // Open Language File
+  EXPECT_TRUE(d.boxOpen());
+  d.chooseFile(zlta.langFile());
+  return d.window("Browse Language File");
+}
+
 // Projects > Browse Projects, a project chosen, and each toolbar button's
 // key (Shift+F2 .. Shift+F5) opens what a click on the button opens.
 TEST(ProgramWindows, TheProjectsBrowsesToolbarKeysOpenWhatTheirButtonsOpen) {
@@ -56,10 +74,7 @@ TEST(ProgramWindows, TheProjectsBrowsesToolbarKeysOpenWhatTheirButtonsOpen) {
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlsm.start(d);
-  d.window(ZlsmOnScreen::kFrame);
-  p.key(Qt::Key_P, Qt::AltModifier);  // Projects
-  p.key(Qt::Key_B);                   // Browse Projects...
-  auto w = d.window("Browse Projects");
+  auto w = openProjectsBrowse(d, p);
   p.clickCell(w, PB::LIST, 1, 1);
   const struct {
     Qt::Key key;
@@ -97,10 +112,7 @@ TEST(ProgramWindows, F10OpensTheWindowsOwnMenuFromTheKeyboard) {
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlsm.start(d);
-  d.window(ZlsmOnScreen::kFrame);
-  p.key(Qt::Key_P, Qt::AltModifier);  // Projects
-  p.key(Qt::Key_B);                   // Browse Projects...
-  auto w = d.window("Browse Projects");
+  auto w = openProjectsBrowse(d, p);
   p.key(Qt::Key_Down);
   p.key(Qt::Key_F10);
   std::string opened;
@@ -129,11 +141,7 @@ TEST(ProgramWindows, ARightDoubleClickOnTheLanguageBrowseShowsItsPopup) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_O);  // Open Language File
-  ASSERT_TRUE(d.boxOpen());
-  d.chooseFile(zlta.langFile());
-  auto w = d.window("Browse Language File");
+  auto w = openLanguageBrowse(d, p, zlta);
   ASSERT_GE(w.rows(LB::LIST), 2);
   const auto before = d.windowTitles();
   for (int column : {1, 3}) {  // the lookup, the replacement (edited in place on a left double click)
@@ -180,10 +188,7 @@ TEST(ProgramWindows, WindowsAndBoxesAreWideEnoughForTheirCaptions) {
   auto code = d.window("Set Language Code");
   wideEnough(code);
   p.key(Qt::Key_Escape);
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_O);
-  d.chooseFile(zlta.langFile());
-  auto w = d.window("Browse Language File");
+  auto w = openLanguageBrowse(d, p, zlta);
   p.clickCell(w, LB::LIST, 1, 1);
   p.key(Qt::Key_D, Qt::AltModifier);  // Delete
   ASSERT_TRUE(d.boxOpen());
@@ -209,9 +214,7 @@ TEST(ProgramWindows, WindowsShowTheProgramsIcon) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlsm.start(d);
   auto frame = d.window(ZlsmOnScreen::kFrame);
-  p.key(Qt::Key_P, Qt::AltModifier);
-  p.key(Qt::Key_B);
-  auto w = d.window("Browse Projects");
+  auto w = openProjectsBrowse(d, p);
   rt::qt::onScreen(d, [&] {
     QWidget* top = rt::qt::widgetOf(d, frame, 0);
     auto* child = qobject_cast<QMdiSubWindow*>(rt::qt::widgetOf(d, w, 0));

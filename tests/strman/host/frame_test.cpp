@@ -30,6 +30,7 @@
 #include "strman/process/filelist.h"
 #include "strman/process/procdll.h"
 #include "strman/process/zlsmp.h"
+#include "tests/strman/host/frame_fixture.h"
 #include "tests/strman/records.h"
 #include "tests/support/driver.h"
 #include "tests/support/scratch.h"
@@ -38,37 +39,12 @@ namespace {
 
 namespace F = zlsmres::FRAME;
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public zlsmtest::FrameFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmbModule().Startup(engine, pictures);
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
-  void SetUp() override {
-    errors.Init();
-    zl::InitFileManagers(&errors);
-    zl::G_LABELS = scratch.file("LABELS.tps");
-    zl::G_PROJECTS = scratch.file("PROJECTS.tps");
-    zl::G_FILELIST = scratch.file("FILELIST.tps");
-    zl::G_COD = scratch.file("CODES.tps");
-    zl::G_LANGFILE = "";
-    zl::G_STRINGS = "";
-  }
-  void TearDown() override {
-    driver.reset();
-    zl::KillFileManagers();
-  }
   void start() {
     driver->start([this] { zlsm::StringManagerFrame(host, "/data/zlsm"); });
   }
   rt::WindowHandle frame() { return driver->window("String Manager"); }
-
-  zltest::WorkFolder scratch;
-  zl::VQTYPPICERRORCLASS errors;
-  cl::ProgramManagers host;
-  std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();
 };
 
 TEST_F(FrameTest, EveryCommandOpensItsWindowBesideTheFrame) {

@@ -19,6 +19,7 @@
 #include "strman/host/frame.h"
 #include "strman/process/procdll.h"
 #include "strman/process/zlsmp.h"
+#include "tests/strman/host/frame_fixture.h"
 #include "tests/support/person.h"
 #include "tests/support/scratch.h"
 
@@ -27,29 +28,17 @@ namespace {
 namespace F = zlsmres::FRAME;
 namespace SF = zlsmures::SELECTFILE;
 
-class FrameByHand : public ::testing::Test {
+class FrameByHand : public zlsmtest::FrameFixture {
  protected:
-  static void SetUpTestSuite() {
-    static zl::ZLTYPPICCT engine;
-    static zl::ZLPICCT pictures;
-    zl::zlsmbModule().Startup(engine, pictures);
-    zl::zlsmpModule().Startup(engine, pictures);
-  }
+  // No dictionary named, before and after: the frame asks for one.
   void SetUp() override {
-    errors.Init();
-    zl::InitFileManagers(&errors);
-    zl::G_LABELS = scratch.file("LABELS.tps");
-    zl::G_PROJECTS = scratch.file("PROJECTS.tps");
-    zl::G_FILELIST = scratch.file("FILELIST.tps");
-    zl::G_COD = scratch.file("CODES.tps");
+    FrameFixture::SetUp();
     zl::G_DCT = "";
-    zl::G_LANGFILE = "";
-    zl::G_STRINGS = "";
   }
   void TearDown() override {
     driver.reset();
     zl::G_DCT = "";
-    zl::KillFileManagers();
+    FrameFixture::TearDown();
   }
   // A dictionary of one record, written through the string manager's own
   // file manager, then no longer named: the frame has to ask for it.
@@ -72,11 +61,6 @@ class FrameByHand : public ::testing::Test {
     p.key(Qt::Key_D, Qt::AltModifier);
     p.key(Qt::Key_D);
   }
-
-  zltest::WorkFolder scratch;
-  zl::VQTYPPICERRORCLASS errors;
-  cl::ProgramManagers host;
-  std::unique_ptr<rt::TestDriver> driver = std::make_unique<rt::TestDriver>();
 };
 
 // Cancel in "Select a Dictionary File" starts nothing: no error, no empty
