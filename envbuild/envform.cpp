@@ -1,10 +1,13 @@
 // The rules of the environment record form (see envform.h).
 #include "envbuild/envform.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "editor/common/pathparts.h"
 #include "platform/core/text.h"
+#include "platform/os/locale.h"
 
 namespace zlev {
 
@@ -35,15 +38,51 @@ std::uint32_t decimal(std::string_view s) {
 
 }  // namespace
 
-void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures) {
-  zl::NLSGT group{};
-  pictures.GETNLSGROUP(group, decimal(record.LCID));
-  for (int i = 0; i < 12; ++i) {
-    record.FULLMONTHNAME[i] = std::string(group.MONTHARRAY(i + 1));
-    record.SHORTMONTHNAME[i] = std::string(group.MONARRAY(i + 1));
+// The locale's texts come in its own code page; the record (its window, its
+// file) holds the program's. A list of texts the program's code page cannot
+// hold whole (Japanese month names under Windows-1252) is taken in English
+// instead, as a whole: half-readable names ("1?") serve nobody.
+constexpr std::uint32_t kEnglishLcid = 1033;
+
+struct InProgramPage {
+  std::uint32_t lcid;
+  bool whole = true;
+  std::string operator()(std::string_view text) {
+    bool ok = true;
+    std::string out = rt::localeTextIn(clip(text), lcid, 0, &ok);
+    whole = whole && ok;
+    return out;
   }
-  record.AM = std::string(group.S1159.view());
-  record.PM = std::string(group.S2359.view());
+};
+
+void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures) {
+  const std::uint32_t lcid = decimal(record.LCID);
+  zl::NLSGT group{}, english{};
+  pictures.GETNLSGROUP(group, lcid);
+  std::array<std::string, 12> full, abbreviated;
+  InProgramPage fullIn{lcid}, abbreviatedIn{lcid}, ampmIn{lcid};
+  for (int i = 0; i < 12; ++i) {
+    full[static_cast<std::size_t>(i)] = fullIn(group.MONTHARRAY(i + 1));
+    abbreviated[static_cast<std::size_t>(i)] = abbreviatedIn(group.MONARRAY(i + 1));
+  }
+  std::string am = ampmIn(group.S1159.view()), pm = ampmIn(group.S2359.view());
+  if (!fullIn.whole || !abbreviatedIn.whole || !ampmIn.whole) pictures.GETNLSGROUP(english, kEnglishLcid);
+  for (int i = 0; i < 12; ++i) {
+    record.FULLMONTHNAME[i] = fullIn.whole ? full[static_cast<std::size_t>(i)] : clip(english.MONTHARRAY(i + 1));
+    record.SHORTMONTHNAME[i] =
+        abbreviatedIn.whole ? abbreviated[static_cast<std::size_t>(i)] : clip(english.MONARRAY(i + 1));
+  }
+  record.AM = ampmIn.whole ? am : english.S1159.clip();
+  record.PM = ampmIn.whole ? pm : english.S2359.clip();
+}
+
+std::string LanguageName(std::uint32_t lcid, zl::ZLPICCT& pictures) {
+  zl::NLSGT group{};
+  pictures.GETNLSGROUP(group, lcid);
+  InProgramPage in{lcid};
+  std::string name = in(group.SNATIVELANGNAME.view());
+  if (!in.whole) name = in(group.SENGLANGUAGE.view());
+  return clip(std::string_view(name).substr(0, std::min(name.size(), width::Language)));
 }
 
 std::string EnvironmentFileName(std::string_view dataPath, std::string_view languageCode, std::string* tooLong) {
@@ -66,9 +105,7 @@ bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, 
   record.LCID = std::to_string(zl::HexToLong(row.lcidHex));
   LocaleData(record, pictures);
   record.ENVIRONMENTFILE = EnvironmentFileName(dataPath, record.LANGUAGECODE, tooLong);
-  zl::NLSGT group{};
-  pictures.GETNLSGROUP(group, decimal(record.LCID));
-  record.LANGUAGE = clip(std::string_view(group.SNATIVELANGNAME.view()).substr(0, width::Language));
+  record.LANGUAGE = LanguageName(decimal(record.LCID), pictures);
   return true;
 }
 

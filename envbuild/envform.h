@@ -21,8 +21,13 @@ struct LocaleRow {
   std::string lcidHex;  // eight hexadecimal digits
 };
 
-// Months, abbreviations and AM/PM from the locale in record.LCID (decimal).
+// Months, abbreviations and AM/PM from the locale in record.LCID (decimal),
+// in the program's code page: a list that page cannot hold whole (months,
+// abbreviations, AM and PM) is taken from English (United States) instead.
 void LocaleData(EnvRecord& record, zl::ZLPICCT& pictures);
+// The locale's native language name in the program's code page (cut to the
+// record's width), its English name where that page cannot hold it.
+std::string LanguageName(std::uint32_t lcid, zl::ZLPICCT& pictures);
 
 // data path + "\" + language code + ".env". Empty when the name would not
 // fit the record's 64 characters (it would be cut and then written elsewhere);

@@ -162,7 +162,7 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     zl::NLSGT group{};
     ctx_.pictures->GETNLSGROUP(group, lcid);
     rec_.LANGUAGECODE = lower(clip(std::string(group.SABBREVLANGNAME.view())));
-    rec_.LANGUAGE = clip(std::string(group.SNATIVELANGNAME.view()).substr(0, width::Language));
+    rec_.LANGUAGE = LanguageName(lcid, *ctx_.pictures);
     std::string tooLong;
     rec_.ENVIRONMENTFILE = EnvironmentFileName(ctx_.dataPath, rec_.LANGUAGECODE, &tooLong);
     tooLongFileName(tooLong);

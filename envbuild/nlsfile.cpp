@@ -27,7 +27,8 @@ void FillLocaleQueue(std::vector<LocaleRow>& target, std::uint8_t flags) {
         const std::string id = text ? text : "";
         if (id.empty()) return true;
         const std::uint32_t lcid = zl::HexToLong(id);
-        work.push_back({rt::clip(GetLocaleText(lcid, nameType, 25)),
+        // The names are shown in the program's code page.
+        work.push_back({rt::clip(rt::localeTextIn(GetLocaleText(lcid, nameType, 25), lcid, 0)),
                         rt::clip(GetLocaleText(lcid, rt::LOCALE_SABBREVLANGNAME, 3)), id});
         return true;
       },
@@ -48,15 +49,11 @@ bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const st
       return false;
     }
   zl::ZLPICCT writer;
-  zl::NLSGT group{}, currency{};
-  writer.GETNLSGROUP(group, localeLcid);
-  // The currency keys come from the currency's own locale, not only its number.
-  writer.GETNLSGROUP(currency, currencyLcid);
-  group.SCURRENCY = currency.SCURRENCY;
-  group.ICURRDIGITS = currency.ICURRDIGITS;
-  group.ICURRENCY = currency.ICURRENCY;
-  group.INEGCURRENCY = currency.INEGCURRENCY;
+  zl::NLSGT group{};
+  // The currency keys come from the currency's own locale, its symbol in the
+  // file's code page (the locale's): the engine reads them so for CURRLCID.
   group.CURRLCID = currencyLcid;
+  writer.GETNLSGROUP(group, localeLcid);
   writer.SETNLSGROUP(group);
   const bool written = writer.CREATENLS(path);
   if (!written && error) *error = rt::errorText().empty() ? "the file could not be written" : rt::errorText();

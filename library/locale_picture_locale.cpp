@@ -190,6 +190,17 @@ long ZLPICCT::GETNLSGROUP(NLSGT& g, std::uint32_t lcid) {
   std::uint32_t currencyFrom = lcid;
   if (g.CURRLCID != 0 && NlsErrorCheck(g.CURRLCID, false, err) == 0) currencyFrom = g.CURRLCID;
   GetLocaleText(currencyFrom, rt::LOCALE_SCURRENCY, g.SCURRENCY, err);
+  if (currencyFrom != lcid) {
+    // The other locale's symbol is in its own code page: the group holds the
+    // locale's, so the symbol crosses into that page, and where that page has
+    // no such sign the currency's ISO code stands for it.
+    const bool alias = lcid == 0 || lcid == rt::LOCALE_USER_DEFAULT || lcid == rt::LOCALE_SYSTEM_DEFAULT;
+    const unsigned cp = rt::ansiCodePageOfLcid(alias ? rt::GetSystemDefaultLCID() : lcid);
+    bool whole = true;
+    std::string symbol = rt::localeTextIn(g.SCURRENCY.clip(), currencyFrom, cp ? cp : 65001, &whole);
+    if (!whole) symbol = rt::GetLocaleInfoA(currencyFrom, rt::LOCALE_SINTLSYMBOL);
+    g.SCURRENCY = symbol;
+  }
   g.ICURRDIGITS = static_cast<std::uint8_t>(GetLocaleNumber(currencyFrom, rt::LOCALE_ICURRDIGITS, err));
   g.ICURRENCY = static_cast<std::uint8_t>(GetLocaleNumber(currencyFrom, rt::LOCALE_ICURRENCY, err));
   g.INEGCURRENCY = static_cast<std::uint8_t>(GetLocaleNumber(currencyFrom, rt::LOCALE_INEGCURR, err));

@@ -27,6 +27,7 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
+#include "platform/core/codepage.h"
 #include "platform/core/picture.h"
 #include "platform/os/locale_table.h"
 
@@ -764,6 +765,35 @@ std::string GetLocaleInfoA(LCID lcid, LCTYPE type, unsigned* error) {
     return {};
   }
   return encode(it->second, d->ansi);
+}
+
+std::string localeTextIn(std::string_view text, LCID from, unsigned toCp, bool* whole) {
+  if (whole) *whole = true;
+  auto d = dataOf(resolve(from));
+  if (!d) return std::string(text);
+  if (toCp == 0) toCp = static_cast<unsigned>(rt::ansiCodePage());
+  if (toCp == 65001) toCp = 0;  // encode() and decode() take 0 for UTF-8
+  if (toCp == d->ansi) return std::string(text);
+  const UnicodeString in = tidyText(decode(text, d->ansi));
+  UErrorCode st = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(st);
+  UnicodeString out;
+  for (int32_t i = 0; i < in.length(); i = in.moveIndex32(i, 1)) {
+    const UnicodeString c(in.char32At(i));
+    if (representable(c, toCp)) {
+      out.append(c);
+      continue;
+    }
+    st = U_ZERO_ERROR;
+    const UnicodeString compat = nfkc ? nfkc->normalize(c, st) : UnicodeString();
+    if (U_SUCCESS(st) && !compat.isEmpty() && compat != c && representable(compat, toCp)) {
+      out.append(compat);
+      continue;
+    }
+    out.append(u'?');
+    if (whole) *whole = false;
+  }
+  return encode(out, toCp);
 }
 
 int GetLocaleInfoA(LCID lcid, LCTYPE type, char* data, int size, unsigned* error) {

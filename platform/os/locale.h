@@ -193,6 +193,16 @@ std::string localeNameOfLcid(LCID lcid);       // ICU name, "en_US"; "" when uns
 LCID lcidOfLocaleName(std::string_view name);  // "de_DE.UTF-8" -> 1031; 0 when unknown
 unsigned ansiCodePageOfLcid(LCID lcid);        // 1252, ...; 0 for Unicode-only or unknown
 
+// The crossing a locale's text takes into a file or window of another code
+// page: `text`, in the ANSI code page of `from` (as GetLocaleInfoA gives it),
+// in the code page `toCp` instead (0: the process ANSI page; 65001: UTF-8). A
+// character that page lacks is given in its compatibility form where the page
+// holds that (the full-width yen sign of Japanese, U+FFE5, becomes the yen
+// sign U+00A5), else as '?'. `whole`, when given, is set to whether every
+// character came through (a '?' of the text itself does not count). An LCID
+// that is not supported gives the text unchanged.
+std::string localeTextIn(std::string_view text, LCID from, unsigned toCp, bool* whole = nullptr);
+
 // Gives the runtime's Windows date and time pictures (@D17, @D18, @T7, @T8)
 // the formats of an LCID (0: the system default LCID), as a Windows machine
 // takes them from its regional settings. Returns false, changing nothing, for

@@ -72,13 +72,19 @@ TEST(ZlPicLocale, CurrencyComesFromTheCurrencyLocaleWhenItIsInstalled) {
       {1033, 2057, "\xA3", 0},    // US with pounds
       {1031, 1081, "\x80", 3},    // Hindi is not installed: the main locale's
       {1031, 0x3039, "\x80", 3},  // not a locale at all: the main locale's
+      // Another code page's symbol crosses into the locale's: Japan's
+      // full-width yen is Windows-1252's yen sign; a sign 1252 lacks (the
+      // rouble) is given as the currency's ISO code.
+      {1031, 1041, "\xA5", 0},
+      {1031, 1049, "RUB", 3},
+      {1049, 1031, "\x88", 3},  // the euro in Windows-1251
   };
   for (const Case& c : cases) {
     ZLPICCT pc;
     pc.INIT(c.lcid, 0, c.currencyLcid);
     EXPECT_EQ(pc.IG.SCURRENCY.clip(), c.symbol) << c.lcid << "/" << c.currencyLcid;
     EXPECT_EQ(pc.IG.ICURRENCY, c.icurrency) << c.lcid << "/" << c.currencyLcid;
-    EXPECT_EQ(pc.IG.SDECIMAL.str(), c.lcid == 1031 ? "," : ".");
+    EXPECT_EQ(pc.IG.SDECIMAL.str(), c.lcid == 1033 ? "." : ",");
     EXPECT_EQ(pc.LASTERRORCODE, 0);
   }
 }

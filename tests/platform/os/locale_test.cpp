@@ -3,6 +3,7 @@
 // default locale.
 #include "platform/os/locale.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/picture.h"
 
 #include <gtest/gtest.h>
@@ -433,6 +434,46 @@ TEST(LocaleMapping, NamesAndCodePages) {
                {1037, 1255}, {1025, 1256}, {1061, 1257}, {1066, 1258}, {1054, 874},
                {1041, 932},  {2052, 936},  {1042, 949},  {1028, 950},  {1081, 0}};
   for (const Case& c : cases) EXPECT_EQ(ansiCodePageOfLcid(c.lcid), c.ansi) << c.lcid;
+}
+
+// A locale's text taken into another code page: the same characters in that
+// page, the compatibility form where the page has only that (the full-width
+// yen of Japanese is Windows-1252's yen sign), '?' where it has neither, and
+// `whole` says which.
+TEST(LocaleTextIn, TextsCrossIntoTheTargetCodePage) {
+  struct Case {
+    const char* what;
+    LCID from;
+    LCTYPE type;
+    unsigned toCp;
+    std::string utf8;  // the expected text, in UTF-8 (decoded from toCp)
+    bool whole;
+  };
+  const Case cases[] = {
+      {"Japanese yen into 1252", 0x0411, LOCALE_SCURRENCY, 1252, "\u00A5", true},
+      {"Japanese AM into 1252", 0x0411, LOCALE_S1159, 1252, "??", false},
+      {"Japanese AM into UTF-8", 0x0411, LOCALE_S1159, 65001, "\u5348\u524D", true},
+      {"German month into 1250", 0x0407, LOCALE_SMONTHNAME1 + 2, 1250, "M\u00E4rz", true},
+      {"Russian month into 1252", 0x0419, LOCALE_SMONTHNAME1, 1252, "??????", false},
+      {"Russian month into 1251", 0x0419, LOCALE_SMONTHNAME1, 1251, "\u044F\u043D\u0432\u0430\u0440\u044C", true},
+      {"Polish month into 1252", 0x0415, LOCALE_SMONTHNAME1 + 9, 1252, "pa?dziernik", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string own = GetLocaleInfoA(c.from, c.type);
+    ASSERT_FALSE(own.empty());
+    bool whole = !c.whole;
+    const std::string out = localeTextIn(own, c.from, c.toCp, &whole);
+    EXPECT_EQ(c.toCp == 65001 ? out : toUtf8(out, static_cast<int>(c.toCp)), c.utf8);
+    EXPECT_EQ(whole, c.whole);
+  }
+  // 0 is the process's ANSI page; the same page leaves the text as it is.
+  ASSERT_EQ(ansiCodePage(), 1252);
+  EXPECT_EQ(localeTextIn(GetLocaleInfoA(0x0411, LOCALE_SCURRENCY), 0x0411, 0), "\xA5");
+  EXPECT_EQ(localeTextIn("a?b", 0x0407, 1252), "a?b");
+  bool whole = false;
+  EXPECT_EQ(localeTextIn("Wh?", 0x0419, 1252, &whole), "Wh?");  // its own '?' is no loss
+  EXPECT_TRUE(whole);
 }
 
 TEST(LocaleFormats, WindowsPicturesFollowTheLocale) {
