@@ -31,6 +31,18 @@ namespace {
 
 constexpr int kSplashStack = 50000;
 
+}  // namespace
+
+std::string SystemLanguage() {
+  const std::string kept = rt::clip(rt::getIni("Intl", "sLanguage", "", "WIN.INI"));
+  if (!kept.empty()) return kept;
+  // No WIN.INI entry (a fresh set-up): the system's locale says which
+  // language it runs in, as Windows kept it there from its own settings.
+  return rt::lower(rt::clip(rt::GetLocaleInfoA(rt::GetSystemDefaultLCID(), rt::LOCALE_SABBREVLANGNAME)));
+}
+
+namespace {
+
 // The browse thread: its own files and engines, the form it calls.
 void EnvironmentFilesThread() {
   EnvStore store(G().PATHTOFILES, G().WORKDIR);
@@ -46,16 +58,19 @@ void EnvironmentFilesThread() {
   ctx.pictures = &pictures;
   ctx.chars = &chars;
   FillLocaleQueue(ctx.locales, localeflag::Installed);
-  ctx.systemLanguage = [] { return rt::getIni("Intl", "sLanguage", "None", "WIN.INI"); };
+  ctx.systemLanguage = SystemLanguage;
   // Auto collation takes the sequence the program's environment object
   // builds for the running system.
   ctx.currentSequence = [] { return program().environment.GETCOLSEQ(); };
   EnvB(store, EnvFormProcedure(std::move(ctx)));
 }
 
+// The status bar's dictionary zone, translated. Only the fixed words go
+// through the translation (and so into the interface file's collected
+// texts); the dictionary's name is appended as it is.
 std::string dictionaryStatus() {
-  if (!G().SETUPLOADED) return "Dictionary: None";
-  return "Dictionary: " + rt::clip(zledit::FileNamePart(G().DICTFILE));
+  if (!G().SETUPLOADED) return Translate("Dictionary: None");
+  return Translate("Dictionary:") + " " + rt::clip(zledit::FileNamePart(G().DICTFILE));
 }
 
 // The frame on the class library's procedure pattern. It keeps no place in
@@ -115,7 +130,7 @@ class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
 
  private:
   void status() {
-    Win->setProp(0, rt::prop::StatusText, zlev::Translate(dictionaryStatus()), 2);
+    Win->setProp(0, rt::prop::StatusText, dictionaryStatus(), 2);
     if (G().SETUPLOADED)
       Win->enable(FrameFEQ::DICTIONARYEDITDICTIONARY);
     else

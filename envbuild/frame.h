@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "envbuild/envform.h"
 #include "resources/zlev003_frame.h"
@@ -14,6 +15,11 @@ namespace zlev {
 namespace FrameFEQ = zlev003::FEQ;
 
 constexpr const char* kProgramTitle = "Environment Builder";
+
+// The system's language as the collating option Auto compares it: WIN.INI's
+// [Intl] sLanguage, else the abbreviated language name of the system's
+// locale ("enu"), never an empty or made-up name.
+std::string SystemLanguage();
 
 // The frame procedure.
 void Main();

@@ -172,6 +172,10 @@ class SplashWindow : public ZlevWindow<cl::WindowManager> {
     Win->bind(TITLE, rt::AnyRef(title_));
     Win->bind(VERSION, rt::AnyRef(version_));
     Win->bind(COPYRIGHT, rt::AnyRef(notice_));
+    // The keys a person presses to get past a splash close it at once (Esc
+    // closes it as its close box does), rather than being swallowed until
+    // its timer runs out.
+    for (int key : {rt::key::Enter, rt::key::Space, rt::key::MouseLeft}) Win->alert(key);
     Win->open();
     Win->setProp(0, rt::prop::Timer, 800);
     return cl::Level::Benign;
@@ -182,6 +186,14 @@ class SplashWindow : public ZlevWindow<cl::WindowManager> {
       return cl::Level::Benign;
     }
     return ZlevWindow::TakeWindowEvent();
+  }
+  // An alerted key reaches the window whichever of its controls it is on.
+  int TakeEvent() override {
+    if (rt::event() == rt::ev::AlertKey) {
+      Win->post(rt::ev::CloseWindow);
+      return cl::Level::Benign;
+    }
+    return ZlevWindow::TakeEvent();
   }
 
  private:

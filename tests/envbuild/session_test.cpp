@@ -270,6 +270,7 @@ TEST_F(Session, BadInputIsRefusedWithAClearMessage) {
 // program's environment object builds for the running system (a blank, then
 // the characters 21h..FFh in collating order), also into the written file.
 TEST_F(Session, AutoCollationFillsTheSystemsSequence) {
+  ASSERT_TRUE(rt::putIni("Intl", "sLanguage", "deu", "WIN.INI"));
   rt::TestDriver d;
   d.start([] { zlev::RunZlev(); });
   auto frame = d.window(zlev::kProgramTitle);
@@ -279,9 +280,10 @@ TEST_F(Session, AutoCollationFillsTheSystemsSequence) {
   browse.press(B::INSERT);
   auto form = d.window("Environment Record");
   EXPECT_EQ(rt::clip(form.text(F::LANGUAGECODE)), "enu");
-  form.selectRow(F::COLLATINGDROP, 3);  // Auto; WIN.INI names no system language
+  form.selectRow(F::COLLATINGDROP, 3);  // Auto; WIN.INI names another system language
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().caption.value_or(""), "Language Mismatch: enu");
+  EXPECT_NE(d.box().text.find("system language: deu "), std::string::npos) << d.box().text;
   d.answer(rt::button::OK);
   const std::string seq = rt::clip(form.text(F::COLLATINGSEQUENCE));
   ASSERT_EQ(seq.size(), 224u);
