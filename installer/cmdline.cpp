@@ -545,7 +545,10 @@ bool CMDLINECT::LibSrcCommand() {
          "Set ABC Library Directory");
     return false;
   }
-  if (!rt::putIni("Paths", "Libsrc", rt::upper(COMMANDLINE), INIFILE)) return false;
+  // The folder goes in as given: upper-cased, as Windows would take it, it
+  // would name a folder that does not exist on a file system that tells
+  // letter case apart.
+  if (!rt::putIni("Paths", "Libsrc", COMMANDLINE, INIFILE)) return false;
   // As the help text says: a third parameter starts the IDE.
   if (!rt::isBlank(GetToken(3))) {
     if (rt::run(rt::clip(EXENAME)) != 0) {
@@ -563,6 +566,12 @@ int InstallMain(const std::vector<std::string>& words) {
   std::string first = words.empty() ? std::string() : words.front();
   if (rt::isBlank(first)) {
     MakeVer();
+    return rt::exitcode::Done;
+  }
+  // As every program of the set: --help shows the help text (as CMD does)
+  // and is no failure.
+  if (first == "--help") {
+    rt::message(kHelpText, std::string(kAboutCaption), rt::icon::Asterisk);
     return rt::exitcode::Done;
   }
   // The command tail has no way to hold a double quote inside a word: such

@@ -19,6 +19,27 @@ void print(std::FILE* f, const rt::DialogRequest& r) {
 
 }  // namespace
 
+// Only an answer that says Ignore goes on (i, I or Enter alone); a or A, and
+// the end of the input (Ctrl-D, a closed terminal), abort. Anything else is
+// asked again: a stray key must not let the command write.
+int ConsoleDisplay::askAbortOrIgnore() {
+  for (;;) {
+    std::fprintf(err_, "Abort or Ignore? [a/I] ");
+    std::fflush(err_);
+    std::string answer;
+    int c = 0;
+    while ((c = std::fgetc(in_)) != EOF && c != '\n') answer += static_cast<char>(c);
+    if (c == EOF && answer.empty()) {
+      std::fprintf(err_, "\n");
+      return rt::button::Abort;
+    }
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+    if (answer.empty() || answer == "i" || answer == "I") return rt::button::Ignore;
+    if (answer == "a" || answer == "A") return rt::button::Abort;
+    if (c == EOF) return rt::button::Abort;
+  }
+}
+
 rt::DialogReply ConsoleDisplay::show(const rt::DialogRequest& r) {
   rt::DialogReply reply = rt::defaultReply(r);
   switch (r.kind) {
@@ -31,12 +52,7 @@ rt::DialogReply ConsoleDisplay::show(const rt::DialogRequest& r) {
     case rt::DialogRequest::Stop:
     case rt::DialogRequest::Halt: {
       print(err_, r);
-      if (r.kind == rt::DialogRequest::Stop && in_ && ::isatty(::fileno(in_))) {
-        std::fprintf(err_, "Abort or Ignore? [a/I] ");
-        std::fflush(err_);
-        int c = std::fgetc(in_);
-        reply.button = (c == 'a' || c == 'A') ? rt::button::Abort : rt::button::Ignore;
-      }
+      if (r.kind == rt::DialogRequest::Stop && in_ && ::isatty(::fileno(in_))) reply.button = askAbortOrIgnore();
       break;
     }
     default: break;

@@ -78,6 +78,19 @@ int errorOf(int e) {
 
 }  // namespace
 
+bool sameFile(std::string_view a, std::string_view b) {
+  const std::string pa = rt::osPath(a), pb = rt::osPath(b);
+  struct stat sa {
+  }, sb{};
+  const bool ea = ::stat(pa.c_str(), &sa) == 0, eb = ::stat(pb.c_str(), &sb) == 0;
+  if (ea || eb) return ea && eb && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // Neither exists yet: the same place when the names lead to the same path.
+  std::error_code ec1, ec2;
+  const std::filesystem::path ca = std::filesystem::weakly_canonical(pa, ec1);
+  const std::filesystem::path cb = std::filesystem::weakly_canonical(pb, ec2);
+  return !ec1 && !ec2 && ca == cb;
+}
+
 std::string commentedOut(std::string_view line) {
   if (isOwnLabel(line)) {
     std::string out = rt::fixed("!Version", kLabelWidth);
@@ -296,7 +309,7 @@ void MakeVer() {
     const std::string newLine = versionLine(version, build, added, note);
     // A file that could not be read is not replaced by one holding only the new line.
     bool written = false;
-    if (!rt::isBlank(fileName) && rt::clip(fileName) != rt::clip(nameAtOpen)) {
+    if (!rt::isBlank(fileName) && !sameFile(rt::clip(fileName), rt::clip(nameAtOpen))) {
       // Another file named: the new line is appended to it as it stands, and
       // the file opened with keeps no active line (the equate has moved).
       // That one is changed only once the new line is in place, and only

@@ -60,6 +60,13 @@ class VersionFile {
   bool readable_ = true;
 };
 
+// Whether two names (as the window takes them: a name without a folder lies
+// in the current folder) name the same file: the same device and inode, so
+// that another spelling, a path through "..", a name in other letter case
+// that resolves to it, or another hard link counts as that file. Names of
+// files that do not exist yet are the same when they lead to the same path.
+bool sameFile(std::string_view a, std::string_view b);
+
 // A history line made from an active one: a line of this window gets
 // "!Version" in its label field, any other line a leading '!'.
 std::string commentedOut(std::string_view line);

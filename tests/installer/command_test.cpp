@@ -66,12 +66,26 @@ TEST_F(Vqcl, WithoutTheIdeOnlyHelpAndAboutWork) {
             "Required information was not found.\n");
   EXPECT_FALSE(fs::exists(ideIni));
 
-  r = vqcl({"cmd"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
-            "ZORozeded\nCommand Line Parameters are:\n\n     REG TemplateToRegister\n     USERMENU AppRef "
-            "Menu+Display-Menu+Display CommandLine [Parm1+Parm2+Parm3] \n        + becomes a space and- becomes a "
-            "\"/\" \n     INCLUDE File FileToInclude\n     LIBSRC Path [Run] (Any third parameter will run CW)\n");
+  // INCLUDE only edits the file it names, but it too needs the IDE found
+  // first, with its parameters or without.
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"INCLUDE", "my.tpl", "x.tpw"}, std::vector<std::string>{"INCLUDE"}}) {
+    r = vqcl(words);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("Entry Not Found\n", 0), 0u) << r.err;
+  }
+
+  // CMD, and --help as every program of the set has it, show the help text.
+  for (const char* word : {"cmd", "--help"}) {
+    SCOPED_TRACE(word);
+    r = vqcl({word});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "ZORozeded\nCommand Line Parameters are:\n\n     REG TemplateToRegister\n     USERMENU AppRef "
+              "Menu+Display-Menu+Display CommandLine [Parm1+Parm2+Parm3] \n        + becomes a space and- becomes a "
+              "\"/\" \n     INCLUDE File FileToInclude\n     LIBSRC Path [Run] (Any third parameter will run CW)\n");
+  }
 
   r = vqcl({"REGISTER"});  // not a command word: the about text
   EXPECT_EQ(r.status, 1);
@@ -116,7 +130,7 @@ TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
     if (!c.winIni.empty()) spit(cfg / "WIN.INI", c.winIni);
     auto r = vqcl({"LIBSRC", "/lib"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(slurp(c.expectIni).find("Libsrc=/LIB"), std::string::npos);
+    EXPECT_NE(slurp(c.expectIni).find("Libsrc=/lib\r\n"), std::string::npos);
   }
   // a root without a program is not enough
   fs::remove(cfg / "VQCL55.ini");
@@ -268,7 +282,9 @@ TEST_F(Vqcl, AParameterWithADoubleQuoteIsRefused) {
   }
 }
 
-TEST_F(Vqcl, LibSrcStoresTheFolderUpperCasedAndStartsTheIdeOnlyWhenAsked) {
+// The folder is stored as given: upper-cased (as on Windows) it would name a
+// folder that does not exist here.
+TEST_F(Vqcl, LibSrcStoresTheFolderAsGivenAndStartsTheIdeOnlyWhenAsked) {
   // The stand-in IDE reports its arguments through a pipe that the test holds
   // open, so the test waits for it without sleeping.
   fs::path pipe = tmp / "started";
@@ -280,11 +296,14 @@ TEST_F(Vqcl, LibSrcStoresTheFolderUpperCasedAndStartsTheIdeOnlyWhenAsked) {
   auto r = vqcl({"LIBSRC", "C:\\Lib\\Abc"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "PUTINI PATH: C:\\Lib\\Abc File: " + ide.string() + "/Bin/C55ee.ini\n");
-  EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=C:\\LIB\\ABC\r\n");
+  EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=C:\\Lib\\Abc\r\n");
 
-  r = vqcl({"LIBSRC", "/lib/abc", "run"});
+  const fs::path folder = tmp / "Lib Src" / "ABC-abc";
+  fs::create_directories(folder);
+  r = vqcl({"LIBSRC", folder.string(), "run"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=/LIB/ABC\r\n");
+  EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=" + folder.string() + "\r\n");
+  EXPECT_TRUE(fs::is_directory(folder));  // the folder written is one that exists
   pollfd p{fd, POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 10000), 1);
   char buf[256];
@@ -300,15 +319,20 @@ TEST_F(Vqcl, LibSrcStoresTheFolderUpperCasedAndStartsTheIdeOnlyWhenAsked) {
 
 // The stop box before LIBSRC writes, answered on the terminal vqcl runs
 // at: Abort ends the run as a failure that says nothing was written, and
-// the IDE's settings stay as they were; Ignore goes on and writes.
+// the IDE's settings stay as they were; Ignore goes on and writes. Only i,
+// I or Enter alone ignore; the end of the input (Ctrl-D) aborts, and any
+// other answer is asked again.
 TEST_F(Vqcl, LibSrcAbortedAtTheStopBoxFailsAndSaysNothingWasWritten) {
   configure();
   struct Case {
-    const char* answer;
+    std::string answer;
     int status;
     bool written;
+    int asked;
   };
-  for (const Case c : {Case{"a\n", 2, false}, Case{"i\n", 0, true}}) {
+  for (const Case& c : {Case{"a\n", 2, false, 1}, Case{"A\n", 2, false, 1}, Case{"i\n", 0, true, 1},
+                        Case{"I\n", 0, true, 1}, Case{"\n", 0, true, 1}, Case{"\x04", 2, false, 1},
+                        Case{"x\n\x04", 2, false, 2}, Case{"x\ni\n", 0, true, 2}, Case{"ignore\na\n", 2, false, 2}}) {
     SCOPED_TRACE(c.answer);
     fs::remove(ideIni);
     const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -318,14 +342,17 @@ TEST_F(Vqcl, LibSrcAbortedAtTheStopBoxFailsAndSaysNothingWasWritten) {
     const int line = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(line, 0);
     // Typed ahead: the terminal keeps it until vqcl reads its answer.
-    ASSERT_EQ(::write(terminal, c.answer, 2), 2);
+    ASSERT_EQ(::write(terminal, c.answer.data(), c.answer.size()), static_cast<ssize_t>(c.answer.size()));
     auto r = vqtest::waitVqcl(vqtest::startVqcl(work, cfg, run, {"LIBSRC", "/lib"}, line));
     ::close(line);
     ::close(terminal);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.rfind("PUTINI PATH: /lib File: " + ideIni.string() + "\nAbort or Ignore? [a/I] ", 0), 0u) << r.err;
+    std::size_t asked = 0;
+    for (std::size_t at = 0; (at = r.err.find("Abort or Ignore? [a/I] ", at)) != std::string::npos; ++at) ++asked;
+    EXPECT_EQ(asked, static_cast<std::size_t>(c.asked)) << r.err;
     if (c.written) {
-      EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=/LIB\r\n");
+      EXPECT_EQ(ini(), "[Paths]\r\nLibsrc=/lib\r\n");
     } else {
       EXPECT_NE(r.err.find("Aborted: nothing was written"), std::string::npos) << r.err;
       EXPECT_FALSE(fs::exists(ideIni));

@@ -2,7 +2,12 @@
 // (the "qt:" run), checked in the version file written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "installer/makever.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "resources/worklog_versionlog.h"
@@ -12,6 +17,7 @@
 namespace {
 
 using namespace worklog::FEQ;
+namespace fs = std::filesystem;
 
 // The window opens with the keyboard on the note: what is typed at once is
 // the note, and Alt+O (Ok) writes it.
@@ -58,6 +64,55 @@ TEST(VersionLogByKeyboard, AnotherFileNameTypedBeforeOkGetsTheLine) {
   const std::string other = vqtest::slurp(tmp / "Other.vqi");
   EXPECT_EQ(other.rfind(theirs + "\r\nVersion             EQUATE('1.00  0005')", 0), 0u) << other;
   EXPECT_EQ(vqtest::slurp(tmp / "Version.vqi"), vq::commentedOut(mine) + "\r\n");
+}
+
+// The file the window opened with, named again in "File" in another
+// spelling (other letter case, "./", a path through "..", another hard
+// link): it is the same file, so Ok writes the new line to it as without a
+// change of name (the line is not lost, the earlier lines are commented out),
+// and the settings keep the name the window opened with.
+TEST(VersionLogByKeyboard, TheSameFileUnderAnotherNameIsThatFile) {
+  const std::string old = "Version             EQUATE('1.01  0006') ! 01/02/26 0930 -- before";
+  struct Case {
+    const char* what;
+    std::string typed;  // relative to the working folder "work dir"
+  };
+  const std::vector<Case> cases = {{"upper case", "VERSION.VQI"},
+                                   {"dot slash", "./Version.vqi"},
+                                   {"through ..", "../work dir/Version.vqi"},
+                                   {"hard link", "Linked.vqi"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vqtest::TempDir tmp;
+    tmp.enter("work dir");
+    const fs::path work = tmp / "work dir";
+    vqtest::spit(work / "Version.vqi", "Version             EQUATE('1.01  0005')\r\n" + old + "\r\n");
+    if (c.typed == "Linked.vqi") fs::create_hard_link(work / "Version.vqi", work / "Linked.vqi");
+    rt::TestDriver d;
+    zltest::Person p(d);
+    if (!p.ready()) GTEST_SKIP() << p.why();
+    d.start([] { vq::MakeVer(); });
+    auto w = d.window(worklog::kTitle);
+    p.type("the seventh");
+    p.key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(p.focus(w), FILENAME);
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    p.type(rt::osNameToAnsi(c.typed));  // one key per character
+    EXPECT_EQ(p.entryText(w, FILENAME), c.typed);
+    p.key(Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(d.finished());
+    EXPECT_FALSE(d.boxOpen());
+    const std::string file = vqtest::slurp(work / "Version.vqi");
+    const std::string before =
+        vq::commentedOut("Version             EQUATE('1.01  0005')") + "\r\n" + vq::commentedOut(old) + "\r\n";
+    const std::string line = "Version             EQUATE('1.01  0007')";
+    ASSERT_EQ(file.rfind(before + line, 0), 0u) << file;
+    EXPECT_EQ(file.substr(file.size() - 17), " -- the seventh\r\n") << file;
+    EXPECT_EQ(file.find("\r\n", before.size()), file.size() - 2) << file;  // the new line is the last
+    EXPECT_EQ(vqtest::slurp(work / "VQCL55.ini").find(c.typed), std::string::npos)
+        << vqtest::slurp(work / "VQCL55.ini");
+    EXPECT_NE(vqtest::slurp(work / "VQCL55.ini").find("Name=Version.vqi"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The version log's lines: written, commented out and read back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "installer/makever.h"
 #include "platform/core/date.h"
+#include "tests/installer/fake_ide.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(VersionLines, WrittenCommentedAndRead) {
   EXPECT_EQ(vq::addedText(rt::fromYmd(2026, 1, 5), rt::fromHms(9, 0, 0)), " !  1/05/26 0900 -- ");
@@ -37,6 +41,21 @@ TEST(VersionLines, WrittenCommentedAndRead) {
   EXPECT_EQ(vq::commentedOut("Version             EQUATE('1.00  0001')"), "!Version            EQUATE('1.00  0001')");
   EXPECT_EQ(vq::commentedOut("X"), "!X");
   EXPECT_EQ(vq::commentedOut("Version EQUATE('1.00 0001')"), "!Version EQUATE('1.00 0001')");
+}
+
+// A name that is not the same file, though it differs only by a character,
+// still gets the line as another file.
+TEST(VersionLogNames, SameFileComparesIdentityNotSpelling) {
+  vqtest::TempDir tmp;
+  tmp.enter();
+  vqtest::spit(tmp / "Version.vqi", "x\n");
+  vqtest::spit(tmp / "Version2.vqi", "x\n");
+  fs::create_directories(tmp / "sub");
+  EXPECT_TRUE(vq::sameFile("Version.vqi", "./sub/../Version.vqi"));
+  EXPECT_TRUE(vq::sameFile("Version.vqi", (tmp / "Version.vqi").string()));
+  EXPECT_FALSE(vq::sameFile("Version.vqi", "Version2.vqi"));
+  EXPECT_FALSE(vq::sameFile("Version.vqi", "Missing.vqi"));
+  EXPECT_TRUE(vq::sameFile("Missing.vqi", "./Missing.vqi"));
 }
 
 }  // namespace
