@@ -181,8 +181,15 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     lock = Lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666), lockPath.string());
     if (lock.fd < 0) {
       lock.path.clear();
-      error = errno == ELOOP ? "its lock file " + lockPath.string() + " is a symbolic link; refused (remove the link)"
-                             : std::strerror(errno);
+      const int err = errno;
+      std::error_code ec;
+      const fs::path folder = target.parent_path();
+      if (err == ELOOP)
+        error = "its lock file " + lockPath.string() + " is a symbolic link; refused (remove the link)";
+      else if (err == ENOENT && !fs::is_directory(folder.empty() ? fs::path(".") : folder, ec))
+        error = "its folder " + folder.string() + " does not exist; nothing was changed";
+      else
+        error = std::strerror(err);
       return {};
     }
     if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {

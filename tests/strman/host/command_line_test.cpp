@@ -175,6 +175,19 @@ TEST_F(ZlsmCommandLine, BadUsageIsRefusedBeforeAnythingIsTouched) {
   EXPECT_NE(help.out.find("Usage:"), std::string::npos) << help.out;
 }
 
+// A TARGET in a folder that does not exist: the message names the folder
+// (the file missing is no fault: a job creates it), and nothing is made.
+TEST_F(ZlsmCommandLine, ATargetsMissingFolderIsNamed) {
+  std::ofstream(scratch.path() / "a.clw") << "  MESSAGE('Hello')\n";
+  const std::string folder = (scratch.path() / "no such folder").string();
+  const Result r = zlsm("import --into '" + folder + "/orders.typ' a.clw");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("zlsm: " + folder + "/orders.typ: its folder " + folder + " does not exist"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("No such file or directory"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 // What is not an option: the words after "--", the words after run's
 // PROCEDURE, and zlsm's own options wherever they stand before "--".
 TEST_F(ZlsmCommandLine, PlainWordsAndZlsmsOwnOptions) {
