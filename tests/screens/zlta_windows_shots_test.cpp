@@ -46,9 +46,12 @@ TEST(ZltaShots, EveryWindow) {
   work.useAsConfig();
   work.enter();
   ASSERT_TRUE(work.write("ZLTA.EXE", ""));
-  const std::string langFile = work.file("orders.tps"), dictFile = work.file("words.ldf");
+  // As README's first steps make them (docs/zlta-langbrowse.png shows this
+  // browse): every sample source imported into orders.typ, the dictionary
+  // fra.ldf.
+  const std::string langFile = work.file("orders.typ"), dictFile = work.file("fra.ldf");
   std::string cmd = std::string("'") + ZLSM_PROGRAM + "' import --hot-keys --into '" + langFile + "'";
-  for (const char* source : {"ORDERS.clw", "CUSTOMER.clw", "INVOICE.clw"})
+  for (const char* source : {"CUSTOMER.clw", "INVOICE.clw", "ORDERS.EQU", "ORDERS.clw"})
     cmd += std::string(" '") + ZL_EXAMPLES + "/orders/" + source + "'";
   ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
   auto shot = [&](const char* name) { return (out / name).string(); };
