@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -315,8 +316,7 @@ class UpdateCustomer : public OrdersWindow {
       case OK:
         Win->update();
         if (rt::isBlank(name_)) {
-          rt::message("Please enter the customer's name.", std::string("Update the Customer"),
-                      std::string(rt::icon::Exclamation));
+          rt::message(msg::NoName.text, std::string(msg::NoName.caption), std::string(rt::icon::Exclamation));
           Win->select(NAME);
           return cl::Level::Notify;
         }
@@ -365,9 +365,8 @@ class BrowseCustomers : public OrdersWindow {
     using namespace BROWSE;
     switch (rt::field()) {
       case DELETE:
-        if (rt::message("Are you sure you want to delete the highlighted record?", std::string("Delete Customer"),
-                        std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
-                        rt::button::No) == rt::button::Yes)
+        if (rt::message(msg::Delete.text, std::string(msg::Delete.caption), std::string(rt::icon::Question),
+                        rt::button::Yes + rt::button::No, rt::button::No) == rt::button::Yes)
           deleteSelected();
         break;
       case INSERT: change(true); break;
@@ -385,16 +384,20 @@ class BrowseCustomers : public OrdersWindow {
   }
 
  private:
-  // A field of the list's row, shown through its column's picture as the
-  // window has it (in the chosen locale's form once translated).
-  std::string cell(const Customer& c, int field) {
-    auto picture = [this](int column) { return Win->prop(BROWSE::BROWSE1, rt::proplist::Picture, column); };
+  // A field of the list's row as the runtime holds it: the list shows it
+  // through its column's picture (in the chosen locale's form once the
+  // window is translated).
+  static std::string cell(const Customer& c, int field) {
     switch (field) {
-      case 1: return rt::format(static_cast<long long>(c.number), picture(1));
+      case 1: return std::to_string(c.number);
       case 2: return c.name;
       case 3: return c.city;
-      case 4: return rt::format(c.balance, picture(4));
-      case 5: return rt::format(static_cast<long long>(c.lastOrder), picture(5));
+      case 4: {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", c.balance);
+        return text;
+      }
+      case 5: return std::to_string(c.lastOrder);
       default: return {};
     }
   }
@@ -492,16 +495,16 @@ class PrintInvoices : public OrdersWindow {
 
   int TakeAccepted() override {
     if (rt::field() == PRINT::CANCEL &&
-        rt::message("Stop printing the \x93invoices\x94?", std::string("Printing the Invoices"),
-                    std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
-                    rt::button::No) == rt::button::Yes)
+        rt::message(msg::StopPrinting.text, std::string(msg::StopPrinting.caption), std::string(rt::icon::Question),
+                    rt::button::Yes + rt::button::No, rt::button::No) == rt::button::Yes)
       Win->post(rt::ev::CloseWindow);
     return OrdersWindow::TakeAccepted();
   }
 
   int Kill() override {
     const int rv = OrdersWindow::Kill();
-    rt::message("\r\n\nPrinted " + std::to_string(progress_ / 10) + " invoices.", std::string("Printing the Invoices"));
+    rt::message(msg::Printed.text + std::to_string(progress_ / 10) + msg::PrintedEnd,
+                std::string(msg::Printed.caption));
     return rv;
   }
 
@@ -536,10 +539,7 @@ class Main : public OrdersWindow {
       case TBCUSTOMERS: startThread([] { BrowseCustomers().Run(); }); break;
       case PRINTINVOICES:
       case TBINVOICES: startThread([] { PrintInvoices().Run(); }); break;
-      case ABOUT:
-        rt::message("Order Entry, version 2.1|Written for the sales office.", std::string("About Order Entry"),
-                    std::string(rt::icon::Asterisk));
-        break;
+      case ABOUT: rt::message(msg::About.text, std::string(msg::About.caption), std::string(rt::icon::Asterisk)); break;
       default: break;
     }
     return OrdersWindow::TakeAccepted();

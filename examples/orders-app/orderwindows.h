@@ -74,6 +74,22 @@ namespace PRINT {
 enum : int { PROGRESS = 1, STATUS, CANCEL };
 }
 
+// The message boxes of the sources: text and caption, as MESSAGE shows them.
+struct MessageText {
+  const char* text;
+  const char* caption;
+};
+namespace msg {
+inline constexpr MessageText About{"Order Entry, version 2.1|Written for the sales office.", "About Order Entry"};
+inline constexpr MessageText Delete{"Are you sure you want to delete the highlighted record?", "Delete Customer"};
+inline constexpr MessageText NoName{"Please enter the customer's name.", "Update the Customer"};
+inline constexpr MessageText StopPrinting{"Stop printing the \x93invoices\x94?", "Printing the Invoices"};
+// Printed N invoices: the two literals around the count.
+inline constexpr MessageText Printed{"\r\n\nPrinted ", "Printing the Invoices"};
+inline constexpr const char* PrintedEnd = " invoices.";
+}  // namespace msg
+inline constexpr MessageText kMessages[] = {msg::About, msg::Delete, msg::NoName, msg::StopPrinting, msg::Printed};
+
 // The texts the application adds for the control property editor, shown
 // only when it is started with --edit-controls (a tool for the translator,
 // not part of the order entry program's own texts).
