@@ -575,6 +575,10 @@ std::vector<Language> FindLanguages(const std::vector<std::string>& folders, std
   for (const std::string& folder : folders) {
     std::error_code ec;
     std::vector<fs::path> files;
+    if (!fs::is_directory(folder, ec)) {
+      refuse(folder + ": no such folder");
+      continue;
+    }
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       std::string ext = entry.path().extension().string();
       for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

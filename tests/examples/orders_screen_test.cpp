@@ -198,6 +198,17 @@ TEST_F(OrdersApp, FrenchChosenByTheKeyboardShowsTheWindowsInFrenchAndExportsTheM
   EXPECT_EQ(browse.rows(B::BROWSE1), 4);
   p.click(browse, B::CLOSE);
   EXPECT_FALSE(browse.isOpen());
+
+  // Print Invoices from the menu: its timer runs it to the end, and the
+  // count it prints makes a text no language file can hold.
+  p.key(Qt::Key_P, Qt::AltModifier);
+  p.key(Qt::Key_I);  // &Invoices, not translated
+  auto printing = d.window("Printing the Invoices");
+  for (int i = 0; i < 50 && !d.boxOpen(); ++i) d.advanceClock(10);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "\r\n\nPrinted 10 invoices.");
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(printing.isOpen());
   quit(d, p);
 
   // What the windows showed without a translation is in the misses file,
@@ -212,6 +223,7 @@ TEST_F(OrdersApp, FrenchChosenByTheKeyboardShowsTheWindowsInFrenchAndExportsTheM
   EXPECT_TRUE(has("Browsing Records", "Message"));
   EXPECT_TRUE(has("About Order Entry...", "MenuItem"));
   EXPECT_TRUE(has("City", "LBoxFmt"));
+  EXPECT_TRUE(has("\r\n\nPrinted 10 invoices.", "String"));
   EXPECT_FALSE(has("Locate:", "Text"));
   EXPECT_FALSE(has("Browse the Customers", "WinTitle"));
   EXPECT_FALSE(has("Delete Customer", "String"));
