@@ -50,7 +50,9 @@ constexpr const char* kSourceLanguage = "enu";
 
 // ---- the customers' data file ---------------------------------------------------
 
-rt::FileDecl customerDecl() {
+}  // namespace
+
+rt::FileDecl CustomerFileDecl() {
   rt::FileDecl d;
   d.label = "CUSTOMER";
   d.prefix = "CUS";
@@ -62,6 +64,21 @@ rt::FileDecl customerDecl() {
   d.create = true;
   return d;
 }
+
+rt::FileDecl InvoiceFileDecl() {
+  rt::FileDecl d;
+  d.label = "INVOICE";
+  d.prefix = "INV";
+  d.recordSize = 16;
+  d.fields = {{"NUMBER", rt::FieldType::Long, 0, 4},
+              {"CUSTOMER", rt::FieldType::Long, 4, 4},
+              {"AMOUNT", rt::FieldType::Real, 8, 8}};
+  d.keys = {{"NUMBERKEY", {"NUMBER"}}, {"CUSTOMERKEY", {"CUSTOMER"}, true}};
+  d.create = true;
+  return d;
+}
+
+namespace {
 
 struct Customer {
   long number = 0;
@@ -165,8 +182,9 @@ struct Program {
   Chooser chooser;
   cl::ProgramManagers managers;
   Language language;  // the one chosen
-  rt::File customers{customerDecl()};
-  std::string customerFile;
+  rt::File customers{CustomerFileDecl()};
+  rt::File invoices{InvoiceFileDecl()};
+  std::string customerFile, invoiceFile;
 };
 
 Program* g_program = nullptr;
@@ -202,8 +220,26 @@ std::string localPicture(const std::string& picture) {
 
 // ---- the customers ---------------------------------------------------------------
 
+// The invoices file, made with an open invoice of each first customer.
+bool openInvoices() {
+  Program& p = program();
+  if (p.invoices.isOpen()) return true;
+  if (p.invoices.open(rt::ReadWrite | rt::DenyNone)) return true;
+  if (rt::errorCode() != rt::FileNotFoundErr) return false;
+  if (!p.invoices.createIfAbsent() || !p.invoices.open(rt::ReadWrite | rt::DenyNone)) return false;
+  for (long n = 1; n <= 4; ++n) {
+    p.invoices.clear();
+    p.invoices.setNumber("NUMBER", static_cast<double>(5000 + n));
+    p.invoices.setNumber("CUSTOMER", static_cast<double>(1000 + n));
+    p.invoices.setNumber("AMOUNT", 100.0 * static_cast<double>(n));
+    if (!p.invoices.add()) return false;
+  }
+  return true;
+}
+
 bool openCustomers() {
   Program& p = program();
+  if (!openInvoices()) return false;
   if (p.customers.isOpen()) return true;
   if (p.customers.open(rt::ReadWrite | rt::DenyNone)) return true;
   if (rt::errorCode() != rt::FileNotFoundErr) return false;
@@ -408,8 +444,9 @@ class BrowseCustomers : public OrdersWindow {
                                                                      : nullptr;
   }
 
-  // The customer file is locked for the change, so that another run of the
-  // program cannot change the same record meanwhile.
+  // A customer goes with its open invoices: the two files are locked
+  // together first (all or none), so that no other run of the program
+  // changes either meanwhile and a deletion is never half done.
   void deleteSelected() {
     Customer* c = selected();
     if (!c) return;
@@ -417,15 +454,29 @@ class BrowseCustomers : public OrdersWindow {
     zl::VQLOCKCT locks;
     locks.INIT(3);
     locks.ADDFILE(p.customers);
+    locks.ADDFILE(p.invoices);
     if (locks.LOCKFILES() != 0) {
       Errors->ThrowFile(cl::Msg::DeleteFailed, p.customerFile);
       locks.KILL();
       return;
     }
+    bool ok = true;
+    p.invoices.clear();
+    p.invoices.setNumber("CUSTOMER", static_cast<double>(c->number));
+    rt::Key& byCustomer = p.invoices.key("CUSTOMERKEY");
+    p.invoices.set(byCustomer, byCustomer);
+    std::vector<long> numbers;
+    while (p.invoices.next() && static_cast<long>(p.invoices.number("CUSTOMER")) == c->number)
+      numbers.push_back(static_cast<long>(p.invoices.number("NUMBER")));
+    for (long n : numbers) {
+      p.invoices.clear();
+      p.invoices.setNumber("NUMBER", static_cast<double>(n));
+      ok = p.invoices.get(p.invoices.key("NUMBERKEY")) && p.invoices.deleteRecord() && ok;
+    }
     p.customers.clear();
     p.customers.setNumber("NUMBER", static_cast<double>(c->number));
-    if (!p.customers.get(p.customers.key("NUMBERKEY")) || !p.customers.deleteRecord())
-      Errors->ThrowFile(cl::Msg::DeleteFailed, p.customerFile);
+    ok = p.customers.get(p.customers.key("NUMBERKEY")) && p.customers.deleteRecord() && ok;
+    if (!ok) Errors->ThrowFile(cl::Msg::DeleteFailed, p.customerFile);
     locks.KILL();
     rows_ = readCustomers();
     Win->display(BROWSE::BROWSE1);
@@ -648,6 +699,8 @@ int RunOrders(const Options& options) {
   }
   p.customerFile = (fs::path(p.dataFolder) / "CUSTOMER.tps").string();
   p.customers.setName(p.customerFile);
+  p.invoiceFile = (fs::path(p.dataFolder) / "INVOICE.tps").string();
+  p.invoices.setName(p.invoiceFile);
 
   std::vector<std::string> folders;
   if (options.besideProgram) folders.push_back(rt::programDir().string());
@@ -715,6 +768,7 @@ int RunOrders(const Options& options) {
   Main().Run();
 
   p.customers.close();
+  p.invoices.close();
   p.editor.KILL();
   p.controller.KILL();
   p.errors.Kill();

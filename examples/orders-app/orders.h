@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file.h"
+
 namespace orders {
 
 struct Options {
@@ -54,6 +56,11 @@ std::string MissesFileOf(const std::string& languageFile);
 // The data folder the options name (created when missing); blank when it
 // cannot be made.
 std::string DataFolder(const Options& options);
+
+// The data files of the data folder: the customers (CUSTOMER.tps) and
+// their open invoices (INVOICE.tps, keyed by customer).
+rt::FileDecl CustomerFileDecl();
+rt::FileDecl InvoiceFileDecl();
 
 // Runs the program on the runtime's first thread: the start-up, the frame,
 // the shut-down. Returns the exit status.

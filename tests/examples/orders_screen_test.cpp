@@ -342,3 +342,91 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A customer added through Update Customer (its required name asked for
+// first), then deleted with its open invoices. While another program holds
+// the lock of the invoices file, the deletion is refused as a whole with the
+// error manager's message: the customer and its invoice stay. Once the lock
+// is gone both go.
+TEST_F(OrdersApp, ACustomerGoesWithItsInvoicesUnderTheFileLockSet) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  start(d);
+  d.window(zlinit::kWindow);
+  p.key(Qt::Key_Return);  // English, highlighted from the start
+  d.window(orders::kFrame);
+  p.key(Qt::Key_B, Qt::AltModifier);
+  p.key(Qt::Key_C);
+  auto browse = d.window("Browse the Customers");
+  ASSERT_EQ(browse.rows(B::BROWSE1), 4);
+
+  namespace U = orders::UPDATE;
+  p.click(browse, B::INSERT);
+  auto form = d.window("Update the Customer");
+  p.click(form, U::OK);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Please enter the customer's name.");
+  EXPECT_EQ(d.box().caption, "Update the Customer");
+  d.answer(rt::button::OK);
+  EXPECT_EQ(p.focus(form), U::NAME);
+  typeText(p, "Zo\xEB \xD8rsted & Cie");
+  p.click(form, U::CITY);
+  typeText(p, "\xC5rhus");
+  p.click(form, U::OK);
+  EXPECT_FALSE(form.isOpen());
+  ASSERT_EQ(browse.rows(B::BROWSE1), 5);
+  EXPECT_EQ(browse.row(B::BROWSE1, 5)[0], "1005");
+  EXPECT_EQ(browse.row(B::BROWSE1, 5)[1], "Zo\xEB \xD8rsted & Cie");
+  EXPECT_EQ(browse.row(B::BROWSE1, 5)[2], "\xC5rhus");
+
+  auto invoicesOf = [this](long customer) {
+    rt::File f(orders::InvoiceFileDecl());
+    f.setName(s.file("data/INVOICE.tps"));
+    int n = 0;
+    if (!f.open(rt::ReadOnly | rt::DenyNone)) return -1;
+    f.set();
+    while (f.next())
+      if (static_cast<long>(f.number("CUSTOMER")) == customer) ++n;
+    return n;
+  };
+  ASSERT_EQ(invoicesOf(1002), 1);
+
+  // Another program locks the invoices file: Émile Garnier (1002) stays,
+  // with his invoice.
+  rt::File other(orders::InvoiceFileDecl());
+  other.setName(s.file("data/INVOICE.tps"));
+  ASSERT_TRUE(other.open(rt::ReadWrite | rt::DenyNone));
+  ASSERT_TRUE(other.lock());
+  p.clickCell(browse, B::BROWSE1, 2, 2);
+  p.click(browse, B::DELETE);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Are you sure you want to delete the highlighted record?");
+  d.answer(rt::button::Yes);
+  ASSERT_TRUE(d.boxOpen()) << "the refused deletion is not said";
+  EXPECT_NE(d.box().text.find("CUSTOMER.tps"), std::string::npos) << d.box().text;
+  d.answer(rt::button::OK);
+  EXPECT_EQ(browse.rows(B::BROWSE1), 5);
+  EXPECT_EQ(browse.row(B::BROWSE1, 2)[0], "1002");
+  other.unlock();
+  other.close();
+  EXPECT_EQ(invoicesOf(1002), 1);
+
+  p.clickCell(browse, B::BROWSE1, 2, 2);
+  p.click(browse, B::DELETE);
+  d.answer(rt::button::Yes);
+  EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(browse.rows(B::BROWSE1), 4);
+  EXPECT_EQ(browse.row(B::BROWSE1, 2)[0], "1003");
+  EXPECT_EQ(invoicesOf(1002), 0);
+  EXPECT_EQ(invoicesOf(1003), 1);
+  p.key(Qt::Key_Escape);
+  EXPECT_FALSE(browse.isOpen());
+  p.key(Qt::Key_F, Qt::AltModifier);
+  p.key(Qt::Key_X);
+  EXPECT_TRUE(d.finished());
+}
+
+}  // namespace
