@@ -194,23 +194,39 @@ Program& program() { return *g_program; }
 
 // ---- the translated dialog hooks ---------------------------------------------
 
+// Each shows the runtime's own box or dialog with its texts translated by
+// the program's engine (which takes its hook away around the call); with the
+// program gone, the runtime's box as it is.
 long hookMessage(const std::string& text, const rt::Opt& caption, const rt::Opt& icon, const std::string& buttons,
                  long defaultButton, long style) {
+  if (!g_program) return rt::rawMessage(text, caption, icon, buttons, defaultButton, style);
   return program().engine.TMESSAGE(text, caption, icon, buttons, defaultButton, style);
 }
-void hookStop(const rt::Opt& text) { program().engine.TSTOP(text); }
-void hookHalt(long code, const rt::Opt& text) { program().engine.THALT(code, text); }
+void hookStop(const rt::Opt& text) {
+  if (!g_program) return rt::rawStop(text);
+  program().engine.TSTOP(text);
+}
+void hookHalt(long code, const rt::Opt& text) {
+  if (g_program) program().engine.THALT(code, text);
+  rt::rawHalt(code, text);
+}
 long hookColor(const rt::Opt& title, rt::AnyRef colour, long flag) {
+  if (!g_program) return rt::rawColorDialog(title, colour, flag);
   return program().engine.TCOLORDIALOG(title, colour, flag);
 }
 bool hookFile(const rt::Opt& title, rt::AnyRef file, const rt::Opt& extensions, long flag) {
+  if (!g_program) return rt::rawFileDialog(title, file, extensions, flag);
   return program().engine.TFILEDIALOG(title, file, extensions, flag);
 }
 long hookFont(const rt::Opt& title, rt::AnyRef typeface, rt::AnyRef size, rt::AnyRef colour, rt::AnyRef style,
               rt::AnyRef charset, long flag) {
+  if (!g_program) return rt::rawFontDialog(title, typeface, size, colour, style, charset, flag);
   return program().engine.TFONTDIALOG(title, typeface, size, colour, style, charset, flag);
 }
-bool hookPrinter(const rt::Opt& title, long flag) { return program().engine.TPRINTERDIALOG(title, flag); }
+bool hookPrinter(const rt::Opt& title, long flag) {
+  if (!g_program) return rt::rawPrinterDialog(title, flag);
+  return program().engine.TPRINTERDIALOG(title, flag);
+}
 
 // A picture of the sources in the chosen locale's form.
 std::string localPicture(const std::string& picture) {
@@ -717,8 +733,6 @@ int RunOrders(const Options& options) {
   p.pictures.SETDISPLAYFLAGS(42);
   p.engine.INIT(std::nullopt, std::nullopt, zl::ZLSTRCT::FlagExport | zl::ZLSTRCT::FlagHotKey);
   p.engine.SETPICTURECLASS(p.pictures);
-  p.engine.INITHOOKS(hookMessage, hookStop, hookHalt, hookColor, hookFile, hookFont, hookPrinter);
-  p.engine.SETHOOKS(0);
 
   // The language: asked for, or the default saved in orders.INI.
   p.chooser.INIT(p.engine, p.pictures, (rt::configDir() / "orders.INI").string());
@@ -753,7 +767,15 @@ int RunOrders(const Options& options) {
     }
   }
   g_chosen = p.language.code;
-  p.errors.Init(p.engine, 1);
+  // A language to show: its translated message boxes and standard dialogs
+  // replace the runtime's through the hooks (in English the runtime's own
+  // serve, untranslated).
+  const bool translated = !p.language.file.empty();
+  if (translated) {
+    p.engine.INITHOOKS(hookMessage, hookStop, hookHalt, hookColor, hookFile, hookFont, hookPrinter);
+    p.engine.SETHOOKS(0);
+  }
+  p.errors.Init(p.engine, translated ? 1 : 0);
 
   // The per-procedure controller (its control file ZL_Ctl.tps in the data
   // folder) over the typed engine, and the property editor over it.

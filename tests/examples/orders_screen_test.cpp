@@ -276,6 +276,31 @@ TEST_F(OrdersApp, EnglishChosenShowsTheSourcesTextsAndExportsNothing) {
   EXPECT_FALSE(std::filesystem::exists(orders::MissesFileOf(languageFile)));
 }
 
+// Closing the chooser without a choice (Esc, as its close box) keeps the
+// program's own texts; the message boxes are the runtime's, untranslated.
+TEST_F(OrdersApp, TheChooserClosedWithoutAChoiceKeepsEnglish) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  start(d);
+  auto chooser = d.window(zlinit::kWindow);
+  p.key(Qt::Key_Down);
+  p.key(Qt::Key_Escape);
+  auto frame = d.window(orders::kFrame);
+  EXPECT_EQ(frame.title(), "Order Entry");
+  EXPECT_EQ(orders::ChosenLanguage(), "enu");
+  p.key(Qt::Key_H, Qt::AltModifier);
+  p.key(Qt::Key_A);  // &About Order Entry...
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Order Entry, version 2.1|Written for the sales office.");
+  EXPECT_EQ(d.box().caption, "About Order Entry");
+  d.answer(rt::button::OK);
+  p.key(Qt::Key_F, Qt::AltModifier);
+  p.key(Qt::Key_X);
+  EXPECT_TRUE(d.finished());
+  EXPECT_FALSE(std::filesystem::exists(orders::MissesFileOf(languageFile)));
+}
+
 // The translator edits the prompt of Browse Customers with the control
 // property editor; the controller keeps it in its control file, the window
 // shows it at once and on the next start.
