@@ -147,3 +147,37 @@ function(zl_tests name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_env})
   endif()
 endfunction()
+
+# ---- installing for applications ------------------------------------------------
+# An application links the translation library through libzlsmf.so and the
+# platform libraries it stands on. Each folder says what of it is installed:
+# zl_install_library(TARGET) for its shared library (a versioned soname, and
+# $ORIGIN as its run path, so the installed libraries find one another
+# wherever the prefix is), zl_install_headers() for its headers, which land
+# under include/zl/ at the same relative path as in the source tree (every
+# header includes the others from the root: "platform/core/text.h"), so the
+# installed headers include each other by their installed paths.
+include(GNUInstallDirs)
+set(ZL_SOVERSION 1)
+function(zl_install_library target)
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${ZL_SOVERSION}
+                                             INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
+# zl_install_headers([EXCLUDE header...] | [ONLY header...]): the folder's
+# headers, less those that only its own sources use (EXCLUDE), or just the
+# ones named (ONLY).
+function(zl_install_headers)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;ONLY" ${ARGN})
+  if(ARG_ONLY)
+    set(_headers ${ARG_ONLY})
+  else()
+    file(GLOB _headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(ARG_EXCLUDE)
+      list(REMOVE_ITEM _headers ${ARG_EXCLUDE})
+    endif()
+  endif()
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  install(FILES ${_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zl/${_folder})
+endfunction()

@@ -65,6 +65,10 @@ const rt::WindowResource editWindow(kModule, kEditWindow, rt::win::Window, [](rt
   w.add(EDIT::LIST, rt::ctl::List);
   w.setProp(EDIT::LIST, rt::prop::Format,
             "[87L(2)|_J~Name~@s40@75L(2)|_~Property~@s20@23L(2)|_~Index~@n2b@320L(2)|_*~Replacement Value~@s240@]");
+  // A double click or Enter on a value starts its edit in place: the list
+  // alerts both, so that they reach the editor instead of accepting the list.
+  w.alert(rt::key::MouseLeft2, EDIT::LIST);
+  w.alert(rt::key::Enter, EDIT::LIST);
   w.add(EDIT::DICTLOOKUPBTN, rt::ctl::Button, "Dictionary &Lookup");
   tip(w, EDIT::DICTLOOKUPBTN, "Lookup item from current dictionary");
   icon(w, EDIT::DICTLOOKUPBTN, "Find.ico");

@@ -411,9 +411,9 @@ std::optional<PictureInfo> parseTemplate(std::string_view s, PictureInfo p) {
 std::string groupDigits(const std::string& digits, char grouping) {
   if (!grouping || digits.size() <= 3) return digits;
   std::string out;
-  const std::size_t lead = digits.size() % 3;
+  // A group starts wherever a multiple of three digits is left.
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (i - lead) % 3 == 0) out += grouping;
+    if (i != 0 && (digits.size() - i) % 3 == 0) out += grouping;
     out += digits[i];
   }
   return out;
