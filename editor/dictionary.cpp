@@ -8,6 +8,7 @@
 #include "editor/common/filterwindow.h"
 #include "editor/progress.h"
 #include "editor/startup.h"
+#include "editor/typeahead.h"
 #include "editor/zlta.h"
 #include "platform/classlib/browse.h"
 #include "platform/classlib/columnlist.h"
@@ -210,6 +211,9 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     for (const char* field : {"DCT:LOOKUP", "DCT:LUHOTKEY", "DCT:REPLACEMENT", "DCT:REPHOTKEY", "DCT:ADDED"})
       browse_.AddField(field);
     browse_.AddField("DCT:LANGUAGE", true);
+    // Typing on the list moves to the first record shown whose sort column
+    // begins with the text typed.
+    TypeAhead::AlertKeys(*Win, FEQ::BROWSE_1);
     if (Request != cl::ViewRecord) {
       browse_.InsertControl = FEQ::INSERT_2;
       browse_.ChangeControl = FEQ::CHANGE_2;
@@ -258,6 +262,7 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     lastResponse_ = 0;
     const int event = rt::event(), field = rt::field();
     if (event == cl::EventHeaderPressed && field == FEQ::BROWSE_1 && columns_.TakeEvent()) return cl::Level::Benign;
+    if (event == rt::ev::AlertKey && field == FEQ::BROWSE_1 && takeListKey(rt::keycode())) return cl::Level::Benign;
     int rv = ProcedureWindow::TakeEvent();
     if (rv == cl::Level::Fatal || event != rt::ev::Accepted) return rv;
     if (field == FEQ::FILTERBTN) takeFilterButton();
@@ -275,6 +280,27 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     filterOn_ = on;
     Win->setProp(zlta005::FEQ::FILTERBTN, rt::prop::Text, translate(on ? "&Filter On" : "&Filter Off"));
     Win->setProp(zlta005::FEQ::FILTERBTN, rt::prop::Icon, on ? "~Filter.ico" : "~FilterOff.ico");
+  }
+
+  // A key typed on the list: type-ahead, and Left and Right move the cursor
+  // between the columns. False for the keys the browse takes itself.
+  bool takeListKey(int key) {
+    const int list = zlta005::FEQ::BROWSE_1;
+    const long row = typeAhead_.Take(key, browse_.Choice(), [this](std::string_view typed) {
+      // The column the list is sorted by: a header's, else the lookup (the key's order).
+      const std::size_t field = browse_.QueueSortField() > 0 ? static_cast<std::size_t>(browse_.QueueSortField()) : 1;
+      for (int n = 1; n <= static_cast<int>(browse_.Records()); ++n) {
+        const std::vector<std::string>& fields = browse_.Row(n).Fields;
+        if (field <= fields.size() && BeginsWith(fields[field - 1], typed)) return static_cast<std::size_t>(n);
+      }
+      return std::size_t{0};
+    });
+    if (row > 0) {
+      browse_.SelectRow(static_cast<int>(row));
+      browse_.PostNewSelection();  // the window hears of the new highlight as of any move
+    }
+    if (row >= 0) return true;
+    return TypeAhead::MoveColumn(*Win, list, key);
   }
 
   // The picture of the list's date column as it stands now.
@@ -324,6 +350,7 @@ class EditDictFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   std::unique_ptr<rt::Window> window_;
   cl::BrowseClass browse_;
   cl::EntryLocatorClass locator_;
+  TypeAhead typeAhead_;
   cl::ColumnListClass columns_;
   cl::ToolbarClass toolbar_;
   cl::WindowResizeClass resizer_;

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "editor/startup.h"
+#include "editor/typeahead.h"
 #include "editor/zlta.h"
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
@@ -114,17 +115,8 @@ void LangFileBrowse::sort(int order) {
 
 std::size_t LangFileBrowse::locate(std::string_view typed) const {
   if (typed.empty()) return 0;
-  // Letters compared through the code page's upper-case table.
-  const rt::CaseTables& cases = rt::caseTables();
-  auto startsWith = [&](const std::string& text) {
-    if (text.size() < typed.size()) return false;
-    for (std::size_t i = 0; i < typed.size(); ++i)
-      if (cases.upper[static_cast<unsigned char>(text[i])] != cases.upper[static_cast<unsigned char>(typed[i])])
-        return false;
-    return true;
-  };
   for (std::size_t i = 0; i < LangFileQueue.size(); ++i)
-    if (startsWith(sortOrder == 2 ? LangFileQueue[i].REPLACEMENT : LangFileQueue[i].LOOKUP)) return i + 1;
+    if (BeginsWith(sortOrder == 2 ? LangFileQueue[i].REPLACEMENT : LangFileQueue[i].LOOKUP, typed)) return i + 1;
   return 0;
 }
 

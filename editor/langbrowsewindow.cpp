@@ -10,9 +10,9 @@
 #include "editor/langbrowse.h"
 #include "editor/startup.h"
 #include "editor/sync.h"
+#include "editor/typeahead.h"
 #include "editor/zlta.h"
 #include "platform/classlib/levels.h"
-#include "platform/classlib/locator.h"
 #include "platform/classlib/resizer.h"
 #include "platform/classlib/toolbar.h"
 #include "platform/core/text.h"
@@ -71,13 +71,7 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     for (int key : {rt::key::MouseLeft2, rt::key::Enter, rt::key::MouseRight2}) Win->alert(key, FEQ::LIST);
     // The keys that type ahead: the list locates by the sort order in use,
     // whatever column the cursor is in.
-    for (int key = 'A'; key <= 'Z'; ++key) {
-      Win->alert(key, FEQ::LIST);
-      Win->alert(rt::key::Shift | key, FEQ::LIST);
-    }
-    for (int key = '0'; key <= '9'; ++key) Win->alert(key, FEQ::LIST);
-    for (int key : {rt::key::Space, rt::key::Backspace}) Win->alert(key, FEQ::LIST);
-    locator_.Init("LFQ:LOOKUP");
+    TypeAhead::AlertKeys(*Win, FEQ::LIST);
     Win->alert(rt::key::Enter, FEQ::EDITINPLACESTRING);
     resizer_.Init(*Win, cl::Resize::Scale, cl::Resize::Scale, true);
     AddItem(resizer_);
@@ -124,13 +118,12 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
         break;
       case FEQ::SORTORDER:
         browse_.sort(Win->choice(FEQ::SORTORDER) == 2 ? 2 : 1);
-        locator_.Reset();
+        typeAhead_.Reset();
         Win->display(FEQ::LIST);
         break;
       case FEQ::LIST:
         // A new row before the edit was accepted throws the edit away.
         if (browse_.editing()) endEdit(false);
-        locator_.Reset();  // the highlight moved some other way than by typing
         break;
       default: break;
     }
@@ -191,7 +184,7 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     Win->setProp(FEQ::LIST, rt::prop::Selected, LangFileQueue.empty() ? 0 : 1);
     // The cursor starts in the first column, where the screen shows it.
     if (Win->propNumber(FEQ::LIST, rt::prop::Column) < 1) Win->setProp(FEQ::LIST, rt::prop::Column, 1);
-    locator_.Reset();
+    typeAhead_.Reset();
     Win->display(FEQ::LIST);
   }
 
@@ -236,7 +229,8 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
 
   void takeListKey(int key) {
     if (typeAhead(key)) return;
-    locator_.Reset();  // typing ahead starts again after any other key
+    // Typing ahead starts again after any other key.
+    if (TypeAhead::MoveColumn(*Win, FEQ::LIST, key)) return;
     const int row = selectedRow();
     if (key == rt::key::MouseRight2) {
       popupMenu();
@@ -257,15 +251,10 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   // sort field begins with what was typed; when none does, the key is
   // refused with a beep and the highlight stays. False for other keys.
   bool typeAhead(int key) {
-    const std::string before = locator_.Shadow;
-    if (!locator_.TakeKey(key)) return key == rt::key::Space || key == rt::key::Backspace || cl::KeyChar(key) != 0;
-    const std::size_t row = browse_.locate(locator_.Shadow);
-    if (!row && !locator_.Shadow.empty()) {
-      locator_.Shadow = before;
-      rt::beep();
-      return true;
-    }
-    if (row) {
+    const long row =
+        typeAhead_.Take(key, selectedRow(), [this](std::string_view typed) { return browse_.locate(typed); });
+    if (row < 0) return false;
+    if (row > 0) {
       Win->setProp(FEQ::LIST, rt::prop::Selected, static_cast<long long>(row));
       Win->display(FEQ::LIST);
     }
@@ -353,7 +342,7 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
   }
 
   LangFileBrowse browse_;
-  cl::IncrementalLocatorClass locator_;  // what has been typed ahead
+  TypeAhead typeAhead_;  // what has been typed ahead
   bool opened_ = false;
   long records_ = 0;
   std::string editText_;

@@ -177,7 +177,7 @@ int FrameManager::Init() {
   p.pictures.SETENTRYFLAGS(2);
   p.pictures.SETDISPLAYFLAGS(42);
   p.pictures.SETSOURCECURR("$");
-  p.translator.Init(p.engine, p.pictures, zledit::kTranslatorFlags);
+  KeepingOpenLogToErrors([&p] { p.translator.Init(p.engine, p.pictures, zledit::kTranslatorFlags); });
   zledit::InstallTranslatedHooks(p.engine);
   p.chooser.INIT(p.engine, p.pictures);
   p.chooser.RUN();

@@ -11,6 +11,9 @@
 #include "editor/common/vq_msgs.h"
 #include "editor/dictionary.h"
 #include "library/dictionary_file.h"
+#include "library/translation_files.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -157,6 +160,34 @@ int RunZlta() {
   return 0;
 }
 
+void KeepingOpenLogToErrors(const std::function<void()>& step) {
+  constexpr const char* kSection = "File Error";
+  constexpr const char* kKey = "File Open Error";
+  constexpr const char* kAbsent = "\x01";  // no entry: no value the engine writes
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path log = rt::osPath(zl::kOpenLog);
+  const bool existed = fs::exists(log, ec);
+  const std::string before = existed ? rt::getIni(kSection, kKey, kAbsent, zl::kOpenLog) : std::string(kAbsent);
+  step();
+  const std::string after = rt::getIni(kSection, kKey, kAbsent, zl::kOpenLog);
+  if (after == before || after == kAbsent) return;
+  // "None: " and the name when the file opened; the name and ": " with no
+  // error text when it was not there and was made.
+  const std::string made = rt::clip(zl::typedModule().file.name()) + ":";
+  if (after.rfind("None: ", 0) != 0 && rt::clip(after) != made) return;  // a real error: it stays
+  // A log that cannot be put back keeps the engine's line, which says the
+  // open went well: nothing else is at stake, so nothing more is done.
+  bool restored = false;
+  if (!existed)
+    restored = fs::remove(log, ec);
+  else if (before == kAbsent)
+    restored = rt::deleteIniKey(kSection, kKey, zl::kOpenLog);
+  else
+    restored = rt::putIni(kSection, kKey, before, zl::kOpenLog);
+  static_cast<void>(restored);
+}
+
 void ShutDown() {
   if (!g_running.exchange(false)) return;
   Program& p = program();
@@ -165,7 +196,14 @@ void ShutDown() {
   p.ini.Kill();
   p.fuzzy.Kill();
   KillDictionaryManagers();
-  p.translator.Kill();  // releases the typed engine: exports its misses, puts the runtime's hooks back
+  // Releasing the typed engine exports its misses, and the open of its file
+  // is logged in the current folder: that is the working folder's error log,
+  // not the folder the program was started from (which the frame gave back).
+  const std::string here = rt::currentPath();
+  const bool moved = !rt::clip(G().WORKDIR).empty() && rt::setPath(G().WORKDIR);
+  // Releases the typed engine: exports its misses, puts the runtime's hooks back.
+  KeepingOpenLogToErrors([&p] { p.translator.Kill(); });
+  if (moved) rt::setPath(here);
   zledit::SetHookEngine(nullptr);
   p.dictionary.close();
   zledit::Managers() = cl::ProgramManagers{};

@@ -102,6 +102,13 @@ int RunZlta();
 // and the engine released); runs once, also when a HALT ends the program.
 void ShutDown();
 
+// Runs `step`, which opens the program's own translation through the typed
+// engine (its start, its release), keeping zlta's error log (the engine's
+// file open log, in the current folder, which is then the working folder) to
+// real errors: an open that succeeded (the file opened, or made afresh)
+// leaves the log as it was, and makes none where there was none.
+void KeepingOpenLogToErrors(const std::function<void()>& step);
+
 // The frame procedure (startup.cpp).
 void StartUp();
 

@@ -8,6 +8,7 @@
 namespace cl {
 
 char KeyChar(int keycode) {
+  if (keycode & rt::key::Char) return static_cast<char>(keycode & 0xFF);
   if (keycode & (rt::key::Ctrl | rt::key::Alt)) return 0;
   const bool shift = (keycode & rt::key::Shift) != 0;
   const int k = keycode & 0xFF;

@@ -23,7 +23,8 @@ class Window;
 namespace cl {
 
 // The character a key code types on the list: letters (lower case unless
-// Shift is held), digits and the blank; 0 for any other key.
+// Shift is held), digits, the blank and a typed character (rt::key::Char);
+// 0 for any other key.
 char KeyChar(int keycode);
 
 class LocatorClass {

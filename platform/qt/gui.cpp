@@ -147,6 +147,26 @@ QString suffixOf(const QString& nameFilter) {
   return ext.contains('*') || ext.contains('?') ? QString() : ext;
 }
 
+// A pattern given as the name ("*.Ltf") says what the dialog lists first: the
+// filter that has that pattern (in any case) is chosen, else the pattern
+// comes first as a filter of its own.
+void listPattern(QFileDialog* fd, const QString& pattern) {
+  const QString wanted = pattern == "*.*" ? QString("*") : pattern;
+  QStringList all = fd->nameFilters();
+  for (const QString& f : all) {
+    const int open = f.lastIndexOf('(');
+    const QString inside = open >= 0 ? f.mid(open + 1).chopped(f.endsWith(')') ? 1 : 0) : f;
+    for (const QString& p : inside.split(' ', Qt::SkipEmptyParts))
+      if (p.compare(wanted, Qt::CaseInsensitive) == 0) {
+        fd->selectNameFilter(f);
+        return;
+      }
+  }
+  all.prepend(wanted);
+  fd->setNameFilters(all);
+  fd->selectNameFilter(wanted);
+}
+
 // Where the dialog starts and the name it offers: the folder of the file the
 // program names (its value on entry, a stored name that may be written the
 // Windows way), else the current folder, which is the program's working folder.
@@ -166,8 +186,10 @@ void startIn(QFileDialog* fd, const std::string& given) {
     }
   }
   fd->setDirectory(start);
-  // A pattern ("*.Typ") only says what to list: the filters do that here.
-  if (!name.isEmpty() && !name.contains('*') && !name.contains('?')) fd->selectFile(name);
+  if (name.contains('*') || name.contains('?'))
+    listPattern(fd, name);
+  else if (!name.isEmpty())
+    fd->selectFile(name);
 }
 
 }  // namespace
@@ -191,6 +213,7 @@ QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
   } else {
     fd->setFileMode(quiet ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   }
+  startIn(fd, r.file);
   if (!(r.flags & filedlg::Directory)) {
     // A name typed without an extension gets the chosen filter's, as the
     // desktop the programs came from does.
@@ -198,7 +221,6 @@ QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
     QObject::connect(fd, &QFileDialog::filterSelected, fd,
                      [fd](const QString& filter) { fd->setDefaultSuffix(suffixOf(filter)); });
   }
-  startIn(fd, r.file);
   return fd;
 }
 

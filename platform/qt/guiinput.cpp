@@ -65,6 +65,18 @@ bool isFlagSet(const std::string& v) { return !v.empty() && v != "0"; }
 
 int number(const std::string& v, int otherwise = 0) { return v.empty() ? otherwise : std::atoi(v.c_str()); }
 
+// A key that types a character the runtime's key codes do not name: key::Char
+// with the character's byte in the ANSI code page (key::Char alone when the
+// page cannot hold it); 0 for a key that types nothing.
+int characterKey(const QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+  const QString text = e->text();
+  if (text.isEmpty() || !(text.at(0).isPrint() || text.at(0).isSurrogate())) return 0;
+  const std::string b = ansi(text);
+  if (b.size() != 1 || (b == "?" && text != "?")) return key::Char;
+  return key::Char | static_cast<unsigned char>(b[0]);
+}
+
 // The runtime's key code of a key press, 0 when it has none.
 int keyCode(const QKeyEvent* e) {
   int k = e->key(), code = 0;
@@ -92,7 +104,7 @@ int keyCode(const QKeyEvent* e) {
       case Qt::Key_PageDown: code = 0x22; break;
       case Qt::Key_Insert: code = key::Insert; break;
       case Qt::Key_Delete: code = key::Delete; break;
-      default: return 0;
+      default: return characterKey(e);
     }
   if (e->modifiers() & Qt::ShiftModifier) code |= key::Shift;
   if (e->modifiers() & Qt::ControlModifier) code |= key::Ctrl;
@@ -151,7 +163,7 @@ int roomIn(const QLineEdit* e, const std::string& pic) {
 // (letters as capitals), else the character itself.
 int characterCode(const QKeyEvent* k) {
   int code = keyCode(k) & ~key::Shift;
-  if (code) return code;
+  if (code && !(code & key::Char)) return code;
   QChar ch = k->text().isEmpty() ? QChar() : k->text().at(0);
   return ch.unicode() < 256 ? ch.toUpper().unicode() : '?';
 }

@@ -231,6 +231,10 @@ constexpr int F1 = 0x70;
 constexpr int Shift = 0x100;
 constexpr int Ctrl = 0x200;
 constexpr int Alt = 0x400;
+// A typed character that no key code above names ('&', ':', 'Ü'): Char plus
+// the character's byte in the ANSI code page; Char alone for a character the
+// page cannot hold. The character already says which shift state typed it.
+constexpr int Char = 0x1000;
 constexpr int AltDown = Alt | Down;  // 428h
 constexpr int CtrlEnter = Ctrl | Enter;
 }  // namespace key

@@ -85,9 +85,9 @@ TEST_F(Frame, ForeignFolderWithoutEntryUsesItsOwnPerUserFolder) {
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");  // a default, not a choice
 }
 
-// The engine's open log after a first start names the typed file it made
-// by its path as this system writes paths: one '/' before the name.
-TEST_F(Frame, AFirstStartLogsItsTypedFileByItsPath) {
+// A first start makes the program's own typed file: no fault, so no error
+// log, neither in its per-user folder nor in the folder it was started in.
+TEST_F(Frame, AFirstStartLogsNoErrorWhereItMadeItsTypedFile) {
   std::filesystem::remove(s.file("ZLTA.EXE"));
   s.setEnv("XDG_DATA_HOME", (s.path() / "data").c_str());
   const std::filesystem::path own = s.path() / "data" / "zl" / "zlta";
@@ -96,8 +96,54 @@ TEST_F(Frame, AFirstStartLogsItsTypedFileByItsPath) {
   auto w = d.window(kFrame);
   w.close();
   ASSERT_TRUE(d.finished());
-  EXPECT_EQ(rt::getIni("File Error", "File Open Error", "<none>", (own / "VQZLErr.LOG").string()),
-            (own / "VQZL_.typ").string() + ":");
+  EXPECT_TRUE(std::filesystem::exists(own / "VQZL_.typ"));
+  EXPECT_FALSE(std::filesystem::exists(own / "VQZLErr.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(s.path() / "VQZLErr.LOG"));
+}
+
+// zlta's error log (the typed engine's file open log) lives in its working
+// folder and holds real errors only: starts and exits that open its own
+// translation without fault log nothing, wherever the program was started
+// from; a failed open is logged there, by the file's path, with its error
+// text, and a later run without fault leaves that entry as it was.
+TEST_F(Frame, TheErrorLogHoldsRealErrorsInTheWorkingFolder) {
+  namespace fs = std::filesystem;
+  const fs::path own = s.path(), elsewhere = s.path() / "x";
+  fs::create_directory(elsewhere);
+  const auto run = [this](const fs::path& from) {
+    fs::current_path(from);
+    startProgram();
+    auto w = driver().window(kFrame);
+    w.close();
+    ASSERT_TRUE(driver().finished());
+  };
+  const auto logged = [&] {
+    return rt::getIni("File Error", "File Open Error", "<none>", (own / "VQZLErr.LOG").string());
+  };
+  run(own);  // the first start, in its own folder: its typed file is made
+  EXPECT_TRUE(fs::exists(own / "VQZL_.typ"));
+  EXPECT_FALSE(fs::exists(own / "VQZLErr.LOG"));
+  run(elsewhere);  // mkdir x; cd x; zlta
+  EXPECT_EQ(G().WORKDIR, own.string());
+  EXPECT_FALSE(fs::exists(elsewhere / "VQZLErr.LOG"));
+  EXPECT_FALSE(fs::exists(own / "VQZLErr.LOG"));
+
+  // Its own translation cannot be opened (a folder stands in its place).
+  fs::remove(own / "VQZL_.typ");
+  fs::create_directory(own / "VQZL_.typ");
+  run(elsewhere);
+  EXPECT_FALSE(fs::exists(elsewhere / "VQZLErr.LOG"));
+  const std::string failed = logged();
+  const std::string prefix = (own / "VQZL_.typ").string() + ": ";
+  EXPECT_EQ(failed.rfind(prefix, 0), 0u) << failed;
+  EXPECT_GT(failed.size(), prefix.size()) << "no error text: " << failed;
+
+  // Mended, the next run opens it without fault: the error stays as logged.
+  fs::remove(own / "VQZL_.typ");
+  run(elsewhere);
+  EXPECT_TRUE(fs::exists(own / "VQZL_.typ"));
+  EXPECT_EQ(logged(), failed);
+  EXPECT_FALSE(fs::exists(elsewhere / "VQZLErr.LOG"));
 }
 
 // Started in its own folder under a name the ANSI code page cannot hold: the

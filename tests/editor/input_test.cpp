@@ -3,11 +3,15 @@
 // keyboard alone, and what the keyboard does in the language browse and the
 // dictionary browse, checked in the files written.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPixmap>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #include "editor/zlta.h"
 #include "library/dictionary_file.h"
 #include "library/translation_files.h"
+#include "platform/core/codepage.h"
+#include "platform/core/ini.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -28,9 +34,11 @@
 #include "resources/zlta012_langcode.h"
 #include "resources/zlta013_syncdiff.h"
 #include "resources/zlta014_langbrowse.h"
+#include "resources/zlta020_setup.h"
 #include "tests/editor/scratch.h"
 #include "tests/editor/session_files.h"
 #include "tests/support/person.h"
+#include "tests/support/typed_file.h"
 
 namespace zlta {
 namespace {
@@ -38,6 +46,7 @@ namespace {
 namespace B = zlta014::FEQ;
 namespace DB = zlta005::FEQ;
 namespace DF = zlta004::FEQ;
+namespace S = zlta020::FEQ;
 constexpr const char* kFrame = "P1$APPFRAME";
 constexpr const char* kLangBrowse = "Browse Language File";
 
@@ -288,6 +297,63 @@ TEST_F(ByKeyboard, DictionaryHeadersSortByTheirColumns) {
   EXPECT_FALSE(d.hasWindow("Browse the Dictionary File Language Code: fra"));
 }
 
+// The language-file extension set in the setup window is what the open
+// dialog lists first: "Ltf" chooses the "LTF Files" filter, which lists
+// built.ltf (and not the .typ file beside it), and the file chosen there opens.
+TEST_F(ByKeyboard, TheSetupsExtensionIsWhatTheOpenDialogLists) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  for (const char* name : {"built.ltf", "other.typ"})
+    ASSERT_EQ(zltest::writeRecords(zl::typedFileDecl(), s.file(name),
+                                   {"SOURCE", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY", "TYPE"},
+                                   {{name, "", "", "", "String"}}),
+              "");
+  start(d, p);
+  p.key(Qt::Key_F, Qt::AltModifier);
+  p.key(Qt::Key_P);  // Preferences
+  auto setup = d.window("Translation Editor Setup");
+  p.clickCell(setup, S::LIST, 3, 1);  // Translation Files
+  p.click(setup, S::G_LFEXT);
+  p.key(Qt::Key_A, Qt::ControlModifier);
+  p.type("Ltf");
+  p.click(setup, S::OKBUTTON);
+  ASSERT_FALSE(d.hasWindow("Translation Editor Setup"));
+  EXPECT_EQ(rt::getIni("Setup", "LFExt", "<none>", kIniFile), "Ltf");
+
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_O);
+  ASSERT_TRUE(d.boxOpen());
+  QString filter;
+  QStringList listed;
+  p.gui([&] {
+    QFileDialog* fd = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<QFileDialog*>(t); f && f->isVisible()) fd = f;
+    ASSERT_NE(fd, nullptr) << "no file dialog on the screen";
+    filter = fd->selectedNameFilter();
+    auto* list = fd->findChild<QListView*>("listView");
+    ASSERT_NE(list, nullptr);
+    // The folder is read in the background: its files show once it is read.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+      listed.clear();
+      const QModelIndex root = list->rootIndex();
+      for (int row = 0; row < list->model()->rowCount(root); ++row)
+        listed << list->model()->index(row, 0, root).data().toString();
+    } while (!listed.contains("built.ltf") && waited.elapsed() < 10000);
+  });
+  EXPECT_EQ(filter.toStdString(), "LTF Files (*.Ltf)");
+  EXPECT_TRUE(listed.contains("built.ltf")) << listed.join(", ").toStdString();
+  EXPECT_FALSE(listed.contains("other.typ")) << listed.join(", ").toStdString();
+  choose(d, s.file("built.ltf"));
+  auto w = d.window(kLangBrowse);
+  ASSERT_EQ(w.rows(B::LIST), 1);
+  EXPECT_EQ(rt::clip(w.row(B::LIST, 1)[0]), "built.ltf");
+}
+
 // A language file of an accounts window, as zlsm imports it: by lookup
 // Balance, Browse, Cancel, Done, Last command.
 class ListKeys : public ByKeyboard {
@@ -467,6 +533,181 @@ TEST_F(ListKeys, TheSynchronisationsListsCarryTheirCaptions) {
   EXPECT_EQ(rt::clip(diff.row(zlta013::FEQ::LIST1, 1)[0]), "Balance");
   p.keyOn(diff, zlta013::FEQ::LIST1, Qt::Key_Escape);
   EXPECT_FALSE(d.hasWindow("Syncronize Differences Between Dictionary and Translation Files"));
+}
+
+// Type-ahead in both of zlta's lists, the language-file browse and the
+// dictionary browse, over the same lookups: any character typed takes part
+// (in the code page: "\xDC" is 'Ü'), the text starts over after a pause or a
+// cursor key, and a character that no lookup goes on with, or that the code
+// page cannot hold, beeps and moves nothing.
+class TypeAheadKeys : public ByKeyboard {
+ protected:
+  static constexpr const char* kPause = "<pause 4 s>";
+  static constexpr const char* kBrief = "<pause 0.5 s>";
+  static constexpr const char* kLeft = "<Left>";
+  static constexpr const char* kBackspace = "<Backspace>";
+  static constexpr const char* kOmega = "<Omega>";                   // a letter Windows-1252 has not
+  static inline const std::string kBigU = "\xDC", kSmallU = "\xFC";  // 'Ü' and 'ü' in Windows-1252
+  static inline const std::vector<std::string> kLookups = {"&Browse",
+                                                           "Balance",
+                                                           "Browse the Customer Customers",
+                                                           "Cancel",
+                                                           "Delete Not Allowed",
+                                                           "Delete: Are you sure?",
+                                                           "Insert",
+                                                           "~Tip",
+                                                           kBigU + "bersicht"};
+  struct Case {
+    std::vector<std::string> keys;
+    std::string lands;  // the lookup highlighted after the keys ("": the first row's)
+    std::size_t beeps;
+  };
+  static inline const std::vector<Case> kCases = {
+      {{"&Br"}, "&Browse", 0},
+      {{"Br"}, "Browse the Customer Customers", 0},
+      {{kBigU + "b"}, kBigU + "bersicht", 0},
+      {{kSmallU + "B"}, kBigU + "bersicht", 0},  // 'ü' finds 'Ü': letters in either case
+      {{"Delete: A"}, "Delete: Are you sure?", 0},
+      {{"Delete "}, "Delete Not Allowed", 0},
+      {{"~"}, "~Tip", 0},
+      {{"Insert", kPause, "Cancel"}, "Cancel", 0},
+      {{"Insert", kLeft, "Cancel"}, "Cancel", 0},
+      {{"Ins", kBrief, "ert"}, "Insert", 0},  // a short pause goes on with the text
+      {{"Canx"}, "Cancel", 1},
+      {{"Dex", kBackspace, kBackspace, "Ba"}, "Balance", 1},
+      {{"Ins", kOmega}, "Insert", 1},
+      {{"Q"}, "", 1},  // the first row, where Home left it: no lookup begins with Q
+  };
+
+  void SetUp() override {
+    ByKeyboard::SetUp();
+    zltest::TextRows rows;
+    for (const std::string& lookup : kLookups) rows.push_back({lookup, "", "", "", "String"});
+    ASSERT_EQ(zltest::writeRecords(zl::typedFileDecl(), s.file("words.tps"),
+                                   {"SOURCE", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY", "TYPE"}, rows),
+              "");
+  }
+
+  // Characters typed where the keyboard is, one key at a time: the bytes
+  // are Windows-1252 (Latin-1 for the letters used here); a letter beyond
+  // ASCII comes with its own key, as a keyboard that has it sends it.
+  static void typeText(zltest::Person& p, const std::string& bytes) {
+    for (char ch : bytes) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (b < 0x80) {
+        p.type(std::string(1, ch));
+        continue;
+      }
+      const QChar c(b);
+      p.gui([&] {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(c.toUpper().unicode()),
+                            QString(c), Qt::NoModifier);
+      });
+    }
+  }
+
+  // Each case from the list's first row (Home) and after a pause, so that
+  // it starts afresh; `highlighted` gives the lookup highlighted.
+  static void runCases(zltest::Person& p, rt::TestDriver& d, const std::function<std::string()>& highlighted) {
+    for (const Case& c : kCases) {
+      std::string keys;
+      for (const std::string& k : c.keys) keys += k + " ";
+      SCOPED_TRACE("typed: " + rt::toUtf8(keys));
+      p.key(Qt::Key_Home);
+      d.advanceClock(2000);
+      const std::string first = highlighted();
+      const std::size_t beeps = d.headless().beeps().size();
+      for (const std::string& k : c.keys) {
+        if (k == kPause)
+          d.advanceClock(4000);
+        else if (k == kBrief)
+          d.advanceClock(500);
+        else if (k == kLeft)
+          p.key(Qt::Key_Left);
+        else if (k == kBackspace)
+          p.key(Qt::Key_Backspace);
+        else if (k == kOmega)
+          p.gui([] {
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(QChar(0x3A9)),
+                                Qt::NoModifier);
+          });
+        else
+          typeText(p, k);
+      }
+      EXPECT_EQ(rt::toUtf8(highlighted()), rt::toUtf8(c.lands.empty() ? first : c.lands));
+      EXPECT_EQ(d.headless().beeps().size() - beeps, c.beeps);
+    }
+  }
+};
+
+TEST_F(TypeAheadKeys, InTheLanguageFileBrowse) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  start(d, p);
+  p.key(Qt::Key_L, Qt::AltModifier);
+  p.key(Qt::Key_O);
+  choose(d, s.file("words.tps"));
+  auto w = d.window(kLangBrowse);
+  for (int i = 0; i < 20 && p.focus(w) != B::LIST; ++i) p.key(Qt::Key_Tab);
+  ASSERT_EQ(p.focus(w), B::LIST);
+  ASSERT_EQ(w.rows(B::LIST), static_cast<int>(kLookups.size()));
+  runCases(p, d, [&] {
+    const int row = p.shownRow(w, B::LIST);
+    return row ? rt::clip(w.row(B::LIST, row)[0]) : std::string("<none>");
+  });
+
+  // Found by typing, the entry is the one the keys then work on: two
+  // columns right, and Enter edits its translation in place.
+  p.key(Qt::Key_Home);
+  d.advanceClock(2000);
+  p.type("Delete: A");
+  p.key(Qt::Key_Right, Qt::NoModifier, 2);
+  p.key(Qt::Key_Return);
+  ASSERT_EQ(p.focus(w), B::EDITINPLACESTRING);
+  typeText(p, "S\xFBr ?");
+  p.key(Qt::Key_Return);
+  const int row = p.shownRow(w, B::LIST);
+  ASSERT_NE(row, 0);
+  EXPECT_EQ(rt::clip(w.row(B::LIST, row)[0]), "Delete: Are you sure?");
+  EXPECT_EQ(rt::clip(w.row(B::LIST, row)[2]), "S\xFBr ?");
+  // Listed by translation, typing finds the translation.
+  w.selectTab(B::SORTORDER, B::TAB_REPLACEMENT);
+  for (int i = 0; i < 20 && p.focus(w) != B::LIST; ++i) p.key(Qt::Key_Tab);
+  d.advanceClock(2000);
+  typeText(p, "s\xDB");
+  const int found = p.shownRow(w, B::LIST);
+  ASSERT_NE(found, 0);
+  EXPECT_EQ(rt::clip(w.row(B::LIST, found)[0]), "Delete: Are you sure?");
+}
+
+TEST_F(TypeAheadKeys, InTheDictionaryBrowse) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  std::vector<Word> words;
+  for (const std::string& lookup : kLookups) words.push_back({"fra", lookup.c_str(), "", 80000});
+  writeDictionary(s.file("words.ldf"), words);
+  start(d, p);
+  useDictionary(d, p, "fra", s.file("words.ldf"));
+  p.key(Qt::Key_D, Qt::AltModifier);
+  p.key(Qt::Key_E);
+  auto w = d.window("Browse the Dictionary File Language Code: fra");
+  for (int i = 0; i < 20 && p.focus(w) != DB::BROWSE_1; ++i) p.key(Qt::Key_Tab);
+  ASSERT_EQ(p.focus(w), DB::BROWSE_1);
+  ASSERT_EQ(w.rows(DB::BROWSE_1), static_cast<int>(kLookups.size()));
+  runCases(p, d, [&] {
+    const int row = p.shownRow(w, DB::BROWSE_1);
+    return row ? rt::clip(w.row(DB::BROWSE_1, row)[0]) : std::string("<none>");
+  });
+  // Found by typing, the record is the one Enter changes.
+  p.key(Qt::Key_Home);
+  d.advanceClock(2000);
+  p.type("Delete: A");
+  p.key(Qt::Key_Return);
+  auto form = d.window("Record will be CHANGED");
+  EXPECT_EQ(form.text(DF::DCT_LOOKUP), "Delete: Are you sure?");
+  p.key(Qt::Key_Escape);
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ class Sweep {
   // The Qt key and modifiers of a runtime key code; nullopt for a code a
   // keyboard has no key for here (the mouse's).
   static std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> qtKey(int code) {
+    // A typed character (rt::key::Char) has no key of its own: the keyboard
+    // layout decides; the programs' own tests type them.
+    if (code & rt::key::Char) return std::nullopt;
     Qt::KeyboardModifiers mods;
     if (code & rt::key::Shift) mods |= Qt::ShiftModifier;
     if (code & rt::key::Ctrl) mods |= Qt::ControlModifier;
