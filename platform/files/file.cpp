@@ -281,10 +281,12 @@ bool File::open(int mode) {
       return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     if (const int err = asciiOpen(s.text, path, impl.decl.recordSize)) {
       s.share.release();
-      // Said as what it is: too many open files is no permission problem.
+      // Said as what it is: too many open files is no permission problem,
+      // and a file that went since it was looked at is not there.
       return fail(s, impl,
                   err == ENOMEM                    ? InsufficientMemoryErr
                   : err == EMFILE || err == ENFILE ? TooManyFilesErr
+                  : err == ENOENT                  ? FileNotFoundErr
                                                    : AccessDeniedErr);
     }
     s.textPos = 0;
