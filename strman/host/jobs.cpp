@@ -370,9 +370,12 @@ int runImport(const Given& given, const fs::path& start) {
       zl::G_SOU = s.name;
       zl::PRO_ImportSource(mode);
       const zl::ImportReport& r = zl::LastImport();
-      if (r.sourceUnread) {
+      if (r.sourceUnread &&
+          (r.error == rt::FileNotFoundErr || r.error == rt::PathNotFoundErr || r.error == rt::AccessDeniedErr)) {
         // It went (or turned unreadable) since the sources were looked at:
         // said as any source that cannot be read, and the others go on.
+        // (Too few descriptors or too little memory stop the job below: the
+        // sources after it would fare no better.)
         std::string why = unreadable(fromStart(s.arg));
         if (why.empty())
           why = r.error == rt::FileNotFoundErr   ? "no such file"
