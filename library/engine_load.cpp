@@ -162,7 +162,22 @@ void ZLSTRCT::LOAD() {
   prepareProgressWindow(w);
   if (OFFFLAG) return;
   INITVIEW();
-  if (!INITIALIZED || !FILE || !VIEW || OPEN(*FILE) != 0) return;
+  if (!INITIALIZED || !FILE || !VIEW) return;
+  // The file is read once, front to back: through a small page cache rather
+  // than a mapping, whose every page touched would stay resident beside the
+  // table until the file closes (more than the table itself).
+  struct ReadUnmapped {
+    rt::File& file;
+    explicit ReadUnmapped(rt::File& f) : file(f) { file.send("MAPPED=off"); }
+    ~ReadUnmapped() {
+      // What the load itself left in the runtime's error stays.
+      const int code = rt::errorCode();
+      const std::string name = rt::errorFile();
+      file.send("MAPPED=on");
+      rt::setError(code, name);
+    }
+  } unmapped(*FILE);
+  if (OPEN(*FILE) != 0) return;
   rt::File& f = *FILE;
   rt::View& v = *VIEW;
   // The fields TAKEVIEWRECORD reads are found once for the whole load.

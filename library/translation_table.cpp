@@ -19,21 +19,25 @@ namespace zl {
 
 std::string_view clipField(std::string_view text) {
   // A field of 255 mostly holds a short text and its padding: the blanks go
-  // 32 at a time first, then 8 at a time, then one by one.
+  // 64 at a time first, then 16 at a time, where the last byte that is not
+  // a blank is found from the comparison's mask without a byte loop.
   std::size_t n = text.size();
 #if defined(__SSE2__)
+  const char* p = text.data();
   const __m128i blanks = _mm_set1_epi8(' ');
-  for (; n >= 32; n -= 32) {
-    const char* p = text.data() + n - 32;
-    const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blanks);
-    const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), blanks);
-    if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF) break;
+  auto blank16 = [&](std::size_t at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), blanks);
+  };
+  for (; n >= 64; n -= 64) {
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(blank16(n - 64), blank16(n - 48)), _mm_and_si128(blank16(n - 32), blank16(n - 16)));
+    if (_mm_movemask_epi8(all) != 0xFFFF) break;
+  }
+  for (; n >= 16; n -= 16) {
+    const auto others = static_cast<unsigned>(~_mm_movemask_epi8(blank16(n - 16))) & 0xFFFFu;
+    if (others != 0) return text.substr(0, n - 16 + static_cast<std::size_t>(32 - __builtin_clz(others)));
   }
 #endif
-  for (std::uint64_t w; n >= 8; n -= 8) {
-    std::memcpy(&w, text.data() + n - 8, 8);
-    if (w != 0x2020202020202020ull) break;
-  }
   return util::clip(text.substr(0, n));
 }
 
@@ -106,6 +110,7 @@ std::size_t TranslationTable::slotOf(std::string_view key, std::uint8_t type, st
 }
 
 void TranslationTable::grow(std::size_t entries) {
+  if (entries * 2 <= slots_.size()) return;  // room enough: every put asks
   std::size_t want = 16;
   while (want < entries * 2) want *= 2;
   if (want <= slots_.size()) return;

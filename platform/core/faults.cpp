@@ -18,13 +18,22 @@ namespace rt::faults {
 namespace {
 
 struct Switch {
-  long at = 0;    // the operation that fails (1-based); 0: none
-  int error = 0;  // its errno; 0 with `at`: kill
+  long at = 0;         // the operation that fails (1-based); 0: none
+  int error = 0;       // its errno; 0 with `at`: kill
+  bool opens = false;  // `at` counts the opens of text files, not the writes
   Switch() {
     const char* v = std::getenv("ZL_FAULT");
     if (!v || !*v) return;
     const std::string s = v;
     char* end = nullptr;
+    if (s.rfind("open:", 0) == 0) {
+      at = std::strtol(s.c_str() + 5, &end, 10);
+      const std::string name = end && *end == ':' ? end + 1 : "";
+      error = name == "ENOENT" ? ENOENT : name == "EACCES" ? EACCES : 0;
+      opens = error != 0;
+      if (!opens) at = 0;
+      return;
+    }
     if (s.rfind("kill:", 0) == 0) {
       at = std::strtol(s.c_str() + 5, &end, 10);
       if (!end || *end) at = 0;
@@ -74,7 +83,7 @@ void say(const char* text) { [[maybe_unused]] const ssize_t n = ::write(2, text,
 
 int before(const char* what) {
   const Switch s = theSwitch();
-  if (s.at <= 0) return 0;
+  if (s.at <= 0 || s.opens) return 0;
   const long n = ++counted;
   if (n != s.at) return 0;
   if (!s.error) {
@@ -87,6 +96,15 @@ int before(const char* what) {
   say("zl: fault: a ");
   say(what);
   say(" fails with ");
+  say(std::strerror(s.error));
+  say("\n");
+  return s.error;
+}
+
+int beforeOpen() {
+  const Switch s = theSwitch();
+  if (s.at <= 0 || !s.opens || ++counted != s.at) return 0;
+  say("zl: fault: an open fails with ");
   say(std::strerror(s.error));
   say("\n");
   return s.error;

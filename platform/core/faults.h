@@ -8,6 +8,10 @@
 //                             (also EIO, EFBIG); the others go through
 //   ZL_FAULT=kill:N           the process is killed (SIGKILL) just before
 //                             its Nth counted operation
+//   ZL_FAULT=open:N:ENOENT    the Nth open of a text file for reading (a
+//                             source the string manager reads) fails with
+//                             ENOENT (also EACCES), as when the file went or
+//                             turned unreadable since it was looked at
 // Counted are the writes, syncs and truncations of the data files (every
 // SQLite file, through the file layer's VFS), the text-line driver's
 // writes, rt::replaceFile's own writes, syncs and renames, and those of
@@ -28,6 +32,9 @@ namespace rt::faults {
 // Called before a counted operation (`what`: "write", "sync", ...): 0 to go
 // on, else the errno the operation fails with.
 int before(const char* what);
+// Called before a text file is opened for reading: 0 to go on, else the
+// errno the open fails with (ZL_FAULT=open:...).
+int beforeOpen();
 
 // A failed write, sync or truncation of the file open as `fd` (or of the
 // file `dev`/`ino`), with its errno.

@@ -281,10 +281,12 @@ bool File::open(int mode) {
       return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
     if (const int err = asciiOpen(s.text, path, impl.decl.recordSize)) {
       s.share.release();
-      // Said as what it is: too many open files is no permission problem.
+      // Said as what it is: too many open files is no permission problem,
+      // and a file that went since it was looked at is not there.
       return fail(s, impl,
                   err == ENOMEM                    ? InsufficientMemoryErr
                   : err == EMFILE || err == ENFILE ? TooManyFilesErr
+                  : err == ENOENT                  ? FileNotFoundErr
                                                    : AccessDeniedErr);
     }
     s.textPos = 0;
@@ -331,7 +333,10 @@ bool File::open(int mode) {
     // by a read call each, and so is the change counter a walk checks per
     // record (see readSequential). SQLite only touches pages the file holds
     // under its lock; enciphered files keep reading through the codec.
-    exec(conn->db, "PRAGMA mmap_size = 268435456");
+    // A file read once front to back (SEND "MAPPED=off") goes through a
+    // small page cache instead: what it read stays in memory no longer than
+    // the walk needs it.
+    exec(conn->db, impl.unmapped ? "PRAGMA mmap_size = 0; PRAGMA cache_size = -256" : "PRAGMA mmap_size = 268435456");
 
     // Only reads until the file is known to be ours and to match.
     auto refuseRead = [&](int extended) {
@@ -1000,6 +1005,11 @@ std::string File::send(std::string_view option) {
   State& s = impl.state();
   std::string o = upperAscii(rt::clipped(option));
   o.erase(std::remove(o.begin(), o.end(), ' '), o.end());
+  if (o == "MAPPED=ON" || o == "MAPPED=OFF") {
+    impl.unmapped = o == "MAPPED=OFF";
+    clearError();
+    return {};
+  }
   static const char* known[] = {"FULLBUILD=ON", "FULLBUILD=OFF", "QUICKSCAN=ON", "QUICKSCAN=OFF"};
   for (const char* k : known)
     if (o == k) {

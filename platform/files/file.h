@@ -245,7 +245,12 @@ class File {
   // 36 and FileFault::Damaged, when a page is broken.
   bool verify();
   // SEND: "FULLBUILD=on|off" and "QUICKSCAN=on|off" are accepted (80 for
-  // anything else); returns the driver's answer (blank).
+  // anything else); returns the driver's answer (blank). "MAPPED=off" has
+  // the next opens read the file's pages by read calls into the
+  // connection's small page cache instead of through a mapping of the whole
+  // file ("MAPPED=on", the default, again): a walk over every record that
+  // happens once (the engines' LOAD) then keeps no more of the file
+  // resident than that cache, rather than every page it touched.
   std::string send(std::string_view option);
 
   struct Impl;

@@ -168,6 +168,7 @@ struct File::Impl {
   std::vector<std::uint8_t> cleared;  // the record as CLEAR leaves it
   bool nocaseText = false;            // a NOCASE key has a text component
   bool scratch = false;               // File::setScratch
+  bool unmapped = false;              // SEND "MAPPED=off"
 
   // Tells this Impl from every other one that ever lived.
   const std::uint64_t number = nextNumber();

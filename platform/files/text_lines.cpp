@@ -89,6 +89,7 @@ int asciiOpen(State::Text& t, const std::string& path, std::size_t width) {
   } catch (const std::length_error&) {
     return ENOMEM;
   }
+  if (const int e = rt::faults::beforeOpen()) return e;
   t.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (t.fd < 0) {
     const int err = errno;

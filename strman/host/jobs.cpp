@@ -276,23 +276,22 @@ int runImport(const Given& given, const fs::path& start) {
     list.push_back(one);
   }
 
+  // Why a source cannot be read, in words (empty when it can).
+  auto unreadable = [&](const fs::path& p) -> std::string {
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return "no such file";
+    if (std::string why = zlsm::Staging::notRegular(p); !why.empty()) return why;
+    return openProblem(p);
+  };
   // The sources are looked at first: when none can be read, the target is
   // not touched (a missing one is not created empty).
   int status = rt::exitcode::Done;
   std::vector<Source> readableList;
   for (const Source& s : list) {
-    std::error_code ec;
-    const fs::path p = fromStart(s.arg);
     if (s.name.empty()) {
       std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
       status = rt::exitcode::FileFailed;
-    } else if (!fs::exists(p, ec)) {
-      std::cerr << "zlsm: cannot read " << s.arg << ": no such file\n";
-      status = rt::exitcode::FileFailed;
-    } else if (std::string why = zlsm::Staging::notRegular(p); !why.empty()) {
-      std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
-      status = rt::exitcode::FileFailed;
-    } else if (const std::string why = openProblem(p); why.empty()) {
+    } else if (const std::string why = unreadable(fromStart(s.arg)); why.empty()) {
       readableList.push_back(s);
     } else {
       std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
@@ -371,6 +370,21 @@ int runImport(const Given& given, const fs::path& start) {
       zl::G_SOU = s.name;
       zl::PRO_ImportSource(mode);
       const zl::ImportReport& r = zl::LastImport();
+      if (r.sourceUnread &&
+          (r.error == rt::FileNotFoundErr || r.error == rt::PathNotFoundErr || r.error == rt::AccessDeniedErr)) {
+        // It went (or turned unreadable) since the sources were looked at:
+        // said as any source that cannot be read, and the others go on.
+        // (Too few descriptors or too little memory stop the job below: the
+        // sources after it would fare no better.)
+        std::string why = unreadable(fromStart(s.arg));
+        if (why.empty())
+          why = r.error == rt::FileNotFoundErr   ? "no such file"
+                : r.error == rt::AccessDeniedErr ? "permission denied"
+                                                 : rt::toUtf8(rt::clip(rt::errorTextOf(r.error)));
+        std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
+        status = rt::exitcode::FileFailed;
+        continue;
+      }
       if (!r.opened || r.writeFailed()) {
         // Said of the target, not of the scratch file standing for it.
         std::string why = !r.message.empty() ? r.message
@@ -395,6 +409,12 @@ int runImport(const Given& given, const fs::path& start) {
     // Entries of the sources before are not kept either: the target is
     // left as it was, and nothing claims to have been added.
     std::cerr << "zlsm: " << target << " was left as it was" << writeCause() << "\n";
+    return rt::exitcode::FileFailed;
+  }
+  if (read == 0) {
+    // Every source went before its turn: as when none could be read at the
+    // start, the target is not touched.
+    std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
     return rt::exitcode::FileFailed;
   }
   staging.expect(scratch, before + added, counterOf(targetKind));

@@ -2,6 +2,7 @@
 // importsource.h; the text rules are in import.h).
 #include "strman/process/importsource.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -128,6 +129,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     } else if (!sourceExists()) {
       rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
       report_.error = rt::FileNotFoundErr;
+      report_.sourceUnread = true;
       Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
       return cl::Level::Notify;
     }
@@ -185,6 +187,15 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
   }
 
   void CloseFiles() override {
+    // The trace is written whole before the entries are kept: an import
+    // whose trace could not be written fails as for any other write.
+    trace_.close();
+    if (opened_ && !writeFailed_ && trace_.failure()) {
+      writeFailed_ = true;
+      report_.error = rt::FileSystemErr;
+      report_.message = std::filesystem::path(trace_.failedFile()).filename().string() +
+                        " in the data folder could not be written: " + std::strerror(trace_.failure());
+    }
     if (opened_) {
       // The entries are stored by one transaction: kept whole when the walk
       // ended (or was cancelled), dropped whole after a failed write, so
@@ -216,7 +227,6 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       if (mode_ == 2) RELATE_STRINGS->Close();
       opened_ = false;
     }
-    trace_.close();
     restoreSourceSettings();
     report_.lines = lines_;
     report_.cancelled = report_.opened && !writeFailed_ && Response == cl::RequestCancelled;
@@ -277,6 +287,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       if (!f) continue;
       if (f->Open() != cl::Level::Benign) {
         report_.error = rt::errorCode() ? rt::errorCode() : -1;
+        report_.sourceUnread = f == RELATE_SOURCEFILE;
         for (std::size_t i = 0; i < opened; ++i) files[i]->Close();
         return false;
       }

@@ -35,12 +35,13 @@ void PRO_ImportSource(std::uint8_t mode);
 
 // What the last import on this thread did, for the host's report.
 struct ImportReport {
-  bool opened = false;     // the source and target files were opened and the walk ran
-  bool cancelled = false;  // the user cancelled the walk
-  long lines = 0;          // source lines read
-  long added = 0;          // entries written (duplicates not counted)
-  int error = 0;           // the runtime error that kept the files from opening or from being written
-  std::string message;     // what went wrong writing the target (empty when nothing did)
+  bool opened = false;        // the source and target files were opened and the walk ran
+  bool cancelled = false;     // the user cancelled the walk
+  long lines = 0;             // source lines read
+  long added = 0;             // entries written (duplicates not counted)
+  int error = 0;              // the runtime error that kept the files from opening or from being written
+  bool sourceUnread = false;  // it was the source that could not be opened (missing, unreadable): `error` says why
+  std::string message;        // what went wrong writing the target (empty when nothing did)
   bool writeFailed() const { return opened && error != 0; }
 };
 const ImportReport& LastImport();

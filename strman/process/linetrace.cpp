@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "platform/core/clock.h"
+#include "platform/core/faults.h"
 
 namespace zl {
 
@@ -103,6 +105,9 @@ bool LineTrace::open(const char* path) {
   line_ = 0;
   written_ = -1;
   dueMs_ = 0;
+  failure_ = 0;
+  path_ = path;
+  failedFile_.clear();
   crashSlot_ = takeCrashSlot(fd_);
   return true;
 }
@@ -124,9 +129,17 @@ bool LineTrace::nameSource(const char* path, std::string_view name) {
   // Written over the old text, then cut to its length: a reader in between
   // finds the new name and at most a tail of the old one's line, which no
   // reader takes for a key.
-  const bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-                       ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-  return ::close(fd) == 0 && written;
+  int err = rt::faults::before("trace write");
+  if (!err) {
+    errno = 0;
+    if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) err = errno ? errno : ENOSPC;
+  }
+  if (!err && (err = rt::faults::before("trace truncation")) == 0 &&
+      ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+    err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) failed(err, path);
+  return err == 0;
 }
 
 void LineTrace::count(long line) {
@@ -152,9 +165,15 @@ void LineTrace::close() {
 void LineTrace::write(long line) {
   char text[64];
   const int n = traceText(text, line);
-  // A trace that cannot be written any more (a full disk) stops; the import
-  // goes on and reports its own write failures.
-  if (::pwrite(fd_, text, static_cast<std::size_t>(n), 0) != n) {
+  // A trace that cannot be written any more (a full disk) stops; the
+  // failure is kept for the import to report.
+  int err = rt::faults::before("trace write");
+  if (!err) {
+    errno = 0;
+    if (::pwrite(fd_, text, static_cast<std::size_t>(n), 0) != n) err = errno ? errno : ENOSPC;
+  }
+  if (err) {
+    failed(err, path_.c_str());
     if (crashSlot_) releaseCrashSlot();
     crashSlot_ = false;
     ::close(fd_);
@@ -162,6 +181,13 @@ void LineTrace::write(long line) {
     return;
   }
   written_ = line;
+}
+
+void LineTrace::failed(int err, const char* path) {
+  if (failure_) return;
+  failure_ = err;
+  failedFile_ = path;
+  rt::faults::noteError(err);
 }
 
 }  // namespace zl

@@ -29,10 +29,16 @@
 // under a lock (on VQSM.LOG, standing for both files) for its whole run;
 // another one running meanwhile leaves both files to the first, so that
 // they always describe one import.
+//
+// A write of either file that fails (a full disk) is kept (failure()): the
+// import must not say it went well when its trace is not there. The writes
+// count for the test switch ZL_FAULT (platform/core/faults.h), all but the
+// crash handler's.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zl {
@@ -61,10 +67,17 @@ class LineTrace {
   void count(long line);
   // Writes the last count and lets the file go (the lock with it).
   void close();
+  // The errno of the first write of either file that failed since the
+  // trace was opened (0 when none did), and that file's path.
+  int failure() const { return failure_; }
+  const std::string& failedFile() const { return failedFile_; }
 
  private:
   void write(long line);
+  void failed(int err, const char* path);
   int fd_ = -1;
+  int failure_ = 0;
+  std::string path_, failedFile_;
   long line_ = 0, written_ = -1;
   std::int64_t dueMs_ = 0;  // on the runtime's clock: when the count is next written
   bool crashSlot_ = false;  // this trace's count is the one the crash handler writes

@@ -3,6 +3,8 @@
 // empty and after reserve, and the key form of sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <random>
 #include <string>
@@ -107,6 +109,18 @@ TEST(TranslationTable, SourcesAreKeyedCutTo255AndWithoutTrailingBlanks) {
   for (const Case& c : cases) {
     EXPECT_EQ(clipField(c.text), c.key) << '"' << c.text << '"';
     EXPECT_EQ(sourceKey(c.text), c.key) << '"' << c.text << '"';
+  }
+  // The last character that is not a blank at every place of the field,
+  // with blanks before it or not, in fields of every width up to 255.
+  for (std::size_t width = 0; width <= 255; ++width) {
+    for (std::size_t at = 0; at < width; ++at) {
+      std::string lone(width, ' '), full(width, ' ');
+      lone[at] = 'y';
+      std::fill(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(at) + 1, 'z');
+      ASSERT_EQ(clipField(lone), lone.substr(0, at + 1)) << width << " " << at;
+      ASSERT_EQ(clipField(full), full.substr(0, at + 1)) << width << " " << at;
+    }
+    ASSERT_EQ(clipField(std::string(width, ' ')), "") << width;
   }
 }
 

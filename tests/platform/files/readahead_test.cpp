@@ -317,37 +317,45 @@ namespace {
 // Reading many at a time gives what one NEXT after another would: the same
 // records in the view's order, its place kept between calls and for a NEXT
 // after them, the end reported, a filter still applied, and a change made
-// between two calls seen by the second.
+// between two calls seen by the second. So also with the file read through
+// the page cache rather than mapped (SEND MAPPED=off, as LOAD reads it).
 TEST_F(ReadAheadTest, ReadingManyAtATimeGivesWhatNextWould) {
   rt::File f(zltest::langDecl());
   f.setName(name);
   ASSERT_TRUE(f.open(0x42));
   std::vector<std::string> all(model.begin(), model.end());
 
-  for (rt::Key* order : {static_cast<rt::Key*>(nullptr), &f.key("LTF:LOOKUPKEY")}) {
-    rt::View v(f);
-    v.setOrder(order);
-    ASSERT_TRUE(v.open());
-    v.set();
-    std::vector<std::string> seen;
-    auto take = [&] { seen.push_back(rt::clip(f.text("LTF:LOOKUP"))); };
-    ASSERT_TRUE(v.next());
-    take();
-    EXPECT_EQ(v.nextMany(1, take), 1);
-    EXPECT_EQ(v.nextMany(1500,
-                         [&] {  // more than one batch's worth asked for
-                           take();
-                           if (seen.size() == 100) {
-                             ASSERT_TRUE(v.next());  // a NEXT in between goes on from the record taken last
+  for (const char* mapped : {"MAPPED=off", "MAPPED=on"}) {
+    SCOPED_TRACE(mapped);
+    f.close();
+    EXPECT_EQ(f.send(mapped), "");
+    ASSERT_EQ(rt::errorCode(), 0);
+    ASSERT_TRUE(f.open(0x42));
+    for (rt::Key* order : {static_cast<rt::Key*>(nullptr), &f.key("LTF:LOOKUPKEY")}) {
+      rt::View v(f);
+      v.setOrder(order);
+      ASSERT_TRUE(v.open());
+      v.set();
+      std::vector<std::string> seen;
+      auto take = [&] { seen.push_back(rt::clip(f.text("LTF:LOOKUP"))); };
+      ASSERT_TRUE(v.next());
+      take();
+      EXPECT_EQ(v.nextMany(1, take), 1);
+      EXPECT_EQ(v.nextMany(1500,
+                           [&] {  // more than one batch's worth asked for
                              take();
-                           }
-                         }),
-              197);
-    EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
-    EXPECT_EQ(seen, all);
-    EXPECT_EQ(v.nextMany(5, take), 0);
-    EXPECT_FALSE(v.next());
-    v.close();
+                             if (seen.size() == 100) {
+                               ASSERT_TRUE(v.next());  // a NEXT in between goes on from the record taken last
+                               take();
+                             }
+                           }),
+                197);
+      EXPECT_EQ(rt::errorCode(), rt::RecordNotAvailErr);
+      EXPECT_EQ(seen, all);
+      EXPECT_EQ(v.nextMany(5, take), 0);
+      EXPECT_FALSE(v.next());
+      v.close();
+    }
   }
 
   // A record ahead deleted and one added between two calls, by another connection.

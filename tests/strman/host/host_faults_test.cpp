@@ -6,13 +6,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -40,7 +43,8 @@ struct Started {
 
 struct Limits {
   rlim_t fileSize = RLIM_INFINITY;
-  uid_t uid = 0;  // 0: as the tests run
+  uid_t uid = 0;      // 0: as the tests run
+  std::string fault;  // ZL_FAULT for the run (faults.h); empty: none
 };
 
 // Starts zlsm with `args` (split at blanks) in the background.
@@ -59,6 +63,10 @@ Started start(const std::vector<std::string>& args, const std::string& log, Limi
       if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(121);
     }
     if (limits.uid != 0 && (::setgid(limits.uid) != 0 || ::setuid(limits.uid) != 0)) ::_exit(122);
+    if (limits.fault.empty())
+      ::unsetenv("ZL_FAULT");
+    else
+      ::setenv("ZL_FAULT", limits.fault.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(ZLSM_BIN)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -273,6 +281,114 @@ TEST_F(ZlsmFaults, AFullDiskStopsTheBuildAndTheTargetIsKeptAsItWas) {
   EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
   EXPECT_NE(e.out.find(target + " could not be written"), std::string::npos) << e.out;
   EXPECT_NE(e.out.find("was left as it was"), std::string::npos) << e.out;
+  EXPECT_EQ(entries(target), before);
+}
+
+// A source that goes, or turns unreadable, after the sources were looked
+// at (the test switch makes the open of its lines fail, as it would for
+// a file removed or made unreadable during the run) is named with its own
+// cause, and the sources after it are read: only its entries are missing.
+// When it was the only source, the target is not created.
+TEST_F(ZlsmFaults, ASourceThatGoesDuringTheImportIsNamedAndTheOthersAreRead) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < 5; ++i) {
+    sources.push_back(scratch.file("s" + std::to_string(i) + ".clw"));
+    std::ofstream(sources.back()) << "  STRING('Text of source " << i << "')\n  MSG('Message " << i << "')\n";
+  }
+  struct Case {
+    std::string fault, cause;
+  };
+  for (const Case& c : {Case{"open:3:ENOENT", "no such file"}, Case{"open:3:EACCES", "permission denied"}}) {
+    SCOPED_TRACE(c.fault);
+    const std::string target = scratch.file("t " + c.fault.substr(7) + ".tlf");
+    std::vector<std::string> args{"--data", data(), "import", "--into", target};
+    args.insert(args.end(), sources.begin(), sources.end());
+    Limits limits;
+    limits.fault = c.fault;
+    const Ended e = zlsm(args, limits);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_NE(e.out.find("cannot read " + sources[2] + ": " + c.cause + "\n"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("import: 4 of 5 sources read, 8 entries added"), std::string::npos) << e.out;
+    for (int i : {0, 1, 3, 4}) EXPECT_NE(e.out.find(sources[i] + ": 2 lines read"), std::string::npos) << i << e.out;
+    std::set<Entry> expected;
+    for (int i : {0, 1, 3, 4}) {
+      expected.insert({"Text of source " + std::to_string(i), "String"});
+      expected.insert({"Message " + std::to_string(i), "Message"});
+    }
+    EXPECT_EQ(entries(target), expected);
+  }
+
+  Limits gone;
+  gone.fault = "open:1:ENOENT";
+  const std::string target = scratch.file("never.tlf");
+  const Ended e = zlsm({"--data", data(), "import", "--into", target, sources[0]}, gone);
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("cannot read " + sources[0] + ": no such file"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("no source could be read"), std::string::npos) << e.out;
+  EXPECT_FALSE(fs::exists(target));
+}
+
+// The import's trace files (ZLSM.LOG, VQSM.LOG) that cannot be written (a
+// full disk) make it fail as any other write does: it says which file and
+// why, exits with 2 and leaves the target as it was. Each of the two files'
+// first write is made to fail in turn by the test switch.
+TEST_F(ZlsmFaults, ATraceFileThatCannotBeWrittenFailsTheImport) {
+  const std::string target = scratch.file("t.tlf");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  const auto before = entries(target);
+  const std::string source = bigSource("s.clw", 50);
+  std::set<std::string> failedLogs;
+  for (long n = 1; n < 200; ++n) {
+    Limits limits;
+    limits.fault = "write:" + std::to_string(n) + ":ENOSPC";
+    const Ended e = zlsm({"--data", data(), "import", "--into", target, source}, limits);
+    if (e.out.find("zl: fault") == std::string::npos) break;  // the fault no longer reaches the run
+    if (e.out.find("a trace write fails") == std::string::npos) continue;
+    SCOPED_TRACE("fault at the write " + std::to_string(n) + ": " + e.out);
+    EXPECT_EQ(e.status, 2);
+    const std::string log =
+        e.out.find("ZLSM.LOG in the data folder could not be written: No space left on device") != std::string::npos
+            ? "ZLSM.LOG"
+        : e.out.find("VQSM.LOG in the data folder could not be written: No space left on device") != std::string::npos
+            ? "VQSM.LOG"
+            : "";
+    EXPECT_NE(log, "") << "the log is not named";
+    failedLogs.insert(log);
+    EXPECT_NE(e.out.find(target + " was left as it was"), std::string::npos);
+    EXPECT_EQ(e.out.find("entries added"), std::string::npos);
+    EXPECT_EQ(entries(target), before);
+  }
+  EXPECT_EQ(failedLogs, (std::set<std::string>{"VQSM.LOG", "ZLSM.LOG"}));
+}
+
+// The same on a real full disk: the data folder on a full tmpfs (where the
+// system lets the tests mount one), the target elsewhere.
+TEST_F(ZlsmFaults, ADataFolderOnAFullDiskFailsTheImport) {
+  const std::string folder = scratch.file("full");
+  fs::create_directories(folder);
+  if (::mount("zltest", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(errno) << ")";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{folder};
+  const std::string dataFolder = folder + "/data";
+  const std::string target = scratch.file("t.tlf");
+  // (Makes the data folder's own files.)
+  ASSERT_EQ(zlsm({"--data", dataFolder, "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
+  const auto before = entries(target);
+  fs::remove(dataFolder + "/VQSM.LOG");
+  fs::remove(dataFolder + "/ZLSM.LOG");
+  {
+    // Fills the rest of the tmpfs.
+    std::ofstream fill(folder + "/fill", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (fill.write(block.data(), block.size())) fill.flush();
+  }
+  const Ended e = zlsm({"--data", dataFolder, "import", "--into", target, examples("ORDERS.clw")});
+  EXPECT_EQ(e.status, 2) << e.out;
+  EXPECT_NE(e.out.find("in the data folder could not be written: No space left on device"), std::string::npos) << e.out;
+  EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
   EXPECT_EQ(entries(target), before);
 }
 

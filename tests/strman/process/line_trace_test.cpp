@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -75,6 +77,48 @@ TEST_F(LineTraceTest, TheSourceNameReplacesTheOneBefore) {
   EXPECT_EQ(rt::IniFile::load(names).get("VQSM", "File", ""), "b.clw");
   EXPECT_FALSE(trace.nameSource(names.c_str(), "two\nlines.clw"));
   EXPECT_EQ(scratch.read(names), "[VQSM]\r\nFile=b.clw\r\n");
+}
+
+// A write of either file that fails (the test switch: a full disk at the
+// Nth write, in a process of its own since the switch is read once) is kept
+// with its cause and the file it was, and the trace stops; without a fault
+// nothing is kept.
+TEST_F(LineTraceTest, AFailedWriteIsKeptWithItsFile) {
+  const std::string names = scratch.file("ZLSM.LOG");
+  struct Case {
+    const char* fault;
+    int failure;       // what failure() gives
+    std::string file;  // and failedFile()
+  };
+  const Case cases[] = {{"", 0, ""},
+                        {"write:1:ENOSPC", ENOSPC, names},
+                        {"write:2:EIO", EIO, names},  // its truncation
+                        {"write:3:ENOSPC", ENOSPC, path()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::filesystem::remove(path());
+    std::filesystem::remove(names);
+    const std::string report = scratch.file("report");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (*c.fault) ::setenv("ZL_FAULT", c.fault, 1);
+      zl::LineTrace trace;
+      if (!trace.open(path().c_str())) ::_exit(2);
+      trace.nameSource(names.c_str(), "a.clw");
+      for (long n = 1; n <= 100; ++n) trace.count(n);
+      trace.close();
+      std::FILE* out = std::fopen(report.c_str(), "w");
+      if (!out) ::_exit(3);
+      std::fprintf(out, "%d %s", trace.failure(), trace.failedFile().c_str());
+      std::fclose(out);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(scratch.read(report), std::to_string(c.failure) + " " + c.file);
+  }
 }
 
 // However the import dies of its own fault, the trace names the line it was
