@@ -47,7 +47,7 @@ bool writePlain(const std::string& path, const std::vector<Plain>& rows) {
 // Reads every record of the typed file at `path` the plain way.
 std::vector<Plain> readPlain(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   std::vector<Plain> rows;
   if (!f.open(0x42)) return rows;
   rows.reserve(static_cast<std::size_t>(f.records()));

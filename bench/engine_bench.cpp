@@ -63,7 +63,7 @@ int runOnce(const std::string& what, const std::string& path) {
   } else if (what == "records") {
     long n = 0;
     rt::File f(zl::typedFileDecl());
-    f.setName(path);
+    f.setName(rt::FileName(path));
     f.open(0x40);
     f.set();
     while (f.next()) ++n;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   std::string typPath = (dir / "bench.typ").string();
   {
     rt::File f(zl::typedFileDecl());
-    f.setName(typPath);
+    f.setName(rt::FileName(typPath));
     if (!f.create() || !f.open(0x42)) {
       std::fprintf(stderr, "cannot create %s\n", typPath.c_str());
       return 1;

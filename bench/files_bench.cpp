@@ -61,7 +61,7 @@ constexpr int kChunk = 1000;
 class Ours {
  public:
   explicit Ours(const std::string& path) : f_(langDecl()) {
-    f_.setName(path);
+    f_.setName(rt::FileName(path));
     if (!f_.create() || !f_.open(rt::ReadWrite | rt::DenyWrite)) {
       std::fprintf(stderr, "cannot create %s: error %d\n", path.c_str(), rt::errorCode());
       std::exit(1);

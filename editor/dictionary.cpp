@@ -89,7 +89,7 @@ bool LookupDictionary(const std::string& language, const std::string& lookup, Di
 }
 
 bool LooksEnciphered(const std::string& path) {
-  std::ifstream in(rt::osPath(rt::clip(path)), std::ios::binary);
+  std::ifstream in(rt::toOsPath(rt::FileName(path)).str(), std::ios::binary);
   if (!in) return false;
   char head[16] = {};
   in.read(head, sizeof head);

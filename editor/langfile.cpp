@@ -25,6 +25,7 @@
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/files/saveguard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/report.h"
 #include "platform/ui/resources.h"
@@ -37,6 +38,8 @@ namespace zlta {
 namespace {
 
 constexpr const char* kFileError = "File Error";
+constexpr const char* kChangedSince =
+    "was changed by another program since it was loaded; your changes were not saved into it.";
 
 std::string translate(const std::string& text) { return program().engine.TRANSLATESTRING(text); }
 
@@ -47,6 +50,20 @@ std::string g_strOwner;
 
 LangLayout g_layout = NoLayout;
 rt::ReportOutput* g_reportOutput = nullptr;
+
+// How the language file stood when it was read: a save over a file that has
+// changed since (another program committed to it, replaced or removed it) is
+// refused, so that nothing another program did is overwritten unseen.
+rt::FileStamp g_loadedStamp;
+
+// The stamp to keep for a load that began when the file stood as `before`:
+// a file that changed while it was read may have been read half old, half
+// new, so a save over it must be refused (the stamp cannot match again).
+void keepLoadedStamp(const rt::FileStamp& before, const std::string& name) {
+  const rt::FileStamp after = rt::stampOf(rt::toOsPath(rt::FileName(name)));
+  g_loadedStamp = before;
+  if (!(after == before)) g_loadedStamp.mtimeNs = -1;
+}
 
 std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name)); }
 
@@ -74,11 +91,12 @@ rt::File* boundFile() {
 rt::File* openStrFile() { return openLangFile(StrFile()) ? &StrFile() : nullptr; }
 
 // After a successful open: read, close, remember the file and start the browse.
-void loadOpened(rt::File& f, LangLayout layout) {
+void loadOpened(rt::File& f, LangLayout layout, const rt::FileStamp& before) {
   BindLangFile(layout);
   G().LOADED = 1;
   LoadLangFile();
   f.close();
+  keepLoadedStamp(before, rt::clip(boundName()));
   G().LASTFILE = rt::clip(boundName());
   G().LASTTYPE = static_cast<std::uint8_t>(layout);
   program().ini.Update("Setup", "LastFile", G().LASTFILE);
@@ -112,10 +130,14 @@ rt::FileDecl rewriteDecl(rt::File& bound, const std::string& runtimeName) {
   return out;
 }
 
-// Writes the queue into a new file of the bound layout at `path`, declared
-// as `decl` (the layout of the bound file, the fields in its order); false
-// (with the message shown) when the file could not be made.
-bool writeNewFile(const std::string& path, LangLayout layout, const rt::FileDecl& decl) {
+// Writes the queue into a new file of the bound layout at `path` (a file
+// on disk beside the language file, never converted again), declared as
+// `decl` (the layout of the bound file, the fields in its order); false
+// (with the message shown) when the file could not be made. `added` counts
+// the records written: an entry the file refuses (a duplicate) is reported
+// and left out.
+bool writeNewFile(const rt::OsPath& path, LangLayout layout, const rt::FileDecl& decl, long& added) {
+  added = 0;
   rt::File out(decl);
   out.setName(path);
   if (out.decl().owner) out.setOwner(&g_strOwner);
@@ -145,12 +167,109 @@ bool writeNewFile(const std::string& path, LangLayout layout, const rt::FileDecl
       out.setText(name(0), e.LOOKUP);
       out.setText(name(1), e.REPLACEMENT);
     }
-    if (!out.add()) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
+    if (out.add())
+      ++added;
+    else
+      fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
   }
   const bool ok = out.flush() && out.build();
   if (!ok) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
   out.close();
   return ok;
+}
+
+// Reads the new file back before it takes the language file's place: it must
+// open as a language file of the bound layout and hold every record written.
+bool checkNewFile(const rt::OsPath& path, const rt::FileDecl& decl, long added, std::string& why) {
+  rt::File back(decl);
+  back.setName(path);
+  if (back.decl().owner) back.setOwner(&g_strOwner);
+  if (!back.open(rt::ReadOnly | rt::DenyNone)) {
+    why = "the new file cannot be read back (" + std::to_string(rt::errorCode()) + " " + rt::errorText() + ")";
+    return false;
+  }
+  const long held = back.records();
+  back.close();
+  if (held != added) {
+    why = "the new file holds " + std::to_string(held) + " entries where " + std::to_string(added) + " were written";
+    return false;
+  }
+  return true;
+}
+
+// The message of a save that failed, in the code page of every text shown
+// (the messages name files by their OS paths).
+std::string shown(const std::string& utf8) { return rt::fromUtf8(utf8); }
+
+// Saves the queue into the file named `name` (a runtime name), laid out as
+// the bound file `bound` is. `loaded` as saveChecked() takes it.
+rt::SaveResult saveQueueAs(const std::string& name, const rt::FileDecl& decl, const rt::FileStamp* loaded) {
+  long added = 0;
+  // The new content goes into a file beside the old one (beside the file a
+  // link points at), which is read back and replaces the old one only once
+  // it is complete: a failed or interrupted save never leaves the language
+  // file emptied or half written, and the changes stay marked as unsaved.
+  return rt::saveChecked(
+      rt::toOsPath(rt::FileName(name)), loaded,
+      [&](const rt::OsPath& beside, std::string&) { return writeNewFile(beside, g_layout, decl, added); },
+      [&](const rt::OsPath& written, std::string& why) { return checkNewFile(written, decl, added, why); });
+}
+
+// After a save of the queue into the file `name`: the file bound and its
+// stamp, or the message of a save that did not happen (the changes stay
+// marked as unsaved).
+bool saved(const rt::SaveResult& r, const std::string& name) {
+  switch (r.outcome) {
+    case rt::SaveOutcome::Saved: break;
+    case rt::SaveOutcome::Busy:
+      // Held by another program (a zlsm job, another save): as an open the
+      // file refuses.
+      fileErrorBox(translate("Error opening LangFile:") + " " + r.message);
+      return false;
+    default:
+      if (!r.message.empty()) fileErrorBox(translate("Error re-creating LangFile:") + " " + shown(r.message));
+      return false;
+  }
+  if (!r.note.empty()) fileErrorBox(shown(r.note));
+  g_loadedStamp = r.stamp;
+  if (name != rt::clip(boundName())) {
+    boundName() = name;
+    G().LASTFILE = name;
+    program().ini.Update("Setup", "LastFile", G().LASTFILE);
+  }
+  G().CHANGED = 0;
+  return true;
+}
+
+// The language file changed since it was loaded: it is left as it is, and
+// the person may keep the changes in a file of another name.
+bool saveElsewhere(const std::string& name, const rt::FileDecl& decl, const std::string& why) {
+  // Through the engine: the texts are translated already, the file name is none.
+  const long answer = program().engine.MESSAGE(name + "|" + translate(kChangedSince) + "|(" + shown(why) + ")|" +
+                                                   translate("Save your changes under another name?"),
+                                               translate("Language File Changed"), std::string(rt::icon::Exclamation),
+                                               std::to_string(rt::button::Yes + rt::button::No), rt::button::Yes);
+  if (answer != rt::button::Yes) return false;
+  const std::string masks = translate("Type Files") + "|*.Typ|" + translate("String Files") + "|*.Str|" +
+                            translate("LTF Files") + "|*.Ltf|" + translate("All Files") + "|*.*";
+  const std::string startDir = rt::currentPath();
+  std::string other = "*." + G().LFEXT;
+  const std::string dir = zledit::DirectoryPart(name);
+  if (!dir.empty()) rt::setPath(dir);
+  const bool picked = rt::fileDialog(translate("Save Language File As"), other, masks,
+                                     rt::filedlg::Save | rt::filedlg::KeepDir | rt::filedlg::LongName);
+  rt::setPath(startDir);
+  if (!picked) return false;
+  other = rt::clip(other);
+  // The same file under another name is still the file that changed.
+  const rt::FileStamp there = rt::stampOf(rt::toOsPath(rt::FileName(other)));
+  const bool same = there.exists && there.dev == g_loadedStamp.dev && there.ino == g_loadedStamp.ino;
+  const rt::SaveResult r = saveQueueAs(other, decl, same ? &g_loadedStamp : nullptr);
+  if (r.outcome == rt::SaveOutcome::Changed) {
+    fileErrorBox(other + "|" + translate(kChangedSince));
+    return false;
+  }
+  return saved(r, other);
 }
 
 }  // namespace
@@ -221,9 +340,16 @@ rt::File& StrFile() {
   return f;
 }
 
-void BindLangFile(LangLayout layout) { g_layout = layout; }
+// A file bound anew has not been read yet: its stamp is set once it is.
+void BindLangFile(LangLayout layout) {
+  g_layout = layout;
+  g_loadedStamp = rt::FileStamp{};
+}
 LangLayout BoundLayout() { return g_layout; }
-void UnbindLangFile() { g_layout = NoLayout; }
+void UnbindLangFile() {
+  g_layout = NoLayout;
+  g_loadedStamp = rt::FileStamp{};
+}
 
 void FreeLangFileQueue() { LangFileQueue.clear(); }
 
@@ -250,6 +376,8 @@ void LoadLangFile() {
 
 bool LoadLastLangFile() {
   LangLayout layout = rt::clip(G().TYPFILE).empty() ? StringLayout : TypeLayout;
+  const std::string name = rt::clip(layout == TypeLayout ? G().TYPFILE : G().STRFILE);
+  const rt::FileStamp before = rt::stampOf(rt::toOsPath(rt::FileName(name)));
   rt::File* f = &TypFile();
   if (layout == TypeLayout) {
     f->send("QUICKSCAN=on");
@@ -260,6 +388,7 @@ bool LoadLastLangFile() {
   BindLangFile(layout);
   LoadLangFile();
   f->close();
+  keepLoadedStamp(before, name);
   return true;
 }
 
@@ -271,24 +400,11 @@ bool WriteLangFile() {
     return false;
   }
   bound->close();
-  // The new content goes into a file beside the old one (beside the file a
-  // link points at), which is replaced only once the new one is complete: a
-  // failed or interrupted save never leaves the language file emptied or
-  // half written, and the changes stay marked as unsaved.
-  const std::string target = rt::osPath(rt::clip(boundName()));
-  const rt::FileDecl decl = rewriteDecl(*bound, rt::clip(boundName()));
-  bool writerFailed = false;
-  rt::Replaced r = rt::replaceFileWith(target, [&](const std::string& beside, int&, std::string&) {
-    writerFailed = !writeNewFile(beside, g_layout, decl);  // says itself what went wrong
-    return !writerFailed;
-  });
-  if (!r) {
-    if (!writerFailed) fileErrorBox(translate("Error re-creating LangFile:") + " " + r.message);
-    return false;
-  }
-  if (!r.note.empty()) fileErrorBox(r.note);
-  G().CHANGED = 0;
-  return true;
+  const std::string name = rt::clip(boundName());
+  const rt::FileDecl decl = rewriteDecl(*bound, name);
+  rt::SaveResult r = saveQueueAs(name, decl, &g_loadedStamp);
+  if (r.outcome == rt::SaveOutcome::Changed) return saveElsewhere(name, decl, r.message);
+  return saved(r, name);
 }
 
 void SetLangFileReportOutput(rt::ReportOutput* out) { g_reportOutput = out; }
@@ -367,15 +483,16 @@ void SelectLangFile() {
 
   rt::File& typ = TypFile();
   typ.send("QUICKSCAN=on");
+  const rt::FileStamp before = rt::stampOf(rt::toOsPath(rt::FileName(G().TYPFILE)));
   if (openLangFile(typ)) {
-    loadOpened(typ, TypeLayout);
+    loadOpened(typ, TypeLayout, before);
     return;
   }
   const std::string typError = rt::errorText();
   G().STRFILE = G().TYPFILE;
   G().TYPFILE.clear();
   if (rt::File* str = openStrFile()) {
-    loadOpened(*str, StringLayout);
+    loadOpened(*str, StringLayout, before);
     return;
   }
   const int code = rt::errorCode();

@@ -45,8 +45,8 @@ void ProgressWindow::moveTo(long value) {
 PrintJob::PrintJob(rt::ReportOutput* out, const std::string& name, const std::string& title) : out_(out) {
   if (out_) return;
   const std::string dir = rt::clip(G().WORKDIR).empty() ? rt::currentPath() : rt::clip(G().WORKDIR);
-  file_ =
-      std::make_unique<rt::ReportFile>(rt::osPathIn(rt::osPath(dir), name), std::string(kProgramTitle) + ": " + title);
+  file_ = std::make_unique<rt::ReportFile>(rt::toOsPathIn(rt::toOsPath(rt::FileName(dir)), rt::FileName(name)).str(),
+                                           std::string(kProgramTitle) + ": " + title);
 }
 
 }  // namespace zlta

@@ -173,7 +173,7 @@ void ImportSourceStrings() {
   sou.clear();
 
   std::error_code ec;
-  const auto size = std::filesystem::file_size(rt::osPath(G().SOURCEFILE), ec);
+  const auto size = std::filesystem::file_size(rt::toOsPath(rt::FileName(G().SOURCEFILE)).fs(), ec);
   {
     ProgressWindow progress("Reading Source File", static_cast<long>(ec ? 0 : size));
     long bytes = 0;

@@ -204,8 +204,8 @@ EnvStore::EnvStore(std::string dataPath, std::string workDir)
       errorsName_(joinPath(workDir, "Errors.tps")),
       env_(std::make_unique<rt::File>(envDecl())),
       errors_(std::make_unique<rt::File>(errorsDecl())) {
-  env_->setName(envName_);
-  errors_->setName(errorsName_);
+  env_->setName(rt::FileName(envName_));
+  errors_->setName(rt::FileName(errorsName_));
 }
 
 EnvStore::~EnvStore() { close(); }

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/codepage.h"
 #include "platform/core/paths.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
+#include "platform/files/saveguard.h"
 
 namespace zlev {
 
@@ -156,11 +158,30 @@ bool WriteEnvFile(std::string_view path, const std::vector<std::string>& lines, 
     if (error) *error = why;
     return false;
   };
-  const std::filesystem::path target = rt::osPath(path);
-  if (target.empty() || target.filename().empty()) return fail("no file name");
+  const rt::OsPath target = rt::toOsPath(rt::FileName(path));
+  if (target.empty() || target.fs().filename().empty()) return fail("no file name");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  if (rt::Replaced r = rt::replaceFile(target.string(), text); !r) return fail(r.message);
+  // Written beside the old file and read back byte for byte before it takes
+  // its place; held meanwhile against every other writer of the file.
+  const rt::SaveResult r = rt::saveChecked(
+      target, nullptr,
+      [&](const rt::OsPath& beside, std::string& why) {
+        std::ofstream out(beside.str(), std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) why = "cannot write " + beside.str() + ": " + std::strerror(errno ? errno : EIO);
+        return static_cast<bool>(out);
+      },
+      [&](const rt::OsPath& written, std::string& why) {
+        std::ifstream in(written.str(), std::ios::binary);
+        const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad() || back != text) why = "the new file does not hold the lines written";
+        return why.empty();
+      });
+  // Said in the code page of every text shown: the messages name the file by its OS path.
+  if (r.outcome == rt::SaveOutcome::Busy) return fail("another program has it open for writing (" + r.message + ")");
+  if (!r) return fail(r.message.empty() ? "the file could not be written" : rt::fromUtf8(r.message));
   return true;
 }
 

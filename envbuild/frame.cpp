@@ -164,7 +164,7 @@ int RunZlev() {
   });
   rt::setPath(G().WORKDIR);
   rt::File ctl(ctlDecl());
-  ctl.setName(std::string("CTL"));
+  ctl.setName(rt::FileName("CTL"));
   if (!LoadControlRecord(ctl))
     rt::message("The data path record could not be written.", std::string(kProgramTitle),
                 std::string(rt::icon::Exclamation));

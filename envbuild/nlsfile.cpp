@@ -57,7 +57,21 @@ bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const st
   writer.SETNLSGROUP(group);
   const bool written = writer.CREATENLS(path);
   if (!written && error) *error = rt::errorText().empty() ? "the file could not be written" : rt::errorText();
-  return written;
+  if (!written) return false;
+  // Read back as the runtime reads it: a file that does not give the locale
+  // written is no NLS file made, whatever the write said.
+  zl::ZLPICCT reader;
+  zl::NLSGT back{};
+  reader.GETNLSGROUP(back, path);
+  // The two texts an NLS file does not carry back are not compared.
+  zl::NLSGT expected = group;
+  expected.SENGLANGUAGE = back.SENGLANGUAGE;
+  expected.SOURCECURRENCY = back.SOURCECURRENCY;
+  if (!(back == expected)) {
+    if (error) *error = "the file does not read back as it was written";
+    return false;
+  }
+  return true;
 }
 
 namespace {

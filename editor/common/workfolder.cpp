@@ -20,7 +20,7 @@ fs::path DefaultWorkFolder(const std::string& program) {
 std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules& rules,
                            const std::function<void()>& warn) {
   const std::string dir = rt::clip(currentDir);
-  const fs::path here(rt::osPath(dir));
+  const fs::path here = rt::toOsPath(rt::FileName(dir)).fs();
   std::error_code ec;
   const bool ownFolder = rt::exists(dir + "/" + rules.exeName) || fs::is_regular_file(here / rules.program, ec) ||
                          (!rules.programDir.empty() && fs::equivalent(here, rules.programDir, ec));
@@ -33,15 +33,15 @@ std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules&
     return dir;
   };
   const std::string kept = rt::clip(rt::getIni("VQ Lintara V5", rules.winIniKey, "", "WIN.INI"));
-  if (!kept.empty()) return fs::is_directory(rt::osPath(kept), ec) ? kept : wrong();
+  if (!kept.empty()) return fs::is_directory(rt::toOsPath(rt::FileName(kept)).fs(), ec) ? kept : wrong();
   // Nothing kept: the program's own per-user folder. Its name must survive
   // the code page, or the program would look for its files elsewhere.
   const fs::path own = fs::absolute(DefaultWorkFolder(rules.program), ec);
   if (ec) return wrong();
-  const std::string name = rt::osNameToAnsi(own.string());
-  if (rt::ansiToOsName(name) != own.string()) return wrong();
+  rt::FileName name;
+  if (!rt::fileNameOf(rt::OsPath(own), name)) return wrong();
   fs::create_directories(own, ec);
-  return !ec && fs::is_directory(own, ec) ? name : wrong();
+  return !ec && fs::is_directory(own, ec) ? name.ansi() : wrong();
 }
 
 }  // namespace zledit

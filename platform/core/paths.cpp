@@ -211,6 +211,19 @@ std::string osPathIn(const fs::path& base, std::string_view name) {
 
 std::string osPath(std::string_view name) { return osPathIn(fs::path(), name); }
 
+bool FileName::empty() const { return clipBlanks(ansi_).empty(); }
+
+OsPath toOsPath(const FileName& name) { return OsPath(osPathIn(fs::path(), name.ansi())); }
+
+OsPath toOsPathIn(const OsPath& base, const FileName& name) { return OsPath(osPathIn(base.fs(), name.ansi())); }
+
+bool fileNameOf(const OsPath& path, FileName& out) {
+  std::string ansi = osNameToAnsi(path.str());
+  if (ansiToOsName(ansi) != path.str()) return false;
+  out = FileName(std::move(ansi));
+  return true;
+}
+
 bool exists(std::string_view name) {
   const std::string p = osPath(name);
   if (p.empty()) return false;

@@ -25,9 +25,64 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
+
+// Two kinds of name, kept apart by type so that a name is converted exactly
+// once, where it crosses from the 4GL side to the OS:
+//
+//   FileName  a file's name as the runtime and the programs hold it: bytes in
+//             the ANSI code page, written the Windows way (drive letters,
+//             '\' separators, blank padding, any case). This is what a NAME
+//             variable, a file dialog, an INI entry or a record field holds.
+//   OsPath    a name on disk as the OS takes it: UTF-8, separators mapped,
+//             the case-insensitive lookup done. This is what the file system
+//             calls take, what std::filesystem gives, and what a program
+//             makes for a scratch file beside another.
+//
+// toOsPath() is the one crossing from the first to the second; fileNameOf()
+// the way back, which fails for a name the code page cannot hold. Neither
+// converts implicitly into the other, nor from a plain std::string: a caller
+// says which one it holds (a string literal in the source is a FileName).
+class FileName {
+ public:
+  FileName() = default;
+  FileName(const char* literal) : ansi_(literal ? literal : "") {}  // NOLINT: literals are 4GL names
+  explicit FileName(std::string ansi) : ansi_(std::move(ansi)) {}
+  explicit FileName(std::string_view ansi) : ansi_(ansi) {}
+  const std::string& ansi() const { return ansi_; }
+  bool empty() const;  // also when it holds only blanks
+  friend bool operator==(const FileName&, const FileName&) = default;
+
+ private:
+  std::string ansi_;
+};
+
+class OsPath {
+ public:
+  OsPath() = default;
+  explicit OsPath(std::string utf8) : utf8_(std::move(utf8)) {}
+  explicit OsPath(const std::filesystem::path& p) : utf8_(p.string()) {}
+  const std::string& str() const { return utf8_; }
+  const char* c_str() const { return utf8_.c_str(); }
+  std::filesystem::path fs() const { return std::filesystem::path(utf8_); }
+  bool empty() const { return utf8_.empty(); }
+  friend bool operator==(const OsPath&, const OsPath&) = default;
+
+ private:
+  std::string utf8_;
+};
+
+// The OS path of a runtime file name; see the top of this file. An empty
+// (or all-blank) name gives an empty path.
+OsPath toOsPath(const FileName& name);
+// The same, a relative name taken in `base` rather than the current folder.
+OsPath toOsPathIn(const OsPath& base, const FileName& name);
+// The runtime name of an OS path: false when the ANSI code page cannot hold
+// one of its characters (the name would lead to another file, or none).
+bool fileNameOf(const OsPath& path, FileName& out);
 
 // A folder separator of a stored name: '\' or '/'.
 inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -37,7 +92,8 @@ inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
 // $XDG_CONFIG_HOME/zl, else $HOME/.config/zl. Created when missing.
 std::filesystem::path configDir();
 
-// The OS path (UTF-8) for a runtime file name; see the top of this file.
+// The OS path (UTF-8) for a runtime file name given as a plain string, for
+// the callers not yet holding a FileName; new code uses toOsPath().
 // An empty (or all-blank) name gives an empty string.
 std::string osPath(std::string_view name);
 

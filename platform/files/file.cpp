@@ -142,7 +142,7 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
   if (!impl.decl.create) return fail(s, impl, NoCreateErr);
   std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
-  const std::string path = rt::osPath(name);
+  const std::string path = impl.pathOf(name);
   const std::string real = resolveLinks(path);
 
   struct stat st {};
@@ -267,7 +267,7 @@ bool File::open(int mode) {
   if (s.open) return fail(s, impl, IsOpenErr);
   std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
-  std::string path = rt::osPath(name);
+  std::string path = impl.pathOf(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
     int code = (errno == ENOENT || S_ISDIR(st.st_mode)) ? FileNotFoundErr : errnoToRuntime(errno);

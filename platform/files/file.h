@@ -89,6 +89,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/paths.h"
 #include "platform/core/record.h"
 
 namespace rt {
@@ -162,9 +163,14 @@ class File {
   const FileDecl& decl() const;
 
   // ---- NAME and OWNER: read at the moment of OPEN and CREATE --------------
-  void setName(std::string constant);
+  // A runtime name (ANSI code page, Windows-style), turned into an OS path
+  // at each OPEN and CREATE; the variable and the source hold such names.
+  void setName(FileName constant);
   void setName(const std::string* variable);
   void setName(std::function<std::string()> source);
+  // A name on disk, used as it is (a scratch file a program made beside
+  // another): never converted again. NAME(file) gives its runtime form.
+  void setName(OsPath path);
   // NAME(file): the name the file was opened under, else the current name.
   std::string name() const;
   void setOwner(const std::string* variable);

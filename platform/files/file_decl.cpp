@@ -217,13 +217,22 @@ File::~File() {
 
 const FileDecl& File::decl() const { return impl_->decl; }
 
-void File::setName(std::string constant) {
-  impl_->nameSource = [c = std::move(constant)] { return c; };
+void File::setName(FileName constant) {
+  impl_->osName.clear();
+  impl_->nameSource = [c = constant.ansi()] { return c; };
 }
 void File::setName(const std::string* variable) {
+  impl_->osName.clear();
   impl_->nameSource = [variable] { return *variable; };
 }
-void File::setName(std::function<std::string()> source) { impl_->nameSource = std::move(source); }
+void File::setName(std::function<std::string()> source) {
+  impl_->osName.clear();
+  impl_->nameSource = std::move(source);
+}
+void File::setName(OsPath path) {
+  impl_->osName = path.str();
+  impl_->nameSource = [shown = rt::osNameToAnsi(path.str())] { return shown; };
+}
 void File::setOwner(const std::string* variable) {
   impl_->ownerSource = [variable] { return *variable; };
 }

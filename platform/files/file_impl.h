@@ -158,6 +158,11 @@ struct File::Impl {
   std::string layout;                               // what must match between file and declaration
   std::function<std::string()> nameSource;
   std::function<std::string()> ownerSource;
+  // Set by setName(OsPath): the file's path on disk, used as it is; empty
+  // when the name comes from nameSource and is converted at each use.
+  std::string osName;
+  // The OS path for `name`, the runtime name nameSource gave.
+  std::string pathOf(const std::string& name) const { return osName.empty() ? rt::osPath(name) : osName; }
   std::mutex mu;
   std::map<std::thread::id, std::unique_ptr<files_detail::State>> perThread;
   std::unique_ptr<files_detail::State> shared;

@@ -141,7 +141,7 @@ std::function<std::string()> nameOf(const rt::FixedString<255>& global) {
 }
 }  // namespace
 
-CtlFile::CtlFile() : rt::File(ctlDecl()) { setName(std::string("CTL")); }
+CtlFile::CtlFile() : rt::File(ctlDecl()) { setName(rt::FileName("CTL")); }
 StringsFile::StringsFile() : rt::File(stringsDecl()), KSOURCE(key("KSOURCE")) { setName(nameOf(G_STRINGS)); }
 ProjectsFile::ProjectsFile() : rt::File(projectsDecl()), KPROID(key("KPROID")), KPROJECT(key("KPROJECT")) {
   setName(nameOf(G_PROJECTS));

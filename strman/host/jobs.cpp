@@ -127,7 +127,7 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
     return n;
   }
   rt::File f(declOf(kind));
-  f.setName(runtimeName(path));
+  f.setName(rt::FileName(runtimeName(path)));
   // A count that fails (a broken page) is no count: never 0 entries.
   const long n = f.open(rt::ReadOnly | rt::DenyNone) ? f.records() : -1;
   if (rt::errorCode()) {
@@ -186,7 +186,7 @@ Staging::Counter counterOf(zl::FileKind kind) {
 // An empty data file of `kind` at `path`.
 bool createEmpty(const fs::path& path, zl::FileKind kind) {
   rt::File f(declOf(kind));
-  f.setName(runtimeName(path));
+  f.setName(rt::FileName(runtimeName(path)));
   return f.create();
 }
 
@@ -237,7 +237,7 @@ int runImport(const Given& given, const fs::path& start) {
   }
   if (std::error_code ec; fs::exists(fromStart(target), ec)) {
     rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
-    probe.setName(targetRuntime);
+    probe.setName(rt::FileName(targetRuntime));
     if (!probe.open(rt::ReadOnly | rt::DenyNone)) {
       const zlsm::FileProblem problem = zlsm::fileProblem(kindWords);
       std::cerr << "zlsm: nothing imported: " << targetArg << ": " << problem.why << "\n";
@@ -642,7 +642,7 @@ int runConvert(const Given& given, const fs::path& start) {
   }
   if (translate) {
     rt::File d(zl::stringManagerDictDecl());
-    d.setName(dict.name);
+    d.setName(rt::FileName(dict.name));
     d.setOwner([] { return rt::dictionaryPassword(); });
     if (!fs::is_regular_file(dict.path, ec)) {
       std::cerr << "zlsm: " << dict.given << ": "
@@ -1322,7 +1322,7 @@ int runPictures(const Given& given, const fs::path& start) {
   long pictures = 0, held = 0;
   {
     rt::File f(zl::langFileDecl());
-    f.setName(runtimeName(scratch));
+    f.setName(rt::FileName(runtimeName(scratch)));
     if (!f.open(rt::ReadOnly | rt::DenyNone)) {
       const FileProblem problem = fileProblem(kindName(zl::FileKind::Typ));
       std::cerr << "zlsm: " << file.given << ": " << problem.why << "\n";

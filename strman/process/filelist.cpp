@@ -335,7 +335,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   // The entries the project's language file holds (0 when it cannot be read).
   static long entries() {
     rt::File file(langFileDecl());
-    file.setName(rt::clip(G_LANGFILE.view()));
+    file.setName(rt::FileName(rt::clip(G_LANGFILE.view())));
     if (!rt::exists(rt::clip(G_LANGFILE.view())) || !file.open(rt::ReadOnly | rt::DenyNone)) return 0;
     const long n = static_cast<long>(file.records());
     file.close();

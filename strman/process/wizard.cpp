@@ -322,7 +322,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
           emptied = !ec;
         } else {
           rt::File f(c.target == FileKind::Typ ? langFileDecl() : stringsDecl());
-          f.setName(target);
+          f.setName(rt::FileName(target));
           (c.target == FileKind::Typ ? LANGFILE : static_cast<rt::File&>(STRINGS)).close();
           emptied = f.create();
         }

@@ -47,7 +47,7 @@ const Kind& kindOf(int kind) {
 bool ofKind(int kind, const std::string& name) {
   if (kind == 3) return true;  // any text
   rt::File f(kind == 1 ? langFileDecl() : kind == 2 ? stringsDecl() : stringManagerDictDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   if (kind == 4) f.setOwner([] { return rt::dictionaryPassword(); });
   if (!f.open(rt::ReadOnly | rt::DenyNone)) return false;
   f.close();
@@ -151,7 +151,7 @@ void UT_GETDICTCODES() {
   std::set<std::string> languages;
   {
     rt::File dict(stringManagerDictDecl());
-    dict.setName(G_DCT.clip());
+    dict.setName(rt::FileName(G_DCT.clip()));
     dict.setOwner([] { return rt::dictionaryPassword(); });
     if (!dict.open(rt::ReadOnly | rt::DenyNone)) return;
     dict.set();

@@ -434,7 +434,7 @@ TEST_F(Frame, DictionaryFromTheSettingsOpensAtStart) {
   {
     rt::File dict(zl::dictFileDecl());
     std::string owner = rt::dictionaryPassword();
-    dict.setName(s.file("kept.ldf"));
+    dict.setName(rt::FileName(s.file("kept.ldf")));
     dict.setOwner(&owner);
     ASSERT_TRUE(dict.create());
   }
@@ -573,7 +573,7 @@ TEST(FrameHalt, ShutDownAfterAHaltRunsOnce) {
   ShutDown();
   EXPECT_TRUE(rt::hooks() == rt::HookSet{});
   rt::File typed(zl::typedFileDecl());
-  typed.setName(s.file("VQZL_.typ"));
+  typed.setName(rt::FileName(s.file("VQZL_.typ")));
   ASSERT_TRUE(typed.open(0x40));
   typed.set();
   int rows = 0;

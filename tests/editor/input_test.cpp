@@ -55,7 +55,7 @@ using zltatest::kSource;
 
 std::vector<std::string> dumpDictionary(const std::string& path) {
   rt::File f(zl::dictFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   std::string owner = rt::dictionaryPassword();
   f.setOwner(&owner);
   if (!f.open(0x40)) return {"<cannot open: " + std::to_string(rt::errorCode()) + ">"};
@@ -223,7 +223,7 @@ struct Word {
 // A dictionary as the programs write it, under the password in force.
 void writeDictionary(const std::string& path, const std::vector<Word>& words) {
   rt::File f(zl::dictFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   std::string owner = rt::dictionaryPassword();
   f.setOwner(&owner);
   ASSERT_TRUE(f.create());

@@ -35,7 +35,7 @@ LangFileEntry entry(std::string lu, std::string rep, std::string type) {
 // The typed file's records as "lookup=replacement/hotkey:type", in key order.
 std::vector<std::string> dumpTyped(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   std::vector<std::string> rows;
   if (!f.open(0x40)) return {"<cannot open>"};
   f.set(f.key(0));

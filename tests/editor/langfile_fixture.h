@@ -31,7 +31,7 @@ inline std::string owner;  // the engines' blank owner of the string file
 
 inline std::unique_ptr<rt::File> fileOf(LangLayout layout, const std::string& path) {
   auto f = std::make_unique<rt::File>(layout == TypeLayout ? zl::typedFileDecl() : zl::stringFileDecl());
-  f->setName(path);
+  f->setName(rt::FileName(path));
   if (layout == StringLayout) f->setOwner(&owner);
   return f;
 }

@@ -26,7 +26,7 @@ inline const char* const kSource =
 // The language file's records, "lookup=replacement/hot key:type", in key order.
 inline std::vector<std::string> dumpLangFile(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   if (!f.open(0x40)) return {"<cannot open: " + std::to_string(rt::errorCode()) + ">"};
   std::vector<std::string> rows;
   f.set(f.key(0));

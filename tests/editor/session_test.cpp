@@ -59,7 +59,7 @@ using zltatest::kSource;
 // order, read under the dictionary password in force.
 std::vector<std::string> dumpDictionary(const std::string& path) {
   rt::File f(zl::dictFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   std::string owner = rt::dictionaryPassword();
   f.setOwner(&owner);
   if (!f.open(0x40)) return {"<cannot open: " + std::to_string(rt::errorCode()) + ">"};
@@ -322,7 +322,7 @@ TEST_F(Session, BadInputLosesNothing) {
   ASSERT_EQ(G().DICTASSIGNED, 1);
   {
     rt::File other(zl::dictFileDecl());
-    other.setName(dictFile);
+    other.setName(rt::FileName(dictFile));
     std::string owner = rt::dictionaryPassword();
     other.setOwner(&owner);
     ASSERT_TRUE(other.open(rt::ReadWrite | rt::DenyWrite));
@@ -578,7 +578,7 @@ TEST_F(Session, TheDateAddedReadsTheSameOnScreenAndInPrint) {
   {
     rt::File dict(zl::dictFileDecl());
     std::string owner = rt::dictionaryPassword();
-    dict.setName(s.file("words.ldf"));
+    dict.setName(rt::FileName(s.file("words.ldf")));
     dict.setOwner(&owner);
     ASSERT_TRUE(dict.create());
     ASSERT_TRUE(dict.open(0x42));

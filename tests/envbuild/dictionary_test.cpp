@@ -147,7 +147,7 @@ TEST_F(Dictionary, ANegativeErrorNumberBecomesZeroAndKeepsTheFocus) {
 
   // Stored under number 0, not -5.
   rt::File f(zlev::errorsDecl());
-  f.setName(prog_ + "/Errors.tps");
+  f.setName(rt::FileName(prog_ + "/Errors.tps"));
   ASSERT_TRUE(f.open(0x42));
   f.set(f.key("KENVID"));
   ASSERT_TRUE(f.next());

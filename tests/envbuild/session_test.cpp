@@ -199,7 +199,7 @@ namespace {
 
 void writeTyped(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   auto row = [&](const char* src, const char* rep, const char* type) {

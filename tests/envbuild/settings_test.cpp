@@ -89,7 +89,7 @@ TEST_F(Settings, ProgramFolder) {
 TEST_F(Settings, ControlRecordKeepsOnePathWithoutTrailingBackslash) {
   rt::File ctl(zlev::ctlDecl());
   const std::string ctlName = (dir_ / "CTL").string();
-  ctl.setName(ctlName);
+  ctl.setName(rt::FileName(ctlName));
   ASSERT_TRUE(zlev::LoadControlRecord(ctl));  // first start: one record with the program folder
   EXPECT_EQ(zlev::G().PATHTOFILES, dir_.string());
   EXPECT_EQ(zlev::G().ENVNAME, dir_.string() + "/Env.tps");

@@ -86,7 +86,7 @@ TEST_F(Setup, CancelWritesNothingAndPutsTheSettingsBack) {
 // A small typed translation file for the French interface.
 void writeFrench(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   f.clear();

@@ -133,7 +133,7 @@ TEST_F(EditWindow, EditWindowFilterAndAnotherDictionary) {
   {
     rt::File held(zl::dictFileDecl());
     std::string owner = rt::dictionaryPassword();
-    held.setName(scratch.file("held.ldf"));
+    held.setName(rt::FileName(scratch.file("held.ldf")));
     held.setOwner(&owner);
     ASSERT_TRUE(held.create());
     ASSERT_TRUE(held.open(rt::ReadWrite | rt::DenyAll));

@@ -61,7 +61,7 @@ class EditorTest : public ::testing::Test {
                               const std::string& value) {
     rt::File f(zl::ctlFileDecl());
     std::string owner = " ";
-    f.setName("ZL_Ctl.tps");
+    f.setName(rt::FileName("ZL_Ctl.tps"));
     f.setOwner(&owner);
     if (!f.open(rt::ReadWrite | rt::DenyNone)) {
       ASSERT_TRUE(f.create());
@@ -93,7 +93,7 @@ class EditorTest : public ::testing::Test {
   std::string dictionary(const std::string& lang, const std::string& lookup) {
     rt::File d(zl::dictFileDecl());
     std::string owner = rt::dictionaryPassword();
-    d.setName("ZL_Dict.tps");
+    d.setName(rt::FileName("ZL_Dict.tps"));
     d.setOwner(&owner);
     if (!d.open(rt::ReadOnly | rt::DenyNone)) return "(not open)";
     d.setText("DCT:LANGUAGE", lang);
@@ -106,7 +106,7 @@ class EditorTest : public ::testing::Test {
   std::string controlValue(const std::string& lang, const std::string& equate, int property, int user = 0) {
     rt::File f(zl::ctlFileDecl());
     std::string owner = " ";
-    f.setName("ZL_Ctl.tps");
+    f.setName(rt::FileName("ZL_Ctl.tps"));
     f.setOwner(&owner);
     if (!f.open(rt::ReadOnly | rt::DenyNone)) return "(not open)";
     f.clear();

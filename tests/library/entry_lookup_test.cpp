@@ -42,7 +42,7 @@ rt::FileDecl lookupDecl() {
 // The lookup file with the codes 'abc', 'abd' and 'xyz'.
 struct Codes {
   Codes() : file(lookupDecl()), view(file) {
-    file.setName("lookups.tps");
+    file.setName(rt::FileName("lookups.tps"));
     file.create();
     file.open(rt::ReadWrite | rt::DenyNone);
     int id = 0;

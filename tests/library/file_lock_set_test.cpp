@@ -28,7 +28,7 @@ rt::FileDecl decl(const std::string& label) {
 // A data file on disk and a handle of our own on it.
 std::unique_ptr<rt::File> makeFile(const zltest::WorkFolder& s, const std::string& name, bool create = true) {
   auto f = std::make_unique<rt::File>(decl(name));
-  f->setName(s.file(name + ".tps"));
+  f->setName(rt::FileName(s.file(name + ".tps")));
   if (create) {
     EXPECT_TRUE(f->create()) << name;
   }

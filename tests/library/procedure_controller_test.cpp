@@ -32,7 +32,7 @@ using namespace ctltest;
 using Key = std::tuple<std::string, std::string, int, std::string, int, int>;
 std::map<Key, std::string> readRows() {
   rt::File f(zl::ctlFileDecl());
-  f.setName("ZL_Ctl.tps");
+  f.setName(rt::FileName("ZL_Ctl.tps"));
   std::string owner = " ";
   f.setOwner(&owner);
   std::map<Key, std::string> out;

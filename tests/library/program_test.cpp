@@ -63,7 +63,7 @@ TEST(Program, TranslatedWindowAndMessagesThroughTheDriver) {
 
   // "&Cancel" (a Text with hot key C) went back to the file as a miss.
   rt::File f(typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   ASSERT_TRUE(f.open(0x40));
   f.clear();
   f.setText("SOURCE", "Cancel");

@@ -34,7 +34,7 @@ inline void writeStringFile(const std::string& path, const std::vector<StringRow
 // Source to translation; empty when the file cannot be opened.
 inline std::map<std::string, std::string> readStringFile(const std::string& path, const std::string* owner = nullptr) {
   rt::File f(zl::stringFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   if (owner) f.setOwner(owner);
   std::map<std::string, std::string> out;
   if (!f.open(0x40)) return out;
@@ -54,7 +54,7 @@ inline void writeTypedFile(const std::string& path, const std::vector<TypedRow>&
 // In the order of the source key; empty when the file cannot be opened.
 inline std::vector<TypedRow> readTypedFile(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   std::vector<TypedRow> out;
   if (!f.open(0x40)) return out;
   f.set(f.key("KSOURCE"));
@@ -69,7 +69,7 @@ inline std::vector<TypedRow> readTypedFile(const std::string& path) {
 // hot keys and a message, then `extra` filler strings.
 inline void writeCustomersTypedFile(const std::string& path, int extra) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::FileName(path));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   auto row = [&](const char* src, const char* lu, const char* rep, const char* rh, const char* type) {

@@ -35,7 +35,7 @@ inline bool writeRecords(const rt::FileDecl& decl, const std::string& path, cons
 inline Rows records(const rt::FileDecl& decl, const std::string& path, const Fields& fields) {
   Rows out;
   rt::File f(decl);
-  f.setName(path);
+  f.setName(rt::FileName(path));
   if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
   f.set();
   while (f.next()) {

@@ -33,7 +33,7 @@ struct WriteOptions {
 inline std::string writeRecords(const rt::FileDecl& decl, const std::string& path, const FieldNames& fields,
                                 const TextRows& rows, const WriteOptions& options = {}) {
   rt::File f(decl);
-  f.setName(path);
+  f.setName(rt::FileName(path));
   if (options.owner) f.setOwner(options.owner);
   const int mode = rt::ReadWrite | rt::DenyNone;
   if (!(options.keep && f.open(mode))) {

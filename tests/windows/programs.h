@@ -70,7 +70,7 @@ class ZlsmOnScreen {
  private:
   bool seed() {
     rt::File l(zl::langFileDecl());
-    l.setName(scratch.file("lang/demo.ltf"));
+    l.setName(rt::FileName(scratch.file("lang/demo.ltf")));
     if (!l.create() || !l.open()) return false;
     for (const char* lookup : {"Open", "Save"}) {
       l.clear();
@@ -80,7 +80,7 @@ class ZlsmOnScreen {
     }
     l.close();
     rt::File p(zl::projectsDecl());
-    p.setName(scratch.file("data/PROJECTS.tps"));
+    p.setName(rt::FileName(scratch.file("data/PROJECTS.tps")));
     if (!p.create() || !p.open()) return false;
     p.clear();
     p.setNumber("PROID", 1);
@@ -90,7 +90,7 @@ class ZlsmOnScreen {
     p.close();
     // A dictionary to choose where the frame's Dictionary button asks for one.
     rt::File dict(zl::stringManagerDictDecl());
-    dict.setName(scratch.file("lang/words.ldf"));
+    dict.setName(rt::FileName(scratch.file("lang/words.ldf")));
     dict.setOwner([] { return rt::dictionaryPassword(); });
     if (!dict.create()) return false;
     return true;

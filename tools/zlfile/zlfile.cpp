@@ -114,7 +114,7 @@ int dumpText(const std::string& file, std::size_t width, std::ostream& out, std:
   d.recordSize = width;
   d.fields = {{"LINE", rt::FieldType::String, 0, width}};
   rt::File text(d);
-  text.setName(file);
+  text.setName(rt::FileName(file));
   if (!openWaiting(text)) return failure(file, err, false);
   out << "LINE\n";
   std::string line;
@@ -191,7 +191,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   rt::FileDecl decl;
   if (!rt::readStoredDeclaration(file, owner, decl)) return failure(file, err, ownerGiven);
   rt::File data(decl);
-  data.setName(file);
+  data.setName(rt::FileName(file));
   data.setOwner([owner] { return owner; });
   if (!openWaiting(data)) return failure(file, err, ownerGiven);
 

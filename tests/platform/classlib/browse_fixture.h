@@ -100,7 +100,7 @@ class BrowseTest : public ::testing::Test {
     dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     items = std::make_unique<rt::File>(itemsDecl());
-    items->setName((dir / "items.tps").string());
+    items->setName(rt::FileName((dir / "items.tps").string()));
     ASSERT_TRUE(items->create());
     ASSERT_TRUE(items->open());
     items->stream();

@@ -268,7 +268,7 @@ TEST_F(ProcessTest, WalksATextFileLineByLine) {
   decl.recordSize = 40;
   decl.fields = {{"STR", rt::FieldType::String, 0, 40}};
   rt::File source(decl);
-  source.setName(name);
+  source.setName(rt::FileName(name));
   rt::TestDriver d;
   std::vector<std::string> lines;
   int response = 0;

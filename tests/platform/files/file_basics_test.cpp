@@ -39,7 +39,7 @@ void addLang(rt::File& f, const std::string& lookup, const std::string& type, co
 
 TEST_F(FilesTest, RoundTripKeepsTheExactRecordImage) {
   rt::File f(zltest::langDecl());
-  f.setName(path("fr.tlf"));
+  f.setName(rt::FileName(path("fr.tlf")));
   ASSERT_TRUE(f.create()) << rt::errorCode();
   ASSERT_TRUE(f.open(0x42));
   std::vector<std::uint8_t> image(520);
@@ -105,7 +105,7 @@ TEST_F(FilesTest, ErrorCodesOfTheRuntime) {
   rt::FileDecl noCreate = zltest::langDecl();
   noCreate.create = false;
   rt::File g(noCreate);
-  g.setName(path("other.tlf"));
+  g.setName(rt::FileName(path("other.tlf")));
   EXPECT_FALSE(g.create());
   EXPECT_EQ(rt::errorCode(), rt::NoCreateErr);
 
@@ -117,7 +117,7 @@ TEST_F(FilesTest, ErrorCodesOfTheRuntime) {
 
 TEST_F(FilesTest, ReadOnlyOpenRefusesWrites) {
   rt::File f(zltest::langDecl());
-  f.setName(path("ro.tlf"));
+  f.setName(rt::FileName(path("ro.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x40));
   addLang(f, "Open", "String");
@@ -145,7 +145,7 @@ TEST_F(FilesTest, NameIsReadAtOpen) {
 
 TEST_F(FilesTest, ExactKeyOrderAndUniqueness) {
   rt::File f(zltest::langDecl());
-  f.setName(path("k.tlf"));
+  f.setName(rt::FileName(path("k.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   // Byte order; a control character sorts before the blank that pads "a".
@@ -175,7 +175,7 @@ TEST_F(FilesTest, ExactKeyOrderAndUniqueness) {
 
 TEST_F(FilesTest, NoCaseOptAndNumericKeys) {
   rt::File f(zltest::codesDecl());
-  f.setName(path("codes.tps"));
+  f.setName(rt::FileName(path("codes.tps")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   struct Row {
@@ -217,7 +217,7 @@ TEST_F(FilesTest, NoCaseOptAndNumericKeys) {
 
 TEST_F(FilesTest, NoCaseUniqueKeyRefusesAnotherCase) {
   rt::File f(zltest::labelsDecl());
-  f.setName(path("labels.tps"));
+  f.setName(rt::FileName(path("labels.tps")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   f.clear();
@@ -240,7 +240,7 @@ TEST_F(FilesTest, NoCaseUniqueKeyRefusesAnotherCase) {
 
 TEST_F(FilesTest, SetFromKeyValueAndPrevious) {
   rt::File f(zltest::langDecl());
-  f.setName(path("s.tlf"));
+  f.setName(rt::FileName(path("s.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   for (const char* s : {"apple", "banana", "cherry", "date"}) addLang(f, s, "String");
@@ -266,7 +266,7 @@ TEST_F(FilesTest, SetFromKeyValueAndPrevious) {
 
 TEST_F(FilesTest, WalkStaysCorrectWhenRecordsChange) {
   rt::File f(zltest::langDecl());
-  f.setName(path("w.tlf"));
+  f.setName(rt::FileName(path("w.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   for (const char* s : {"a", "b", "c", "d", "e"}) addLang(f, s, "String");
@@ -291,7 +291,7 @@ TEST_F(FilesTest, WalkStaysCorrectWhenRecordsChange) {
 
 TEST_F(FilesTest, PositionResetAndReget) {
   rt::File f(zltest::langDecl());
-  f.setName(path("p.tlf"));
+  f.setName(rt::FileName(path("p.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   for (const char* s : {"a", "b", "c", "d"}) addLang(f, s, "String");
@@ -322,7 +322,7 @@ TEST_F(FilesTest, PositionResetAndReget) {
 
 TEST_F(FilesTest, BuildEmptyAndDuplicate) {
   rt::File f(zltest::langDecl());
-  f.setName(path("b.tlf"));
+  f.setName(rt::FileName(path("b.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x22));
   addLang(f, "x", "String");
@@ -339,7 +339,7 @@ TEST_F(FilesTest, BuildEmptyAndDuplicate) {
   EXPECT_EQ(walk(f, &f.key(0), "LOOKUP"), (std::vector<std::string>{"x", "y"}));
   {
     rt::File other(zltest::langDecl());  // EMPTY wants the file to itself
-    other.setName(path("b.tlf"));
+    other.setName(rt::FileName(path("b.tlf")));
     ASSERT_TRUE(other.open(0x40));
     EXPECT_FALSE(f.emptyFile());
     EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
@@ -353,7 +353,7 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
   std::string name = path("d.tlf");
   {
     rt::File f(zltest::langDecl());
-    f.setName(name);
+    f.setName(rt::FileName(name));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open());
     addLang(f, "kept", "String");
@@ -367,7 +367,7 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
   renamed.fields[0].name = "SOURCE";
   renamed.keys[0] = {"ZL_:KSOURCE", {"SOURCE", "ENTRYTYPE"}};
   rt::File same(renamed);
-  same.setName(name);
+  same.setName(rt::FileName(name));
   EXPECT_TRUE(same.open());
   same.close();
 
@@ -396,7 +396,7 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
   cases.push_back({"extra key", d});
   for (auto& c : cases) {
     rt::File g(c.decl);
-    g.setName(name);
+    g.setName(rt::FileName(name));
     EXPECT_FALSE(g.open(0x12)) << c.what;
     EXPECT_EQ(rt::errorCode(), rt::BadRecErr) << c.what;
   }
@@ -407,7 +407,7 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
   std::ofstream(path("empty.tlf"));
   for (const char* leaf : {"foreign.tlf", "empty.tlf"}) {
     rt::File g(zltest::langDecl());
-    g.setName(path(leaf));
+    g.setName(rt::FileName(path(leaf)));
     const std::string was = slurp(path(leaf));
     EXPECT_FALSE(g.open());
     EXPECT_EQ(rt::errorCode(), rt::BadFileErr) << leaf;
@@ -417,7 +417,7 @@ TEST_F(FilesTest, SelfDescribingFilesRefuseOtherDeclarations) {
 
 TEST_F(FilesTest, CreateReplacesAnExistingFile) {
   rt::File f(zltest::langDecl());
-  f.setName(path("r.tlf"));
+  f.setName(rt::FileName(path("r.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   addLang(f, "old", "String");
@@ -428,7 +428,7 @@ TEST_F(FilesTest, CreateReplacesAnExistingFile) {
   f.close();
   // A file open elsewhere is not replaced under its users.
   rt::File other(zltest::langDecl());
-  other.setName(path("r.tlf"));
+  other.setName(rt::FileName(path("r.tlf")));
   ASSERT_TRUE(other.open(0x42));
   EXPECT_FALSE(f.create());
   EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
@@ -441,7 +441,7 @@ TEST_F(FilesTest, RecreatingAFileDoesNotLeakDescriptors) {
     return n;
   };
   rt::File f(zltest::langDecl());
-  f.setName(path("again.tlf"));
+  f.setName(rt::FileName(path("again.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   f.close();
@@ -467,7 +467,7 @@ TEST_F(FilesTest, NoCaseKeysFollowAChangeOfTheCaseTable) {
     return out;
   };
   rt::File f(zltest::labelsDecl());
-  f.setName(path("labels.tps"));
+  f.setName(rt::FileName(path("labels.tps")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   for (const char* s : {"\xE9"

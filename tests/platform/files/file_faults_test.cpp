@@ -24,7 +24,7 @@ bool addEntry(rt::File& f, const std::string& lookup) {
 
 long countOf(const std::string& name) {
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   if (!f.open(rt::ReadOnly | rt::DenyNone)) return -1;
   long n = f.records();
   f.close();
@@ -35,8 +35,8 @@ long countOf(const std::string& name) {
 
 TEST_F(FilesTest, CreateIfAbsentOpensWhatAnotherCreatorMade) {
   rt::File first(zltest::langDecl()), second(zltest::langDecl());
-  first.setName(path("t.tlf"));
-  second.setName(path("t.tlf"));
+  first.setName(rt::FileName(path("t.tlf")));
+  second.setName(rt::FileName(path("t.tlf")));
   bool existed = true;
   ASSERT_TRUE(first.createIfAbsent(&existed));
   EXPECT_FALSE(existed);
@@ -66,7 +66,7 @@ TEST_F(FilesTest, TwoCreatorsAtOnceLoseNothing) {
         char c;
         [[maybe_unused]] ssize_t n = ::read(gate[0], &c, 1);  // all start together
         rt::File f(zltest::langDecl());
-        f.setName(name);
+        f.setName(rt::FileName(name));
         bool good =
             f.open(rt::ReadWrite | rt::DenyNone) || (f.createIfAbsent() && f.open(rt::ReadWrite | rt::DenyNone));
         good = good && addEntry(f, "entry " + std::to_string(k));
@@ -89,11 +89,11 @@ TEST_F(FilesTest, TwoCreatorsAtOnceLoseNothing) {
 TEST_F(FilesTest, CreateThroughALinkKeepsTheLinkAndTheMode) {
   std::filesystem::create_directory(dir / "real");
   rt::File f(zltest::langDecl());
-  f.setName(path("real/t.tlf"));
+  f.setName(rt::FileName(path("real/t.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_EQ(::chmod(path("real/t.tlf").c_str(), 0640), 0);
   std::filesystem::create_symlink("real/t.tlf", dir / "t.tlf");
-  f.setName(path("t.tlf"));
+  f.setName(rt::FileName(path("t.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
   ASSERT_TRUE(addEntry(f, "through the link"));
@@ -106,7 +106,7 @@ TEST_F(FilesTest, CreateThroughALinkKeepsTheLinkAndTheMode) {
 
   // A link to nothing gets its file; it stays a link.
   std::filesystem::create_symlink("real/new.tlf", dir / "new.tlf");
-  f.setName(path("new.tlf"));
+  f.setName(rt::FileName(path("new.tlf")));
   ASSERT_TRUE(f.create());
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "new.tlf"));
   EXPECT_EQ(countOf(path("real/new.tlf")), 0);
@@ -123,7 +123,7 @@ TEST_F(FilesTest, FilesLeftByAKilledCreatorGo) {
     std::ofstream(p) << "partial";
   }
   rt::File f(zltest::langDecl());
-  f.setName(path("t.tlf"));
+  f.setName(rt::FileName(path("t.tlf")));
   ASSERT_TRUE(f.create());
   EXPECT_FALSE(std::filesystem::exists(left));
   EXPECT_FALSE(std::filesystem::exists(left + "-journal"));

@@ -30,8 +30,8 @@ TEST_F(FilesTest, ThreadFilesHaveABufferAndOpenStatePerThread) {
   rt::FileDecl plain = zltest::langDecl();
   plain.thread = false;
   rt::File g(plain);
-  f.setName(path("t.tlf"));
-  g.setName(path("t.tlf"));
+  f.setName(rt::FileName(path("t.tlf")));
+  g.setName(rt::FileName(path("t.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   f.setText("LOOKUP", "main thread");
@@ -66,7 +66,7 @@ TEST_F(FilesTest, ThreadFilesHaveABufferAndOpenStatePerThread) {
 TEST_F(FilesTest, OwnerWithoutEncryptKeepsOnlyAHash) {
   std::string owner = "Secret42";
   rt::File f(zltest::dictDecl(false));
-  f.setName(path("ctl.tps"));
+  f.setName(rt::FileName(path("ctl.tps")));
   f.setOwner(&owner);
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
@@ -113,7 +113,7 @@ TEST_F(FilesTest, ABlankOwnerIsNoOwner) {
     const std::string what = std::string(c.made ? c.made : "(none)") + " -> " + (c.opened ? c.opened : "(none)");
     {
       rt::File f(made);
-      f.setName(name);
+      f.setName(rt::FileName(name));
       if (made.owner) f.setOwner(&madeOwner);
       ASSERT_TRUE(f.create()) << what;
       ASSERT_TRUE(f.open()) << what;
@@ -125,7 +125,7 @@ TEST_F(FilesTest, ABlankOwnerIsNoOwner) {
     }
     const std::string before = slurp(name);
     rt::File g(opened);
-    g.setName(name);
+    g.setName(rt::FileName(name));
     if (opened.owner) g.setOwner(&openedOwner);
     EXPECT_EQ(g.open(), c.opens) << what;
     if (c.opens) {
@@ -142,7 +142,7 @@ TEST_F(FilesTest, ABlankOwnerIsNoOwner) {
 TEST_F(FilesTest, EncryptedFilesAreUnreadableWithoutTheOwner) {
   std::string owner = "KWT5392M";
   rt::File f(zltest::dictDecl(true));
-  f.setName(path("dict.ldf"));
+  f.setName(rt::FileName(path("dict.ldf")));
   f.setOwner(&owner);
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
@@ -162,7 +162,7 @@ TEST_F(FilesTest, EncryptedFilesAreUnreadableWithoutTheOwner) {
   EXPECT_EQ(rt::errorCode(), rt::BadFileErr);
   EXPECT_EQ(slurp(path("dict.ldf")), bytes);
   rt::File unowned(zltest::langDecl());  // a plain declaration cannot read it either
-  unowned.setName(path("dict.ldf"));
+  unowned.setName(rt::FileName(path("dict.ldf")));
   EXPECT_FALSE(unowned.open());
   EXPECT_EQ(rt::errorCode(), rt::BadFileErr);
 
@@ -196,13 +196,13 @@ TEST_F(FilesTest, ShareModesWithinTheProcess) {
   };
   {
     rt::File f(zltest::langDecl());
-    f.setName(path("share.tlf"));
+    f.setName(rt::FileName(path("share.tlf")));
     ASSERT_TRUE(f.create());
   }
   for (const Case& c : cases) {
     rt::File a(zltest::langDecl()), b(zltest::langDecl());
-    a.setName(path("share.tlf"));
-    b.setName(path("share.tlf"));
+    a.setName(rt::FileName(path("share.tlf")));
+    b.setName(rt::FileName(path("share.tlf")));
     ASSERT_TRUE(a.open(c.first)) << std::hex << c.first;
     EXPECT_EQ(b.open(c.second), c.allowed) << std::hex << c.first << " then " << c.second;
     if (!c.allowed) {
@@ -213,12 +213,12 @@ TEST_F(FilesTest, ShareModesWithinTheProcess) {
 
 TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   rt::File f(zltest::langDecl());
-  f.setName(path("procs.tlf"));
+  f.setName(rt::FileName(path("procs.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x22));  // read/write, deny write
   int inChildOpen = zltest::runInChild([&] {
     rt::File g(zltest::langDecl());
-    g.setName(path("procs.tlf"));
+    g.setName(rt::FileName(path("procs.tlf")));
     bool denied = !g.open(0x42) && rt::errorCode() == rt::AccessDeniedErr;
     bool readerOk = g.open(0x40);
     return denied && readerOk;
@@ -230,7 +230,7 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   ASSERT_TRUE(f.lock(0));
   int inChildLock = zltest::runInChild([&] {
     rt::File g(zltest::langDecl());
-    g.setName(path("procs.tlf"));
+    g.setName(rt::FileName(path("procs.tlf")));
     if (!g.open(0x42)) return false;
     bool lockRefused = !g.lock(0) && rt::errorCode() == rt::IsLockedErr;
     addLookup(g, "blocked");
@@ -243,7 +243,7 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
   f.unlock();
   int afterUnlock = zltest::runInChild([&] {
     rt::File g(zltest::langDecl());
-    g.setName(path("procs.tlf"));
+    g.setName(rt::FileName(path("procs.tlf")));
     return g.open(0x42) && g.lock(0);
   });
   EXPECT_EQ(afterUnlock, 0);
@@ -253,13 +253,13 @@ TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {
 // rely on that check (they do not ask again).
 TEST_F(FilesTest, LogoutRefusesAFileAnotherProcessHasLocked) {
   rt::File f(zltest::langDecl());
-  f.setName(path("locked.tlf"));
+  f.setName(rt::FileName(path("locked.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   ASSERT_TRUE(f.lock(0));
   EXPECT_EQ(zltest::runInChild([&] {
               rt::File g(zltest::langDecl());
-              g.setName(path("locked.tlf"));
+              g.setName(rt::FileName(path("locked.tlf")));
               if (!g.open(0x42)) return false;
               return !rt::logout(0, {&g}) && rt::errorCode() == rt::IsLockedErr;
             }),
@@ -267,7 +267,7 @@ TEST_F(FilesTest, LogoutRefusesAFileAnotherProcessHasLocked) {
   f.unlock();
   EXPECT_EQ(zltest::runInChild([&] {
               rt::File g(zltest::langDecl());
-              g.setName(path("locked.tlf"));
+              g.setName(rt::FileName(path("locked.tlf")));
               if (!g.open(0x42) || !rt::logout(0, {&g})) return false;
               addLookup(g, "in the transaction");
               return rt::errorCode() == 0 && rt::commit();
@@ -278,8 +278,8 @@ TEST_F(FilesTest, LogoutRefusesAFileAnotherProcessHasLocked) {
 
 TEST_F(FilesTest, LogoutCommitAndRollbackAcrossFiles) {
   rt::File a(zltest::langDecl()), b(zltest::langDecl());
-  a.setName(path("a.tlf"));
-  b.setName(path("b.tlf"));
+  a.setName(rt::FileName(path("a.tlf")));
+  b.setName(rt::FileName(path("b.tlf")));
   ASSERT_TRUE(a.create());
   ASSERT_TRUE(b.create());
   ASSERT_TRUE(a.open(0x42));
@@ -318,7 +318,7 @@ TEST_F(FilesTest, LogoutCommitAndRollbackAcrossFiles) {
 
 TEST_F(FilesTest, StreamEndsWithFlushOrClose) {
   rt::File f(zltest::langDecl());
-  f.setName(path("s.tlf"));
+  f.setName(rt::FileName(path("s.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   ASSERT_TRUE(f.stream());
@@ -337,12 +337,12 @@ TEST_F(FilesTest, StreamEndsWithFlushOrClose) {
 TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
   {
     rt::File f(zltest::langDecl());
-    f.setName(path("kill.tlf"));
+    f.setName(rt::FileName(path("kill.tlf")));
     ASSERT_TRUE(f.create());
   }
   ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
-    f.setName(path("kill.tlf"));
+    f.setName(rt::FileName(path("kill.tlf")));
     if (!f.open(0x42)) return false;
     f.stream();
     for (int i = 0; i < 200; ++i) addLookup(f, "flushed " + std::to_string(i));
@@ -356,7 +356,7 @@ TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
   }));
 
   rt::File f(zltest::langDecl());
-  f.setName(path("kill.tlf"));
+  f.setName(rt::FileName(path("kill.tlf")));
   ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
   EXPECT_EQ(f.records(), 200);
   f.set(f.key(0));
@@ -373,10 +373,10 @@ TEST_F(FilesTest, AProcessKilledInAStreamLeavesTheLastFlush) {
 TEST_F(FilesTest, LogoutCoversEncryptedAndPlainFilesTogether) {
   std::string owner = "Dict0001";
   rt::File dict(zltest::dictDecl(true));
-  dict.setName(path("dict.ldf"));
+  dict.setName(rt::FileName(path("dict.ldf")));
   dict.setOwner(&owner);
   rt::File lang(zltest::langDecl());
-  lang.setName(path("lang.tlf"));
+  lang.setName(rt::FileName(path("lang.tlf")));
   ASSERT_TRUE(dict.create());
   ASSERT_TRUE(lang.create());
   ASSERT_TRUE(dict.open(0x42));
@@ -401,15 +401,15 @@ TEST_F(FilesTest, LogoutCoversEncryptedAndPlainFilesTogether) {
 TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
   for (const char* leaf : {"x.tlf", "y.tlf"}) {
     rt::File f(zltest::langDecl());
-    f.setName(path(leaf));
+    f.setName(rt::FileName(path(leaf)));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open());
     addLookup(f, "before");
   }
   ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File x(zltest::langDecl()), y(zltest::langDecl());
-    x.setName(path("x.tlf"));
-    y.setName(path("y.tlf"));
+    x.setName(rt::FileName(path("x.tlf")));
+    y.setName(rt::FileName(path("y.tlf")));
     if (!x.open(0x42) || !y.open(0x42) || !rt::logout(1, {&x, &y})) return false;
     for (int i = 0; i < 300; ++i) {
       addLookup(x, "inside " + std::to_string(i));
@@ -422,7 +422,7 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
   }));
   for (const char* leaf : {"x.tlf", "y.tlf"}) {
     rt::File f(zltest::langDecl());
-    f.setName(path(leaf));
+    f.setName(rt::FileName(path(leaf)));
     ASSERT_TRUE(f.open()) << leaf << " " << rt::errorCode();
     EXPECT_EQ(f.records(), 1) << leaf;
     f.set();
@@ -435,12 +435,12 @@ TEST_F(FilesTest, AProcessKilledInsideALogoutChangesNoFile) {
 TEST_F(FilesTest, AKilledWriterOfAScratchFileLeavesItsLastCommit) {
   {
     rt::File f(zltest::langDecl());
-    f.setName(path("scratch.tlf"));
+    f.setName(rt::FileName(path("scratch.tlf")));
     ASSERT_TRUE(f.create());
   }
   ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
-    f.setName(path("scratch.tlf"));
+    f.setName(rt::FileName(path("scratch.tlf")));
     f.setScratch(true);
     if (!f.open(0x42) || !rt::logout(1, {&f})) return false;
     for (int i = 0; i < 3000; ++i) addLookup(f, "committed " + std::to_string(i));
@@ -449,7 +449,7 @@ TEST_F(FilesTest, AKilledWriterOfAScratchFileLeavesItsLastCommit) {
     kill.waitForKill();
   }));
   rt::File f(zltest::langDecl());
-  f.setName(path("scratch.tlf"));
+  f.setName(rt::FileName(path("scratch.tlf")));
   ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
   EXPECT_TRUE(f.verify());
   EXPECT_EQ(f.records(), 3000);
@@ -462,14 +462,14 @@ TEST_F(FilesTest, AKilledWriterOfAScratchFileLeavesItsLastCommit) {
 TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
   {
     rt::File f(zltest::langDecl());
-    f.setName(path("j.tlf"));
+    f.setName(rt::FileName(path("j.tlf")));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open());
     for (int i = 0; i < 50; ++i) addLookup(f, "old content " + std::to_string(i));
   }
   ASSERT_TRUE(zltest::killChildWhenReady([&](zltest::KillSwitch& kill) {
     rt::File f(zltest::langDecl());
-    f.setName(path("j.tlf"));
+    f.setName(rt::FileName(path("j.tlf")));
     if (!f.open(0x42)) return false;
     f.stream();
     for (int i = 0; i < 20000; ++i) addLookup(f, "never flushed " + std::to_string(i));
@@ -480,7 +480,7 @@ TEST_F(FilesTest, CreateAfterAKilledStreamIgnoresTheOldJournal) {
   ASSERT_TRUE(std::filesystem::exists(path("j.tlf-journal")));  // a hot journal was left
 
   rt::File f(zltest::langDecl());
-  f.setName(path("j.tlf"));
+  f.setName(rt::FileName(path("j.tlf")));
   ASSERT_TRUE(f.create());  // replaces the file: the old journal must not touch the new one
   ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
   EXPECT_EQ(f.records(), 0);

@@ -39,7 +39,7 @@ class ReadAheadTest : public FilesTest {
     name = path(leaf);
     model.clear();
     rt::File f(zltest::langDecl());
-    f.setName(name);
+    f.setName(rt::FileName(name));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open(0x42));
     f.stream();
@@ -57,7 +57,7 @@ class ReadAheadTest : public FilesTest {
   // Another connection's change: a second declaration of the file.
   static void changeThrough(const std::string& file, const std::function<void(rt::File&)>& change) {
     rt::File other(zltest::langDecl());
-    other.setName(file);
+    other.setName(rt::FileName(file));
     ASSERT_TRUE(other.open(0x42));
     change(other);
     other.close();
@@ -67,7 +67,7 @@ class ReadAheadTest : public FilesTest {
   static void changeInChild(const std::string& file, const std::function<void(rt::File&)>& change) {
     ASSERT_EQ(zltest::runInChild([&] {
                 rt::File other(zltest::langDecl());
-                other.setName(file);
+                other.setName(rt::FileName(file));
                 if (!other.open(0x42)) return false;
                 change(other);
                 other.close();
@@ -124,7 +124,7 @@ TEST_F(ReadAheadTest, KeyWalksSeeChangesMadeDuringThemByAnyone) {
     SCOPED_TRACE(c.who);
     fill("walk" + std::to_string(n++) + ".tlf");
     rt::File f(zltest::langDecl());
-    f.setName(name);
+    f.setName(rt::FileName(name));
     ASSERT_TRUE(f.open(0x42));
     rt::Key& k = f.key("LTF:LOOKUPKEY");
     f.set(k);
@@ -150,7 +150,7 @@ TEST_F(ReadAheadTest, KeyWalksSeeChangesMadeDuringThemByAnyone) {
 
 TEST_F(ReadAheadTest, BackwardAndPhysicalWalksSeeAnotherProcessesChanges) {
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42));
   // Backwards in key order, from the end.
   f.set(f.key("LTF:LOOKUPKEY"));
@@ -188,7 +188,7 @@ TEST_F(ReadAheadTest, BackwardAndPhysicalWalksSeeAnotherProcessesChanges) {
 
 TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42));
   rt::Key& k = f.key("LTF:LOOKUPKEY");
   f.set(k);
@@ -248,7 +248,7 @@ TEST_F(ReadAheadTest, WritesOfTheWalkItselfAndARollbackAreSeen) {
 
 TEST_F(ReadAheadTest, EndOfFileIsSeenAgainAfterAnAdd) {
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42));
   f.set(f.key("LTF:LOOKUPKEY"));
   while (f.next()) {
@@ -268,7 +268,7 @@ TEST_F(ReadAheadTest, EndOfFileIsSeenAgainAfterAnAdd) {
 
 TEST_F(ReadAheadTest, ViewFiltersSeeEveryRecordAcrossBatches) {
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42));
   std::vector<std::string> expected;
   for (int i = 0; i < 200; i += 7) expected.push_back(lookupOf(i * 10));
@@ -321,7 +321,7 @@ namespace {
 // the page cache rather than mapped (SEND MAPPED=off, as LOAD reads it).
 TEST_F(ReadAheadTest, ReadingManyAtATimeGivesWhatNextWould) {
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42));
   std::vector<std::string> all(model.begin(), model.end());
 

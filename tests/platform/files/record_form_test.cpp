@@ -69,7 +69,7 @@ std::vector<std::vector<std::uint8_t>> sampleImages(std::size_t size) {
 
 TEST_F(RecordFormTest, ImagesComeBackByteForByte) {
   rt::File f(zltest::langDecl());
-  f.setName(path("images.tlf"));
+  f.setName(rt::FileName(path("images.tlf")));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   const auto images = sampleImages(520);
@@ -113,7 +113,7 @@ TEST_F(RecordFormTest, ImagesComeBackByteForByte) {
 TEST_F(RecordFormTest, ShortTextsTakeLittleRoom) {
   const std::string name = path("small.tlf");
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   ASSERT_TRUE(f.stream());
@@ -135,7 +135,7 @@ TEST_F(RecordFormTest, ShortTextsTakeLittleRoom) {
 TEST_F(RecordFormTest, DamagedStoredRecordIsReportedNotRead) {
   const std::string name = path("damaged.tlf");
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open(0x42));
   f.clear();
@@ -193,7 +193,7 @@ class FirstFormatTest : public FilesTest {
 TEST_F(FirstFormatTest, LanguageFileReadsAndTakesWrites) {
   const std::string name = copyFixture("whole_images.tlf");
   rt::File f(zltest::langDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
   const std::vector<std::string> before = {
       "&Save/Menu/",  "Apple/String/",         "Close/Text/Tr Close", "Exit the program/MSG/Tr Exit the program",
@@ -232,7 +232,7 @@ TEST_F(FirstFormatTest, LanguageFileReadsAndTakesWrites) {
 TEST_F(FirstFormatTest, NumericAndOptionalKeysStillOrder) {
   const std::string name = copyFixture("whole_images.codes");
   rt::File f(zltest::codesDecl());
-  f.setName(name);
+  f.setName(rt::FileName(name));
   ASSERT_TRUE(f.open(0x42)) << rt::errorCode();
   // KCODID is OPT: the record with CODID 0 is left out of it.
   EXPECT_EQ(f.key(0).records(), 4);

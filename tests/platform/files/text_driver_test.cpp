@@ -45,7 +45,7 @@ std::vector<Line> readAll(rt::File& f) {
 TEST_F(FilesTest, TextLinesAreBlankPaddedRecords) {
   std::ofstream(path("src.clw"), std::ios::binary) << "one\r\ntwo\n\nthree\tx\nlast\x1A";
   rt::File f(sourceDecl());
-  f.setName(path("src.clw"));
+  f.setName(rt::FileName(path("src.clw")));
   ASSERT_TRUE(f.open());
   auto lines = readAll(f);
   std::vector<std::string> texts;
@@ -59,7 +59,7 @@ TEST_F(FilesTest, TextLinesAreBlankPaddedRecords) {
 TEST_F(FilesTest, LongLinesComeInSeveralRecords) {
   std::ofstream(path("long.txt"), std::ios::binary) << "0123456789ABCDEFGHIJKL\r\nshort\n0123456789\n";
   rt::File f(sourceDecl());
-  f.setName(path("long.txt"));
+  f.setName(rt::FileName(path("long.txt")));
   ASSERT_TRUE(f.open());
   auto lines = readAll(f);
   ASSERT_EQ(lines.size(), 5u);
@@ -100,7 +100,7 @@ TEST_F(FilesTest, AddAppendsALineWithoutTrailingBlanks) {
   for (const Case& c : cases) {
     std::ofstream(path("add.txt"), std::ios::binary | std::ios::trunc) << c.before;
     rt::File f(sourceDecl());
-    f.setName(path("add.txt"));
+    f.setName(rt::FileName(path("add.txt")));
     ASSERT_TRUE(f.open(0x42));
     f.setText("STR", "new");
     ASSERT_TRUE(f.add()) << rt::errorCode();
@@ -113,7 +113,7 @@ TEST_F(FilesTest, AddAppendsALineWithoutTrailingBlanks) {
 
 TEST_F(FilesTest, TextFileCreateAndErrors) {
   rt::File f(sourceDecl());
-  f.setName(path("made.txt"));
+  f.setName(rt::FileName(path("made.txt")));
   EXPECT_FALSE(f.open());
   EXPECT_EQ(rt::errorCode(), rt::FileNotFoundErr);
   ASSERT_TRUE(f.create());
@@ -131,7 +131,7 @@ TEST_F(FilesTest, TextFileCreateAndErrors) {
   EXPECT_EQ(rt::errorCode(), rt::NoDriverSupport);
   // Share modes hold for text files too.
   rt::File g(sourceDecl());
-  g.setName(path("made.txt"));
+  g.setName(rt::FileName(path("made.txt")));
   EXPECT_FALSE(g.open(0x12));
   EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
   EXPECT_FALSE(g.create());
@@ -153,7 +153,7 @@ TEST_F(FilesTest, LinesEndedByACarriageReturnAloneAreLines) {
     SCOPED_TRACE(c.bytes);
     std::ofstream(path("mac.clw"), std::ios::binary) << c.bytes;
     rt::File f(sourceDecl());
-    f.setName(path("mac.clw"));
+    f.setName(rt::FileName(path("mac.clw")));
     ASSERT_TRUE(f.open());
     std::vector<std::string> texts;
     for (const Line& l : readAll(f)) texts.push_back(l.text);
@@ -220,7 +220,7 @@ TEST_F(FilesTest, ASourceBiggerThanTheReadBufferReadsLikeASmallOne) {
     SCOPED_TRACE(width);
     std::ofstream(path("big.clw"), std::ios::binary | std::ios::trunc) << bytes;
     rt::File f(sourceDecl(width));
-    f.setName(path("big.clw"));
+    f.setName(rt::FileName(path("big.clw")));
     ASSERT_TRUE(f.open());
     const std::vector<Line> expected = expectedLines(bytes, width);
     const std::vector<Line> got = readAll(f);
@@ -263,7 +263,7 @@ TEST_F(FilesTest, ASourceBiggerThanTheReadBufferReadsLikeASmallOne) {
   // Nothing but Ctrl-Z, more of it than the buffer holds: no lines.
   std::ofstream(path("eof.txt"), std::ios::binary | std::ios::trunc) << std::string((5u << 20) / 2, '\x1A');
   rt::File f(sourceDecl());
-  f.setName(path("eof.txt"));
+  f.setName(rt::FileName(path("eof.txt")));
   ASSERT_TRUE(f.open());
   EXPECT_EQ(readAll(f).size(), 0u);
   EXPECT_EQ(f.records(), 0);
@@ -296,7 +296,7 @@ TEST_F(FilesTest, ATextFileBiggerThanTheMemoryLeftIsReadThrough) {
   const int status = zltest::runInChild([&] {
     if (!roomLeft(24u << 20)) return false;
     rt::File f(sourceDecl(80));
-    f.setName(path("huge.txt"));
+    f.setName(rt::FileName(path("huge.txt")));
     if (!f.open(rt::ReadOnly | rt::DenyNone)) return false;
     long n = 0;
     f.set();

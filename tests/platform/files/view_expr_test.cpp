@@ -158,7 +158,7 @@ class ViewTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    files.setName(path("filelist.tps"));
+    files.setName(rt::FileName(path("filelist.tps")));
     ASSERT_TRUE(files.create());
     ASSERT_TRUE(files.open(0x42));
     addFile(files, 1, "b.clw", 1);

@@ -46,7 +46,7 @@ class BrowseFixture : public ::testing::Test {
 
   // A file of the given declaration at `name`, created when missing.
   static bool openFile(rt::File& f, const std::string& name) {
-    f.setName(name);
+    f.setName(rt::FileName(name));
     if (!f.open() && !(f.create() && f.open())) return false;
     return true;
   }

@@ -143,7 +143,7 @@ TEST_F(ProBTest, LanguageFileOfTheHighlightedProjectHereAndOnItsOwnThread) {
   w.press(PB::CLOSE);
   ASSERT_TRUE(driver->finished());
   rt::File f(zl::langFileDecl());
-  f.setName(a);
+  f.setName(rt::FileName(a));
   ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyAll));
   EXPECT_EQ(f.records(), 1);
   f.close();

@@ -89,7 +89,7 @@ TEST_F(FrameTest, EveryCommandOpensItsWindowBesideTheFrame) {
 TEST_F(FrameTest, TheLanguageFileBrowseOpensTheFilePicked) {
   {
     rt::File l(zl::langFileDecl());
-    l.setName(scratch.file("fr.tlf"));
+    l.setName(rt::FileName(scratch.file("fr.tlf")));
     ASSERT_TRUE(l.create() && l.open());
     l.clear();
     l.setText("LOOKUP", "Open");
@@ -151,7 +151,7 @@ TEST_F(FrameTest, ImportAsksForTheTargetThenTheSource) {
 TEST_F(FrameTest, ProjectFilesPicksAProjectFirst) {
   {
     rt::File p(zl::projectsDecl());
-    p.setName(zl::G_PROJECTS.str());
+    p.setName(rt::FileName(zl::G_PROJECTS.str()));
     ASSERT_TRUE(p.create() && p.open());
     p.clear();
     p.setNumber("PROID", 1);
@@ -177,7 +177,7 @@ TEST_F(FrameTest, ProjectFilesPicksAProjectFirst) {
 TEST_F(FrameTest, TranslatePicturesWorksOnTheFilePicked) {
   {
     rt::File l(zl::langFileDecl());
-    l.setName(scratch.file("de.tlf"));
+    l.setName(rt::FileName(scratch.file("de.tlf")));
     ASSERT_TRUE(l.create() && l.open());
     for (const char* type : {"Picture", "String"}) {
       l.clear();
@@ -278,7 +278,7 @@ class FrameAsHostTest : public FrameTest {
   // A project whose language file, in a folder of its own, holds one entry.
   void storeProject() {
     rt::File l(zl::langFileDecl());
-    l.setName(scratch.file("lang/demo.ltf"));
+    l.setName(rt::FileName(scratch.file("lang/demo.ltf")));
     ASSERT_TRUE(l.create() && l.open());
     l.clear();
     l.setText("LOOKUP", "Open");
@@ -286,7 +286,7 @@ class FrameAsHostTest : public FrameTest {
     ASSERT_TRUE(l.add());
     l.close();
     rt::File p(zl::projectsDecl());
-    p.setName(scratch.file("data/PROJECTS.tps"));
+    p.setName(rt::FileName(scratch.file("data/PROJECTS.tps")));
     ASSERT_TRUE(p.create() && p.open());
     p.clear();
     p.setNumber("PROID", 1);
@@ -298,7 +298,7 @@ class FrameAsHostTest : public FrameTest {
   std::vector<std::string> settings() {
     std::vector<std::string> out;
     rt::File c(zl::ctlDecl());
-    c.setName(scratch.file("data/CTL"));
+    c.setName(rt::FileName(scratch.file("data/CTL")));
     if (!std::filesystem::exists(scratch.file("data/CTL")) || !c.open(rt::ReadOnly | rt::DenyNone)) return out;
     c.set();
     while (c.next()) out.push_back(rt::clip(c.text("PATHTOFILES")));
@@ -412,7 +412,7 @@ TEST_F(FrameAsHostTest, ProjectActionsFromTheBrowse) {
   std::ofstream(source) << "  BUTTON('&OK')\n  COMBO('@s20'),USE(x)\n";
   {
     rt::File l(zl::fileListDecl());
-    l.setName(scratch.file("data/FILELIST.tps"));
+    l.setName(rt::FileName(scratch.file("data/FILELIST.tps")));
     ASSERT_TRUE(l.create() && l.open());
     l.clear();
     l.setNumber("PROID", 1);

@@ -131,7 +131,7 @@ class ZlsmBatch : public ::testing::Test {
   // A language file of `n` entries "<prefix> n" (type String).
   void langFile(const std::string& f, int n, const std::string& prefix = "Text") {
     rt::File lang(zl::langFileDecl());
-    lang.setName(file(f));
+    lang.setName(rt::FileName(file(f)));
     ASSERT_TRUE(lang.create());
     ASSERT_TRUE(lang.open(rt::ReadWrite | rt::DenyNone));
     ASSERT_TRUE(lang.stream());
@@ -247,7 +247,7 @@ TEST_F(ZlsmBatch, AJobNeverTakesATargetAnotherProgramIsWriting) {
   const pid_t writer = ::fork();
   if (writer == 0) {
     rt::File f(zl::langFileDecl());
-    f.setName(file("t.tlf"));
+    f.setName(rt::FileName(file("t.tlf")));
     bool ok = f.open(rt::ReadWrite | rt::DenyNone);
     [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
     char c;
@@ -285,7 +285,7 @@ TEST_F(ZlsmBatch, WhileAJobHoldsATargetOtherWritersAreKeptOut) {
   auto openIn = [&](int mode) {
     return zltest::runInChild([&] {
       rt::File f(zl::langFileDecl());
-      f.setName(file("t.tlf"));
+      f.setName(rt::FileName(file("t.tlf")));
       if (f.open(mode)) return true;
       ::_exit(rt::errorCode() == 5 && rt::lastFileFault() == rt::FileFault::Busy ? 1 : 2);
     });

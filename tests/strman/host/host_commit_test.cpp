@@ -186,7 +186,7 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
     // (as the project browse and the dictionary form would).
     ASSERT_EQ(zltest::runInChild([this] {
                 rt::File p(zl::projectsDecl());
-                p.setName((work() / "data" / "PROJECTS.tps").string());
+                p.setName(rt::FileName((work() / "data" / "PROJECTS.tps").string()));
                 if (!p.create() || !p.open(rt::ReadWrite | rt::DenyNone)) return false;
                 p.clear();
                 p.setNumber("PROID", 3);
@@ -195,7 +195,7 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
                 if (!p.add()) return false;
                 p.close();
                 rt::File l(zl::fileListDecl());
-                l.setName((work() / "data" / "FILELIST.tps").string());
+                l.setName(rt::FileName((work() / "data" / "FILELIST.tps").string()));
                 if (!l.create() || !l.open(rt::ReadWrite | rt::DenyNone)) return false;
                 for (const auto& [file, source] : {std::pair{"..\\more.clw", 1}, std::pair{"..\\texts.tlf", 0}}) {
                   l.clear();
@@ -206,7 +206,7 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
                 }
                 l.close();
                 rt::File d(zl::dictFileDecl());
-                d.setName((work() / "de.ldf").string());
+                d.setName(rt::FileName((work() / "de.ldf").string()));
                 d.setOwner([] { return rt::dictionaryPassword(); });
                 if (!d.create() || !d.open(rt::ReadWrite | rt::DenyNone)) return false;
                 d.clear();

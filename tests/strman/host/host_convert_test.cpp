@@ -64,7 +64,7 @@ class ZlsmConvert : public ::testing::Test {
   std::set<std::string> typ(const std::string& f) {
     std::set<std::string> out;
     rt::File file(zl::langFileDecl());
-    file.setName(path(f));
+    file.setName(rt::FileName(path(f)));
     if (!file.open(rt::ReadOnly | rt::DenyNone)) return {"(unreadable)"};
     file.set();
     while (file.next())
@@ -76,7 +76,7 @@ class ZlsmConvert : public ::testing::Test {
   Str str(const std::string& f) {
     Str out;
     rt::File file(zl::stringsDecl());
-    file.setName(path(f));
+    file.setName(rt::FileName(path(f)));
     if (!file.open(rt::ReadOnly | rt::DenyNone)) return {{"(unreadable)", ""}};
     file.set();
     while (file.next()) out[rt::clip(file.text("SOURCE"))] = rt::clip(file.text("REPLACEMENT"));
@@ -151,7 +151,7 @@ TEST_F(ZlsmConvert, MergeTypRemovesDuplicatesOnlyWhenAsked) {
 TEST_F(ZlsmConvert, TranslatesAGroupFileThroughADictionary) {
   {
     rt::File d(zl::dictFileDecl());
-    d.setName(path("de.ldf"));
+    d.setName(rt::FileName(path("de.ldf")));
     d.setOwner([] { return rt::dictionaryPassword(); });
     ASSERT_TRUE(d.create());
     ASSERT_TRUE(d.open(rt::ReadWrite | rt::DenyNone));

@@ -467,7 +467,7 @@ TEST_F(ZlsmFaults, AnUnfinishedWriteToTheTargetNeverLands) {
     // read the target with (their share locks would outlive the kill).
     rt::files_detail::ShareLock::discard(rt::files_detail::ShareLock::identity(target));
     rt::File f(zl::langFileDecl());
-    f.setName(target);
+    f.setName(rt::FileName(target));
     if (!f.open(rt::ReadWrite | rt::DenyNone) || !f.stream()) return false;
     for (int i = 0; i < 40000; ++i) {
       f.clear();

@@ -44,7 +44,7 @@ class ZlsmJobs : public ::testing::Test {
   std::set<std::string> entries(const std::string& f) {
     std::set<std::string> out;
     rt::File file(zl::langFileDecl());
-    file.setName(path(f));
+    file.setName(rt::FileName(path(f)));
     if (!file.open(rt::ReadOnly | rt::DenyNone)) return {"(unreadable)"};
     file.set();
     while (file.next())
@@ -56,7 +56,7 @@ class ZlsmJobs : public ::testing::Test {
   void addEntry(const std::string& f, const std::string& text, const std::string& translation,
                 const std::string& type) {
     rt::File file(zl::langFileDecl());
-    file.setName(path(f));
+    file.setName(rt::FileName(path(f)));
     if (!std::filesystem::exists(path(f))) {
       ASSERT_TRUE(file.create());
     }
@@ -73,7 +73,7 @@ class ZlsmJobs : public ::testing::Test {
                     const std::vector<std::tuple<std::string, bool, bool>>& files) {
     std::filesystem::create_directories(path("data"));
     rt::File p(zl::projectsDecl());
-    p.setName(path("data/PROJECTS.tps"));
+    p.setName(rt::FileName(path("data/PROJECTS.tps")));
     ASSERT_TRUE(p.create());
     ASSERT_TRUE(p.open(rt::ReadWrite | rt::DenyNone));
     p.clear();
@@ -84,7 +84,7 @@ class ZlsmJobs : public ::testing::Test {
     ASSERT_TRUE(p.add());
     p.close();
     rt::File l(zl::fileListDecl());
-    l.setName(path("data/FILELIST.tps"));
+    l.setName(rt::FileName(path("data/FILELIST.tps")));
     ASSERT_TRUE(l.create());
     ASSERT_TRUE(l.open(rt::ReadWrite | rt::DenyNone));
     for (const auto& [file, tagged, source] : files) {
@@ -270,7 +270,7 @@ TEST_F(ZlsmJobs, NamesTheCodePageCannotHoldAreRefusedNeverTakenForOthers) {
   r = run("build --into 'Z\xC3\xBCrich.tlf' 'T\xC3\xABst.clw'");
   ASSERT_EQ(r.status, 0) << r.out;
   rt::File file(zl::langFileDecl());
-  file.setName(rt::fromUtf8(path("Z\xC3\xBCrich.tlf")));
+  file.setName(rt::FileName(rt::fromUtf8(path("Z\xC3\xBCrich.tlf"))));
   ASSERT_TRUE(file.open(rt::ReadOnly | rt::DenyNone));
   EXPECT_EQ(file.records(), 1);
   file.set();

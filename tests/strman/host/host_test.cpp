@@ -75,7 +75,7 @@ TEST_F(ZlsmHost, AStoredProjectsBuildFollowsItsPictureOption) {
     std::filesystem::remove(scratch.file("data/FILELIST.tps"));
     std::filesystem::remove(scratch.file("pic.tlf"));
     rt::File p(zl::projectsDecl());
-    p.setName(scratch.file("data/PROJECTS.tps"));
+    p.setName(rt::FileName(scratch.file("data/PROJECTS.tps")));
     ASSERT_TRUE(p.create() && p.open(rt::ReadWrite | rt::DenyNone));
     p.clear();
     p.setNumber("PROID", 1);
@@ -85,7 +85,7 @@ TEST_F(ZlsmHost, AStoredProjectsBuildFollowsItsPictureOption) {
     ASSERT_TRUE(p.add());
     p.close();
     rt::File l(zl::fileListDecl());
-    l.setName(scratch.file("data/FILELIST.tps"));
+    l.setName(rt::FileName(scratch.file("data/FILELIST.tps")));
     ASSERT_TRUE(l.create() && l.open(rt::ReadWrite | rt::DenyNone));
     l.clear();
     l.setNumber("PROID", 1);

@@ -48,7 +48,7 @@ class ConvertersTest : public zlsmtest::ProcessFixture {
   }
   void makeStr(const std::string& path, const Pairs& rows) {
     rt::File f(zl::stringsDecl());
-    f.setName(path);
+    f.setName(rt::FileName(path));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
     for (const auto& [s, t] : rows) {
@@ -62,7 +62,7 @@ class ConvertersTest : public zlsmtest::ProcessFixture {
   std::map<std::string, std::string> readStr(const std::string& path) {
     std::map<std::string, std::string> out;
     rt::File f(zl::stringsDecl());
-    f.setName(path);
+    f.setName(rt::FileName(path));
     if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
     f.set();
     while (f.next()) out[rt::clip(f.text("SOURCE"))] = rt::clip(f.text("REPLACEMENT"));

@@ -111,7 +111,7 @@ TEST_F(ImportSourceTest, ImportingTwiceAddsNothing) {
 TEST_F(ImportSourceTest, StringModeWritesTheStringFile) {
   run(2, fixture("window.clw"));
   rt::File f(zl::stringsDecl());
-  f.setName(scratch.file("target.str"));
+  f.setName(rt::FileName(scratch.file("target.str")));
   ASSERT_TRUE(f.open(rt::ReadOnly | rt::DenyNone));
   std::set<std::string> got;
   f.set();

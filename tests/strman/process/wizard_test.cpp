@@ -46,7 +46,7 @@ class WizardTest : public zlsmtest::ProcessFixture {
   std::set<std::string> typ(const std::string& f) {
     std::set<std::string> out;
     rt::File file(zl::langFileDecl());
-    file.setName(scratch.file(f));
+    file.setName(rt::FileName(scratch.file(f)));
     if (!file.open(rt::ReadOnly | rt::DenyNone)) return {"(unreadable)"};
     file.set();
     while (file.next()) out.insert(rt::clip(file.text("LOOKUP")) + "=" + rt::clip(file.text("REPLACEMENT")));
@@ -56,7 +56,7 @@ class WizardTest : public zlsmtest::ProcessFixture {
   std::set<std::string> str(const std::string& f) {
     std::set<std::string> out;
     rt::File file(zl::stringsDecl());
-    file.setName(scratch.file(f));
+    file.setName(rt::FileName(scratch.file(f)));
     if (!file.open(rt::ReadOnly | rt::DenyNone)) return {"(unreadable)"};
     file.set();
     while (file.next()) out.insert(rt::clip(file.text("SOURCE")) + "=" + rt::clip(file.text("REPLACEMENT")));
@@ -163,7 +163,7 @@ TEST_F(WizardTest, TheRadioLabelledNineMergesTypedFiles) {
 TEST_F(WizardTest, ANewTargetReplacesAnOldOneOnlyAtFinish) {
   {
     rt::File f(zl::stringsDecl());
-    f.setName(scratch.file("old.str"));
+    f.setName(rt::FileName(scratch.file("old.str")));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone));
     f.clear();

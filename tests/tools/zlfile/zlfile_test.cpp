@@ -40,7 +40,7 @@ class ZlfileTest : public FilesTest {
   void SetUp() override {
     FilesTest::SetUp();
     rt::File f(zltest::codesDecl());
-    f.setName(path("codes.tps"));
+    f.setName(rt::FileName(path("codes.tps")));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open());
     struct Row {
@@ -98,7 +98,7 @@ TEST_F(ZlfileTest, ClearMessagesForFilesItCannotRead) {
 
   std::string owner = "Pa55word";
   rt::File dict(zltest::dictDecl(true));
-  dict.setName(path("dict.ldf"));
+  dict.setName(rt::FileName(path("dict.ldf")));
   dict.setOwner(&owner);
   ASSERT_TRUE(dict.create());
   std::ofstream(path("right.txt")) << "Pa55word\n";
@@ -129,7 +129,7 @@ namespace {
 // Adds `n` more language codes to the file at `file` in one batch.
 bool addCodes(const std::string& file, int n, zltest::KillSwitch* killAfter = nullptr) {
   rt::File f(zltest::codesDecl());
-  f.setName(file);
+  f.setName(rt::FileName(file));
   if (!f.open(rt::ReadWrite | rt::DenyNone) || !f.stream()) return false;
   for (int i = 0; i < n; ++i) {
     f.clear();
@@ -258,7 +258,7 @@ TEST_F(ZlfileTest, ABusyFileIsWaitedForThenSaidSo) {
 
   // Another program has it open and denies it to everybody else.
   rt::File holder(zltest::codesDecl());
-  holder.setName(file);
+  holder.setName(rt::FileName(file));
   ASSERT_TRUE(holder.open(rt::ReadWrite | rt::DenyAll));
   Result r = run({"dump", file});
   EXPECT_EQ(r.status, 5) << r.err;

@@ -1,0 +1,111 @@
+// The files zlev writes (environment files and NLS files) under names of
+// every kind, as its windows hand them over (runtime names in the ANSI code
+// page): written where the name says, byte for byte, nothing left beside
+// them, and read by zlfile; an environment file a job holds is refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "envbuild/envwriter.h"
+#include "envbuild/nlsfile.h"
+#include "platform/core/codepage.h"
+#include "platform/files/file.h"
+#include "platform/files/sharelock.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string content(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> folderNames(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+std::string zlfileDump(const fs::path& path) {
+  std::string command = "'" ZLFILE_PROGRAM "' dump '" + path.string() + "' --text 300 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+struct Name {
+  const char* label;
+  std::string folder, file;
+};
+void PrintTo(const Name& n, std::ostream* os) { *os << n.label; }
+
+const Name kNames[] = {
+    {"Blanks", "my files", "fr env.env"}, {"Accent", "", "français é.env"},
+    {"SharpS", "", "Größe.env"},          {"UmlautFolderAndFile", "Übersetzung", "für ü.env"},
+    {"LeadingDash", "-x", "-fra.env"},    {"LongName", "", std::string(196, 'e') + ".env"},
+};
+
+class ZlevWrites : public ::testing::TestWithParam<Name> {
+ protected:
+  zltest::ScratchFolder s{"zlevnames"};
+};
+
+TEST_P(ZlevWrites, EnvironmentAndNlsFilesUnderTheNameGiven) {
+  const Name& n = GetParam();
+  const fs::path dir = n.folder.empty() ? s.path() : s.path() / n.folder;
+  fs::create_directories(dir);
+  const fs::path env = dir / n.file;
+  // A value in the ANSI code page (é is E9h in Windows-1252).
+  const std::vector<std::string> lines = {"CLACOLSEQ=WINDOWS", "CLAMONTH=\"janvier\",\"f\xE9vrier\"",
+                                          "ClaMsg2=Fichier"};
+  std::string error;
+  ASSERT_TRUE(zlev::WriteEnvFile(rt::fromUtf8(env.string()), lines, &error)) << error;
+  EXPECT_EQ(content(env), "CLACOLSEQ=WINDOWS\r\nCLAMONTH=\"janvier\",\"f\xE9vrier\"\r\nClaMsg2=Fichier\r\n");
+  EXPECT_EQ(folderNames(dir), std::set<std::string>{n.file});
+  const std::string dump = zlfileDump(env);
+  EXPECT_NE(dump.find("CLAMONTH=\"janvier\",\"février\""), std::string::npos) << dump;
+
+  // Written again over the old one: the same file, the new content.
+  ASSERT_TRUE(zlev::WriteEnvFile(rt::fromUtf8(env.string()), {"CLACOLSEQ=\"\""}, &error)) << error;
+  EXPECT_EQ(content(env), "CLACOLSEQ=\"\"\r\n");
+  EXPECT_EQ(folderNames(dir), std::set<std::string>{n.file});
+
+  const fs::path nls = dir / (std::string(n.file, 0, n.file.size() - 4) + ".nls");
+  ASSERT_TRUE(zlev::WriteNlsFile(0x040C, 0x0407, rt::fromUtf8(nls.string()), &error)) << error;
+  EXPECT_NE(content(nls).find("CurrLCID=1031"), std::string::npos) << content(nls);
+  EXPECT_EQ(folderNames(dir), (std::set<std::string>{n.file, nls.filename().string()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ZlevWrites, ::testing::ValuesIn(kNames),
+                         [](const ::testing::TestParamInfo<Name>& i) { return std::string(i.param.label); });
+
+TEST(ZlevWritesHeld, EnvironmentFileAJobHoldsIsRefusedAndKept) {
+  zltest::ScratchFolder s("zlevheld");
+  const fs::path env = s.path() / "fra.env";
+  std::ofstream(env, std::ios::binary) << "CLACOLSEQ=WINDOWS\r\n";
+  rt::files_detail::ShareLock job;  // as a zlsm job holds a file: read-only, denying writers
+  ASSERT_EQ(job.acquire(env.string(), rt::ReadOnly | rt::DenyWrite), 0);
+  std::string error;
+  EXPECT_FALSE(zlev::WriteEnvFile(env.string(), {"CLACOLSEQ=\"\""}, &error));
+  EXPECT_NE(error.find("Access Denied"), std::string::npos) << error;
+  EXPECT_EQ(content(env), "CLACOLSEQ=WINDOWS\r\n");
+  job.release();
+  EXPECT_TRUE(zlev::WriteEnvFile(env.string(), {"CLACOLSEQ=\"\""}, &error)) << error;
+  EXPECT_EQ(content(env), "CLACOLSEQ=\"\"\r\n");
+}
+
+}  // namespace
