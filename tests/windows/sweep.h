@@ -604,6 +604,9 @@ class Sweep {
   bool boxHasKeyboard() {
     bool yes = false;
     p().gui([&] {
+      // A window server gives the keyboard a moment after the box is mapped.
+      static_cast<void>(
+          QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }, 2000));
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
       QWidget* f = QApplication::focusWidget();
       yes = box && box->isVisible() && f && box->isAncestorOf(f);
@@ -634,6 +637,9 @@ class Sweep {
       answered = r.button;
       return true;
     });
+    struct Untap {
+      ~Untap() { rt::setBoxTap({}); }
+    } untap;  // also when a key throws: the tap names this frame's `answered`
     for (const auto& t : tries) {
       ++tried_;
       if (!boxHasKeyboard()) {
@@ -658,7 +664,6 @@ class Sweep {
         faults_.push_back(name + ": " + t.what + " answers " + std::to_string(*got) + ", its button is " +
                           std::to_string(t.answer));
     }
-    rt::setBoxTap({});
   }
 
   bool buddied(rt::WindowHandle& h, int prompt) {
