@@ -47,6 +47,11 @@ void Findings::differs(const QString& shows, const QString& model) {
   if (shows != model) note() << "shows \"" << ansi(shows) << "\", the model \"" << ansi(model) << "\"; ";
 }
 
+void Findings::differsTyped(const QString& shows, const ControlShot& c) {
+  const std::string screen = c.prop(prop::ScreenText);
+  if (!showsFieldText(ansi(shows), screen)) differs(shows, qs(withoutFieldBlanks(screen)));
+}
+
 namespace {
 
 using Op = ControlKind::Op;
@@ -130,11 +135,11 @@ class EntryKind : public ControlKind {
   void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
     auto* e = static_cast<QLineEdit*>(w);
     e->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
-    win.refreshText(c, old, e->text(), [&] { e->setText(screenText(c)); });
+    win.refreshText(c, old, e->text(), [&](const QString& t) { e->setText(t); });
     win.showEntrySelection(c, old);
   }
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
-    out.differs(static_cast<QLineEdit*>(w)->text(), screenText(c));
+    out.differsTyped(static_cast<QLineEdit*>(w)->text(), c);
   }
 };
 
@@ -151,10 +156,10 @@ class TextKind : public ControlKind {
   void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
     auto* t = static_cast<QPlainTextEdit*>(w);
     t->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
-    win.refreshText(c, old, t->toPlainText(), [&] { t->setPlainText(screenText(c)); });
+    win.refreshText(c, old, t->toPlainText(), [&](const QString& text) { t->setPlainText(text); });
   }
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
-    out.differs(static_cast<QPlainTextEdit*>(w)->toPlainText(), screenText(c));
+    out.differsTyped(static_cast<QPlainTextEdit*>(w)->toPlainText(), c);
   }
 };
 
@@ -176,10 +181,10 @@ class SpinKind : public ControlKind {
     s->ranged = !c.prop(prop::RangeHigh).empty();
     s->low = std::atof(c.prop(prop::RangeLow).c_str());
     s->high = std::atof(c.prop(prop::RangeHigh).c_str());
-    win.refreshText(c, old, s->text(), [&] { s->setText(screenText(c)); });
+    win.refreshText(c, old, s->text(), [&](const QString& t) { s->setText(t); });
   }
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
-    out.differs(static_cast<SpinEdit*>(w)->text(), screenText(c));
+    out.differsTyped(static_cast<SpinEdit*>(w)->text(), c);
   }
 };
 
@@ -219,7 +224,7 @@ class ComboKind : public ControlKind {
       int index = sel > 0 ? sel - 1 : b->findText(screenText(c));
       if (b->currentIndex() != index) b->setCurrentIndex(index);
     } else {
-      win.refreshText(c, old, b->currentText(), [&] { b->setEditText(screenText(c)); });
+      win.refreshText(c, old, b->currentText(), [&](const QString& t) { b->setEditText(t); });
     }
   }
   bool drive(GuiWindow&, QWidget* w, const Input& in, const Need&) const override {
@@ -234,7 +239,7 @@ class ComboKind : public ControlKind {
     auto* b = static_cast<QComboBox*>(w);
     if (b->count() != static_cast<int>(c.rows.size()))
       out.note() << b->count() << " choices shown, " << c.rows.size() << " in the model; ";
-    if (b->isEditable()) out.differs(b->currentText(), screenText(c));
+    if (b->isEditable()) out.differsTyped(b->currentText(), c);
   }
 };
 

@@ -29,6 +29,9 @@ class Findings {
   // A finding: `what` follows the control's name.
   std::ostream& note() { return out_ << where_; }
   void differs(const QString& shows, const QString& model);
+  // A control that takes typing shows the model's text without the field's
+  // trailing blanks (or, where a person typed them, with them).
+  void differsTyped(const QString& shows, const ControlShot& c);
 
  private:
   std::ostream& out_;

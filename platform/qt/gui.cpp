@@ -2,6 +2,7 @@
 // dialogs the program shows.
 #include "platform/qt/gui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -10,12 +11,14 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "platform/core/paths.h"
 #include "platform/qt/guishared.h"
 #include "platform/qt/guiwindow.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/pdfdialog.h"
 
 namespace rt::qt {
@@ -85,15 +89,60 @@ void Gui::closeWindow(int id) {
 
 namespace {
 
-QMessageBox::Icon iconOf(const DialogRequest& r) {
-  if (r.kind == DialogRequest::Stop || r.kind == DialogRequest::Halt) return QMessageBox::Critical;
-  if (!r.icon) return QMessageBox::NoIcon;
-  if (*r.icon == icon::Hand) return QMessageBox::Critical;
-  if (*r.icon == icon::Exclamation) return QMessageBox::Warning;
-  if (*r.icon == icon::Question) return QMessageBox::Question;
-  if (*r.icon == icon::Asterisk) return QMessageBox::Information;
+// The runtime's name of the icon a box shows ("ICON:Exclamation"); a stop
+// and a halt show the hand.
+std::string iconNameOf(const DialogRequest& r) {
+  if (r.kind == DialogRequest::Stop || r.kind == DialogRequest::Halt) return icon::Hand;
+  return r.icon.value_or("");
+}
+
+QMessageBox::Icon iconOf(const std::string& name) {
+  if (name == icon::Hand) return QMessageBox::Critical;
+  if (name == icon::Exclamation) return QMessageBox::Warning;
+  if (name == icon::Question) return QMessageBox::Question;
+  if (name == icon::Asterisk) return QMessageBox::Information;
   return QMessageBox::NoIcon;
 }
+
+// The box's icon, looked up as the toolbars' icons are (the desktop's theme,
+// Tango where it has none, else the style's own): the same picture whether
+// the box is the first thing the program shows or not.
+void showIcon(QMessageBox* box, const DialogRequest& r) {
+  const std::string name = iconNameOf(r);
+  box->setIcon(iconOf(name));
+  const QIcon icon = iconFor(name);
+  if (icon.isNull()) return;
+  const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+  box->setIconPixmap(icon.pixmap(QSize(size, size), box->devicePixelRatio()));
+}
+
+// A message box's keys, as the runtime's boxes take them: Alt and a
+// button's letter press that button at once (Qt would only start a click's
+// animation, and answer a tenth of a second later); Enter and Esc are the
+// box's own (its default and escape buttons).
+class BoxKeys : public QObject {
+ public:
+  explicit BoxKeys(QMessageBox* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    QAbstractButton* b = buttonOf(k);
+    if (!b) return false;
+    if (e->type() == QEvent::KeyPress) b->click();
+    e->accept();
+    return true;
+  }
+
+ private:
+  QAbstractButton* buttonOf(const QKeyEvent* k) const {
+    if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier)
+      return nullptr;
+    for (QAbstractButton* b : box_->buttons())
+      if (b->isEnabled() && !b->shortcut().isEmpty() && b->shortcut()[0].key() == k->key()) return b;
+    return nullptr;
+  }
+  QMessageBox* box_;
+};
 
 // "Text files|*.txt|All files|*.*" as Qt's "Text files (*.txt);;All files (*)".
 // A pattern matches a whole name, in any case; "*.*" matches every name, one
@@ -247,7 +296,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     case DialogRequest::Stop:
     case DialogRequest::Halt: {
       auto* box = new QMessageBox(parent);
-      box->setIcon(iconOf(r));
+      showIcon(box, r);
       box->setWindowTitle(r.caption ? qs(*r.caption) : QApplication::applicationName());
       QStringList lines;
       for (const auto& l : r.lines()) lines << qs(l);
@@ -278,6 +327,9 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
         box->setEscapeButton(escape);
       else if (list.size() == 1)
         box->setEscapeButton(first);
+      auto* keys = new BoxKeys(box);
+      box->installEventFilter(keys);
+      for (QAbstractButton* b : box->buttons()) b->installEventFilter(keys);
       QObject::connect(box, &QDialog::finished, [box, answer, r] {
         DialogReply reply = defaultReply(r);
         if (auto* b = box->clickedButton()) reply.button = b->property("zlButton").toInt();
@@ -392,6 +444,37 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
   dlg->setModal(true);
   boxes_[boxId] = {dlg, r};
   dlg->open();
+  // The box has the keyboard as it opens (Enter, Esc and its buttons'
+  // letters), whether or not a window manager hands new windows the
+  // keyboard; it comes up over the windows, which stay where they are.
+  dlg->raise();
+  dlg->activateWindow();
+  if (!watchingFocus_) {
+    watchingFocus_ = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                     [this](QWindow* now) { keepKeyboardOnBox(now); });
+  }
+}
+
+void Gui::keepKeyboardOnBox(QWindow* now) {
+  if (!now) return;
+  QMessageBox* box = nullptr;
+  for (auto& [id, b] : boxes_)
+    if (auto* m = qobject_cast<QMessageBox*>(b.first.data()); m && m->isVisible()) box = m;
+  if (!box || box->windowHandle() == now) return;
+  for (auto& [id, w] : windows_)
+    if (w->top() && w->top()->window()->windowHandle() == now) {
+      box->activateWindow();
+      return;
+    }
+}
+
+bool Gui::boxShown() const {
+  for (const auto& [id, b] : boxes_)
+    if (b.first && b.first->isVisible()) return true;
+  for (const auto& [id, m] : popups_)
+    if (m && m->isVisible()) return true;
+  return false;
 }
 
 void Gui::keyboardBack() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QWindow>
 
 #include <condition_variable>
 #include <deque>
@@ -120,9 +121,17 @@ class Gui : public QObject {
   std::vector<std::pair<int, QDialog*>> boxes();
   const DialogRequest* boxRequest(int boxId) const;
   std::vector<std::pair<int, QMenu*>> popups();
+  // A box (or popup) is on the screen: it has the keyboard, and no window
+  // takes it from the box.
+  bool boxShown() const;
 
  private:
   QWidget* boxParent();
+  // While a message box is shown, a window of the program's that takes the
+  // keyboard (a window server's own doing: the focus going back to the
+  // window under the pointer as a box goes) gives it back to the box.
+  void keepKeyboardOnBox(QWindow* now);
+  bool watchingFocus_ = false;
   // Gives the keyboard owed since a window or box went to the window in
   // front, once that window takes input again.
   void payKeyboard();

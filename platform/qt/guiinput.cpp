@@ -654,7 +654,8 @@ QWidget* GuiWindow::firstInput() const {
 }
 
 void GuiWindow::takeKeyboard() {
-  if (!top_) return;
+  // A box on the screen keeps the keyboard, and the windows stay under it.
+  if (!top_ || gui_->boxShown()) return;
   if (mdiChild_) {
     if (QWidget* frame = gui_->frame()) frame->activateWindow();
     if (QMdiArea* area = gui_->mdiArea()) area->setActiveSubWindow(static_cast<QMdiSubWindow*>(top_.data()));

@@ -27,6 +27,21 @@ inline bool isFormInput(int type) {
 
 inline QString plain(const QString& s) { return withoutHotKeys(s); }
 
+// What a control that takes typing shows of the model's text: the value
+// without the field's trailing blanks, so that a click after the text puts
+// the caret at its end and what is typed there is kept. The field gets its
+// blanks back when the typed text goes into its variable.
+inline std::string withoutFieldBlanks(const std::string& screen) {
+  const auto end = screen.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : screen.substr(0, end + 1);
+}
+// True when an editable control showing `shows` shows the model's text: the
+// text without its trailing blanks, or the text exactly as it is (trailing
+// blanks a person typed, handed over key by key and echoed back).
+inline bool showsFieldText(const std::string& shows, const std::string& screen) {
+  return shows == screen || shows == withoutFieldBlanks(screen);
+}
+
 // The width a window needs to show `title` whole in its caption, as a
 // desktop draws it: the title in a bold font a little larger than the
 // window's, beside the window's icon and its three buttons.

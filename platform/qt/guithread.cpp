@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/icons.h"
+
 namespace rt::qt {
 
 namespace {
@@ -59,6 +61,7 @@ void body(std::string platform) {
   // that has ended. Without the cache there is no such timer (its pictures
   // are only the styles' small icons).
   QPixmapCache::setCacheLimit(0);
+  useIconTheme();
   auto* context = new QObject;
   {
     std::lock_guard lk(s.m);

@@ -193,14 +193,24 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
 }
 
 void GuiWindow::refreshText(const ControlShot& c, const ControlShot* old, const QString& current,
-                            const std::function<void()>& set) {
+                            const std::function<void(const QString&)>& set) {
   // The model's text replaces what the control shows unless the user is
-  // typing there (and the model did not change it meanwhile).
+  // typing there (and the model did not change it meanwhile). A field's
+  // trailing blanks are not shown: the caret cannot go after them, and
+  // text typed at the end is not pushed past the field's length.
   const std::string screen = c.prop(prop::ScreenText);
+  const std::string shows = withoutFieldBlanks(screen);
   const bool modelChanged = !old || old->prop(prop::ScreenText) != screen;
-  bool typing = !isFlagSet(c.prop(prop::Hide)) && ansi(current) != shownText_[c.feq];
-  if ((modelChanged || !typing) && ansi(current) != screen) set();
-  shownText_[c.feq] = screen;
+  const std::string now = ansi(current);
+  bool typing = !isFlagSet(c.prop(prop::Hide)) && now != shownText_[c.feq];
+  if ((modelChanged || !typing) && !showsFieldText(now, screen)) {
+    set(qs(shows));
+    shownText_[c.feq] = shows;
+    return;
+  }
+  // Not typing: what the control shows is the model's text (with the
+  // blanks a person typed and the program echoed, when it shows them).
+  shownText_[c.feq] = typing ? shows : now;
 }
 
 }  // namespace rt::qt

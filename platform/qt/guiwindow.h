@@ -85,9 +85,11 @@ class GuiWindow {
   // The list whose cells control `feq` edits in place now (0 when none).
   int editedList(int feq) const;
   // An editable control showing `current`: `set` puts the model's text in
-  // it, unless the user is typing there and the model did not change it.
+  // it (without the field's trailing blanks), unless the user is typing
+  // there and the model did not change it. Every kind that takes typing
+  // shows the model's text through here.
   void refreshText(const ControlShot& c, const ControlShot* old, const QString& current,
-                   const std::function<void()>& set);
+                   const std::function<void(const QString&)>& set);
   // An entry with immediate events shows the part the program selected (its
   // completion of what was typed).
   void showEntrySelection(const ControlShot& c, const ControlShot* old);

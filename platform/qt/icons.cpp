@@ -141,6 +141,11 @@ const std::map<std::string, Source>& sources() {
       {"prevtag", {"go-previous", QStyle::SP_ArrowBack, nullptr}},
       {"filter", {nullptr, -1, filterOn}},
       {"filteroff", {nullptr, -1, filterOff}},
+      // A message box's (MESSAGE's icon argument).
+      {"icon:hand", {"dialog-error", QStyle::SP_MessageBoxCritical, nullptr}},
+      {"icon:exclamation", {"dialog-warning", QStyle::SP_MessageBoxWarning, nullptr}},
+      {"icon:question", {"dialog-question", QStyle::SP_MessageBoxQuestion, nullptr}},
+      {"icon:asterisk", {"dialog-information", QStyle::SP_MessageBoxInformation, nullptr}},
       // Programs.
       {"books01", {nullptr, -1, books}},
       // The kinds of a language file's entries.
@@ -162,30 +167,36 @@ const std::map<std::string, Source>& sources() {
 
 }  // namespace
 
+void useIconTheme() {
+  static bool done = false;  // the GUI thread's alone
+  if (done) return;
+  done = true;
+  // Under a desktop that names no theme (or one without these icons) the
+  // Tango theme, where it is installed, fills in.
+  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
+    QIcon::setFallbackThemeName("Tango");
+  // Without a desktop (no theme named at all, as on the offscreen screen)
+  // the fallback is not asked and the system's icon folders are not searched.
+  QStringList paths = QIcon::themeSearchPaths();
+  if (QIcon::themeName().isEmpty()) {
+    QIcon::setThemeName("Tango");
+    const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+    for (const QString& d : QString::fromLocal8Bit(dirs.isEmpty() ? "/usr/local/share:/usr/share" : dirs).split(':'))
+      if (!d.isEmpty() && !paths.contains(d + "/icons")) paths << d + "/icons";
+  }
+  // Setting the folders again forgets the themes read so far: a theme read
+  // before the fallback was named (by a message box's icon, shown before
+  // any window) keeps its old fallback, and every icon only Tango has
+  // would be missing for the rest of the run.
+  QIcon::setThemeSearchPaths(paths);
+}
+
 QIcon iconFor(const std::string& runtimeName) {
   if (runtimeName.empty()) return QIcon();
   static std::map<std::string, QIcon> made;  // the GUI thread's alone
   const std::string name = stem(runtimeName);
   if (auto it = made.find(name); it != made.end()) return it->second;
-  static const bool themed = [] {
-    // Under a desktop that names no theme (or one without these icons) the
-    // Tango theme, where it is installed, fills in.
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
-      QIcon::setFallbackThemeName("Tango");
-    // Without a desktop (no theme named at all, as on the offscreen
-    // screen) the fallback is not asked and the system's icon folders are
-    // not searched.
-    if (QIcon::themeName().isEmpty()) {
-      QIcon::setThemeName("Tango");
-      QStringList paths = QIcon::themeSearchPaths();
-      const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
-      for (const QString& d : QString::fromLocal8Bit(dirs.isEmpty() ? "/usr/local/share:/usr/share" : dirs).split(':'))
-        if (!d.isEmpty() && !paths.contains(d + "/icons")) paths << d + "/icons";
-      QIcon::setThemeSearchPaths(paths);
-    }
-    return true;
-  }();
-  (void)themed;
+  useIconTheme();
   QIcon icon;
   if (auto it = sources().find(name); it != sources().end()) {
     const Source& s = it->second;

@@ -12,8 +12,12 @@
 
 namespace rt::qt {
 
-// Null when the name has no icon here.
+// Null when the name has no icon here. A message box's icons
+// ("ICON:Exclamation") are found the same way.
 QIcon iconFor(const std::string& runtimeName);
+// Sets up where icons are looked up (the theme and its fallback): done as the
+// screen starts, before any window or box looks an icon up, and by iconFor.
+void useIconTheme();
 // The program's icon, which its windows show: its frame's icon, else one
 // drawn for the program from its name.
 QIcon programIcon(const std::string& frameIcon, const QString& program);

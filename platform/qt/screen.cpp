@@ -17,6 +17,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exitstatus.h"
 #include "platform/qt/gui.h"
+#include "platform/qt/icons.h"
 #include "platform/ui/user.h"
 
 namespace rt::qt {
@@ -231,6 +232,7 @@ bool startScreen(int& argc, char** argv, const std::string& program, std::string
   auto* app = new QApplication(argc, argv);  // lives as long as the process
   app->setQuitOnLastWindowClosed(false);
   app->setApplicationName(QString::fromStdString(program));
+  useIconTheme();  // before a box the program shows first looks up its icon
   if (QGuiApplication::primaryScreen() == nullptr) {
     if (why) *why = "the display has no screen";
     return false;

@@ -82,6 +82,18 @@ long Display::textWidth(const std::string& text, const std::string& fontName, in
 // The headless display's state is guarded by the scheduler's lock, because a
 // box waiting for the driver is part of the scheduler's picture of "idle".
 
+namespace {
+BoxTap& boxTap() {
+  static BoxTap tap;  // guarded by the scheduler's lock
+  return tap;
+}
+}  // namespace
+
+void setBoxTap(BoxTap tap) {
+  std::lock_guard lk(detail::scheduler().m);
+  boxTap() = std::move(tap);
+}
+
 DialogReply HeadlessDisplay::show(const DialogRequest& request) {
   auto& s = detail::scheduler();
   std::unique_lock lk(s.m);
@@ -115,8 +127,13 @@ DialogReply HeadlessDisplay::show(const DialogRequest& request) {
     return nullptr;
   };
   Forget forget{*this, id};
-  presented(id, request);
-  detail::waitForUser(lk, ctx, [find] { return find()->answered; });
+  for (;;) {
+    presented(id, request);
+    detail::waitForUser(lk, ctx, [find] { return find()->answered; });
+    const BoxTap& tap = boxTap();
+    if (!tap || !tap(request, find()->reply)) break;
+    find()->answered = false;  // held back: the box waits again, shown afresh
+  }
   return find()->reply;
 }
 

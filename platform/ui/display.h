@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,15 @@ void setTextMeasure(TextMeasure measure);
 Display& display();
 // nullptr restores a fresh headless display.
 void setDisplay(std::shared_ptr<Display> d);
+
+// A look at each reply a box waiting for the user gets, before its program
+// has it: true holds the reply back and the box is shown again, as fresh as
+// when it opened, still waiting. Called with the runtime's scheduler locked:
+// it must not call back into the runtime. One tap at a time; an empty one
+// removes it. For tools that try every key of one box a program shows (the
+// screen sweep of the tests).
+using BoxTap = std::function<bool(const DialogRequest& box, const DialogReply& reply)>;
+void setBoxTap(BoxTap tap);
 
 class HeadlessDisplay : public Display {
  public:

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -58,6 +59,20 @@ class Person {
       QTest::mouseClick(x, Qt::LeftButton, Qt::NoModifier, x->rect().center());
     });
   }
+  // A left click at the right end of an entry or text field, past its text,
+  // where a person clicks to add to what it holds.
+  void clickEnd(const rt::WindowHandle& w, int feq) {
+    gui([&] {
+      QWidget* x = need(w, feq);
+      if (auto* t = qobject_cast<QPlainTextEdit*>(x)) {
+        // Below the last line, at the right: the caret goes to the text's end.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(t->viewport()->width() - 4, t->viewport()->height() - 4));
+        return;
+      }
+      QTest::mouseClick(x, Qt::LeftButton, Qt::NoModifier, QPoint(x->width() - 4, x->height() / 2));
+    });
+  }
   // A click (or a double click) on a list's cell (1-based row and column;
   // row 0: below the rows), with the left button unless told.
   void clickCell(const rt::WindowHandle& w, int listFeq, int row, int column, bool twice = false,
@@ -96,11 +111,13 @@ class Person {
     });
     return row;
   }
-  // An entry's text and its selected part on the screen.
+  // An entry's (or a text field's) text and an entry's selected part on the screen.
   std::string entryText(const rt::WindowHandle& w, int feq) {
     std::string t;
     gui([&] {
-      if (auto* e = qobject_cast<QLineEdit*>(need(w, feq))) t = e->text().toStdString();
+      QWidget* x = need(w, feq);
+      if (auto* e = qobject_cast<QLineEdit*>(x)) t = e->text().toStdString();
+      if (auto* e = qobject_cast<QPlainTextEdit*>(x)) t = e->toPlainText().toStdString();
     });
     return t;
   }

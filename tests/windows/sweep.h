@@ -17,15 +17,27 @@
 // with nothing held back; each window that opens is swept, then closed
 // again. Boxes on the way are answered No or Cancel; a file dialog gets a
 // file of a kind it asks for when the sweep was given one.
+//
+// Two more passes on what the sweep reaches: each field that takes text (an
+// entry or text field of a string, shown and not read-only) is clicked at
+// its right end, typed into and the window's OK (or Save) pressed, with the
+// press held back: the field's variable must hold exactly the typed text
+// (the field is set back afterwards). And each message box met on the way
+// (each once, by its caption and text) must have the keyboard as it opens,
+// and Enter, Esc and Alt with each button's letter, each on the box shown
+// afresh, must close it with that button's answer (rt::setBoxTap holds the
+// answers back from the program).
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -48,6 +60,7 @@
 
 #include "platform/qt/driverinput.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/display.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
@@ -68,7 +81,10 @@ class Sweep {
   std::function<rt::TestDriver&()> restart;
 
   explicit Sweep(rt::TestDriver& d) : dp_(&d), pp_(std::make_unique<Person>(d)) {}
-  ~Sweep() { rt::setEventTap({}); }
+  ~Sweep() {
+    rt::setEventTap({});
+    rt::setBoxTap({});
+  }
 
   // Sweeps window `first` (the program's frame, or the first window it
   // opens), then what its commands open, `depth` deep.
@@ -82,6 +98,9 @@ class Sweep {
   const std::set<std::string>& swept() const { return swept_; }
   // The actions tried on the windows, over all.
   int tried() const { return tried_; }
+  // The fields typed into and the boxes answered by the keyboard.
+  int fields() const { return fields_; }
+  int boxes() const { return boxesTried_.size(); }
 
  private:
   struct Heard {
@@ -94,6 +113,9 @@ class Sweep {
     std::vector<int> alerts;
     bool usable = false;    // shown and enabled, in the model
     bool onScreen = false;  // its widget (or toolbar action) is there to take input
+    bool readOnly = false;
+    bool imm = false;     // hands every keystroke to the program (which takes the text itself)
+    bool inList = false;  // edits a list's cells in place
   };
   struct Shape {
     std::string key, title;
@@ -151,6 +173,8 @@ class Sweep {
         x.key = static_cast<int>(w.propNumber(feq, rt::prop::Key));
         x.alerts = alertsOf(w, feq);
         x.usable = w.visible(feq) && w.enabled(feq);
+        x.readOnly = !w.prop(feq, rt::prop::ReadOnly).empty() && w.prop(feq, rt::prop::ReadOnly) != "0";
+        x.imm = !w.prop(feq, rt::prop::Imm).empty() && w.prop(feq, rt::prop::Imm) != "0";
         x.rows = x.type == rt::ctl::List ? w.rows(feq) : 0;
         s.controls.push_back(std::move(x));
       }
@@ -165,6 +189,7 @@ class Sweep {
           c.onScreen = sheet && sheet->isVisibleTo(top) && sheet->isEnabled();
         } else if (x) {
           c.onScreen = top && x->isVisibleTo(top) && x->isEnabled();
+          c.inList = qobject_cast<QAbstractItemView*>(x->parentWidget() ? x->parentWidget()->parentWidget() : nullptr);
         } else {
           // A toolbar's button is an action, shown where its model says.
           const Control* bar = s.control(c.parent);
@@ -461,6 +486,187 @@ class Sweep {
     // A key nothing alerts reaches the program as nothing.
     if (!tab && !alerted(all, 0, rt::key::Ctrl | (rt::key::F1 + 11)))
       check(s, "Ctrl+F12 (alerted nowhere)", [&] { p().key(Qt::Key_F12, Qt::ControlModifier); }, {});
+    sweepFields(h, all, s);
+  }
+
+  // ---- typing into fields ----
+  // What is typed: a capital, an accented capital (in the code page), a
+  // space and a digit.
+  static constexpr const char* kTyped = "Z\xC9 7";
+  // What the field holds after it: its text as shown, and what was typed
+  // after it, as much as the field's picture shows.
+  static std::string typedInto(const std::string& shown, const std::string& picture) {
+    std::string text = shown + kTyped;
+    if (picture.size() > 2) {
+      const int room = std::atoi(picture.c_str() + 2);
+      if (room > 0 && room < static_cast<int>(text.size())) text.resize(static_cast<std::size_t>(room));
+    }
+    return text;
+  }
+  // A field of text: an entry with a string picture (or none), or a text field.
+  static bool takesText(const Control& c) {
+    if (c.type == rt::ctl::Text) return true;
+    if (c.type != rt::ctl::Entry) return false;
+    return c.text.empty() || (c.text.size() > 1 && c.text[0] == '@' && (c.text[1] == 's' || c.text[1] == 'S'));
+  }
+  // The window's OK or Save button (its default button else), null when none.
+  static const Control* okButton(const Shape& s) {
+    for (const auto& c : s.controls) {
+      if (c.type != rt::ctl::Button || !c.usable || !c.onScreen) continue;
+      std::string caption;
+      for (char ch : c.text)
+        if (ch != '&') caption += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (caption == "OK" || caption == "SAVE") return &c;
+    }
+    return nullptr;
+  }
+  static std::string clipped(std::string v) {
+    v.erase(v.find_last_not_of(' ') + 1);
+    return v;
+  }
+  // Each field a person can type into: a click at its right end, the text
+  // typed, and OK (Tab where the window has none) with what it makes held
+  // back; the field's variable (the text handed over, for an entry with
+  // immediate events) must then hold exactly its text and what was typed.
+  void sweepFields(rt::WindowHandle& h, const Shape& all, const Shape& s) {
+    const Control* ok = okButton(all);
+    auto held = [&](const std::function<void()>& act) {
+      rt::setEventTap([](const rt::Window&, const rt::Event&) { return true; });
+      try {
+        act();
+      } catch (...) {
+        rt::setEventTap({});
+        throw;
+      }
+      rt::setEventTap({});
+    };
+    for (const auto& c : s.controls) {
+      if (!takesText(c) || !c.usable || !c.onScreen || c.readOnly || c.inList) continue;
+      if (!typedInto_.insert(s.key + "|" + std::to_string(c.feq)).second) continue;
+      ++fields_;
+      ++tried_;
+      std::string variable, screen;
+      bool bound = false;
+      h.with([&](rt::Window& w) {
+        const rt::Control* x = w.control(c.feq);
+        bound = x && x->use();
+        if (bound) variable = x->use().get();
+        screen = w.prop(c.feq, rt::prop::ScreenText);
+      });
+      const std::string text = typedInto(clipped(screen), c.text);
+      const std::string what = s.key + " \"" + s.title + "\": text typed after a click at the end of field " +
+                               std::to_string(c.feq) + (ok ? " and OK" : " and Tab");
+      std::string holds;
+      try {
+        held([&] {
+          p().clickEnd(h, c.feq);
+          p().type(kTyped);
+          if (ok)
+            p().click(h, ok->feq);
+          else
+            p().key(Qt::Key_Tab);
+        });
+        // An entry with immediate events shows each keystroke's text, and its
+        // program takes it from there (with the events held back, it has not).
+        h.with([&](rt::Window& w) {
+          const rt::Control* x = w.control(c.feq);
+          holds = x && x->use() && !c.imm ? x->use().get() : w.prop(c.feq, rt::prop::ScreenText);
+        });
+      } catch (const std::exception& x) {
+        faults_.push_back(what + ": " + x.what());
+        continue;
+      }
+      if (clipped(holds) != clipped(text))
+        faults_.push_back(what + ": the field holds \"" + holds + "\", not \"" + text + "\"");
+      // The field as it was, for the commands pressed after.
+      held([&] {
+        h.with([&](rt::Window& w) {
+          if (bound)
+            w.change(c.feq, variable);
+          else
+            w.enter(c.feq, screen);
+        });
+        p().gui([] {});
+      });
+      front(h);
+    }
+  }
+
+  // ---- answering boxes from the keyboard ----
+  // The button Esc answers: Cancel, else No, else Ignore, else a box's only
+  // button; 0 when the box has none of these (Esc leaves it open).
+  static int escapeOf(const rt::DialogRequest& b) {
+    const auto list = b.buttonList();
+    for (int code : {rt::button::Cancel, rt::button::No, rt::button::Ignore})
+      for (const auto& [c, caption] : list)
+        if (c == code) return code;
+    return list.size() == 1 ? list.front().first : 0;
+  }
+  // The box on the screen has the keyboard: it is the active window and the
+  // focus is on one of its buttons.
+  bool boxHasKeyboard() {
+    bool yes = false;
+    p().gui([&] {
+      // A window server gives the keyboard a moment after the box is mapped.
+      static_cast<void>(
+          QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }, 2000));
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
+      QWidget* f = QApplication::focusWidget();
+      yes = box && box->isVisible() && f && box->isAncestorOf(f);
+    });
+    return yes;
+  }
+  // Enter, Esc and each button's Alt letter on the box, each on the box as
+  // it opens afresh (its answer held back from the program).
+  void keysOnBox(const rt::DialogRequest& b) {
+    const std::string name = "box \"" + b.caption.value_or("") + "\" (" + b.text + ")";
+    if (!boxesTried_.insert(b.caption.value_or("") + "|" + b.text).second) return;
+    struct Try {
+      std::string what;
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      int answer;
+    };
+    std::vector<Try> tries = {{"Enter", Qt::Key_Return, Qt::NoModifier, static_cast<int>(b.defaultResult())}};
+    if (const int esc = escapeOf(b)) tries.push_back({"Esc", Qt::Key_Escape, Qt::NoModifier, esc});
+    for (const auto& [code, caption] : b.buttonList()) {
+      const char l = hotKeyOf(caption);
+      if (!l || !qtKey(rt::key::Alt | l)) continue;
+      tries.push_back({"Alt+" + std::string(1, l), qtKey(rt::key::Alt | l)->first, Qt::AltModifier, code});
+    }
+    std::optional<int> answered;
+    rt::setBoxTap([&](const rt::DialogRequest&, const rt::DialogReply& r) {
+      std::lock_guard lk(m_);
+      answered = r.button;
+      return true;
+    });
+    struct Untap {
+      ~Untap() { rt::setBoxTap({}); }
+    } untap;  // also when a key throws: the tap names this frame's `answered`
+    for (const auto& t : tries) {
+      ++tried_;
+      if (!boxHasKeyboard()) {
+        faults_.push_back(name + ": does not have the keyboard when it opens (before " + t.what + ")");
+        break;  // keys would go to the window under it
+      }
+      {
+        std::lock_guard lk(m_);
+        answered.reset();
+      }
+      p().key(t.key, t.mods);
+      std::optional<int> got;
+      {
+        std::lock_guard lk(m_);
+        got = answered;
+      }
+      if (!got) {
+        faults_.push_back(name + ": " + t.what + " does not close it");
+        break;
+      }
+      if (*got != t.answer)
+        faults_.push_back(name + ": " + t.what + " answers " + std::to_string(*got) + ", its button is " +
+                          std::to_string(t.answer));
+    }
   }
 
   bool buddied(rt::WindowHandle& h, int prompt) {
@@ -494,6 +700,7 @@ class Sweep {
         continue;
       }
       if (b.kind == rt::DialogRequest::Message || b.kind == rt::DialogRequest::Stop) {
+        keysOnBox(b);
         int answer = 0;
         for (const auto& [code, caption] : b.buttonList()) {
           if (code == rt::button::No) answer = code;
@@ -630,6 +837,9 @@ class Sweep {
   std::set<std::string> swept_;
   std::map<std::string, int> explored_;  // the depth each use of a window was explored with
   int tried_ = 0;
+  int fields_ = 0;
+  std::set<std::string> typedInto_;   // window|field
+  std::set<std::string> boxesTried_;  // caption|text
 };
 
 }  // namespace zltest

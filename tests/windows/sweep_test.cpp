@@ -58,8 +58,8 @@ TEST(Sweep, EveryWindowOfTheStringManager) {
   };
   sweep.run(ZlsmOnScreen::kFrame);
   RecordProperty("swept", joined(sweep.swept()));
-  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
-            << " actions: " << joined(sweep.swept()) << "\n";
+  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried() << " actions, " << sweep.fields()
+            << " fields typed into, " << sweep.boxes() << " boxes answered by keys: " << joined(sweep.swept()) << "\n";
   // Every window of the string manager's modules is reached from its frame.
   EXPECT_EQ(joined(notReached(sweep.swept(), {"zlsm", "zlsmb", "zlsmp", "zlsmu"})), "");
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
@@ -81,8 +81,8 @@ TEST(Sweep, EveryWindowOfTheTranslationEditor) {
   };
   sweep.run(ZltaOnScreen::kFrame);
   RecordProperty("swept", joined(sweep.swept()));
-  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
-            << " actions: " << joined(sweep.swept()) << "\n";
+  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried() << " actions, " << sweep.fields()
+            << " fields typed into, " << sweep.boxes() << " boxes answered by keys: " << joined(sweep.swept()) << "\n";
   // Every window of the editor's modules is reached from its frame, but the
   // synchronisation's differences (zlta013), which opens only where a
   // dictionary's translation differs from the language file's.
@@ -113,8 +113,8 @@ TEST(Sweep, EveryWindowOfTheEnvironmentBuilder) {
     return *d;
   };
   sweep.run(ZlevOnScreen::kFrame);
-  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried()
-            << " actions: " << joined(sweep.swept()) << "\n";
+  std::cout << "swept " << sweep.swept().size() << " windows, " << sweep.tried() << " actions, " << sweep.fields()
+            << " fields typed into, " << sweep.boxes() << " boxes answered by keys: " << joined(sweep.swept()) << "\n";
   // Every window of the environment builder's modules is reached.
   EXPECT_EQ(joined(notReached(sweep.swept(), {"zlev001", "zlev002", "zlev003", "zlev007", "zlev009", "zlev011",
                                               "zlev012", "zlev013", "zlev018", "zlev024", "zlev025"})),
