@@ -151,8 +151,10 @@ void watch(Model& m, const std::string& folder) {
   for (const auto& [name, entry] : m.folders[folder]) m.found.insert(entry.id);
 }
 
+// (model mutex held) Keeps the bytes of a file that was on the disk before
+// it changes. A file made since holds nothing durable until it is synced.
 void keepBytes(Model& m, const struct stat& st, int fd, const std::string& path) {
-  if (!S_ISREG(st.st_mode) || m.durable.count(idOf(st))) return;
+  if (!S_ISREG(st.st_mode) || m.durable.count(idOf(st)) || !m.found.count(idOf(st))) return;
   std::string bytes;
   if (fd >= 0 ? bytesOf(fd, bytes) : bytesAt(path, bytes)) m.durable[idOf(st)] = std::move(bytes);
 }

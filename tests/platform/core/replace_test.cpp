@@ -670,7 +670,8 @@ TEST(ReplaceFile, APowerFailureAnywhereLeavesTheFileWholeAndASaveThatSaidDoneDon
         if (!linked && std::string(name) == "b") continue;
         const std::string now = zltest::ScratchFolder::read(t / name);
         if (finished) {
-          EXPECT_EQ(now, neu) << name << ": the save said it was done";
+          EXPECT_TRUE(now == neu) << name << ": the save said it was done, and it holds " << now.size() << " bytes"
+                                  << (now == old ? ", the old content" : "");
         } else {
           EXPECT_TRUE(now == old || now == neu) << name << " is neither whole";
         }

@@ -385,7 +385,7 @@ TEST(JobEnded, AFailedWriteTheJobLetPassKeepsTheTarget) {
                      error.find("left as it was") != std::string::npos;
             }),
             0);
-  EXPECT_EQ(zltest::ScratchFolder::read(target), old);
+  EXPECT_TRUE(zltest::ScratchFolder::read(target) == old) << "t.tlf was replaced";
   EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"t.tlf"}));
 }
 
