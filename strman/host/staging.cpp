@@ -45,6 +45,11 @@ volatile std::sig_atomic_t lockCount = 0;
 
 struct sigaction oldInt, oldTerm;
 
+// A lock file made here that another job holds after all: not ours to remove.
+void forgetLock(const std::filesystem::path& lockPath) {
+  if (lockCount > 0 && std::strcmp(lockPaths[lockCount - 1], lockPath.c_str()) == 0) lockCount = lockCount - 1;
+}
+
 void removeStaged() {
   for (int i = 0; i < stagedCount; ++i) rt::removePrivateFolder(stagedPaths[i][0]);
   for (int i = 0; i < lockCount; ++i) ::unlink(lockPaths[i]);
@@ -140,7 +145,7 @@ Staging::~Staging() {
 
 std::filesystem::path Staging::stage(const std::filesystem::path& given, bool copy, std::string& error) {
   namespace fs = std::filesystem;
-  if (stagedCount >= kMaxStaged) {
+  if (stagedCount >= kMaxStaged || lockCount >= kMaxStaged) {
     error = "too many files";
     return {};
   }
@@ -194,6 +199,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
           held.st_dev == named.st_dev)
         break;
       lock.path.clear();  // not ours to remove
+      forgetLock(lockPath);
       continue;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -201,6 +207,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
       return {};
     }
     lock.path.clear();
+    forgetLock(lockPath);
     if (waited == 0) std::cerr << "zlsm: " << given.string() << ": waiting for another job writing it\n";
     if (++waited > kLockWaitSeconds * 10) {
       error =
@@ -210,8 +217,10 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     ::usleep(100000);
   }
   // Held: the lock file is ours to remove, by the interrupt handler too.
-  std::strcpy(lockPaths[lockCount], lockPath.c_str());
-  lockCount = lockCount + 1;
+  if (lockCount == 0 || std::strcmp(lockPaths[lockCount - 1], lockPath.c_str()) != 0) {
+    std::strcpy(lockPaths[lockCount], lockPath.c_str());
+    lockCount = lockCount + 1;
+  }
   locks_.push_back(std::move(lock));
   // What a job killed on this target left goes first (the second name its
   // old file kept while the job put its result in place, too); then the
@@ -514,8 +523,13 @@ Staging::Lock Staging::openLock(const std::filesystem::path& lockPath, const std
   const bool exists = ::stat(target.c_str(), &t) == 0;
   const mode_t mode = exists ? (t.st_mode & 0666) : 0600;
   for (int tries = 0; tries < 100; ++tries) {
+    // (Made here: the interrupt handler removes it from now on.)
+    const int made = lockCount;
+    std::strcpy(lockPaths[made], lockPath.c_str());
+    lockCount = made + 1;
     int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return Lock(fd, lockPath.string());
+    lockCount = made;
     if (errno == EEXIST) fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) continue;  // its job ended meanwhile
     if (fd < 0) {
