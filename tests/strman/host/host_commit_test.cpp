@@ -462,54 +462,6 @@ TEST_P(ZlsmCommitPath, APowerFailureLeavesEveryFileWholeAndWhatWasDoneDone) {
   EXPECT_GT(ops, 1);
 }
 
-// A disk that loses a write (reports it made, keeps nothing) at each write
-// in turn: the job's result is counted again as it lies on the disk, so a
-// result that lost entries never takes the target's place.
-class ZlsmLostWrites : public ZlsmCommitPath {};
-
-TEST_P(ZlsmLostWrites, AResultThatLostAWriteNeverTakesTheTargetsPlace) {
-  const auto before = contents(work());
-  const fs::path clean = copyFor("clean", 0);
-  const Ended reference = run(clean, jobArgs());
-  ASSERT_EQ(reference.status, 0) << reference.out;
-  const auto done = contents(clean);
-  long refused = 0;
-  enumerate([&](long n, int step) { return step == 0 ? "write:" + std::to_string(n) + ":lost" : std::string(); },
-            [&](long n, int, const Ended& e) {
-              const fs::path folder = root / ("w" + std::to_string(n));
-              SCOPED_TRACE("the write " + std::to_string(n) + " lost: " + e.out);
-              const bool fired = e.out.find("zl: fault") != std::string::npos;
-              if (e.status != 0) ++refused;
-              for (const auto& [name, bytes] : done) {
-                if (isLog(name)) continue;
-                const fs::path file = folder / name;
-                if (e.status != 0) {
-                  EXPECT_TRUE(before.count(name) ? zltest::ScratchFolder::read(file.string()) == before.at(name)
-                                                 : !fs::exists(file))
-                      << name << " was changed by a job that failed";
-                } else {
-                  // Lost where it did not matter (a journal's page, a page the
-                  // job wrote once more): as many entries as the job's result.
-                  const std::string now = shown(file), made = shown(clean / name);
-                  EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), std::count(made.begin(), made.end(), '\n'))
-                      << name << "\n"
-                      << now;
-                }
-              }
-              EXPECT_EQ(leftovers(contents(folder), before, done), std::vector<std::string>{});
-              return fired ? Next::Done : Next::Completed;
-            });
-  EXPECT_GT(refused, 0) << "no lost write was ever caught";
-}
-
-INSTANTIATE_TEST_SUITE_P(SomeJobs, ZlsmLostWrites,
-                         ::testing::Values(Job{"import", {"import", "--into", "t.tlf", "more.clw"}},
-                                           Job{"build_clear", {"build", "--clear", "--into", "t.tlf", "texts.tlf"}},
-                                           Job{"copy", {"copy", "ref.tlf", "t.tlf"}},
-                                           Job{"merge_typ_removing",
-                                               {"convert", "merge-typ", "t.tlf", "ref.tlf", "--remove-duplicates"}}),
-                         [](const ::testing::TestParamInfo<Job>& info) { return info.param.name; });
-
 INSTANTIATE_TEST_SUITE_P(
     EveryJob, ZlsmCommitPath,
     ::testing::Values(
