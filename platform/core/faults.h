@@ -6,18 +6,34 @@
 // program through every write it makes:
 //   ZL_FAULT=write:N:ENOSPC   the Nth counted operation fails with ENOSPC
 //                             (also EIO, EFBIG); the others go through
+//   ZL_FAULT=write:N:lost     the Nth counted write says it was made but
+//                             changes nothing (a disk that drops a write)
 //   ZL_FAULT=kill:N           the process is killed (SIGKILL) just before
 //                             its Nth counted operation
 //   ZL_FAULT=open:N:ENOENT    the Nth open of a text file for reading (a
 //                             source the string manager reads) fails with
 //                             ENOENT (also EACCES), as when the file went or
 //                             turned unreadable since it was looked at
+//   ZL_FAULT=crash:N          the power fails just before the Nth counted
+//                             operation: every change not yet made durable
+//                             by a sync is undone, then the process is
+//                             killed; with N past the last operation the
+//                             power fails as the process exits
+//   ZL_FAULT=crash:N:torn     the same, and the file writes not yet synced
+//                             are torn instead: each 512-byte sector holds
+//                             the old bytes or the new ones
 // Counted are the writes, syncs and truncations of the data files (every
 // SQLite file, through the file layer's VFS), the text-line driver's
-// writes, rt::replaceFile's own writes, syncs and renames, and those of
-// whoever else asks before() (zlsm's staging, as it puts a result in
-// place). When the fault fires a line "zl: fault: ..." goes to standard
-// error. Unset, nothing is counted.
+// writes, rt::replaceFile's own writes, syncs of files and folders and
+// renames, and those of whoever else asks before() (zlsm's staging, as it
+// puts a result in place). When the fault fires a line "zl: fault: ..."
+// goes to standard error. Unset, nothing is counted.
+//
+// The power failure follows what the file system promises: a file's data
+// is durable once the file was synced (fsync) after it was written, and a
+// name made, changed or removed in a folder once that folder was synced.
+// Whoever changes files tells the switch before each change (changing(),
+// writing()) and after each sync (synced()), so that it knows what to undo.
 //
 // Every failed write, sync or truncation of a file (injected or real) is
 // remembered by the file's identity, so that a writer that puts a file in
@@ -32,6 +48,20 @@ namespace rt::faults {
 // Called before a counted operation (`what`: "write", "sync", ...): 0 to go
 // on, else the errno the operation fails with.
 int before(const char* what);
+// Called instead of before() for a write: -1 when the write is to be
+// dropped (reported as made, nothing written), else as before().
+int beforeWrite();
+
+// Under a simulated power failure only (else they do nothing):
+// A name in the folder of `path` (that name, or the file it names) is about
+// to be made, changed, written or removed.
+void changing(const std::string& path);
+// The file open as `fd` is about to be written or truncated.
+void writing(int fd);
+// The file or folder open as `fd` was synced: what it holds is durable.
+void synced(int fd);
+// Whether a power failure is simulated in this process.
+bool simulatingPowerLoss();
 // Called before a text file is opened for reading: 0 to go on, else the
 // errno the open fails with (ZL_FAULT=open:...).
 int beforeOpen();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "platform/core/faults.h"
@@ -59,7 +60,8 @@ std::string baseOf(const std::string& path) {
 }
 
 // The file operations below count for the test switch ZL_FAULT (faults.h):
-// each fails with the errno it gives, as the real one would.
+// each fails with the errno it gives, as the real one would, and tells the
+// switch what it changes (for its simulated power failure).
 bool injected(const char* what) {
   if (const int e = faults::before(what)) {
     errno = e;
@@ -68,13 +70,47 @@ bool injected(const char* what) {
   return false;
 }
 
-int countedFsync(int fd) { return injected("sync") ? -1 : ::fsync(fd); }
-int countedFtruncate(int fd, off_t size) { return injected("truncation") ? -1 : ::ftruncate(fd, size); }
-int countedRename(const char* from, const char* to) { return injected("rename") ? -1 : ::rename(from, to); }
+int countedFsync(int fd) {
+  if (injected("sync") || ::fsync(fd) != 0) return -1;
+  faults::synced(fd);
+  return 0;
+}
+int countedFtruncate(int fd, off_t size) {
+  if (injected("truncation")) return -1;
+  faults::writing(fd);
+  return ::ftruncate(fd, size);
+}
+int countedRename(const char* from, const char* to) {
+  if (injected("rename")) return -1;
+  faults::changing(from);
+  faults::changing(to);
+  return ::rename(from, to);
+}
+int trackedUnlink(const std::string& path) {
+  faults::changing(path);
+  return ::unlink(path.c_str());
+}
+
+// Before each write: 0 to write, 1 to drop it (the test switch's disk that
+// loses a write: reported as made), -1 to fail with errno set.
+int beforeWrite(int fd) {
+  const int e = faults::beforeWrite();
+  if (e > 0) {
+    errno = e;
+    return -1;
+  }
+  faults::writing(fd);
+  return e < 0 ? 1 : 0;
+}
 
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
-    if (injected("write")) return false;
+    const int w = beforeWrite(fd);
+    if (w < 0) return false;
+    if (w > 0) {
+      data = {};
+      break;
+    }
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
@@ -99,7 +135,9 @@ Replaced failed(int err, const std::string& what, const std::string& path) {
 // that makes no progress counts as EIO, never as a stale errno).
 bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   while (size > 0) {
-    if (injected("write")) return false;
+    const int w = beforeWrite(fd);
+    if (w < 0) return false;
+    if (w > 0) return true;
     errno = 0;
     const ssize_t n = ::pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
@@ -114,20 +152,20 @@ bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
-// Copies the first `length` bytes of `from` over the data of `to` (the same
-// inode stays, so every hard link sees the new data), then syncs it.
-// `touched` tells whether any byte of `to` may have changed before a
-// failure: the space is reserved first, so a full disk fails before the
-// first write.
-bool copyInPlace(const std::string& from, const std::string& to, off_t length, int& err, bool& touched) {
+// Copies the first `length` bytes of the file open as `in` over the data
+// of `to` (the same inode stays, so every hard link sees the new data),
+// then syncs it. `touched` tells whether any byte of `to` may have changed
+// before a failure: the space is reserved first, so a full disk fails
+// before the first write.
+bool copyInPlace(int in, const std::string& to, off_t length, int& err, bool& touched) {
   touched = false;
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat dst {};
-  if (in.get() < 0 || out.get() < 0 || ::fstat(out.get(), &dst) != 0) {
+  if (out.get() < 0 || ::fstat(out.get(), &dst) != 0) {
     err = errno;
     return false;
   }
+  faults::writing(out.get());
   if (length > dst.st_size && ::fallocate(out.get(), 0, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;
     return false;
@@ -136,7 +174,7 @@ bool copyInPlace(const std::string& from, const std::string& to, off_t length, i
   off_t total = 0;
   while (total < length) {
     const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(buf.size()), length - total));
-    ssize_t n = ::pread(in.get(), buf.data(), want, total);
+    ssize_t n = ::pread(in, buf.data(), want, total);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       err = n == 0 ? EIO : errno;
@@ -163,16 +201,19 @@ std::string wholeOf(const std::string& real) { return real + ".zlwhole"; }
 // ---- the record of an in-place write ------------------------------------------
 //
 // The whole copy an in-place write leaves ("<name>.zlwhole") ends with a
-// record of what it is for: the file's identity (device, inode) and, block
-// by block, the content the file had and the content it gets. The copy is
+// record of what it is for: the file's identity (device, inode) and, sector
+// by sector, the content the file had and the content it gets. The copy is
 // put into the file only while the file is still that one and holds what
-// the stopped write left: each block the old one or the new one.
+// the stopped write left: each sector the old one or the new one.
 //
-//   new content | old block hashes | new block hashes | dev ino oldSize newSize nOld nNew | magic
+//   new content | old sector hashes | new sector hashes | dev ino oldSize newSize nOld nNew | magic
 //
 // (all numbers 64 bits, little-endian as the machine writes them).
 
-constexpr char kMagic[8] = {'Z', 'L', 'W', 'H', 'O', 'L', 'E', '1'};
+constexpr char kMagic[8] = {'Z', 'L', 'W', 'H', 'O', 'L', 'E', '2'};
+// The content is hashed by sectors: a write the power stopped may leave any
+// sector of it old or new.
+constexpr std::size_t kSector = 512;
 constexpr std::size_t kTail = 6 * 8 + sizeof kMagic;
 
 std::uint64_t fnv(std::uint64_t h, const char* p, std::size_t n) {
@@ -184,14 +225,14 @@ std::uint64_t fnv(std::uint64_t h, const char* p, std::size_t n) {
 }
 constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
 
-std::uint64_t blocksOf(std::uint64_t size) { return (size + kBlock - 1) / kBlock; }
+std::uint64_t blocksOf(std::uint64_t size) { return (size + kSector - 1) / kSector; }
 
 // The hashes of the first `size` bytes of `fd`, block by block.
 bool hashBlocks(int fd, std::uint64_t size, std::vector<std::uint64_t>& out) {
   out.clear();
-  std::vector<char> buf(kBlock);
+  std::vector<char> buf(kSector);
   for (std::uint64_t at = 0; at < size;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kSector, size - at));
     std::size_t got = 0;
     while (got < want) {
       const ssize_t n = ::pread(fd, buf.data() + got, want - got, static_cast<off_t>(at + got));
@@ -262,17 +303,17 @@ bool readRecord(int fd, std::uint64_t size, Record& r) {
 bool leftByTheWrite(int fd, std::uint64_t size, const Record& r) {
   const std::uint64_t longest = std::max(r.oldSize, r.newSize);
   if (size < std::min(r.oldSize, r.newSize) || size > longest) return false;
-  std::vector<char> buf(kBlock);
-  for (std::uint64_t i = 0, at = 0; at < size; ++i, at += kBlock) {
-    const std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
+  std::vector<char> buf(kSector);
+  for (std::uint64_t i = 0, at = 0; at < size; ++i, at += kSector) {
+    const std::size_t len = static_cast<std::size_t>(std::min<std::uint64_t>(kSector, size - at));
     if (::pread(fd, buf.data(), len, static_cast<off_t>(at)) != static_cast<ssize_t>(len)) return false;
-    const bool asNew = i < r.newHashes.size() && len == std::min<std::uint64_t>(kBlock, r.newSize - at) &&
+    const bool asNew = i < r.newHashes.size() && len == std::min<std::uint64_t>(kSector, r.newSize - at) &&
                        fnv(kFnvStart, buf.data(), len) == r.newHashes[i];
     if (asNew) continue;
     // The old content's part of the block, then zeros.
     const std::size_t oldLen =
         at < r.oldSize ? static_cast<std::size_t>(std::min<std::uint64_t>(len, r.oldSize - at)) : 0;
-    if (oldLen > 0 && (i >= r.oldHashes.size() || oldLen != std::min<std::uint64_t>(kBlock, r.oldSize - at) ||
+    if (oldLen > 0 && (i >= r.oldHashes.size() || oldLen != std::min<std::uint64_t>(kSector, r.oldSize - at) ||
                        fnv(kFnvStart, buf.data(), oldLen) != r.oldHashes[i]))
       return false;
     for (std::size_t k = oldLen; k < len; ++k)
@@ -286,10 +327,94 @@ bool leftByTheWrite(int fd, std::uint64_t size, const Record& r) {
 std::string moveAside(const std::string& whole) {
   for (int n = 1; n < 1000; ++n) {
     const std::string aside = whole + ".stale-" + std::to_string(n);
+    faults::changing(whole);
     if (::renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
     if (errno != EEXIST) return {};
   }
   return {};
+}
+
+// Whether another user may add, remove or rename names in the folder `st`
+// describes: it is not ours, or its group or everybody may write it.
+bool othersMayWrite(const struct stat& folder) {
+  return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The mode a new file gets: 0666 less the process's umask (read without
+// changing it, which another thread could see).
+mode_t newFileMode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+  return 0644;
+}
+
+// linux_dirent64, as getdents64 gives it (no allocation: usable in a signal handler).
+struct Dirent64 {
+  ino64_t ino;
+  off64_t off;
+  unsigned short reclen;
+  unsigned char type;
+  char name[1];
+};
+
+// Removes `name` (in the folder open as `dirFd`) with whatever it holds,
+// never following a symbolic link. Only system calls: safe in a signal
+// handler.
+void removeTreeAt(int dirFd, const char* name, int depth) {
+  if (::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT || depth <= 0) return;
+  const int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (sub < 0) return;
+  alignas(8) char buf[2048];
+  for (int pass = 0; pass < 3; ++pass) {
+    ::lseek(sub, 0, SEEK_SET);
+    bool any = false;
+    for (;;) {
+      const long n = ::syscall(SYS_getdents64, sub, buf, sizeof buf);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        const auto* d = reinterpret_cast<const Dirent64*>(buf + at);
+        at += d->reclen;
+        if (d->name[0] == '.' && (d->name[1] == 0 || (d->name[1] == '.' && d->name[2] == 0))) continue;
+        any = true;
+        removeTreeAt(sub, d->name, depth - 1);
+      }
+    }
+    if (!any) break;
+  }
+  ::close(sub);
+  ::unlinkat(dirFd, name, AT_REMOVEDIR);
+}
+
+// The whole copies of in-place writes of the file `target` describes that
+// lie in `folder` under any name (made through another of its names): a
+// write about to be committed to the file makes them worthless, and one of
+// them put in later would undo that write. They are removed (another
+// user's is moved aside, as the repair would).
+void retireCopiesOf(const std::string& folder, const struct stat& target) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  std::vector<std::string> found;
+  constexpr std::string_view suffix = ".zlwhole";
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) found.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : found) {
+    const std::string path = folder + "/" + name;
+    Fd copy(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st {};
+    Record record;
+    if (copy.get() < 0 || ::fstat(copy.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !readRecord(copy.get(), static_cast<std::uint64_t>(st.st_size), record) ||
+        record.dev != static_cast<std::uint64_t>(target.st_dev) ||
+        record.ino != static_cast<std::uint64_t>(target.st_ino))
+      continue;
+    copy.reset();
+    if (st.st_uid != ::geteuid() || trackedUnlink(path) != 0) moveAside(path);
+  }
 }
 
 }  // namespace
@@ -308,9 +433,15 @@ void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, s
     note += std::string(note.empty() ? "" : "; ") + "the permissions of " + path + " could not be kept";
 }
 
-void syncFolderOf(const std::string& path) {
+bool syncFolderOf(const std::string& path) {
   Fd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  if (dir.get() < 0) return false;
+  // Counted for a kill or a power failure only: a folder sync that fails
+  // comes after the name is given, and leaves the file in place.
+  if (faults::before("folder sync") != 0) return false;
+  if (::fsync(dir.get()) != 0) return false;
+  faults::synced(dir.get());
+  return true;
 }
 
 std::string resolveLinks(const std::string& path) {
@@ -326,6 +457,37 @@ std::string resolveLinks(const std::string& path) {
   }
   return {};
 }
+
+std::string notOursInASharedFolder(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {
+    }, folder{};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    if (::stat(folderOf(p).c_str(), &folder) == 0 && othersMayWrite(folder) && st.st_uid != ::geteuid())
+      return S_ISLNK(st.st_mode) ? "the symbolic link " + p + " is another user's, in a folder other users may write"
+                                 : "it is another user's file, in a folder other users may write";
+    if (!S_ISLNK(st.st_mode)) return {};
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+    if (n < 0) return {};
+    target.resize(static_cast<std::size_t>(n));
+    p = (!target.empty() && target[0] == '/') ? target : folderOf(p) + "/" + target;
+  }
+  return {};
+}
+
+std::string makePrivateFolderBeside(const std::string& real, int& err) {
+  std::string tmpl = real + kBeside + std::to_string(::getpid()) + "-XXXXXX";
+  faults::changing(tmpl);
+  if (!::mkdtemp(tmpl.data())) {
+    err = errno;
+    return {};
+  }
+  return tmpl;
+}
+
+void removePrivateFolder(const char* path) noexcept { removeTreeAt(AT_FDCWD, path, 6); }
 
 void removeStaleBeside(const std::string& path) {
   const std::string folder = folderOf(path);
@@ -347,7 +509,14 @@ void removeStaleBeside(const std::string& path) {
     stale.emplace_back(name);
   }
   ::closedir(d);
-  for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
+  for (const std::string& name : stale) {
+    // Only what is ours: another user's name is no file of ours left behind.
+    const std::string at = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
+    faults::changing(at);
+    removePrivateFolder(at.c_str());
+  }
 }
 
 Replaced repairInterrupted(const std::string& path) {
@@ -387,8 +556,8 @@ Replaced repairInterrupted(const std::string& path) {
         !leftByTheWrite(file.get(), static_cast<std::uint64_t>(now.st_size), record))
       refused = "the file was changed since that write was stopped";
   }
-  copy.reset();
   if (!refused.empty()) {
+    copy.reset();
     const std::string aside = moveAside(whole);
     r.note = whole + " was not put into " + path + " (" + refused + "); " +
              (aside.empty() ? "it was left where it is" : "it was moved to " + aside);
@@ -396,12 +565,13 @@ Replaced repairInterrupted(const std::string& path) {
   }
   int err = 0;
   bool touched = false;
-  if (!copyInPlace(whole, real, static_cast<off_t>(record.newSize), err, touched)) {
+  if (!copyInPlace(copy.get(), real, static_cast<off_t>(record.newSize), err, touched)) {
     r = failed(err, "cannot repair", path);
     r.message += " (a write to it was stopped in the middle; its complete content is in " + whole + ")";
     return r;
   }
-  ::unlink(whole.c_str());
+  copy.reset();
+  trackedUnlink(whole);
   syncFolderOf(real);
   r.note = "a write to " + path + " had been stopped in the middle; it was completed from " + whole;
   return r;
@@ -411,6 +581,13 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   if (path.empty()) return failed(ENOENT, "cannot save", "(no name)");
   const std::string real = resolveLinks(path);
   if (real.empty()) return failed(ELOOP, "cannot save", path);
+  // A file another user could swap under us (or one of theirs we would be
+  // led to write) is not written: see "Shared folders".
+  if (const std::string why = notOursInASharedFolder(path); !why.empty()) {
+    Replaced r = failed(EPERM, "cannot save", path);
+    r.message = "cannot save " + path + ": " + why + "; refused";
+    return r;
+  }
   // A write in place that was stopped in the middle is completed first.
   const Replaced repaired = repairInterrupted(real);
   if (!repaired) return repaired;
@@ -424,20 +601,24 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   if (exists && ::access(real.c_str(), W_OK) != 0) return failed(errno, "cannot replace", path);
 
   removeStaleBeside(real);
-  static std::atomic<unsigned> counter{0};
-  const std::string beside = real + kBeside + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  auto abandon = [&](int err, const char* what) {
-    ::unlink(beside.c_str());
-    ::unlink((beside + "-journal").c_str());
-    return failed(err, what, path);
+  // The new content is made in a folder of our own beside the file, which
+  // nobody else can list or add a name to: no name in it can be guessed,
+  // planted or opened by another user (the writer's own files there, such
+  // as a data file's journal, included).
+  int err = 0;
+  const std::string folder = makePrivateFolderBeside(real, err);
+  if (folder.empty()) return failed(err, "cannot create a file beside", path);
+  const std::string beside = folder + "/" + baseOf(real);
+  auto abandon = [&](int e, const char* what) {
+    faults::changing(folder);
+    removePrivateFolder(folder.c_str());
+    return failed(e, what, path);
   };
   {
-    // Readable by nobody else until it has the old file's mode; a new file
-    // gets the usual mode (0666 less the umask).
-    Fd fd(::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666));
-    if (fd.get() < 0) return failed(errno, "cannot create a file beside", path);
+    faults::changing(beside);
+    Fd fd(::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0) return abandon(errno, "cannot create a file beside");
   }
-  int err = 0;
   std::string why;
   if (!write(beside, err, why)) {
     Replaced r = abandon(err, "cannot write");
@@ -449,82 +630,82 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   done.note = repaired.note;
   // A file with more than one name is written in place (see "Links").
   const bool inPlace = exists && old.st_nlink > 1;
-  {
-    Fd fd(::open(beside.c_str(), inPlace ? O_RDWR | O_CLOEXEC | O_NOFOLLOW : O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0) return abandon(errno, "cannot write");
-    if (inPlace) {
-      // The copy gets its record, and stays the owner's alone: a copy
-      // others may write is never put into the file.
-      Record record;
-      struct stat now {};
-      Fd oldData(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-      if (oldData.get() < 0 || ::fstat(fd.get(), &now) != 0) return abandon(errno, "cannot write");
-      record.dev = static_cast<std::uint64_t>(old.st_dev);
-      record.ino = static_cast<std::uint64_t>(old.st_ino);
-      record.oldSize = static_cast<std::uint64_t>(old.st_size);
-      record.newSize = static_cast<std::uint64_t>(now.st_size);
-      if (!hashBlocks(oldData.get(), record.oldSize, record.oldHashes) ||
-          !hashBlocks(fd.get(), record.newSize, record.newHashes) || !appendRecord(fd.get(), record))
-        return abandon(errno, "cannot write");
-      if (::fchmod(fd.get(), 0600) != 0) return abandon(errno, "cannot write");
-      if (now.st_uid != old.st_uid && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-        // Ours then: the repair takes a copy of the file's owner or of its own user.
-      }
-    } else if (exists) {
-      keepModeAndOwner(fd.get(), old, path, done.note);
+  Fd fd(::open(beside.c_str(), inPlace ? O_RDWR | O_CLOEXEC | O_NOFOLLOW : O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.get() < 0) return abandon(errno, "cannot write");
+  Record record;
+  if (inPlace) {
+    // The copy gets its record, and stays the owner's alone: a copy
+    // others may write is never put into the file.
+    struct stat now {};
+    Fd oldData(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (oldData.get() < 0 || ::fstat(fd.get(), &now) != 0) return abandon(errno, "cannot write");
+    record.dev = static_cast<std::uint64_t>(old.st_dev);
+    record.ino = static_cast<std::uint64_t>(old.st_ino);
+    record.oldSize = static_cast<std::uint64_t>(old.st_size);
+    record.newSize = static_cast<std::uint64_t>(now.st_size);
+    if (!hashBlocks(oldData.get(), record.oldSize, record.oldHashes) ||
+        !hashBlocks(fd.get(), record.newSize, record.newHashes) || !appendRecord(fd.get(), record))
+      return abandon(errno, "cannot write");
+    if (::fchmod(fd.get(), 0600) != 0) return abandon(errno, "cannot write");
+    if (now.st_uid != old.st_uid && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+      // Ours then: the repair takes a copy of the file's owner or of its own user.
     }
-    errno = 0;
-    if (countedFsync(fd.get()) != 0 || !fd.close()) return abandon(errno, "cannot write");
+  } else if (exists) {
+    keepModeAndOwner(fd.get(), old, path, done.note);
+  } else if (::fchmod(fd.get(), newFileMode()) != 0) {
+    return abandon(errno, "cannot write");
   }
+  errno = 0;
+  if (countedFsync(fd.get()) != 0) return abandon(errno ? errno : EIO, "cannot write");
 
   if (inPlace) {
     // Keep every hard link's data: the whole copy stays, under a name no
-    // clean-up takes, until the in-place write is safely on disk.
+    // clean-up takes, until the in-place write is safely on disk. Copies
+    // left beside the file for it by earlier writes go first: this write
+    // makes them worthless.
     const std::string whole = wholeOf(real);
-    struct stat now {};
-    if (::stat(beside.c_str(), &now) != 0) return abandon(errno, "cannot write");
-    const off_t length = now.st_size;
-    Record record;
-    {
-      Fd copy(::open(beside.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-      if (copy.get() < 0 || !readRecord(copy.get(), static_cast<std::uint64_t>(length), record))
-        return abandon(errno ? errno : EIO, "cannot write");
-    }
+    retireCopiesOf(folderOf(real), old);
     if (countedRename(beside.c_str(), whole.c_str()) != 0) return abandon(errno, "cannot write");
+    faults::changing(folder);
+    removePrivateFolder(folder.c_str());
     syncFolderOf(real);
     bool touched = false;
-    if (!copyInPlace(whole, real, static_cast<off_t>(record.newSize), err, touched)) {
+    if (!copyInPlace(fd.get(), real, static_cast<off_t>(record.newSize), err, touched)) {
       Replaced r = failed(err, "cannot write", path);
       if (touched) {
         r.message += " (its complete new content is kept in " + whole + "; the next save puts it in)";
       } else {
-        ::unlink(whole.c_str());  // the file is as it was
+        trackedUnlink(whole);  // the file is as it was
       }
       return r;
     }
-    ::unlink(whole.c_str());
+    fd.reset();
+    trackedUnlink(whole);
     syncFolderOf(real);
     done.note = repaired.note;  // the file kept its own mode and owner
     done.ok = true;
     return done;
   }
+  if (!fd.close()) return abandon(errno ? errno : EIO, "cannot write");
 
   if (how == ReplaceMode::CreateOnly) {
     // Fails when another creator got there first: its file stays.
-    if (injected("rename") || ::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, real.c_str(), RENAME_NOREPLACE) != 0) {
+    if (injected("rename")) return abandon(errno, "cannot create");
+    faults::changing(beside);
+    faults::changing(real);
+    if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, real.c_str(), RENAME_NOREPLACE) != 0) {
       if (errno != EINVAL && errno != ENOSYS) return abandon(errno, "cannot create");
       if (::link(beside.c_str(), real.c_str()) != 0) return abandon(errno, "cannot create");
-      ::unlink(beside.c_str());
     }
   } else if (countedRename(beside.c_str(), real.c_str()) != 0) {
     return abandon(errno, "cannot replace");
   }
-  Fd dir(::open(folderOf(real).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
-    // The file is in place; only its name may not yet be on disk.
-    if (errno != EINVAL)
-      done.note += std::string(done.note.empty() ? "" : "; ") + "the folder of " + path + " could not be synced";
-  }
+  faults::changing(folder);
+  removePrivateFolder(folder.c_str());
+  // The file is in place; only its name may not yet be on disk when the
+  // folder cannot be synced.
+  if (!syncFolderOf(real) && errno != EINVAL)
+    done.note += std::string(done.note.empty() ? "" : "; ") + "the folder of " + path + " could not be synced";
   done.ok = true;
   return done;
 }

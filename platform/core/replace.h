@@ -7,6 +7,16 @@
 // folder is synced: a crash or a full disk at any moment leaves either the
 // old file or the new one, never a half-written one.
 //
+// Shared folders: the file beside (and whatever the writer makes next to
+// it, such as a data file's journal) lies in a folder of the writer's own,
+// "<name>.zlnew.<pid>-XXXXXX" (mode 0700, an unguessable name), made where
+// no name was: no other user can plant a link or a file at a name the
+// writer uses, nor open what it writes. The new file is readable by its
+// owner only until it takes the old file's mode (a new one gets 0666 less
+// the umask). A file that is another user's, in a folder other users may
+// write, or reached through another user's link there, is refused
+// (notOursInASharedFolder()).
+//
 // Links:
 //  - A symbolic link stays a link: the file written is the one it points at
 //    (through any chain of links), beside that file. A link whose target does
@@ -37,9 +47,14 @@
 // a file away), the file is still saved and Replaced::note says what changed.
 // A new file gets 0666 less the umask, as any created file does.
 //
-// Files left beside by a process that died in the middle are named
-// "<name>.zlnew.<pid>[-<n>]"; removeStaleBeside() removes those of processes
-// that no longer run.
+// Files and folders left beside by a process that died in the middle are
+// named "<name>.zlnew.<pid>-..."; removeStaleBeside() removes those of this
+// user's processes that no longer run.
+//
+// A save in place first removes the whole copies left for the same file
+// (found by the record's device and inode, under any name in the folder of
+// the name it saves through): once another write is committed, such a copy
+// would undo it.
 //
 // Example:
 //
@@ -86,16 +101,34 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
 void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, std::string& note);
 
 // Syncs the folder that holds `path`, so that a name just given in it is on
-// disk; a folder that cannot be synced is left as it is.
-void syncFolderOf(const std::string& path);
+// disk; false (errno set) when it could not be synced.
+bool syncFolderOf(const std::string& path);
+
+// Why `path` may not be written by this user: it, or a symbolic link on the
+// way to it, is another user's and lies in a folder other users may write
+// (not ours, or writable by its group or by everybody), so that it could be
+// swapped under the writer or be a trap laid for it ("it is another user's
+// file, in a folder other users may write"). Empty when it may (or does not
+// exist).
+std::string notOursInASharedFolder(const std::string& path);
+
+// Makes a folder of our own (mode 0700, an unguessable name
+// "<real>.zlnew.<pid>-XXXXXX") beside the file `real`, in which files are
+// made that nobody else can list, plant or open; empty (err set) on failure.
+// removeStaleBeside() removes one left by a process that no longer runs.
+std::string makePrivateFolderBeside(const std::string& real, int& err);
+// Removes such a folder with what it holds, never following a symbolic link.
+// Only system calls: safe in a signal handler.
+void removePrivateFolder(const char* path) noexcept;
 
 // The name a path's file really has: symbolic links followed (a dangling
 // link gives the name of its missing target). The path itself when it is no
 // link; empty when the links loop.
 std::string resolveLinks(const std::string& path);
 
-// Removes the files beside `path` left by processes that no longer run.
-// The whole copy of an interrupted in-place write is not one of them.
+// Removes the files and folders beside `path` left by this user's processes
+// that no longer run. The whole copy of an interrupted in-place write is not
+// one of them.
 void removeStaleBeside(const std::string& path);
 
 // Puts the whole copy an interrupted in-place write left beside `path` (see

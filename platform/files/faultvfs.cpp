@@ -1,9 +1,13 @@
 // The file layer's SQLite VFS: the default one (unix) with each write, sync
 // and truncation counted for the test switch ZL_FAULT and each failure
-// remembered by the database's identity (platform/core/faults.h).
+// remembered by the database's identity (platform/core/faults.h); under a
+// simulated power failure each file made, written, synced or removed is
+// told to the switch.
 #include "platform/files/faultvfs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +32,7 @@ struct ShimFile {
   sqlite3_file* real;
   bool known;              // the database it belongs to has an identity
   unsigned long dev, ino;  // that identity (a journal's is its database's)
+  int own;                 // under a simulated power failure: the file, read-only; else -1
 };
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
@@ -39,6 +44,9 @@ int failed(sqlite3_file* f, int err, int code) {
 }
 
 int shimClose(sqlite3_file* f) {
+  auto* s = reinterpret_cast<ShimFile*>(f);
+  if (s->own >= 0) ::close(s->own);
+  s->own = -1;
   sqlite3_file* r = realOf(f);
   return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
 }
@@ -46,7 +54,10 @@ int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   return realOf(f)->pMethods->xRead(realOf(f), buf, n, off);
 }
 int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-  if (const int e = rt::faults::before("write")) return failed(f, e, e == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE);
+  const int e = rt::faults::beforeWrite();
+  if (e > 0) return failed(f, e, e == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE);
+  if (e < 0) return SQLITE_OK;  // the test switch's disk lost it
+  if (const int own = reinterpret_cast<ShimFile*>(f)->own; own >= 0) rt::faults::writing(own);
   errno = 0;
   const int rc = realOf(f)->pMethods->xWrite(realOf(f), buf, n, off);
   if (rc != SQLITE_OK) return failed(f, rc == SQLITE_FULL && !errno ? ENOSPC : errno, rc);
@@ -54,6 +65,7 @@ int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
   if (const int e = rt::faults::before("truncation")) return failed(f, e, SQLITE_IOERR_TRUNCATE);
+  if (const int own = reinterpret_cast<ShimFile*>(f)->own; own >= 0) rt::faults::writing(own);
   errno = 0;
   const int rc = realOf(f)->pMethods->xTruncate(realOf(f), size);
   if (rc != SQLITE_OK) return failed(f, errno, rc);
@@ -64,6 +76,7 @@ int shimSync(sqlite3_file* f, int flags) {
   errno = 0;
   const int rc = realOf(f)->pMethods->xSync(realOf(f), flags);
   if (rc != SQLITE_OK) return failed(f, errno, rc);
+  if (const int own = reinterpret_cast<ShimFile*>(f)->own; own >= 0) rt::faults::synced(own);
   return rc;
 }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
@@ -94,7 +107,10 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
   auto* s = reinterpret_cast<ShimFile*>(f);
   s->real = reinterpret_cast<sqlite3_file*>(s + 1);
   s->known = false;
+  s->own = -1;
   s->base.pMethods = nullptr;
+  const bool watched = name && rt::faults::simulatingPowerLoss();
+  if (watched && (flags & SQLITE_OPEN_CREATE)) rt::faults::changing(name);
   errno = 0;
   const int rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
   // A journal that cannot be made is a write that failed (too many open
@@ -112,12 +128,16 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
       s->ino = static_cast<unsigned long>(st.st_ino);
     }
   }
+  if (watched) s->own = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   s->base.pMethods = &shimMethods;
   return rc;
 }
 
 // Everything else is the real VFS's own.
-int shimDelete(sqlite3_vfs*, const char* name, int syncDir) { return realVfs->xDelete(realVfs, name, syncDir); }
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  if (name) rt::faults::changing(name);
+  return realVfs->xDelete(realVfs, name, syncDir);
+}
 int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return realVfs->xAccess(realVfs, name, flags, out);
 }

@@ -175,15 +175,19 @@ bool asciiAdd(File::Impl& impl, State& s) {
   };
   if (size != st.st_size) {
     if (const int e = rt::faults::before("truncation")) return failed(e);
+    rt::faults::writing(fd);
     if (::ftruncate(fd, size) != 0) return failed(errno);
   }
   std::string out;
   char last = 0;
   if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') out += '\n';
   out += line + '\n';
-  if (const int e = rt::faults::before("write")) return failed(e);
+  const int e = rt::faults::beforeWrite();
+  if (e > 0) return failed(e);
+  rt::faults::writing(fd);
   errno = 0;
-  const bool good = ::pwrite(fd, out.data(), out.size(), size) == static_cast<ssize_t>(out.size());
+  // (a write the test switch's disk lost is reported as made)
+  const bool good = e < 0 || ::pwrite(fd, out.data(), out.size(), size) == static_cast<ssize_t>(out.size());
   if (!good) return failed(errno ? errno : ENOSPC);
   if (::close(fd) != 0) {
     const int err = errno;

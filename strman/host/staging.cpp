@@ -29,24 +29,30 @@ namespace zlsm {
 
 namespace {
 
-// What the handler removes: each scratch file, its data-file journal and its lock file.
-// Plain arrays, filled before the handler can need them: a signal handler
-// may not allocate.
+// What the handler removes: each target's private folder (which holds the
+// scratch file, its data-file journal and whatever the job made beside them)
+// and its lock file. Plain arrays, filled before the handler can need them:
+// a signal handler may not allocate.
 constexpr int kMaxStaged = 8;
 // How long a job waits for another job writing the same target.
 constexpr int kLockWaitSeconds = 120;
 constexpr std::size_t kPathMax = 4096;
-char stagedPaths[kMaxStaged][3][kPathMax];  // scratch, its journal, the lock file
+char stagedPaths[kMaxStaged][2][kPathMax];  // the private folder, the lock file
 volatile std::sig_atomic_t stagedCount = 0;
+// Lock files made and held (removed by the handler as well).
+char lockPaths[kMaxStaged][kPathMax];
+volatile std::sig_atomic_t lockCount = 0;
 
 struct sigaction oldInt, oldTerm;
 
+// A lock file made here that another job holds after all: not ours to remove.
+void forgetLock(const std::filesystem::path& lockPath) {
+  if (lockCount > 0 && std::strcmp(lockPaths[lockCount - 1], lockPath.c_str()) == 0) lockCount = lockCount - 1;
+}
+
 void removeStaged() {
-  for (int i = 0; i < stagedCount; ++i) {
-    ::unlink(stagedPaths[i][0]);
-    ::unlink(stagedPaths[i][1]);
-    ::unlink(stagedPaths[i][2]);
-  }
+  for (int i = 0; i < stagedCount; ++i) rt::removePrivateFolder(stagedPaths[i][0]);
+  for (int i = 0; i < lockCount; ++i) ::unlink(lockPaths[i]);
 }
 
 // Ctrl-C and SIGTERM alike: status 130 (interrupted).
@@ -130,15 +136,16 @@ Staging::~Staging() {
   ::sigaction(SIGTERM, &oldTerm, nullptr);
   stagedCount = 0;
   for (const Entry& e : entries_) {
-    std::error_code ec;
-    std::filesystem::remove(e.scratch, ec);
-    std::filesystem::remove(e.scratch.string() + "-journal", ec);
+    rt::faults::changing(e.folder);
+    rt::removePrivateFolder(e.folder.c_str());
   }
+  locks_.clear();
+  lockCount = 0;
 }
 
 std::filesystem::path Staging::stage(const std::filesystem::path& given, bool copy, std::string& error) {
   namespace fs = std::filesystem;
-  if (stagedCount >= kMaxStaged) {
+  if (stagedCount >= kMaxStaged || lockCount >= kMaxStaged) {
     error = "too many files";
     return {};
   }
@@ -154,14 +161,17 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     error = why + "; nothing was changed";
     return {};
   }
-  // Named as every file written beside another is ("<name>.zlnew.<pid>-..."),
-  // so that one left by a job killed for good (kill -9) is removed by the
-  // next job on the target (rt::removeStaleBeside).
-  const fs::path scratch =
-      target.string() + ".zlnew." + std::to_string(::getpid()) + "-s" + std::to_string(entries_.size());
+  // A target another user could swap under the job (or one of theirs laid
+  // as a trap for it) is refused: the job's result would take its place.
+  if (std::string why = rt::notOursInASharedFolder(given.string()); !why.empty()) {
+    error = why + "; a job writes only its own files there; nothing was changed";
+    return {};
+  }
   // The job hands the scratch file to the runtime by name: a link may lead
-  // to a file whose own name the code page cannot hold.
-  if (std::string why; runtimeName(scratch, &why).empty()) {
+  // to a file whose own name the code page cannot hold. (The scratch file
+  // has the target's own name, in a folder of the job's own beside it.)
+  if (std::string why;
+      runtimeName(target.string() + ".zlnew.0000000-XXXXXX/" + target.filename().string(), &why).empty()) {
     constexpr std::size_t any = static_cast<std::size_t>(-1);
     if (!runtimeName(given, nullptr, any).empty() && runtimeName(target, nullptr, any).empty())
       why = "the file it links to has a name the ANSI code page cannot hold";
@@ -174,31 +184,22 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   // The lock file goes when the job ends; a waiter that got the lock of a
   // file already gone tries again with the new one.
   const fs::path lockPath = lockOrder(target);
+  if (lockPath.string().size() >= kPathMax || target.string().size() + 32 >= kPathMax) {
+    error = "path too long";
+    return {};
+  }
   Lock lock;
   for (int waited = 0;;) {
-    // Never through a link: one planted in a shared folder would have the
-    // job create or lock a file somewhere else.
-    lock = Lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666), lockPath.string());
-    if (lock.fd < 0) {
-      lock.path.clear();
-      const int err = errno;
-      std::error_code ec;
-      const fs::path folder = target.parent_path();
-      if (err == ELOOP)
-        error = "its lock file " + lockPath.string() + " is a symbolic link; refused (remove the link)";
-      else if (err == ENOENT && !fs::is_directory(folder.empty() ? fs::path(".") : folder, ec))
-        error = "its folder " + folder.string() + " does not exist; nothing was changed";
-      else
-        error = std::strerror(err);
-      return {};
-    }
+    lock = openLock(lockPath, target, error);
+    if (lock.fd < 0) return {};
     if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
       struct stat held {
       }, named{};
-      if (::fstat(lock.fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+      if (::fstat(lock.fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
           held.st_dev == named.st_dev)
         break;
       lock.path.clear();  // not ours to remove
+      forgetLock(lockPath);
       continue;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -206,6 +207,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
       return {};
     }
     lock.path.clear();
+    forgetLock(lockPath);
     if (waited == 0) std::cerr << "zlsm: " << given.string() << ": waiting for another job writing it\n";
     if (++waited > kLockWaitSeconds * 10) {
       error =
@@ -214,11 +216,12 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     }
     ::usleep(100000);
   }
-  const std::string journal = scratch.string() + "-journal";
-  if (journal.size() >= kPathMax || lockPath.string().size() >= kPathMax) {
-    error = "path too long";
-    return {};
+  // Held: the lock file is ours to remove, by the interrupt handler too.
+  if (lockCount == 0 || std::strcmp(lockPaths[lockCount - 1], lockPath.c_str()) != 0) {
+    std::strcpy(lockPaths[lockCount], lockPath.c_str());
+    lockCount = lockCount + 1;
   }
+  locks_.push_back(std::move(lock));
   // What a job killed on this target left goes first (the second name its
   // old file kept while the job put its result in place, too); then the
   // target's kind and names are asked with no other job writing it.
@@ -235,16 +238,27 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   } else if (!repaired.note.empty()) {
     std::cerr << "zlsm: " << repaired.note << "\n";
   }
-  std::strcpy(stagedPaths[stagedCount][0], scratch.c_str());
-  std::strcpy(stagedPaths[stagedCount][1], journal.c_str());
-  std::strcpy(stagedPaths[stagedCount][2], lockPath.c_str());
+  // The scratch file and all the job makes beside it (the data file's
+  // journal, the files the runtime writes beside it) lie in a folder of the
+  // job's own: nobody else can list it, plant a name in it or open what it
+  // holds, and the interrupt handler removes it whole. Its name is made
+  // while interrupts see it already (the handler removes what it names).
+  std::string folderName = target.string() + ".zlnew." + std::to_string(::getpid()) + "-XXXXXX";
+  std::strcpy(stagedPaths[stagedCount][0], folderName.c_str());
   stagedCount = stagedCount + 1;
+  rt::faults::changing(folderName);
+  if (!::mkdtemp(stagedPaths[stagedCount - 1][0])) {
+    error =
+        std::string("its working copy cannot be made beside it (") + std::strerror(errno) + "); nothing was changed";
+    stagedCount = stagedCount - 1;
+    return {};
+  }
+  folderName = stagedPaths[stagedCount - 1][0];
+  const fs::path scratch = fs::path(folderName) / target.filename();
   Entry entry;
   entry.target = target;
   entry.scratch = scratch;
-  locks_.push_back(std::move(lock));
-  std::error_code ec;
-  fs::remove(scratch, ec);
+  entry.folder = folderName;
   // Whether the target exists is asked only now, under the lock: a job
   // that created it meanwhile has put it in place.
   struct stat st {};
@@ -335,11 +349,17 @@ bool Staging::commit(std::string& error) {
   // First every scratch file is checked; only when all of them pass is any
   // put in place.
   std::vector<const Entry*> toPlace;
-  // A write of the job that failed anywhere (its log, a file beside) is a
-  // part of the job lost: the job does not claim to be done.
+  // A write of the job that failed anywhere (its result, its log, a file
+  // beside) is a part of the job lost, whatever the code that made it did
+  // with the failure: the job does not claim to be done.
   if (const int failed = rt::faults::firstFailure()) {
-    error = (entries_.empty() ? std::string("the job") : entries_.front().target.string()) +
-            ": a write of the job failed (" + std::strerror(failed) + "); it was left as it was";
+    const Entry* hit = nullptr;
+    for (const Entry& e : entries_)
+      if (!hit && rt::faults::failureOf(e.scratch.string())) hit = &e;
+    error = hit ? hit->target.string() + ": a write to the job's result failed (" +
+                      std::strerror(rt::faults::failureOf(hit->scratch.string())) + "); it was left as it was"
+                : (entries_.empty() ? std::string("the job") : entries_.front().target.string()) +
+                      ": a write of the job failed (" + std::strerror(failed) + "); it was left as it was";
     return false;
   }
   for (const Entry& e : entries_) {
@@ -356,10 +376,6 @@ bool Staging::commit(std::string& error) {
     if (!written) {
       if (e.entries == 0) continue;  // the job wrote nothing there
       error = name + ": the job's result is missing; it was left as it was";
-      return false;
-    }
-    if (const int failed = rt::faults::failureOf(e.scratch.string())) {
-      error = name + ": a write to the job's result failed (" + std::strerror(failed) + "); it was left as it was";
       return false;
     }
     std::string why;
@@ -416,6 +432,7 @@ bool Staging::commit(std::string& error) {
     }
     int err = rt::faults::before("sync");
     if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err) rt::faults::synced(fd);
     if (::close(fd) != 0 && !err) err = errno;
     if (err) return failedWith(e, err, "the job's result cannot be put on disk");
     if (!note.empty()) std::cerr << "zlsm: " << note << "\n";
@@ -440,16 +457,22 @@ bool Staging::commit(std::string& error) {
     Placed p{e, {}};
     int err = 0;
     if (e->existed) {
+      // (in the job's own folder, as the scratch file)
       p.old = e->scratch.string() + "-old";
       ::unlink(p.old.c_str());
       err = rt::faults::before("rename");
+      rt::faults::changing(p.old);
       if (!err && ::link(e->target.c_str(), p.old.c_str()) != 0) err = errno;
       if (!err) err = rt::faults::before("rename");
+      rt::faults::changing(e->scratch.string());
+      rt::faults::changing(e->target.string());
       if (!err && ::rename(e->scratch.c_str(), e->target.c_str()) != 0) err = errno;
       if (err) ::unlink(p.old.c_str());
     } else {
       // Created only where no file is: another program's new file stays.
       err = rt::faults::before("rename");
+      rt::faults::changing(e->scratch.string());
+      rt::faults::changing(e->target.string());
       if (!err && ::renameat2(AT_FDCWD, e->scratch.c_str(), AT_FDCWD, e->target.c_str(), RENAME_NOREPLACE) != 0) {
         err = errno;
         if ((err == EINVAL || err == ENOSYS) && ::link(e->scratch.c_str(), e->target.c_str()) == 0) {
@@ -474,13 +497,68 @@ bool Staging::commit(std::string& error) {
     placed.push_back(std::move(p));
   }
   for (const Placed& p : placed) {
-    if (!p.old.empty()) ::unlink(p.old.c_str());
     // The new name on disk as well; a folder that cannot be synced leaves
     // the file in place all the same.
     rt::syncFolderOf(p.entry->target.string());
   }
+  // Nothing of the job stays beside its targets (the old files' second
+  // names go with the job's folders), also when it is ended right after.
+  for (const Entry& e : entries_) {
+    rt::faults::changing(e.folder);
+    rt::removePrivateFolder(e.folder.c_str());
+  }
   stagedCount = 0;
   return true;
+}
+
+Staging::Lock Staging::openLock(const std::filesystem::path& lockPath, const std::filesystem::path& target,
+                                std::string& error) {
+  // The lock file lies beside the target, maybe in a folder others may
+  // write: it is made only where no name is (never through a link, never
+  // opening what another user put there), readable as widely as the target
+  // (so that every user who may write the target can wait for it) and no
+  // wider; one that is there already is taken only when it is a plain file
+  // of this user or of the target's owner.
+  struct stat t {};
+  const bool exists = ::stat(target.c_str(), &t) == 0;
+  const mode_t mode = exists ? (t.st_mode & 0666) : 0600;
+  for (int tries = 0; tries < 100; ++tries) {
+    // (Made here: the interrupt handler removes it from now on.)
+    const int made = lockCount;
+    std::strcpy(lockPaths[made], lockPath.c_str());
+    lockCount = made + 1;
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return Lock(fd, lockPath.string());
+    lockCount = made;
+    if (errno == ENOENT) {
+      std::error_code ec;
+      const std::filesystem::path folder = target.parent_path();
+      if (!std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, ec)) {
+        error = "its folder " + folder.string() + " does not exist; nothing was changed";
+        return {};
+      }
+      errno = ENOENT;
+    }
+    if (errno == EEXIST) fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) continue;  // its job ended meanwhile
+    if (fd < 0) {
+      error = errno == ELOOP ? "its lock file " + lockPath.string() + " is a symbolic link; refused (remove the link)"
+                             : "its lock file " + lockPath.string() + " cannot be opened (" + std::strerror(errno) +
+                                   "); nothing was changed";
+      return {};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        (st.st_uid != ::geteuid() && !(exists && st.st_uid == t.st_uid))) {
+      ::close(fd);
+      error = "its lock file " + lockPath.string() +
+              " is not a plain file of this user or of the file's owner; refused (remove it)";
+      return {};
+    }
+    return Lock(fd, lockPath.string());
+  }
+  error = "its lock file " + lockPath.string() + " keeps coming and going; nothing was changed";
+  return {};
 }
 
 Staging::Lock& Staging::Lock::operator=(Lock&& o) noexcept {

@@ -89,6 +89,7 @@ class Staging {
  private:
   struct Entry {
     std::filesystem::path target, scratch;
+    std::string folder;  // the job's own folder beside the target, holding the scratch file
     bool existed = false;
     unsigned long dev = 0, ino = 0;  // the target's identity when staged
     std::shared_ptr<void> hold;      // its share mode against other writers
@@ -114,6 +115,9 @@ class Staging {
     void release();
   };
   std::vector<Lock> locks_;
+  // Opens (making it when there is none) the lock file of `target`; fd -1,
+  // with `error` set, when it cannot be used.
+  static Lock openLock(const std::filesystem::path& lockPath, const std::filesystem::path& target, std::string& error);
 };
 
 }  // namespace zlsm

@@ -1,6 +1,7 @@
 // Atomic replacement of a file: content, links, mode, owner and every failure.
 #include "platform/core/replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/support/child.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -137,8 +139,10 @@ struct InPlaceFault {
 };
 
 // The writes of an in-place replacement: the copy's record, its sync, its
-// rename, then the in-place write's 64 KiB blocks (the 5th: its second).
+// rename, (for a kill: the folder's sync,) then the in-place write's 64 KiB
+// blocks (the 5th or 6th: its second).
 constexpr const char* kSecondBlock = "5";
+constexpr const char* kSecondBlockKilled = "6";
 
 int replaceHardLinked(const fs::path& f, const InPlaceFault& fault, std::string* message) {
   int pipeFds[2];
@@ -159,6 +163,9 @@ int replaceHardLinked(const fs::path& f, const InPlaceFault& fault, std::string*
     });
     const std::string text = std::to_string(r.error) + " " + r.message;
     [[maybe_unused]] ssize_t n = ::write(pipeFds[1], text.data(), text.size());
+    // A simulated power failure past the save's last operation comes as
+    // the process ends, as a program's does.
+    if (fault.fault.rfind("crash:", 0) == 0) std::exit(r.ok ? 0 : 1);
     ::_exit(r.ok ? 0 : 1);
   }
   ::close(pipeFds[1]);
@@ -216,9 +223,9 @@ TEST(ReplaceFile, AWriterKilledInTheMiddleOfAnInPlaceWriteLosesNothing) {
   put(t / "a", old);
   fs::create_hard_link(t / "a", t / "b");
   std::string message;
-  ASSERT_EQ(
-      replaceHardLinked(t / "a", {200 << 10, 200 << 10, RLIM_INFINITY, std::string("kill:") + kSecondBlock}, &message),
-      1000 + SIGKILL)
+  ASSERT_EQ(replaceHardLinked(t / "a", {200 << 10, 200 << 10, RLIM_INFINITY, std::string("kill:") + kSecondBlockKilled},
+                              &message),
+            1000 + SIGKILL)
       << message;
   // Both names hold a damaged file; the whole new content lies beside, and
   // the clean-up of files left by dead writers leaves it.
@@ -294,9 +301,10 @@ TEST(ReplaceFile, AStoppedWritesCopyIsAppliedOnlyToTheFileItWasMadeFor) {
     put(t / "a", old);
     fs::create_hard_link(t / "a", t / "b");
     std::string message;
-    EXPECT_EQ(replaceHardLinked(t / "a", {old.size(), neu.size(), RLIM_INFINITY, std::string("kill:") + kSecondBlock},
-                                &message),
-              1000 + SIGKILL)
+    EXPECT_EQ(
+        replaceHardLinked(t / "a", {old.size(), neu.size(), RLIM_INFINITY, std::string("kill:") + kSecondBlockKilled},
+                          &message),
+        1000 + SIGKILL)
         << message;
     EXPECT_TRUE(fs::exists(t / "a.zlwhole"));
   };
@@ -421,16 +429,26 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
   EXPECT_EQ(r.error, EISDIR);
 }
 
+// A file another user owns is replaced (saying the owner could not be kept)
+// only in a folder no other user may write; in one others may write it is
+// refused: it could be swapped under the save, or be a trap laid for it.
 TEST(ReplaceFile, PermissionsRefuseAndSayWhatCouldNotBeKept) {
   zltest::ScratchFolder t("replace");
+  const bool root = ::getuid() == 0;  // (files of two users need the super-user to make)
   ASSERT_EQ(::chmod(t.path().c_str(), 0777), 0);
   put(t / "readonly", "old", 0444);
   fs::create_directory(t / "closed");
   put(t / "closed" / "f", "old", 0666);
   ASSERT_EQ(::chmod((t / "closed").c_str(), 0555), 0);
-  put(t / "theirs", "old", 0666);
-  if (::getuid() == 0) {
+  fs::create_directory(t / "own");
+  if (root) {
+    put(t / "theirs", "old", 0666);
     ASSERT_EQ(::chown((t / "theirs").c_str(), 12345, 12345), 0);
+    // nobody's own folder, holding another user's file
+    put(t / "own" / "theirs", "old", 0666);
+    ASSERT_EQ(::chown((t / "own" / "theirs").c_str(), 12345, 12345), 0);
+    for (const char* f : {"own", "readonly", "closed", "closed/f"})
+      ASSERT_EQ(::chown((t / f).c_str(), 65534, 65534), 0);
   }
   int failures = asNobody([&] {
     int bad = 0;
@@ -438,14 +456,23 @@ TEST(ReplaceFile, PermissionsRefuseAndSayWhatCouldNotBeKept) {
     bad += r.ok || r.error != EACCES;
     r = rt::replaceFile((t / "closed" / "f").string(), "new");
     bad += r.ok || r.error != EACCES;
-    r = rt::replaceFile((t / "theirs").string(), "new");
-    bad += !r.ok || r.note.find("owner") == std::string::npos;
+    if (root) {
+      r = rt::replaceFile((t / "theirs").string(), "new");
+      bad += r.ok || r.message.find("another user's file, in a folder other users may write") == std::string::npos;
+      r = rt::replaceFile((t / "own" / "theirs").string(), "new");
+      bad += !r.ok || r.note.find("owner") == std::string::npos;
+    }
     return bad;
   });
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(zltest::ScratchFolder::read(t / "readonly"), "old");
   EXPECT_EQ(zltest::ScratchFolder::read(t / "closed" / "f"), "old");
-  EXPECT_EQ(zltest::ScratchFolder::read(t / "theirs"), "new");
+  if (root) {
+    EXPECT_EQ(zltest::ScratchFolder::read(t / "theirs"), "old");
+    EXPECT_EQ(zltest::ScratchFolder::read(t / "own" / "theirs"), "new");
+    EXPECT_TRUE(leftovers(t / "own", {"theirs"}).empty());
+    EXPECT_TRUE(leftovers(t.path(), {"readonly", "closed", "theirs", "own"}).empty());
+  }
   EXPECT_TRUE(leftovers(t / "closed", {"f"}).empty());
 }
 
@@ -481,6 +508,207 @@ TEST(ReplaceFile, FilesLeftByDeadProcessesAreRemoved) {
   std::vector<std::string> want = {"x.db", "x.db.zlnew." + me, "x.db.zlnew.1", "x.db.zlnew.abc", "y.db.zlnew." + d};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(left, want);
+}
+
+// A save stopped in the middle of its in-place write leaves its whole copy;
+// a later save through another name of the file, that put the old content
+// back, is committed: the copy is worthless from then on and never undoes
+// that save (not even though the file holds exactly what the stopped write
+// started from).
+TEST(ReplaceFile, ASaveThroughAnotherNameRetiresAStoppedWritesCopy) {
+  zltest::ScratchFolder t("replace");
+  const std::string old(200 << 10, 'o'), neu(200 << 10, 'n');
+  put(t / "a", old);
+  fs::create_hard_link(t / "a", t / "b");
+  std::string message;
+  ASSERT_EQ(replaceHardLinked(
+                t / "a", {old.size(), neu.size(), RLIM_INFINITY, std::string("kill:") + kSecondBlockKilled}, &message),
+            1000 + SIGKILL)
+      << message;
+  ASSERT_TRUE(fs::exists(t / "a.zlwhole"));
+  // The user saves through the other name, the old text back.
+  rt::Replaced r = rt::replaceFile((t / "b").string(), old);
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), old);
+  // That name goes; the next save or job on the first name repairs first.
+  fs::remove(t / "b");
+  r = rt::repairInterrupted((t / "a").string());
+  EXPECT_TRUE(r) << r.message;
+  EXPECT_EQ(r.note.find("completed"), std::string::npos) << r.note;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "a"), old);
+  EXPECT_EQ(leftovers(t.path(), {"a"}), std::vector<std::string>{});
+}
+
+// The writer's own names in a shared folder (sticky and writable by all,
+// as /tmp is) cannot be planted by another user: links and files put
+// beforehand at every name the writer made in earlier versions (the file
+// beside it by process number, its journal, the whole copy) neither lead
+// the save elsewhere nor receive a copy of the file; the writer's own
+// folder beside the file is its alone. A file or a link of the other user's
+// is not written at all.
+TEST(ReplaceFile, NamesAnotherUserPlantedInASharedFolderAreNeverUsed) {
+  if (::getuid() != 0) GTEST_SKIP() << "two users need the super-user to make";
+  constexpr uid_t kVictim = 4301, kAttacker = 4302;
+  zltest::ScratchFolder t("replace");
+  ASSERT_EQ(::chmod(t.path().c_str(), 0755), 0);
+  fs::create_directory(t / "home");
+  fs::create_directory(t / "shared");
+  ASSERT_EQ(::chmod((t / "shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chown((t / "home").c_str(), kVictim, kVictim), 0);
+  ASSERT_EQ(::chmod((t / "home").c_str(), 0700), 0);
+  const std::string important(10000, 'i'), secret = "the victim's own text\n";
+  put(t / "home" / "important", important, 0600);
+  put(t / "shared" / "t.ini", secret, 0600);
+  for (const char* f : {"home/important", "shared/t.ini"}) ASSERT_EQ(::chown((t / f).c_str(), kVictim, kVictim), 0);
+
+  // The victim's process, waiting until the names are planted.
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t victim = ::fork();
+  if (victim == 0) {
+    ::close(go[1]);
+    char c;
+    if (::read(go[0], &c, 1) != 1 || ::setgid(kVictim) != 0 || ::setuid(kVictim) != 0) ::_exit(100);
+    int bad = 0;
+    // A save whose writer makes a journal beside its file, by name, as a
+    // data file's does (opened to be created, never exclusively).
+    const rt::Replaced r =
+        rt::replaceFileWith((t / "shared" / "t.ini").string(), [&](const std::string& beside, int& err, std::string&) {
+          const int j = ::open((beside + "-journal").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+          if (j < 0 || ::write(j, secret.data(), secret.size()) != static_cast<ssize_t>(secret.size())) err = EIO;
+          if (j >= 0) ::close(j);
+          ::unlink((beside + "-journal").c_str());
+          std::ofstream(beside, std::ios::binary) << "the new text\n";
+          return err == 0;
+        });
+    bad += !r.ok;
+    // The other user's file, and their link to the victim's file.
+    bad += rt::replaceFile((t / "shared" / "theirs.ini").string(), "overwritten").ok;
+    bad += rt::replaceFile((t / "shared" / "link.ini").string(), "overwritten").ok;
+    ::_exit(bad);
+  }
+  ::close(go[0]);
+  // The attacker plants links to the victim's file and files readable by
+  // all at every name of the old schemes, for the victim's process.
+  const std::string base = (t / "shared" / "t.ini").string();
+  const std::string pid = std::to_string(victim);
+  std::vector<std::string> planted;
+  for (const std::string& n : {".zlnew." + pid + "-0", ".zlnew." + pid + "-1", ".zlnew." + pid + "-s0"})
+    for (const std::string& tail : {std::string(), std::string("-journal")}) planted.push_back(base + n + tail);
+  planted.push_back(base + ".zlwhole");
+  ASSERT_EQ(zltest::runInChild([&] {
+              if (::setgid(kAttacker) != 0 || ::setuid(kAttacker) != 0) return false;
+              bool ok = true;
+              for (std::size_t i = 0; i < planted.size(); ++i) {
+                if (i % 2 == 0) {
+                  ok &= ::symlink((t / "home" / "important").c_str(), planted[i].c_str()) == 0;
+                } else {
+                  const int fd = ::open(planted[i].c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                  ok &= fd >= 0 && ::fchmod(fd, 0666) == 0;
+                  if (fd >= 0) ::close(fd);
+                }
+              }
+              std::ofstream((t / "shared" / "theirs.ini").string()) << "theirs";
+              ok &= ::symlink((t / "home" / "important").c_str(), (t / "shared" / "link.ini").c_str()) == 0;
+              return ok;
+            }),
+            0);
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  ::close(go[1]);
+  int status = 0;
+  ::waitpid(victim, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "shared" / "t.ini"), "the new text\n");
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "home" / "important"), important);
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "shared" / "theirs.ini"), "theirs");
+  for (std::size_t i = 1; i < planted.size(); i += 2) {
+    EXPECT_EQ(zltest::ScratchFolder::read(planted[i]), "") << planted[i] << " received the victim's data";
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((t / "shared" / "t.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kVictim);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // Nothing of the victim's is left beside (the planted names are the
+  // attacker's, left alone).
+  std::vector<std::string> known{"t.ini", "theirs.ini", "link.ini"};
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(t / "shared")) {
+    const std::string n = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), n) != known.end()) continue;
+    if (std::find(planted.begin(), planted.end(), e.path().string()) != planted.end()) continue;
+    left.push_back(n);
+  }
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// A save under a simulated power failure at each of its operations in turn
+// (ZL_FAULT=crash:N, the unsynced writes dropped or torn), and at its end:
+// after the repair the file is whole on every name, old or new, and new
+// when the save said it was done; nothing is left beside.
+TEST(ReplaceFile, APowerFailureAnywhereLeavesTheFileWholeAndASaveThatSaidDoneDone) {
+  zltest::ScratchFolder t("replace");
+  const std::string old = std::string(150 << 10, 'o') + "end of old", neu((170 << 10) + 3, 'n');
+  for (const bool linked : {false, true}) {
+    bool finished = false;
+    for (int n = 1; !finished && n < 100; ++n) {
+      SCOPED_TRACE(std::string(linked ? "two names" : "one name") + ", the power failing at " + std::to_string(n));
+      fs::remove(t / "a");
+      fs::remove(t / "b");
+      put(t / "a", old);
+      if (linked) fs::create_hard_link(t / "a", t / "b");
+      std::string message;
+      const std::string fault = "crash:" + std::to_string(n) + (n % 2 ? ":torn" : "");
+      const int ended = replaceHardLinked(t / "a", {old.size(), neu.size(), RLIM_INFINITY, fault}, &message);
+      finished = ended == 0;
+      if (!finished) {
+        EXPECT_EQ(ended, 1000 + SIGKILL) << message;
+      }
+      rt::removeStaleBeside((t / "a").string());
+      const rt::Replaced r = rt::repairInterrupted((t / "a").string());
+      EXPECT_TRUE(r) << r.message;
+      for (const char* name : {"a", "b"}) {
+        if (!linked && std::string(name) == "b") continue;
+        const std::string now = zltest::ScratchFolder::read(t / name);
+        if (finished) {
+          EXPECT_TRUE(now == neu) << name << ": the save said it was done, and it holds " << now.size() << " bytes"
+                                  << (now == old ? ", the old content" : "");
+        } else {
+          EXPECT_TRUE(now == old || now == neu) << name << " is neither whole";
+        }
+      }
+      EXPECT_EQ(leftovers(t.path(), {"a", "b"}), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(finished);
+  }
+}
+
+// What a dead writer left beside a file goes: its files and its own folder
+// with what it holds; a living writer's and another user's stay.
+TEST(ReplaceFile, AFolderLeftByADeadWriterIsRemovedWithWhatItHolds) {
+  zltest::ScratchFolder t("replace");
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead), me = std::to_string(::getpid());
+  put(t / "x.db", "");
+  for (const std::string& folder : {"x.db.zlnew." + d + "-Ab3dE9", "x.db.zlnew." + me + "-Zz9y8x"}) {
+    fs::create_directories(t / folder / ("x.db.zlnew." + d + "-q1w2e3"));
+    put(t / folder / "x.db", "scratch");
+    put(t / folder / "x.db-journal", "journal");
+    fs::create_symlink(t / "x.db", t / folder / "link");
+  }
+  if (::getuid() == 0) {
+    fs::create_directory(t / ("x.db.zlnew." + d + "-other1"));
+    ASSERT_EQ(::chown((t / ("x.db.zlnew." + d + "-other1")).c_str(), 65534, 65534), 0);
+  }
+  rt::removeStaleBeside((t / "x.db").string());
+  std::vector<std::string> left = leftovers(t.path(), {});
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = {"x.db", "x.db.zlnew." + me + "-Zz9y8x"};
+  if (::getuid() == 0) want.push_back("x.db.zlnew." + d + "-other1");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
+  EXPECT_EQ(zltest::ScratchFolder::read(t / "x.db"), "");
 }
 
 }  // namespace

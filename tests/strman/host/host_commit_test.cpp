@@ -119,8 +119,10 @@ struct Job {
 // the next job's clearing up is the same after each of its writes.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kKillStride = 4;
+constexpr long kCrashStride = 8;
 #else
 constexpr long kKillStride = 1;
+constexpr long kCrashStride = 2;
 #endif
 
 // Named in the test's output by its name.
@@ -398,6 +400,66 @@ TEST_P(ZlsmCommitPath, AKilledJobLeavesEveryFileWholeAndTheNextJobWorks) {
                 },
                 kKillStride);
   EXPECT_GT(writes, 1);
+}
+
+// The power failing at each operation of the job in turn (every other one;
+// with the sanitizers every eighth), the writes not yet synced dropped or
+// torn, and once more as the job ends: every file whole, as it was or as
+// made, and as made when the job said it was done; the next job goes
+// through and clears what was left.
+TEST_P(ZlsmCommitPath, APowerFailureLeavesEveryFileWholeAndWhatWasDoneDone) {
+  const auto before = contents(work());
+  const fs::path clean = copyFor("clean", 0);
+  const Ended reference = run(clean, jobArgs());
+  ASSERT_EQ(reference.status, 0) << reference.out;
+  const auto done = contents(clean);
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : before) names.insert(name);
+  for (const auto& [name, bytes] : done) names.insert(name);
+  std::set<long> endedFirst;  // the runs that ended before the power failed
+
+  const long ops = enumerate(
+      [&](long n, int step) {
+        return step == 0 ? "crash:" + std::to_string(n) + ((n / kCrashStride) % 2 ? ":torn" : "") : std::string();
+      },
+      [&](long n, int step, const Ended& e) {
+        const fs::path folder = root / ("w" + std::to_string(n));
+        if (step == 1) {
+          SCOPED_TRACE("the job after the power failure at " + std::to_string(n) + ": " + e.out);
+          EXPECT_EQ(e.status, 0);
+          EXPECT_EQ(leftovers(contents(folder), before, done), std::vector<std::string>{});
+          return endedFirst.count(n) ? Next::Completed : Next::Done;
+        }
+        SCOPED_TRACE("the power failed at " + std::to_string(n) + ": " + e.out);
+        const bool atEnd = e.signal == 0;
+        if (atEnd) {
+          // The job got through and said so; then the power failed: what
+          // it said it did is on the disk.
+          EXPECT_EQ(e.status, 0);
+          EXPECT_NE(e.out.find("the power fails as the process ends"), std::string::npos);
+          for (const std::string& name : names) {
+            if (isLog(name)) continue;
+            EXPECT_EQ(fs::exists(folder / name), fs::exists(clean / name)) << name;
+            if (fs::exists(clean / name) && fs::exists(folder / name)) {
+              EXPECT_TRUE(whole(folder / name, clean / name, clean / name)) << name << " is not as the job made it";
+            }
+          }
+          // (The job's own folder may come back, its removal not yet on
+          // the disk: the next job clears it.)
+          endedFirst.insert(n);
+          return Next::RunAgain;
+        }
+        EXPECT_EQ(e.signal, SIGKILL);
+        for (const std::string& name : names) {
+          if (!isLog(name)) {
+            EXPECT_TRUE(whole(folder / name, work() / name, clean / name))
+                << name << " is neither as it was nor as made";
+          }
+        }
+        return Next::RunAgain;
+      },
+      kCrashStride);
+  EXPECT_GT(ops, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
