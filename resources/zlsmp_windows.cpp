@@ -39,7 +39,7 @@ const rt::WindowResource convert(kModule, kConvert, rt::win::Window, [](rt::Wind
   // The last two radios carry each other's value.
   static const char* const labels[] = {"&1 TYP to STR", "&2 TYP to TRN", "&3 STR to TYP",
                                        "&4 STR to TRN", "&5 TRN to TYP", "&6 TRN to STR",
-                                       "7 TRN to TRN",  "8 Merge STRs",  "9 Merge TYPs"};
+                                       "&7 TRN to TRN", "&8 Merge STRs", "&9 Merge TYPs"};
   static const int values[] = {1, 2, 3, 4, 5, 6, 7, 9, 8};
   for (int i = 0; i < 9; ++i) {
     w.add(CHOICE_FIRST + i, rt::ctl::Radio, labels[i], L_CHOICE);

@@ -90,6 +90,9 @@ class LabelKind : public ControlKind {
   void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
     auto* l = static_cast<QLabel*>(w);
     const QString text = qs(c.prop(prop::Text));
+    // A long text the program puts in later (a wizard's page text) wraps
+    // as one the window opened with does, rather than being cut.
+    if (text.size() > 60 && !l->wordWrap()) l->setWordWrap(true);
     l->setText(c.type == ctl::Prompt && l->buddy() ? text : withoutHotKeys(text));
   }
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {

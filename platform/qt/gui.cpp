@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,6 +17,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -185,6 +189,39 @@ class AnsiFileDialog : public QFileDialog {
   }
 };
 
+// Tells a file's kind and icon by its name alone. Qt's own provider reads
+// the first bytes of a file whose name says nothing, from the thread that
+// lists the folder: in /proc that reads files that never end or that wait
+// for the kernel (/proc/kmsg), the list never filled in, and the dialog hung
+// when it closed, waiting for that thread.
+class NameOnlyIcons : public QFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isDir()) return icon(Folder);
+    if (info.isFile()) {
+      const QMimeType kind = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+      const QIcon themed = QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName()));
+      if (!themed.isNull()) return themed;
+    }
+    return icon(File);
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isRoot()) return QStringLiteral("Drive");
+    if (info.isDir()) return QStringLiteral("Folder");
+    if (!info.isFile()) return QStringLiteral("File");
+    const QMimeType kind = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return kind.comment().isEmpty() ? kind.name() : kind.comment();
+  }
+};
+
+QAbstractFileIconProvider* nameOnlyIcons() {
+  // Kept for the whole run (the dialogs' models hold it, and a static one
+  // would outlive the application its icons belong to).
+  static auto* icons = new NameOnlyIcons;
+  return icons;
+}
+
 // The extension of a name filter's first pattern ("Dictionary (*.ldf)"
 // gives "ldf"); "" when it has none of its own ("*.*", "*").
 QString suffixOf(const QString& nameFilter) {
@@ -246,6 +283,7 @@ void startIn(QFileDialog* fd, const std::string& given) {
 QFileDialog* makeFileDialog(QWidget* parent, const DialogRequest& r) {
   auto* fd = new AnsiFileDialog(parent, qs(r.title));
   fd->setOption(QFileDialog::DontUseNativeDialog, true);
+  fd->setIconProvider(nameOnlyIcons());
   fd->setNameFilter(filters(r.extensions));
   // NoError: the caller deals with the file as it finds it (adds to one that
   // exists, creates one that does not), so the dialog asks nothing about it.

@@ -23,6 +23,7 @@
 #include "strman/data/globals.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
+#include "strman/util/settings.h"
 #include "strman/util/util.h"
 
 namespace zl {
@@ -205,16 +206,16 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
 
   // Reads the picture settings; false when there are none to use.
   bool pictureSettings(std::uint32_t& primary, std::uint32_t& flags, std::uint32_t& currency, std::string& symbol) {
-    const char* file = "ZLSM.ini";
-    if (rt::getIni("ZLSM", "Setup", "", file) != "TRUE") {
+    // The defaults the project browse's picture settings keep (settings.h).
+    if (GetSetting("ZLSM", "Setup") != "TRUE") {
       std::string name;
       return UT_OPENPICFILE(name, primary, currency, symbol, flags, 0) != 0;
     }
-    symbol = rt::getIni("ZLSM", "SourceCurrencySymbol", "", file).substr(0, 6);
-    flags = static_cast<std::uint32_t>(std::strtoul(rt::getIni("ZLSM", "Flags", "", file).c_str(), nullptr, 10));
-    std::string hex = rt::getIni("ZLSM", "Primary  (Hex)", "", file).substr(0, 6);
+    symbol = GetSetting("ZLSM", "SourceCurrencySymbol").substr(0, 6);
+    flags = static_cast<std::uint32_t>(std::strtoul(GetSetting("ZLSM", "Flags").c_str(), nullptr, 10));
+    std::string hex = GetSetting("ZLSM", "Primary  (Hex)").substr(0, 6);
     primary = static_cast<std::uint32_t>(HexToDec(hex, 6));
-    hex = rt::getIni("ZLSM", "Currency (Hex)", "", file).substr(0, 6);
+    hex = GetSetting("ZLSM", "Currency (Hex)").substr(0, 6);
     currency = static_cast<std::uint32_t>(HexToDec(hex, 6));
     return true;
   }

@@ -19,15 +19,10 @@
 #include "strman/data/globals.h"
 #include "strman/data/zlsmf.h"
 #include "strman/process/procdll.h"
+#include "strman/util/settings.h"
 #include "strman/util/util.h"
 
 namespace zl {
-
-std::string settingsIniFile() {
-  std::string dir = rt::clip(std::string(G_PROGRAMPATH));
-  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '/';
-  return dir + "ZLSM.ini";
-}
 
 namespace {
 
@@ -46,7 +41,7 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
     using namespace CTLF;
     // Read in every mode, so that a save never writes back a value that was
     // not read (an insert would otherwise erase the folder the file holds).
-    libSrc_ = rt::getIni("Paths", "Libsrc", "", settingsIniFile());
+    libSrc_ = GetSetting("Paths", "Libsrc");
     InsertMessage = rt::clip(G_INSERTMESSAGE.str());
     ChangeMessage = rt::clip(G_CHANGEMESSAGE.str());
     ViewMessage = "View Record";
@@ -101,7 +96,12 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
         if (Win) Win->select(CTL_PATHTOFILES);
         return cl::Level::Benign;
       }
-      rt::putIni("Paths", "LibSrc", libSrc_, settingsIniFile());
+      // The value goes back as it was read: written only where the file
+      // does not hold it (an insert writes no empty file).
+      if (GetSetting("Paths", "Libsrc") != libSrc_ && !PutSettings({{"Paths", "LibSrc", libSrc_}}))
+        rt::message(Translate("The settings file could not be written:") + " " +
+                        rt::osNameToAnsi(rt::profilePath(SettingsIniFile()).string()),
+                    Translate("Setup"), rt::icon::Exclamation);
     }
     int rv = ProcedureWindow::TakeAccepted();
     if (field == OK && Request == cl::ViewRecord && Win) Win->post(rt::ev::CloseWindow);

@@ -3,7 +3,7 @@
 // CtlF edits the one settings record in CTL: the folder of the string
 // manager's data files, typed or picked with a folder dialog. It also
 // carries the library-source folder (section "Paths", key "LibSrc" of the
-// settings file ZLSM.ini in the program folder) through a save unchanged.
+// settings file ZLSM.ini, strman/util/settings.h) through a save unchanged.
 // AboutQRN shows the product's title and version and the helper libraries'
 // version texts.
 #pragma once
@@ -16,9 +16,5 @@ namespace zl {
 // change, view; delete is refused. The response in the global response.
 void CtlF();
 void AboutQRN();
-
-// The settings file in the program folder G_PROGRAMPATH (with or without a
-// trailing separator): the one name the setup form reads and writes.
-std::string settingsIniFile();
 
 }  // namespace zl

@@ -8,9 +8,10 @@
 //                    dialog offers
 //   G_INSERTMESSAGE  "Record Will Be Added", shown by the forms on insert
 //   G_CHANGEMESSAGE  "Record Will Be Changed", shown on change
-//   G_PROGRAMPATH    the folder of the program, with a trailing '/' (the
-//                    setup form keeps its ZLSM.ini there); blank when the
-//                    runtime cannot name it
+//   G_PROGRAMPATH    the folder of the program, with a trailing '/' (where
+//                    an older version kept ZLSM.ini, read while the user
+//                    has none of their own); blank when the runtime cannot
+//                    name it
 #pragma once
 
 namespace zlsm {

@@ -1,6 +1,11 @@
 // The project build PRO:FileListP and the TLF import PRO:SouP (filelist.h).
 #include "strman/process/filelist.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -15,7 +20,9 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/picture.h"
+#include "platform/core/replace.h"
 #include "platform/core/text.h"
+#include "platform/files/file.h"
 #include "platform/files/view.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
@@ -88,6 +95,7 @@ class ReadOnlySource {
 
 class TlfWalk : public cl::ProcessClass {
  public:
+  bool writeFailed = false;  // an entry could not be stored
   int Open() override {
     const int rv = ProcessClass::Open();
     // An empty file ends its import without a message.
@@ -116,7 +124,10 @@ class TlfWalk : public cl::ProcessClass {
     ACCESS_LANGFILE->RestoreBuffer(image);
     // A failure is reported once and ends the walk: the next inserts would
     // fail the same way (a full disk), each with its own message.
-    if (!present && ACCESS_LANGFILE->Insert() != cl::Level::Benign) return cl::Level::Cancel;
+    if (!present && ACCESS_LANGFILE->Insert() != cl::Level::Benign) {
+      writeFailed = true;
+      return cl::Level::Cancel;
+    }
     return cl::Level::Benign;
   }
 
@@ -128,6 +139,10 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
  public:
   SouP() : ProcedureWindow(zlsmpModule(), "PRO:SouP"), view_(SOURCEFILE) {}
 
+  // The file was not imported whole: it is missing, or the files could not
+  // be opened, or an entry could not be stored (each said in a box).
+  bool failed() const { return failed_ || walk_.writeFailed; }
+
  protected:
   int Setup() override {
     G_SOU = FIL.FILENAME.str();
@@ -138,6 +153,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
       rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
       Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
+      failed_ = true;
       return cl::Level::Notify;
     }
     cl::RelationManager* files[] = {RELATE_CODES, RELATE_LANGFILE, RELATE_SOURCEFILE};
@@ -145,6 +161,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
     for (cl::RelationManager* f : files) {
       if (f->Open() != cl::Level::Benign) {
         for (std::size_t i = 0; i < opened; ++i) files[i]->Close();
+        failed_ = true;
         return cl::Level::Notify;
       }
       ++opened;
@@ -170,7 +187,11 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
 
   void CloseFiles() override {
     if (!opened_) return;
-    LANGFILE.flush();
+    if (!LANGFILE.flush()) {
+      // The entries of the file were not committed: said as a failed add.
+      failed_ = true;
+      Errors->ThrowFile(cl::Msg::AddFailed, rt::clip(G_LANGFILE.view()));
+    }
     RELATE_CODES->Close();
     RELATE_LANGFILE->Close();
     RELATE_SOURCEFILE->Close();
@@ -184,6 +205,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
   std::unique_ptr<rt::Window> window_;
   std::string fileName_;
   bool opened_ = false;
+  bool failed_ = false;
 };
 
 // ---- PRO:FileListP ----------------------------------------------------------
@@ -224,27 +246,93 @@ class ProcessedLog {
 class FileWalk : public cl::ProcessClass {
  public:
   ProcessedLog* log = nullptr;
-  long seen = 0;      // entries of the file list walked
-  long imported = 0;  // files handed to an import
+  long seen = 0;        // entries of the file list walked
+  long imported = 0;    // files handed to an import
+  bool failed = false;  // an import failed (and said so): the build ends
   int TakeRecord() override {
     ++seen;
     G_SOU = FIL.FILENAME.str();
     if (FIL.FILENAME.blank()) return cl::Level::Benign;
     // The imports read and leave the buffers of this thread: keep the entry.
     const std::string entry = ACCESS_FILELIST->SaveBuffer();
+    bool done = true;
     if (static_cast<int>(PRO.TAGGEDFILES) == 0 || static_cast<int>(FIL.TAG) == 1) {
-      if (static_cast<int>(FIL.SOURCEFILE) == 1)
+      if (static_cast<int>(FIL.SOURCEFILE) == 1) {
         PRO_ImportSource(1);
-      else
-        PRO_SouP();
-      ++imported;
+        const ImportReport& report = LastImport();
+        done = report.opened && report.error == 0;
+      } else {
+        done = PRO_SouP();
+      }
+      if (done) ++imported;
     }
     ACCESS_FILELIST->RestoreBuffer(entry);
+    if (!done) {
+      // The box that said why ended "the procedure": the build ends here.
+      failed = true;
+      return cl::Level::Cancel;
+    }
     const std::string stamp = rt::format(static_cast<long long>(rt::today()), "@d12") + " " +
                               rt::format(static_cast<long long>(rt::clockTime()), "@t6");
     log->note(EXTRACTNAME(FIL.FILENAME.str()), stamp);
     return cl::Level::Benign;
   }
+};
+
+// The language file as it was before the build, put back when the build
+// fails: the user was told the procedure ends, so none of it may stay.
+// A copy as of the file's last commit in a private temporary folder; a
+// file that was not there before is removed again.
+class LangFileBefore {
+ public:
+  LangFileBefore() = default;
+  ~LangFileBefore() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  LangFileBefore(const LangFileBefore&) = delete;
+  LangFileBefore& operator=(const LangFileBefore&) = delete;
+
+  // Keeps the file `name` (a runtime name); false, with the runtime's error
+  // set, when no copy can be made.
+  bool keep(const std::string& name) {
+    path_ = rt::osPath(name);
+    std::error_code ec;
+    existed_ = std::filesystem::exists(path_, ec);
+    kept_ = true;
+    if (!existed_) return true;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "zlsm-build-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) {
+      rt::setError(rt::FileSystemErr, name);
+      kept_ = false;
+      return false;
+    }
+    dir_ = folder;
+    copy_ = (dir_ / "before").string();
+    if (!rt::copyCommitted(path_, copy_)) {
+      kept_ = false;
+      return false;
+    }
+    return true;
+  }
+  // Puts the file back as it was kept; false when it cannot be.
+  bool restore() {
+    if (!kept_) return true;
+    kept_ = false;
+    std::error_code ec;
+    if (!existed_) return !std::filesystem::exists(path_, ec) || std::filesystem::remove(path_, ec);
+    const rt::Replaced r = rt::replaceFileWith(path_, [this](const std::string& beside, int& err, std::string&) {
+      if (rt::copyCommitted(copy_, beside)) return true;
+      err = EIO;
+      return false;
+    });
+    return r.ok;
+  }
+
+ private:
+  std::string path_, copy_;
+  std::filesystem::path dir_;
+  bool existed_ = false, kept_ = false;
 };
 
 class FileListP : public ProcedureWindow<cl::ReportManager> {
@@ -255,7 +343,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   // added; a batch job run unattended reports on its own, and an empty file
   // list has had the class library's message.
   void Tell() {
-    if (!started_ || walk_.seen == 0 || UnattendedForms()) return;
+    if (!started_ || walk_.seen == 0 || walk_.failed || UnattendedForms()) return;
     const long added = entries() - before_;
     const bool cancelled = Response == cl::RequestCancelled;
     const std::string text =
@@ -273,24 +361,38 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     if (cl::globalResponse() != cl::RequestCompleted) return cl::Level::Notify;
     project_ = PRO.PROJECT.clip().substr(0, 40);
     G_LANGFILE = PRO.RESOURCEFILENAME.str();
-    if (static_cast<int>(PRO.CLEARFILE) == 1) {
-      // An empty file replaces the old one.
-      while (ACCESS_LANGFILE->Opened()) ACCESS_LANGFILE->Close();
-      LANGFILE.close();
-      if (LANGFILE.create() && LANGFILE.open(rt::ReadWrite | rt::DenyNone))
-        LANGFILE.close();
-      else
-        Errors->ThrowFile(cl::Msg::CreateFailed, rt::clip(G_LANGFILE.view()));
-    }
-    G_ISBATCH = 1;
-    batch_ = true;
-    before_ = entries();
     if (RELATE_FILELIST->Open() != cl::Level::Benign) return cl::Level::Notify;
     if (RELATE_LABELS->Open() != cl::Level::Benign) {
       RELATE_FILELIST->Close();
       return cl::Level::Notify;
     }
     opened_ = true;
+    // A box that says "Press OK to end this procedure" ends it with the
+    // language file as it was: every file to import must be there before
+    // anything is changed, and a failure later puts the file back. (A batch
+    // job works on a copy of its own and checks its files first.)
+    if (!filesToImportAreThere()) return cl::Level::Notify;
+    if (!UnattendedForms() && !before_file_.keep(rt::clip(G_LANGFILE.view()))) {
+      Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_LANGFILE.view()));
+      return cl::Level::Notify;
+    }
+    if (static_cast<int>(PRO.CLEARFILE) == 1) {
+      // An empty file replaces the old one.
+      while (ACCESS_LANGFILE->Opened()) ACCESS_LANGFILE->Close();
+      LANGFILE.close();
+      // A file that cannot be made leaves the old one as it was (it is
+      // replaced whole or not at all).
+      const bool made = LANGFILE.create();
+      if (!made || !LANGFILE.open(rt::ReadWrite | rt::DenyNone)) {
+        Errors->ThrowFile(cl::Msg::CreateFailed, rt::clip(G_LANGFILE.view()));
+        failed_ = made;
+        return cl::Level::Notify;
+      }
+      LANGFILE.close();
+    }
+    G_ISBATCH = 1;
+    batch_ = true;
+    before_ = entries();
     started_ = true;
 
     window_ = cl::openProgressWindow(project_);
@@ -319,6 +421,8 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
 
   void CloseFiles() override {
     log_.write();
+    if ((failed_ || walk_.failed) && !before_file_.restore())
+      Errors->ThrowFile(cl::Msg::PutFailed, rt::clip(G_LANGFILE.view()));
     if (opened_) {
       RELATE_FILELIST->Close();
       RELATE_LABELS->Close();
@@ -332,6 +436,35 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   }
 
  private:
+  // Whether every file the build is to import is there to be read; the
+  // first one that is not is said as its import would say it.
+  bool filesToImportAreThere() {
+    const std::string entry = ACCESS_FILELIST->SaveBuffer();
+    const long project = static_cast<long>(PRO.PROID);
+    const bool taggedOnly = static_cast<int>(PRO.TAGGEDFILES) != 0;
+    std::string missing;
+    int why = 0;
+    FILELIST.clear();
+    FIL.PROID = static_cast<std::int64_t>(project);
+    FILELIST.set(FIL.KFILEIDNAME, FIL.KFILEIDNAME);
+    while (missing.empty() && FILELIST.next() && static_cast<long>(FIL.PROID) == project) {
+      if (FIL.FILENAME.blank() || (taggedOnly && static_cast<int>(FIL.TAG) != 1)) continue;
+      const std::string name = FIL.FILENAME.clip();
+      const std::string path = rt::osPath(name);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec))
+        missing = name, why = rt::FileNotFoundErr;
+      else if (::access(path.c_str(), R_OK) != 0)
+        missing = name, why = rt::AccessDeniedErr;
+    }
+    ACCESS_FILELIST->RestoreBuffer(entry);
+    if (missing.empty()) return true;
+    G_SOU = missing;
+    rt::setError(why, missing);
+    Errors->ThrowFile(cl::Msg::OpenFailed, missing);
+    return false;
+  }
+
   // The entries the project's language file holds (0 when it cannot be read).
   static long entries() {
     rt::File file(langFileDecl());
@@ -348,16 +481,19 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   std::unique_ptr<rt::Window> window_;
   std::string project_;
   long before_ = 0;
+  LangFileBefore before_file_;
   bool opened_ = false;
   bool started_ = false;
   bool batch_ = false;
+  bool failed_ = false;  // the file was emptied, then could not be opened
 };
 
 }  // namespace
 
-void PRO_SouP() {
+bool PRO_SouP() {
   SouP procedure;
   procedure.Run();
+  return !procedure.failed();
 }
 
 void PRO_FileListP() {

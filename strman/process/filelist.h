@@ -6,6 +6,12 @@
 // PRO_SouP. Each named entry gets its line in the section "Files Processed"
 // of ".\VQSMLog.txt" (date and time of the build), imported or not.
 //
+// A failure said in a box ("... Press OK to end this procedure") ends the
+// build and tells nothing as built, with the language file as it was: a
+// file to import that is missing or unreadable is found before anything is
+// changed, a language file that cannot be emptied ends it there, and an
+// import that fails later has the file put back as it was before the build.
+//
 // A TLF file holds one text per line in the form TYPE=text (TlfLine below).
 // Both run as processes behind a "Processing Records" window that can be
 // cancelled between records, and follow the procedure libraries' protocol
@@ -22,8 +28,9 @@ void PRO_FileListP();
 // Imports the TLF file of the FILELIST record buffer into the language file
 // of the PROJECTS record buffer. Texts already there (same text and type)
 // are skipped. The file is only read: a missing one is reported and nothing
-// is created.
-void PRO_SouP();
+// is created. False when the file was not imported whole (missing, the
+// files not opened, an entry or the commit not written: each said in a box).
+bool PRO_SouP();
 
 // One line of a TLF file as the entry it gives. TYPE (before the first '=')
 // is cut to 8 characters and must name one of the ten entry types (case and

@@ -2,17 +2,22 @@
 #include "strman/util/forms.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/classlib/fielduse.h"
 #include "platform/classlib/levels.h"
 #include "platform/classlib/windowmanager.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
 #include "resources/zlsmu_windows.h"
 #include "strman/data/files.h"
 #include "strman/util/context.h"
+#include "strman/util/settings.h"
 
 namespace zl {
 
@@ -112,8 +117,38 @@ void UT_PROF() {
   cl::globalResponse() = cl::RequestCancelled;
 }
 
+namespace {
+
+// The default picture settings (mode 1) as the language-file browse reads
+// them: section "ZLSM" of the settings file, Setup=TRUE while they are kept.
+void readDefaults(std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& symbol, std::uint32_t& flags) {
+  if (GetSetting("ZLSM", "Setup") != "TRUE") return;
+  auto hex = [](const std::string& text) {
+    return static_cast<std::uint32_t>(std::strtoul(text.substr(0, 6).c_str(), nullptr, 16));
+  };
+  lcid = hex(GetSetting("ZLSM", "Primary  (Hex)"));
+  currencyLcid = hex(GetSetting("ZLSM", "Currency (Hex)"));
+  symbol = GetSetting("ZLSM", "SourceCurrencySymbol").substr(0, 6);
+  flags = static_cast<std::uint32_t>(std::strtoul(GetSetting("ZLSM", "Flags").c_str(), nullptr, 10));
+}
+
+bool writeDefaults(std::uint32_t lcid, std::uint32_t currencyLcid, const std::string& symbol, std::uint32_t flags) {
+  auto hex = [](std::uint32_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(n));
+    return std::string(text);
+  };
+  return PutSettings({{"ZLSM", "Setup", "TRUE"},
+                      {"ZLSM", "SourceCurrencySymbol", rt::clip(symbol)},
+                      {"ZLSM", "Flags", std::to_string(flags)},
+                      {"ZLSM", "Primary  (Hex)", hex(lcid)},
+                      {"ZLSM", "Currency (Hex)", hex(currencyLcid)}});
+}
+
+}  // namespace
+
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,
-                    std::uint32_t& flags, long) {
+                    std::uint32_t& flags, long mode) {
   if (unattended) {
     name = unattendedPictures.name;
     lcid = unattendedPictures.lcid;
@@ -125,6 +160,9 @@ long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& curre
   namespace P = zlsmures::OPENPICFILE;
   std::string n = name, symbol = currencySymbol;
   std::uint32_t l = lcid, c = currencyLcid, f = flags;
+  // Mode 1 edits the defaults kept in the settings file: shown as kept,
+  // and kept again on OK.
+  if (mode == 1) readDefaults(l, c, symbol, f);
   bool ok = false;
   {
     KeepGlobals keep;
@@ -140,6 +178,12 @@ long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& curre
     ok = cl::globalResponse() == cl::RequestCompleted;
   }
   if (!ok) return 0;
+  if (mode == 1 && !writeDefaults(l, c, symbol, f)) {
+    rt::message("The picture settings could not be kept: " +
+                    rt::osNameToAnsi(rt::profilePath(SettingsIniFile()).string()) + " could not be written.",
+                std::string("Picture Settings"), rt::icon::Exclamation);
+    return 0;
+  }
   name = n;
   lcid = l;
   currencyLcid = c;

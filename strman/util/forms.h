@@ -25,8 +25,11 @@ void UT_PROF();
 // The picture settings dialog: a settings name, the primary locale and the
 // currency locale (Windows locale identifiers), the source currency symbol
 // and the picture flags. OK fills the five values and returns 1; Cancel
-// returns 0 and leaves them as they were. mode is accepted for the callers'
-// sake (0: the settings are only read).
+// returns 0 and leaves them as they were. Mode 0 asks for settings to use
+// now; mode 1 edits the default settings kept in the settings file
+// (settings.h, section "ZLSM", which the language-file browse uses instead
+// of asking): the dialog shows them as kept and OK keeps them (0 returned,
+// said in a box, when they cannot be written).
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,
                     std::uint32_t& flags, long mode);
 

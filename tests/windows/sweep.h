@@ -1,7 +1,7 @@
 // The screen sweep: every window a program opens, worked by a person's real
 // keys and clicks (QTest on the offscreen screen), and what each reaches
-// the program as; each window also reads its caption whole and shows the
-// program's icon. For each control of a window, what a person can press:
+// the program as; each window also reads its caption and every text it
+// shows whole and shows the program's icon. For each control of a window, what a person can press:
 // each hot key (Alt and the caption's letter), each button's own key (the
 // toolbar's included), each key the window or the control alerts, and on each
 // list a left and a right click and double click. The window's event queue
@@ -65,6 +65,7 @@
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
 #include "tests/support/person.h"
+#include "tests/support/wholetext.h"
 
 namespace zltest {
 
@@ -346,6 +347,7 @@ class Sweep {
         continue;
       }
       Shape now = shape(h, key);
+      readsWhole(h, now);
       sweepShown(h, now, tab);
     }
   }
@@ -367,6 +369,18 @@ class Sweep {
         faults_.push_back(s.key + " \"" + s.title + "\": " + std::to_string(top->frameGeometry().width()) +
                           " pixels wide, its caption needs " + std::to_string(needs));
       if (top->windowIcon().isNull()) faults_.push_back(s.key + " \"" + s.title + "\": shows no icon of the program's");
+    });
+    readsWhole(h, s);
+  }
+
+  // Every text shown (prompts of several lines too, check boxes, radios)
+  // has the room it needs.
+  void readsWhole(rt::WindowHandle& h, const Shape& s) {
+    rt::qt::onScreen(d(), [&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      if (!top || qobject_cast<QMainWindow*>(top)) return;
+      for (const std::string& cut : cutTexts(top))
+        faults_.push_back(s.key + " \"" + s.title + "\": shows " + cut + " (cut off)");
     });
   }
 

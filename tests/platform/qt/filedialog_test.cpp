@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -201,14 +202,56 @@ TEST(FileDialog, AFilterListsTheFilesWhoseWholeNameItMatches) {
     auto* list = d->findChild<QListView*>("listView");
     ASSERT_TRUE(filter && list);
     for (int i = 0; i < c.filterDowns; ++i) QTest::keyClick(filter, Qt::Key_Down);
-    QApplication::processEvents();
-    QStringList shown;
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < list->model()->rowCount(root); ++row)
-      shown << list->model()->index(row, 0, root).data().toString();
-    shown.sort();
-    EXPECT_EQ(shown.join(", ").toStdString(), c.listed.join(", ").toStdString());
+    auto shown = [list] {
+      QStringList names;
+      const QModelIndex root = list->rootIndex();
+      for (int row = 0; row < list->model()->rowCount(root); ++row)
+        names << list->model()->index(row, 0, root).data().toString();
+      names.sort();
+      return names.join(", ").toStdString();
+    };
+    // The list takes a new filter in a while of its own (the model filters
+    // on a timer; on a busy machine later than the next round of events):
+    // the person looks until it shows the change, or gives up after a while.
+    const std::string want = c.listed.join(", ").toStdString();
+    static_cast<void>(QTest::qWaitFor([&] { return shown() == want; }, 10000));
+    EXPECT_EQ(shown(), want);
   }
+}
+
+// A folder of the system such as /proc (files that never end, or that wait
+// for the kernel when read, as /proc/kmsg does) is reached and listed as any
+// other: the dialog tells a file's kind by its name, never by reading it. (It
+// read each file whose name says nothing and hung, the whole program with
+// it, in /proc/kmsg as soon as the name typed reached /proc.)
+TEST(FileDialog, ASystemFolderIsListedWithoutReadingItsFiles) {
+  Widgets widgets;
+  if (!widgets.ready) GTEST_SKIP() << "another test made a GUI application without widgets in this process";
+  if (!QFileInfo("/proc/kmsg").exists()) GTEST_SKIP() << "no /proc/kmsg here";
+  zltest::ScratchFolder tmp{"zl-filedialog"};
+  rt::DialogRequest r;
+  r.kind = rt::DialogRequest::File;
+  r.title = "Save Language File";
+  r.flags = rt::filedlg::Save;
+  r.file = tmp.file("orders.ltf");
+  r.extensions = "Language files|*.ltf|All files|*.*";
+  std::unique_ptr<QFileDialog> d(rt::qt::makeFileDialog(nullptr, r));
+  auto* files = d->findChild<QFileSystemModel*>();
+  auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_TRUE(files && name);
+  d->show();
+  // The person types the folder over the name offered: the dialog lists
+  // what is in it to complete the name from.
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, "/proc/");
+  const QModelIndex kmsg = files->index("/proc/kmsg", 2);  // its kind
+  static_cast<void>(QTest::qWaitFor([&] { return !files->data(kmsg).toString().isEmpty(); }, 10000));
+  EXPECT_FALSE(files->data(kmsg).toString().isEmpty());
+  EXPECT_TRUE(files->index("/proc/self", 0).isValid());
+  EXPECT_EQ(d->result(), 0);  // still open
+  d->reject();
+  d.reset();
 }
 
 }  // namespace

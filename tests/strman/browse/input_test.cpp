@@ -3,15 +3,26 @@
 // a code from the codes file or keeps it in lower case.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "library/locale_picture_engine.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/qt/driverinput.h"
 #include "resources/zlsmb_browses.h"
 #include "resources/zlsmb_dictsetup.h"
+#include "resources/zlsmu_windows.h"
 #include "strman/browse/dictcodes.h"
 #include "strman/browse/filelist.h"
+#include "strman/browse/prob.h"
 #include "tests/strman/browse/browse_fixture.h"
 #include "tests/support/person.h"
 
@@ -309,6 +320,188 @@ TEST_F(FileKindsTyped, TheFolderWindowTakesTheTypeFromTheFirstDot) {
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(kinds(), (std::vector<std::pair<std::string, std::string>>{
                          {"a.clw", "1"}, {"f.trn", "1"}, {"m.bak.clw", "1"}, {"notes.equ", "1"}, {"x.tlf.bak", "0"}}));
+}
+
+}  // namespace
+}  // namespace zlbtest
+
+namespace zlbtest {
+namespace {
+
+namespace PB = zlsmbres::PROB;
+namespace BT = zlsmbres::BROWSELTF;
+namespace PS = zlsmures::OPENPICFILE;
+
+// The projects browse's "SH+F6 Default" picture settings are kept: OK writes
+// them into the user's settings file (not beside the program), the dialog
+// shows them as kept next time, and the language-file browse's Pictures uses
+// them without asking. What an older version kept beside the program comes
+// along into the user's file, and that old file stays as it was.
+TEST_F(CodesTyped, TheDefaultPictureSettingsAreKeptAndUsed) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  const std::filesystem::path config = scratch.useAsConfig();
+  std::filesystem::create_directories(scratch.file("prog"));
+  zl::G_PROGRAMPATH = scratch.file("prog/");
+  const std::string old = "[Paths]\r\nLibSrc=/old/lib\r\n";
+  ASSERT_TRUE(scratch.write("prog/ZLSM.ini", old));
+  const std::string langFile = scratch.file("orders 2 \xC3\xA9t\xC3\xA9.tlf");  // "orders 2 été" in UTF-8
+  ASSERT_TRUE(zlsmtest::writeLangFile(rt::osNameToAnsi(langFile), {{"@D1", "", "old", "", "PICTURE"}}));
+  {
+    rt::File f(zl::projectsDecl());
+    ASSERT_TRUE(openFile(f, zl::G_PROJECTS.str()));
+    f.clear();
+    f.setNumber("PROID", 1);
+    f.setText("PROJECT", "Orders");
+    f.setText("RESOURCEFILENAME", rt::osNameToAnsi(langFile));
+    ASSERT_TRUE(f.add());
+    f.close();
+  }
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::ProB();
+  });
+  auto projects = driver->window("Browse Projects");
+  auto retype = [&](rt::WindowHandle& w, int feq, const std::string& text) {
+    p.click(w, feq);
+    p.key(Qt::Key_End);
+    p.key(Qt::Key_Backspace, Qt::NoModifier, 12);
+    p.type(text);
+  };
+  projects.press(PB::PICDEFAULTBTN);  // its toolbar button
+  auto settings = driver->window("Picture Settings");
+  retype(settings, PS::LOCALE, "1031");
+  retype(settings, PS::CURRENCYLOCALE, "1031");
+  retype(settings, PS::CURRENCYSYMBOL, "DM");
+  p.click(settings, PS::OK);
+  ASSERT_FALSE(driver->boxOpen()) << driver->box().text;
+  ASSERT_FALSE(driver->hasWindow("Picture Settings"));
+  const std::string kept = (config / "ZLSM.ini").string();
+  EXPECT_EQ(rt::getIni("ZLSM", "Setup", "", kept), "TRUE");
+  EXPECT_EQ(rt::getIni("ZLSM", "Primary  (Hex)", "", kept), "407");
+  EXPECT_EQ(rt::getIni("ZLSM", "Currency (Hex)", "", kept), "407");
+  EXPECT_EQ(rt::getIni("ZLSM", "SourceCurrencySymbol", "", kept), "DM");
+  EXPECT_EQ(rt::getIni("ZLSM", "Flags", "", kept), "0");
+  EXPECT_EQ(rt::getIni("Paths", "LibSrc", "", kept), "/old/lib");
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("prog/ZLSM.ini")), old);
+
+  // Shown as kept; Cancel changes nothing.
+  projects.press(PB::PICDEFAULTBTN);
+  settings = driver->window("Picture Settings");
+  EXPECT_EQ(rt::clip(p.entryText(settings, PS::LOCALE)), "1,031");  // as its picture shows it
+  EXPECT_EQ(rt::clip(p.entryText(settings, PS::CURRENCYSYMBOL)), "DM");
+  p.click(settings, PS::CANCEL);
+  EXPECT_EQ(rt::getIni("ZLSM", "Primary  (Hex)", "", kept), "407");
+
+  // Pictures in the language file's browse asks nothing and uses them.
+  zl::ZLPICCT ref;
+  ref.INIT(0x407, 0, 0x407, std::string_view("DM"));
+  const std::string expected = ref.TRANSLATEPICTURE("@D1");
+  ref.KILL();
+  ASSERT_NE(expected, "old");
+  projects.press(PB::BROWSELANGFILEBUTTON);  // SH+F4 View
+  auto browse = driver->window("Browse the Language Translation File");
+  p.clickCell(browse, BT::BROWSE_1, 1, 1);
+  p.click(browse, BT::PICBUTTON);
+  EXPECT_FALSE(driver->hasWindow("Picture Settings"));
+  EXPECT_EQ(rt::clip(browse.row(BT::BROWSE_1, 1).at(2)), expected);
+  p.click(browse, BT::CLOSE);
+  p.click(projects, PB::CLOSE);
+  EXPECT_TRUE(driver->finished());
+}
+
+}  // namespace
+}  // namespace zlbtest
+
+namespace zlbtest {
+namespace {
+
+namespace PF = zlsmures::PROF;
+
+// A build from the projects browse (SH+F3 Merge) that a box stops ("...
+// Press OK to end this procedure") ends there, tells nothing as built and
+// leaves the language file as it was: "Clear language file first" while
+// Actions > Browse Language File has the file open, then a file of the list
+// that is not there.
+TEST_F(CodesTyped, ABuildThatABoxEndsLeavesTheLanguageFileAsItWas) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  static zl::ZLTYPPICCT engine;
+  static zl::ZLPICCT pictures;
+  zl::zlsmpModule().Startup(engine, pictures);
+  const std::string langFile = scratch.file("orders2.typ");
+  ASSERT_TRUE(zlsmtest::writeLangFile(langFile, {{"Old", "", "", "", "String"}}));
+  std::ofstream(scratch.file("more texts.tlf")) << "String=Second file\n";
+  {
+    rt::File f(zl::projectsDecl());
+    ASSERT_TRUE(openFile(f, zl::G_PROJECTS.str()));
+    f.clear();
+    f.setNumber("PROID", 1);
+    f.setText("PROJECT", "Orders");
+    f.setText("RESOURCEFILENAME", langFile);
+    ASSERT_TRUE(f.add());
+    f.close();
+  }
+  auto addFile = [&](const std::string& name, int source) {
+    rt::File f(zl::fileListDecl());
+    f.setName(zl::G_FILELIST.str());
+    ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone) || (f.create() && f.open(rt::ReadWrite | rt::DenyNone)));
+    f.clear();
+    f.setNumber("PROID", 1);
+    f.setText("FILENAME", name);
+    f.setNumber("SOURCEFILE", source);
+    ASSERT_TRUE(f.add());
+    f.close();
+  };
+  addFile(scratch.file("more texts.tlf"), 0);
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::ProB();
+  });
+  auto projects = driver->window("Browse Projects");
+  const std::vector<zlsmtest::Entry> before = {{"Old", "", "String"}};
+  auto merge = [&](bool tickClear) {
+    // A click on the project brings its window to the front, as a desktop does.
+    p.gui([&] {
+      QWidget* top = rt::qt::widgetOf(*driver, projects, 0);
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+      else if (top)
+        top->activateWindow();
+    });
+    p.clickCell(projects, PB::LIST, 1, 1);
+    p.key(Qt::Key_F3, Qt::ShiftModifier);
+    auto form = driver->window("Changing a Projects Record");
+    if (tickClear) p.click(form, PF::CLEARFILE);
+    p.click(form, PF::OK);
+    EXPECT_TRUE(driver->boxOpen());
+    const std::string said = driver->boxOpen() ? driver->box().text : std::string();
+    if (driver->boxOpen()) p.key(Qt::Key_Return);  // OK
+    // A build that went on would run behind its progress windows.
+    for (int i = 0; i < 500 && !driver->boxOpen() && driver->hasWindow("Processing Records"); ++i)
+      driver->advanceClock(10);
+    EXPECT_FALSE(driver->boxOpen()) << driver->box().text;  // nothing told as built
+    if (driver->boxOpen()) driver->answer(rt::button::OK);
+    EXPECT_EQ(zlsmtest::langEntries(langFile), std::set<zlsmtest::Entry>(before.begin(), before.end()));
+    return said;
+  };
+
+  // Actions > Browse Language File: the file is open in a window of its own.
+  p.key(Qt::Key_F10);
+  p.key(Qt::Key_B);
+  auto browse = driver->window("Browse the Language Translation File");
+  std::string said = merge(true);
+  EXPECT_NE(said.find("(Access Denied) attempting to create"), std::string::npos) << said;
+  EXPECT_NE(said.find("Press OK to end this procedure"), std::string::npos) << said;
+  p.click(browse, BT::CLOSE);
+
+  addFile(scratch.file("nothere.clw"), 1);
+  said = merge(false);  // still ticked: the file is not emptied either
+  EXPECT_NE(said.find("File Not Found"), std::string::npos) << said;
+  EXPECT_NE(said.find("nothere.clw"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("nothere.clw")));
+  p.click(projects, PB::CLOSE);
+  EXPECT_TRUE(driver->finished());
 }
 
 }  // namespace

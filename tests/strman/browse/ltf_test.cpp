@@ -151,6 +151,7 @@ TEST_F(BrowseLTFTest, FreeTextFilterKeepsMatchingRowsAndDropsAnEmptyResult) {
 }
 
 TEST_F(BrowseLTFTest, PictureButtonServesPictureRowsOnly) {
+  scratch.useAsConfig();  // its own settings file: other tests keep theirs
   seed({{"@D1", "old", "PICTURE"}, {"Close", "", "Text"}});
   start();
   auto w = driver->window("Browse the Language Translation File");

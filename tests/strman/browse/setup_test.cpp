@@ -7,6 +7,7 @@
 #include "platform/core/paths.h"
 #include "resources/zlsmb_dictsetup.h"
 #include "strman/browse/setup.h"
+#include "strman/util/settings.h"
 #include "strman/util/util.h"
 #include "tests/strman/browse/browse_fixture.h"
 
@@ -25,6 +26,7 @@ class SetupTest : public BrowseFixture {
     ASSERT_TRUE(rt::setPath(scratch.file("")));
     zl::G_PROGRAMPATH = scratch.file("prog/");
     std::filesystem::create_directories(scratch.file("prog"));
+    config_ = scratch.useAsConfig();
   }
   void TearDown() override {
     BrowseFixture::TearDown();
@@ -51,13 +53,14 @@ class SetupTest : public BrowseFixture {
     zl::RELATE_CTL->Close();
     return out;
   }
-  std::string libSrc() { return rt::getIni("Paths", "LibSrc", "(none)", zl::settingsIniFile()); }
+  std::string libSrc() { return rt::getIni("Paths", "LibSrc", "(none)", zl::SettingsIniFile()); }
   int response = -1;
   std::string oldPath_;
+  std::filesystem::path config_;  // the user's configuration folder
 };
 
 TEST_F(SetupTest, InsertProposesTheDataFolderAndKeepsLibSrc) {
-  rt::putIni("Paths", "LibSrc", "/src/lib", zl::settingsIniFile());
+  rt::putIni("Paths", "LibSrc", "/src/lib", zl::SettingsIniFile());
   start(cl::InsertRecord);
   auto w = driver->window(kCtlF);
   EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), rt::shortPath() + "/data/");
@@ -70,7 +73,7 @@ TEST_F(SetupTest, InsertProposesTheDataFolderAndKeepsLibSrc) {
 }
 
 TEST_F(SetupTest, ChangeSavesTheFolderAndLeavesLibSrcAsItWas) {
-  rt::putIni("Paths", "LibSrc", "/src/lib", zl::settingsIniFile());
+  rt::putIni("Paths", "LibSrc", "/src/lib", zl::SettingsIniFile());
   ASSERT_EQ(zl::RELATE_CTL->Open(), 0);
   zl::ACCESS_CTL->PrimeRecord();
   zl::CTL.PATHTOFILES = "/old/data";
@@ -125,13 +128,28 @@ TEST_F(SetupTest, TabHighlightFollowsTheSelectedTab) {
   EXPECT_TRUE(driver->finished());
 }
 
-TEST_F(SetupTest, SettingsFileIsTheSameWithOrWithoutTrailingSeparator) {
-  zl::G_PROGRAMPATH = "/opt/zl/";
-  const std::string withSlash = zl::settingsIniFile();
-  zl::G_PROGRAMPATH = "/opt/zl";
-  EXPECT_EQ(rt::osPath(zl::settingsIniFile()), rt::osPath(withSlash));
-  zl::G_PROGRAMPATH = "";
-  EXPECT_EQ(zl::settingsIniFile(), "ZLSM.ini");
+// The settings file is the user's, with their other settings, never one
+// beside the program (an installed program's folder is shared and not the
+// user's to write): a save that has nothing new to keep writes no file at
+// all; one an older version left beside the program is read, and left as it
+// is.
+TEST_F(SetupTest, TheSettingsAreTheUsersNotBesideTheProgram) {
+  EXPECT_EQ(rt::profilePath(zl::SettingsIniFile()), config_ / "ZLSM.ini");
+  start(cl::InsertRecord);
+  driver->window(kCtlF).press(CF::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_FALSE(std::filesystem::exists(config_ / "ZLSM.ini"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("prog/ZLSM.ini")));
+
+  const std::string old = "[Paths]\r\nLibSrc=/old/lib\r\n";
+  ASSERT_TRUE(scratch.write("prog/ZLSM.ini", old));
+  EXPECT_EQ(zl::GetSetting("Paths", "LibSrc"), "/old/lib");
+  driver = std::make_unique<rt::TestDriver>();
+  start(cl::ChangeRecord);
+  driver->window(kCtlF).press(CF::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("prog/ZLSM.ini")), old);
+  EXPECT_EQ(zl::GetSetting("Paths", "LibSrc"), "/old/lib");
 }
 
 TEST_F(SetupTest, AboutShowsTheHelperVersions) {

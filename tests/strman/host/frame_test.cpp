@@ -370,7 +370,7 @@ TEST_F(FrameAsHostTest, SetupSavesTheSettingsRecord) {
   setup.type(C::CTL_PATHTOFILES, "/srv/other/");
   setup.press(C::OK);
   EXPECT_EQ(settings(), std::vector<std::string>{"/srv/other/"});
-  // The library-source folder is kept in ZLSM.ini of the program's folder.
+  // An older version kept ZLSM.ini in the program's folder: it is read from there while the user has none.
   EXPECT_EQ(rt::clip(zl::G_PROGRAMPATH.str()), rt::osNameToAnsi(rt::programDir().string()) + "/");
 
   // The labels' form is titled with the same texts.

@@ -150,15 +150,82 @@ TEST_F(FileListTest, CancelledProjectFormTouchesNothing) {
   EXPECT_NE(response, cl::RequestCompleted);
 }
 
-TEST_F(FileListTest, MissingFileIsReportedNotCreated) {
-  addFile(1, scratch.file("gone.tlf"), 0, 0);
+// A file of the list that is missing (a TLF file or a source) is said in
+// a box that ends the procedure: nothing is imported, nothing is told as
+// built, the language file stays as it was, and the missing file is not
+// created. Files before it in the list are not imported either.
+TEST_F(FileListTest, AMissingFileEndsTheBuildBeforeAnythingIsChanged) {
+  const struct {
+    const char* missing;
+    int source;
+  } cases[] = {{"gone.tlf", 0}, {"nothere.clw", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    ASSERT_TRUE(zlsmtest::writeLangFile(scratch.file("demo.tlf"), {{"Old", "", "", "", "String"}}));
+    std::filesystem::remove(scratch.file("FILELIST.tps"));
+    addFile(1, scratch.file("more.tlf"), 0, 0);  // before it in the list's order
+    addFile(1, scratch.file(c.missing), 0, c.source);
+    boxes.clear();
+    build(0, 0);
+    EXPECT_FALSE(std::filesystem::exists(scratch.file(c.missing)));
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back();  // the missing file, and no word of a build
+    EXPECT_NE(boxes[0].find("File Not Found"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.missing), std::string::npos) << boxes[0];
+    EXPECT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}}));
+    EXPECT_EQ(logLine("more.tlf"), "");
+    EXPECT_EQ(zl::G_ISBATCH, 0);
+  }
+}
+
+// "Clear language file first" on a language file another window has open
+// (the language-file browse): it cannot be made anew, and the box that says
+// so ends the build. The file is not built into as it stands.
+TEST_F(FileListTest, ALanguageFileThatCannotBeClearedEndsTheBuild) {
+  ASSERT_TRUE(zlsmtest::writeLangFile(scratch.file("demo.tlf"), {{"Old", "", "", "", "String"}}));
   addFile(1, scratch.file("more.tlf"), 0, 0);
-  build(0, 0);
-  EXPECT_FALSE(std::filesystem::exists(scratch.file("gone.tlf")));
-  ASSERT_EQ(boxes.size(), 2u);  // the missing file, then the end
-  EXPECT_NE(boxes[1].find("Entries added: 1|"), std::string::npos) << boxes[1];
-  EXPECT_NE(logLine("gone.tlf"), "");
-  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Second file", "", "String"}}));
+  rt::File browsed(zl::langFileDecl());
+  browsed.setName(scratch.file("demo.tlf"));
+  ASSERT_TRUE(browsed.open(rt::ReadOnly | rt::DenyNone));
+  build(0, 1);
+  browsed.close();
+  ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+  EXPECT_NE(boxes[0].find("Access Denied"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("create"), std::string::npos) << boxes[0];
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}}));
+  EXPECT_EQ(logLine("more.tlf"), "");
+  EXPECT_EQ(zl::G_ISBATCH, 0);
+}
+
+// A file that goes missing while the build runs, after other files were
+// imported: its box ends the build and the language file is put back as it
+// was before the build, nothing told as built.
+TEST_F(FileListTest, AnImportThatFailsLaterPutsTheLanguageFileBack) {
+  ASSERT_TRUE(zlsmtest::writeLangFile(scratch.file("demo.tlf"), {{"Old", "", "", "", "String"}}));
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = scratch.file("f" + std::to_string(i) + ".tlf");
+    std::ofstream(name) << "String=Text " << i << "\n";
+    addFile(1, name, 0, 0);
+  }
+  rt::TestDriver d;
+  d.start([&] {
+    zl::PROJECTS.clear();
+    zl::PRO.PROID = 1;
+    zl::PRO.PROJECT = "Demo";
+    zl::PRO.RESOURCEFILENAME = scratch.file("demo.tlf");
+    zl::PRO_FileListP();
+  });
+  d.window("Changing a Projects Record").press(zlsmures::PROF::OK);
+  // The first file's import has ended when the build's own window is the only one.
+  for (int i = 0; i < 100 && d.windowTitles().size() != 1; ++i) d.advanceClock(10);
+  ASSERT_EQ(d.windowTitles().size(), 1u);
+  ASSERT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}, {"Text 0", "", "String"}}));
+  std::filesystem::remove(scratch.file("f1.tlf"));
+  std::filesystem::remove(scratch.file("f2.tlf"));
+  ASSERT_TRUE(zltest::runToEndAnswering(d, boxes));
+  ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+  EXPECT_NE(boxes[0].find("File Not Found"), std::string::npos) << boxes[0];
+  EXPECT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}}));
+  EXPECT_EQ(zl::G_ISBATCH, 0);
 }
 
 TEST_F(FileListTest, EmptyFileListGivesNoRecords) {

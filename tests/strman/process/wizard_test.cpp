@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "platform/qt/driverinput.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlsmp_windows.h"
@@ -23,6 +24,8 @@
 #include "strman/util/selectfile.h"
 #include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
+#include "tests/support/person.h"
+#include "tests/support/wholetext.h"
 
 namespace {
 
@@ -245,6 +248,69 @@ TEST_F(WizardTest, TheFileSelectionChecksTheName) {
     EXPECT_EQ(name.clip(), "before");
     EXPECT_FALSE(std::filesystem::exists(scratch.file("missing.tlf")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Trn tab on the screen, reached by a person's keys and clicks for the
+// two conversions whose texts there are longest ("...  Note that the group
+// will be created with replacement strings." and "...  Note stings will be
+// treated as source strings unless paired."): every text of the window is
+// shown whole, the page text over several lines. Every choice has its
+// digit as its hot key, 7 to 9 too.
+TEST_F(WizardTest, TheTrnTabShowsItsTextsWholeOnTheScreen) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  makeTyp("c.tlf", {{"Save", ""}});
+  std::ofstream(scratch.file("in.trn")) << "G GROUP\n";
+  const struct {
+    char digit;  // the choice's hot key
+    int value;   // the conversion it chooses
+    const char* source;
+    const char* note;  // the end of the Trn tab's text
+  } cases[] = {
+      {'2', 2, "c.tlf", "Note that the group will be created with replacement strings."},
+      {'7', 7, "in.trn", "Note stings will be treated as source strings unless paired."},
+      {'8', 9, nullptr, nullptr},
+      {'9', 8, nullptr, nullptr},
+  };
+  d.start([] { zl::PRO_Convert(); });
+  auto w = d.window("Translation File Wizard");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.digit));
+    while (tab(w) != F::INTROTAB) p.key(Qt::Key_B, Qt::AltModifier);  // Back
+    p.key(Qt::Key_0 + (c.digit - '0'), Qt::AltModifier);
+    EXPECT_EQ(w.text(F::L_CHOICE), std::to_string(c.value));
+    if (!c.note) continue;
+    p.key(Qt::Key_N, Qt::AltModifier);  // Next, to Open
+    p.click(w, F::SOURCEBTN);
+    auto pick = d.window(selectionTitle(d));
+    p.click(pick, S::FILENAME);
+    p.key(Qt::Key_A, Qt::ControlModifier);  // over the name offered
+    p.type(scratch.file(c.source));
+    p.key(Qt::Key_Return);
+    ASSERT_FALSE(d.boxOpen()) << d.box().text;
+    p.key(Qt::Key_N, Qt::AltModifier);  // to Save
+    p.click(w, F::TARGETBTN);
+    pick = d.window(selectionTitle(d));
+    p.click(pick, S::FILENAME);
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    p.type(scratch.file("out.trn"));
+    p.key(Qt::Key_Return);
+    ASSERT_FALSE(d.boxOpen()) << d.box().text;
+    p.key(Qt::Key_N, Qt::AltModifier);  // to Trn
+    ASSERT_EQ(tab(w), F::TRNTAB);
+    const std::string said = w.get(F::TRN1PROMPT, rt::prop::Text);
+    EXPECT_NE(said.find(c.note), std::string::npos) << said;
+    std::vector<std::string> cut;
+    rt::qt::onScreen(d, [&] { cut = zltest::cutTexts(rt::qt::widgetOf(d, w, 0)); });
+    EXPECT_EQ(cut, std::vector<std::string>{});
+  }
+  p.key(Qt::Key_C, Qt::AltModifier);  // Cancel
+  EXPECT_TRUE(d.finished());
 }
 
 }  // namespace
