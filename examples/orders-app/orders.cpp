@@ -670,7 +670,7 @@ std::vector<Language> FindLanguages(const std::vector<std::string>& folders, std
       if (std::any_of(found.begin(), found.end(), [&](const Language& x) { return x.code == l.code; })) continue;
       // Only a file the typed engine can load is offered.
       rt::File check(zl::typedFileDecl());
-      check.setName(l.file);
+      check.setName(rt::OsPath(l.file));
       if (!check.open(rt::ReadOnly | rt::DenyNone)) {
         refuse(l.file + ": not a language translation file (" + rt::errorText() + "); left out");
         continue;
@@ -714,9 +714,9 @@ int RunOrders(const Options& options) {
     return 2;
   }
   p.customerFile = (fs::path(p.dataFolder) / "CUSTOMER.tps").string();
-  p.customers.setName(p.customerFile);
+  p.customers.setName(rt::OsPath(p.customerFile));
   p.invoiceFile = (fs::path(p.dataFolder) / "INVOICE.tps").string();
-  p.invoices.setName(p.invoiceFile);
+  p.invoices.setName(rt::OsPath(p.invoiceFile));
 
   std::vector<std::string> folders;
   if (options.besideProgram) folders.push_back(rt::programDir().string());

@@ -239,7 +239,7 @@ TEST_F(ListsByKeyboard, TheDictionaryNameInTheStatusBarIsNotCollected) {
     ASSERT_TRUE(d.finished());
   }
   rt::File f(zl::typedFileDecl());
-  f.setName(prog_ + "/en_ZLSM.ltf");
+  f.setName(rt::OsPath(prog_ + "/en_ZLSM.ltf"));
   ASSERT_TRUE(f.open(0x40));
   std::vector<std::string> sources;
   for (f.set(); f.next();) sources.push_back(rt::clip(f.text("SOURCE")));

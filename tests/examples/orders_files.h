@@ -33,7 +33,7 @@ struct Entry {
 inline std::vector<Entry> entriesOf(const std::string& path) {
   std::vector<Entry> out;
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::OsPath(path));
   if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
   f.set();
   while (f.next())

@@ -409,7 +409,7 @@ TEST_F(OrdersApp, ACustomerGoesWithItsInvoicesUnderTheFileLockSet) {
 
   auto invoicesOf = [this](long customer) {
     rt::File f(orders::InvoiceFileDecl());
-    f.setName(s.file("data/INVOICE.tps"));
+    f.setName(rt::OsPath(s.file("data/INVOICE.tps")));
     int n = 0;
     if (!f.open(rt::ReadOnly | rt::DenyNone)) return -1;
     f.set();
@@ -422,7 +422,7 @@ TEST_F(OrdersApp, ACustomerGoesWithItsInvoicesUnderTheFileLockSet) {
   // Another program locks the invoices file: Émile Garnier (1002) stays,
   // with his invoice.
   rt::File other(orders::InvoiceFileDecl());
-  other.setName(s.file("data/INVOICE.tps"));
+  other.setName(rt::OsPath(s.file("data/INVOICE.tps")));
   ASSERT_TRUE(other.open(rt::ReadWrite | rt::DenyNone));
   ASSERT_TRUE(other.lock());
   p.clickCell(browse, B::BROWSE1, 2, 2);

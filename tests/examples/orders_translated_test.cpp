@@ -24,7 +24,7 @@ namespace prop = rt::prop;
 // Each entry's translation is its text marked, with the same hot key.
 bool translateEveryEntry(const std::string& path) {
   rt::File f(zl::typedFileDecl());
-  f.setName(path);
+  f.setName(rt::OsPath(path));
   if (!f.open(rt::ReadWrite | rt::DenyWrite)) return false;
   f.set();
   bool ok = true;

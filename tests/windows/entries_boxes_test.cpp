@@ -35,7 +35,7 @@ namespace UL = zlsmbres::UPDATELABELS;
 std::vector<std::string> labelsIn(const std::string& file) {
   std::vector<std::string> out;
   rt::File f(zl::labelsDecl());
-  f.setName(file);
+  f.setName(rt::OsPath(file));
   if (!f.open(rt::ReadOnly | rt::DenyNone)) return out;
   f.set();
   while (f.next()) {

@@ -444,7 +444,7 @@ TEST_F(CodesTyped, ABuildThatABoxEndsLeavesTheLanguageFileAsItWas) {
   }
   auto addFile = [&](const std::string& name, int source) {
     rt::File f(zl::fileListDecl());
-    f.setName(zl::G_FILELIST.str());
+    f.setName(rt::FileName(zl::G_FILELIST.str()));
     ASSERT_TRUE(f.open(rt::ReadWrite | rt::DenyNone) || (f.create() && f.open(rt::ReadWrite | rt::DenyNone)));
     f.clear();
     f.setNumber("PROID", 1);

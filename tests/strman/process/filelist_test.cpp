@@ -184,7 +184,7 @@ TEST_F(FileListTest, ALanguageFileThatCannotBeClearedEndsTheBuild) {
   ASSERT_TRUE(zlsmtest::writeLangFile(scratch.file("demo.tlf"), {{"Old", "", "", "", "String"}}));
   addFile(1, scratch.file("more.tlf"), 0, 0);
   rt::File browsed(zl::langFileDecl());
-  browsed.setName(scratch.file("demo.tlf"));
+  browsed.setName(rt::FileName(scratch.file("demo.tlf")));
   ASSERT_TRUE(browsed.open(rt::ReadOnly | rt::DenyNone));
   build(0, 1);
   browsed.close();
