@@ -40,8 +40,10 @@ struct Switch {
       at = std::strtol(s.c_str() + 5, &end, 10);
       const std::string name = end && *end == ':' ? end + 1 : "";
       error = name == "ENOENT" ? ENOENT : name == "EACCES" ? EACCES : 0;
-      if (at > 0 && error) kind = Kind::Open;
-      else at = 0;
+      if (at > 0 && error)
+        kind = Kind::Open;
+      else
+        at = 0;
       return;
     }
     auto number = [&](std::size_t from) {
