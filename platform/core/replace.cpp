@@ -608,7 +608,12 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   int err = 0;
   const std::string folder = makePrivateFolderBeside(real, err);
   if (folder.empty()) return failed(err, "cannot create a file beside", path);
-  const std::string beside = folder + "/" + baseOf(real);
+  // A short name of its own (with the file's extension): the folder already
+  // carries the file's name, and some callers hand the new file to the
+  // runtime, whose names are at most 255 characters.
+  const std::string base = baseOf(real);
+  const std::size_t dot = base.rfind('.');
+  const std::string beside = folder + "/new" + (dot == std::string::npos || dot == 0 ? "" : base.substr(dot));
   auto abandon = [&](int e, const char* what) {
     faults::changing(folder);
     removePrivateFolder(folder.c_str());

@@ -419,7 +419,10 @@ TEST_F(ZlsmBatch, JobsAtOnceNeverCallAHealthyFileDamaged) {
     running = false;
     for (const Job& j : jobs) running = running || !ended(j);
   }
-  for (const Job& j : jobs) EXPECT_EQ(wait(j).status, 0);
+  for (const Job& j : jobs) {
+    const Ended e = wait(j);
+    EXPECT_EQ(e.status, 0) << e.out;
+  }
   EXPECT_GT(reads, 0);
   EXPECT_EQ(langEntries(file("t.tlf")).size(), 300u + 8 * 100);
 }
