@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -487,6 +488,10 @@ std::string makePrivateFolderBeside(const std::string& real, int& err) {
   return tmpl;
 }
 
+std::string scratchLeafFor(const std::string& path) {
+  return "new" + std::filesystem::path(baseOf(path)).extension().string();
+}
+
 void removePrivateFolder(const char* path) noexcept { removeTreeAt(AT_FDCWD, path, 6); }
 
 void removeStaleBeside(const std::string& path) {
@@ -608,12 +613,7 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   int err = 0;
   const std::string folder = makePrivateFolderBeside(real, err);
   if (folder.empty()) return failed(err, "cannot create a file beside", path);
-  // A short name of its own (with the file's extension): the folder already
-  // carries the file's name, and some callers hand the new file to the
-  // runtime, whose names are at most 255 characters.
-  const std::string base = baseOf(real);
-  const std::size_t dot = base.rfind('.');
-  const std::string beside = folder + "/new" + (dot == std::string::npos || dot == 0 ? "" : base.substr(dot));
+  const std::string beside = folder + "/" + scratchLeafFor(real);
   auto abandon = [&](int e, const char* what) {
     faults::changing(folder);
     removePrivateFolder(folder.c_str());

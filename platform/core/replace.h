@@ -126,6 +126,12 @@ void removePrivateFolder(const char* path) noexcept;
 // link; empty when the links loop.
 std::string resolveLinks(const std::string& path);
 
+// The name a file's scratch copy has inside its private folder beside it:
+// short, with the file's extension (the runtime tells some kinds of file by
+// it). The folder already carries the file's name, and a scratch file handed
+// to the runtime must fit its names' 255 characters.
+std::string scratchLeafFor(const std::string& path);
+
 // Removes the files and folders beside `path` left by this user's processes
 // that no longer run. The whole copy of an interrupted in-place write is not
 // one of them.

@@ -29,10 +29,6 @@ namespace zlsm {
 
 namespace {
 
-// The scratch file's own name in the job's private folder: short, with the
-// target's extension (the runtime tells some kinds of file by it).
-std::string scratchLeaf(const std::filesystem::path& target) { return "new" + target.extension().string(); }
-
 // What the handler removes: each target's private folder (which holds the
 // scratch file, its data-file journal and whatever the job made beside them)
 // and its lock file. Plain arrays, filled before the handler can need them:
@@ -176,7 +172,8 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   // has a short name of its own with the target's extension, in a folder of
   // the job's own beside it, so that its name is hardly longer than the
   // target's.)
-  if (std::string why; runtimeName(target.string() + ".zlnew.0000000-XXXXXX/" + scratchLeaf(target), &why).empty()) {
+  if (std::string why;
+      runtimeName(target.string() + ".zlnew.0000000-XXXXXX/" + rt::scratchLeafFor(target.string()), &why).empty()) {
     constexpr std::size_t any = static_cast<std::size_t>(-1);
     if (!runtimeName(given, nullptr, any).empty() && runtimeName(target, nullptr, any).empty())
       why = "the file it links to has a name the ANSI code page cannot hold";
@@ -259,7 +256,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     return {};
   }
   folderName = stagedPaths[stagedCount - 1][0];
-  const fs::path scratch = fs::path(folderName) / scratchLeaf(target);
+  const fs::path scratch = fs::path(folderName) / rt::scratchLeafFor(target.string());
   Entry entry;
   entry.target = target;
   entry.scratch = scratch;
