@@ -422,7 +422,11 @@ TEST_F(ZlsmFaults, NothingToReadCreatesNothing) {
   const Ended bad = zlsm({"--data", data(), "import", "--into", scratch.file("s.str"), examples("ORDERS.EQU")});
   EXPECT_EQ(bad.status, 3) << bad.out;
   EXPECT_NE(bad.out.find("not a language translation file"), std::string::npos) << bad.out;
-  EXPECT_EQ(bad.out.find("0x"), std::string::npos) << bad.out;
+  // The scratch folder's random name may itself hold "0x"; look past it.
+  std::string said = bad.out;
+  for (std::size_t at; (at = said.find(scratch.path().string())) != std::string::npos;)
+    said.erase(at, scratch.path().string().size());
+  EXPECT_EQ(said.find("0x"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("s.str"), std::string::npos) << bad.out;
 }
 
