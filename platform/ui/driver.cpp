@@ -17,7 +17,15 @@ using detail::ThreadCtx;
 
 namespace {
 
+// How long a step may run before the program is taken to be hung. Built
+// with AddressSanitizer every step runs several times slower, and on a
+// machine busy with other suites a large load can take longer than ten
+// seconds without anything being wrong.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kSettleLimit = std::chrono::seconds(40);
+#else
 constexpr auto kSettleLimit = std::chrono::seconds(10);
+#endif
 
 std::string plain(const std::string& s) {
   std::string r;
@@ -120,7 +128,9 @@ void TestDriver::settleLocked(std::unique_lock<std::mutex>& lk) {
   auto& s = detail::scheduler();
   bool rested = s.cv.wait_for(lk, kSettleLimit, [&] { return s.allIdle() || !s.failure.empty(); });
   if (!s.failure.empty()) throw std::runtime_error("the program failed: " + s.failure);
-  if (!rested) throw std::runtime_error("the program did not come to rest (still running after 10 s)");
+  if (!rested)
+    throw std::runtime_error("the program did not come to rest (still running after " +
+                             std::to_string(kSettleLimit.count()) + " s)");
 }
 
 void TestDriver::settle() {

@@ -14,7 +14,8 @@
 // the user (inside ACCEPT or a box) or has ended, then acts while holding the
 // baton, then lets the program run again: actions are synchronous, and no
 // test ever sleeps. A program that throws, or that does not come to rest
-// within ten seconds of real time, makes the next driver call throw.
+// within ten seconds of real time (forty in a build with AddressSanitizer),
+// makes the next driver call throw.
 // HALT inside the program ends its threads; halted() then gives the code.
 #pragma once
 
