@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <map>
@@ -194,7 +196,9 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
 // zlsm's Dictionary > Labels: a label typed with accents after a click into
 // the empty Label field; a CJK character typed and a word committed there
 // are not taken. Projects > Browse Projects, Change: the project's name and
-// its language file's name typed with accents. Each saved in the code page.
+// its language file's name typed with accents, and a text copied elsewhere
+// pasted into the name (not taken where it holds a CJK character). Each
+// saved in the code page.
 TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
   ZlsmOnScreen zlsm;
   ASSERT_TRUE(zlsm.ok);
@@ -231,6 +235,14 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
     p.clickEnd(form, UP::PROJECT);
     EXPECT_EQ(typeAll(d, p, {{Keys::Type, " Größe"}, {Keys::Type, "中"}}), 1u);
     EXPECT_EQ(p.entryText(form, UP::PROJECT), "Demo Größe");
+    // Text copied elsewhere and pasted: taken where the code page holds it all.
+    for (const char* copied : {" 中文", " ü"}) {
+      p.gui([&] { QGuiApplication::clipboard()->setText(QString::fromUtf8(copied)); });
+      const std::size_t beeps = d.headless().beeps().size();
+      p.key(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(d.headless().beeps().size() - beeps, std::string(copied) == " ü" ? 0u : 1u) << copied;
+    }
+    EXPECT_EQ(p.entryText(form, UP::PROJECT), "Demo Größe ü");
     // The language file's name: "demo.ltf" taken back, "démo ü.ltf" in its place.
     p.clickEnd(form, UP::RESOURCEFILENAME);
     p.key(Qt::Key_Backspace, Qt::NoModifier, 8);
@@ -241,7 +253,7 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
   }
   projects.close();
   EXPECT_EQ(textsIn(zl::projectsDecl(), zlsm.scratch.file("data/PROJECTS.tps"), "PROJECT", "RESOURCEFILENAME"),
-            inCodePage({{"Demo Größe", rt::toUtf8(zlsm.scratch.file("lang/")) + "démo ü.ltf"}}));
+            inCodePage({{"Demo Größe ü", rt::toUtf8(zlsm.scratch.file("lang/")) + "démo ü.ltf"}}));
 }
 
 // zlev's Dictionary > Edit Dictionary File, Insert: a translation typed with
