@@ -256,6 +256,39 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
             inCodePage({{"Demo Größe ü", rt::toUtf8(zlsm.scratch.file("lang/")) + "démo ü.ltf"}}));
 }
 
+// Under another code page (Windows-1251, Cyrillic) the same form takes the
+// letters that page holds and refuses the ones it lacks, é among them.
+TEST(Typing, UnderCyrillicTheLabelTakesCyrillicAndRefusesWhatThePageLacks) {
+  const int was = rt::ansiCodePage();
+  rt::setAnsiCodePage(1251);
+  const struct Restore {
+    int cp;
+    ~Restore() { rt::setAnsiCodePage(cp); }
+  } restore{was};
+  ZlsmOnScreen zlsm;
+  ASSERT_TRUE(zlsm.ok);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  zlsm.start(d);
+  d.window(ZlsmOnScreen::kFrame);
+  p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary
+  p.key(Qt::Key_B);                   // La&bels...
+  auto labels = d.window("Browse the Labels File");
+  p.click(labels, BL::INSERT_2);
+  {
+    auto form = d.window(zlsmbres::kUpdateLabels);
+    p.clickEnd(form, UL::LAB_LABEL);
+    EXPECT_EQ(typeAll(d, p, {{Keys::Type, "Метка "}, {Keys::Type, "é"}, {Keys::Type, "Ж"}}), 1u);
+    EXPECT_EQ(p.entryText(form, UL::LAB_LABEL), "Метка Ж");
+    p.click(form, UL::OK);
+  }
+  const auto saved = textsIn(zl::labelsDecl(), zlsm.scratch.file("data/LABELS.tps"), "LABEL", "LABEL");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved.begin()->first, "\xCC\xE5\xF2\xEA\xE0 \xC6");  // in Windows-1251
+  labels.close();
+}
+
 // zlev's Dictionary > Edit Dictionary File, Insert: a translation typed with
 // accents into the form after a click into each field, saved in the
 // dictionary in the code page; a CJK character typed there is not taken.
