@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -44,11 +45,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/codepage.h"
 #include "platform/core/picture.h"
 #include "platform/qt/controlkinds.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/widgets.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/user.h"
 
 namespace rt::qt {
@@ -76,6 +79,10 @@ int characterKey(const QKeyEvent* e) {
   if (b.size() != 1 || (b == "?" && text != "?")) return key::Char;
   return key::Char | static_cast<unsigned char>(b[0]);
 }
+
+// Whether the ANSI code page holds every character of `s`: a character it
+// lacks would reach the program as a '?' nobody typed.
+bool pageHolds(const QString& s) { return rt::toUtf8(ansi(s)) == s.toStdString(); }
 
 // The runtime's key code of a key press, 0 when it has none.
 int keyCode(const QKeyEvent* e) {
@@ -225,6 +232,7 @@ class TopFilter : public QObject {
         break;
       }
       case QEvent::KeyPress: return w_->takeKey(o, static_cast<QKeyEvent*>(e));
+      case QEvent::InputMethod: w_->takeComposed(o, static_cast<QInputMethodEvent*>(e)); break;
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() != Qt::LeftButton) break;
@@ -393,6 +401,20 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     }
     return true;
   }
+  if (c && isEditable(c->type)) {
+    // A field takes only what the code page holds: a character typed or
+    // pasted that it lacks is refused as the runtime refuses a key, with a
+    // beep, and the field keeps what it held.
+    const bool typing =
+        plainKey(k) && !k->text().isEmpty() && (k->text().at(0).isPrint() || k->text().at(0).isSurrogate());
+    const QString comes = typing                            ? k->text()
+                          : k->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text()
+                                                            : QString();
+    if (!comes.isEmpty() && !pageHolds(comes)) {
+      refuseText();
+      return true;
+    }
+  }
   if (c && c->type == ctl::Entry) {
     // An entry takes no more characters than its picture shows: a key or a
     // paste beyond the width is not taken (what the program puts there is
@@ -457,6 +479,20 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     return true;
   }
   return false;
+}
+
+void GuiWindow::takeComposed(QObject* o, QInputMethodEvent* e) {
+  QVariant f = o->property(kFeq);
+  const ControlShot* c = f.isValid() ? shot_.control(f.toInt()) : nullptr;
+  if (!c || !isEditable(c->type) || e->commitString().isEmpty() || pageHolds(e->commitString())) return;
+  // What an input method composed and the code page cannot hold is not
+  // taken: the composition ends and the field keeps what it held.
+  e->setCommitString(QString());
+  refuseText();
+}
+
+void GuiWindow::refuseText() {
+  act([](Window&) { rt::beep(); });
 }
 
 // A button declared with a key (a toolbar's "SH+F2 Files") is pressed by it,

@@ -25,6 +25,7 @@ class QMainWindow;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QInputMethodEvent;
 class QKeyEvent;
 class QPushButton;
 class QStatusBar;
@@ -138,6 +139,11 @@ class GuiWindow {
   void keepOverlays(QObject* resized);
   bool keyPressed(int feq, int code);
   bool takeKey(QObject* o, QKeyEvent* k);
+  // A text an input method commits to a control, refused there when the
+  // code page cannot hold it.
+  void takeComposed(QObject* o, QInputMethodEvent* e);
+  // Typing a field does not take: the program beeps.
+  void refuseText();
   // Alt and a letter: the control of this window with that hot key (acted on when `perform`).
   bool hotKey(QKeyEvent* k, bool perform);
   // F10: the first menu of the window's own menu bar, else of the frame's,

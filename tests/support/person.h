@@ -12,7 +12,9 @@
 #include <unistd.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -41,9 +43,37 @@ class Person {
   void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1) {
     for (int i = 0; i < times; ++i) gui([&] { QTest::keyClick(keyboard(), static_cast<Qt::Key>(qtKey), mods); });
   }
-  // Characters typed where the keyboard is, one key at a time.
+  // Characters typed where the keyboard is, one key at a time: `text` is
+  // UTF-8, and each character comes as the key a keyboard that has it sends,
+  // with the character as its text ("é" is Qt::Key_Eacute, "ß" Key_ssharp;
+  // a character beyond Latin-1, "€" or "中", comes as Key_unknown).
   void type(const std::string& text) {
-    for (char ch : text) gui([&] { QTest::keyClicks(keyboard(), QString(QChar(static_cast<unsigned char>(ch)))); });
+    const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (all.toStdString() != text) throw std::invalid_argument("type() takes UTF-8 text: \"" + text + "\"");
+    for (char32_t u : all.toUcs4()) {
+      if (u < 0x80) {
+        gui([&] { QTest::keyClicks(keyboard(), QString(QChar(static_cast<char16_t>(u)))); });
+        continue;
+      }
+      const QString ch = QString::fromUcs4(&u, 1);
+      gui([&] { QTest::sendKeyEvent(QTest::Click, keyboard(), keyOf(u), ch, Qt::NoModifier); });
+    }
+  }
+  // Text an input method commits where the keyboard is (a word composed in
+  // its candidate window, as for Chinese or Japanese): the composition shown
+  // in the field, then the committed text in its place.
+  void compose(const std::string& text) {
+    const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (all.toStdString() != text) throw std::invalid_argument("compose() takes UTF-8 text: \"" + text + "\"");
+    gui([&] {
+      QObject* to = QGuiApplication::focusObject();
+      if (!to) throw std::runtime_error("nothing has the keyboard to compose into");
+      QInputMethodEvent preedit(all, {});
+      QCoreApplication::sendEvent(to, &preedit);
+      QInputMethodEvent commit;
+      commit.setCommitString(all);
+      QCoreApplication::sendEvent(to, &commit);
+    });
   }
   // A key pressed on a control's widget (the focus put there first, as a click would).
   void keyOn(const rt::WindowHandle& w, int feq, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -143,6 +173,14 @@ class Person {
     QWidget* x = rt::qt::widgetOf(d_, w, feq);
     if (!x) throw std::runtime_error("control " + std::to_string(feq) + " has no widget on the screen");
     return x;
+  }
+  // The key of a character beyond ASCII as the keyboard's layout gives it:
+  // a Latin-1 letter's key is its capital's (where that is Latin-1 too), and
+  // a character beyond Latin-1 has no key of its own.
+  static Qt::Key keyOf(char32_t u) {
+    if (u > 0xFF) return Qt::Key_unknown;
+    const char16_t upper = QChar(static_cast<char16_t>(u)).toUpper().unicode();
+    return static_cast<Qt::Key>(upper <= 0xFF ? upper : u);
   }
   static QWidget* keyboard() {
     if (QWidget* menu = QApplication::activePopupWidget()) return menu;

@@ -19,6 +19,7 @@
 #include "envbuild/settings.h"
 #include "library/dictionary_file.h"
 #include "platform/classlib/procedure.h"
+#include "platform/core/codepage.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/files/file.h"
@@ -134,12 +135,13 @@ class ZlevOnScreen {
     ok = scratch.write("prog/zlev", "");
     scratch.enter("prog");
     zlev::G() = zlev::Globals{};
-    // A dictionary with one translation, under the dictionary password as zlev opens it.
+    // A dictionary with one translation (in the code page, as zlev writes it),
+    // under the dictionary password as zlev opens it.
     zltest::WriteOptions options;
     options.owner = [] { return rt::dictionaryPassword(); };
     ok = ok && zltest::writeRecords(zl::dictFileDecl(), dictionary(),
                                     {"LANGUAGE", "LOOKUP", "LUHOTKEY", "REPLACEMENT", "REPHOTKEY"},
-                                    {{"deu", "&Open", "O", "&Öffnen", "F"}}, options)
+                                    {{"deu", "&Open", "O", rt::fromUtf8("&Öffnen"), "F"}}, options)
                    .empty();
   }
   std::string dictionary() const { return scratch.file("prog/words.ldf"); }

@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codepage.h"
 #include "platform/qt/driverinput.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
@@ -574,7 +575,7 @@ class Sweep {
       try {
         held([&] {
           p().clickEnd(h, c.feq);
-          p().type(kTyped);
+          p().type(rt::toUtf8(kTyped));  // the keys a person presses for it
           if (ok)
             p().click(h, ok->feq);
           else
