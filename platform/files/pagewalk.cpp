@@ -28,7 +28,11 @@ std::uint32_t be32(const unsigned char* p) {
 }
 
 // A varint of the file format at p (at most 9 bytes, not past end): its length, 0 when it does not fit.
-int varint(const unsigned char* p, const unsigned char* end, std::uint64_t& v) {
+inline int varint(const unsigned char* p, const unsigned char* end, std::uint64_t& v) {
+  if (p < end && p[0] < 0x80) {  // most are: small lengths and types
+    v = p[0];
+    return 1;
+  }
   v = 0;
   for (int i = 0; i < 8; ++i) {
     if (p + i >= end) return 0;
