@@ -359,9 +359,9 @@ bool readPagesAhead(File::Impl& impl, State& s, Cursor& c, std::size_t want, std
     std::uint32_t count = be32(h + 28);
     if (count == 0 || be32(h + 24) != be32(h + 92)) count = static_cast<std::uint32_t>(fileSize / pageSize);
     if (static_cast<sqlite3_int64>(count) * pageSize > fileSize) break;
-    // Runs of pages a few times the rows asked for would fill, up to 256 KB.
+    // Runs of about the pages the rows asked for fill, up to 64 KB: few read calls, little memory.
     const auto pagesAtOnce =
-        static_cast<std::uint32_t>(std::clamp<std::size_t>(want / 16 + 1, 1, (256u << 10) / pageSize));
+        static_cast<std::uint32_t>(std::clamp<std::size_t>(want / 16 + 1, 1, (64u << 10) / pageSize));
     Pages pages(fp, conn.pageRun, pageSize, count, pagesAtOnce);
     Walk walk(pages, usable, a, want);
     sqlite3_mutex_enter(mu);
