@@ -48,31 +48,9 @@ void ZLTYPCT::LOADTYPEQ(std::string_view table) {
   indexTypeNames();
 }
 
-namespace {
-
-// A name of up to eight bytes as a number (its bytes in order, the rest zero).
-std::uint64_t packedName(std::string_view name) {
-  std::uint64_t bytes = 0;
-  for (const char c : name) bytes = bytes << 8 | static_cast<unsigned char>(c);
-  return name.empty() ? 0 : bytes << 8 * (8 - name.size());
-}
-
-bool shortBefore(std::uint64_t aBytes, std::size_t aSize, std::uint64_t bBytes, std::size_t bSize) {
-  return aBytes != bBytes ? aBytes < bBytes : aSize < bSize;
-}
-
-}  // namespace
-
 void ZLTYPCT::indexTypeNames() {
   typeByName_.clear();
-  shortNames_.clear();
-  for (const EntryTypeRow& r : types_) {
-    const std::string_view name = clip(r.name);
-    if (!typeByName_.emplace(std::string(name), r.number).second) continue;  // first one wins
-    if (name.size() <= 8) shortNames_.push_back({packedName(name), name.size(), r.number});
-  }
-  std::sort(shortNames_.begin(), shortNames_.end(),
-            [](const ShortName& a, const ShortName& b) { return shortBefore(a.bytes, a.size, b.bytes, b.size); });
+  for (const EntryTypeRow& r : types_) typeByName_.emplace(std::string(clip(r.name)), r.number);  // first one wins
 }
 
 std::string ZLTYPCT::GETTYPE(std::uint8_t number) const {
@@ -85,15 +63,7 @@ std::string ZLTYPCT::GETTYPE(std::uint8_t number) const {
 }
 
 std::uint8_t ZLTYPCT::GETTYPE(std::string_view name) const {
-  const std::string_view key = clip(name);
-  if (key.size() <= 8) {
-    const std::uint64_t bytes = packedName(key);
-    auto it = std::lower_bound(
-        shortNames_.begin(), shortNames_.end(), key.size(),
-        [bytes](const ShortName& e, std::size_t size) { return shortBefore(e.bytes, e.size, bytes, size); });
-    return it != shortNames_.end() && it->bytes == bytes && it->size == key.size() ? it->number : 1;
-  }
-  auto it = typeByName_.find(key);
+  auto it = typeByName_.find(clip(name));
   return it != typeByName_.end() ? it->second : 1;
 }
 
@@ -180,7 +150,6 @@ std::uint8_t ZLTYPCT::ADDTRANSLATION(std::string_view source, std::string_view r
 void ZLTYPCT::dropTypedTables() {
   types_.clear();
   typeByName_.clear();
-  shortNames_.clear();
   textTypes_.clear();
   propTypes_.clear();
 }

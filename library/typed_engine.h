@@ -102,14 +102,6 @@ class ZLTYPCT : public ZLSTRCT {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::uint8_t, NameHash, std::equal_to<>> typeByName_;
-  // The same for the names of up to eight bytes (every name a file's TYPE
-  // field holds), each packed in a number, in order: found without hashing.
-  struct ShortName {
-    std::uint64_t bytes;
-    std::size_t size;
-    std::uint8_t number;
-  };
-  std::vector<ShortName> shortNames_;
   void indexTypeNames();
   std::vector<TypeMapEntry> textTypes_, propTypes_;
   void dropTypedTables();
