@@ -164,11 +164,15 @@ class Walk {
         l.next = 0;
         return true;
       }
+      // Every cell within the page, as the walk comes back to each.
+      for (std::uint32_t i = 0; i < l.cells; ++i) {
+        const std::uint32_t at = be16(l.bytes + pointers + 2 * i);
+        if (at < pointers + 2 * l.cells || at + 4 >= usable_) return false;
+      }
       // The left child of a cell holds the rowids up to the cell's key.
       l.next = 0;
       while (l.next < l.cells) {
-        const std::uint32_t at = be16(l.page.data() + pointers + 2 * l.next);
-        if (at < pointers + 2 * l.cells || at + 4 >= usable_) return false;
+        const std::uint32_t at = be16(l.bytes + pointers + 2 * l.next);
         std::uint64_t key;
         if (!varint(l.bytes + at + 4, l.bytes + usable_, key)) return false;
         if (static_cast<std::int64_t>(key) >= from) break;

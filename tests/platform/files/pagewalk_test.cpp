@@ -168,6 +168,31 @@ long pageHolding(const std::string& file, const std::string& text) {
   return at == std::string::npos || size == 0 ? 0 : static_cast<long>(at / static_cast<std::size_t>(size)) + 1;
 }
 
+// Points the second cell of the record table's root page, an interior page,
+// far past the end of the page.
+void spoilRootCell(const std::string& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'zl_rec'", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const long root = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  const int size = pageSizeOf(file);
+  const int fd = ::open(file.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  unsigned char page[65536];
+  ASSERT_EQ(::pread(fd, page, static_cast<std::size_t>(size), (root - 1) * size), size);
+  ASSERT_EQ(page[0], 0x05) << "the root is no interior page";
+  ASSERT_GE((page[3] << 8) | page[4], 2);
+  page[14] = 0xFF;
+  page[15] = 0xF0;
+  EXPECT_EQ(::pwrite(fd, page, static_cast<std::size_t>(size), (root - 1) * size), size);
+  ::close(fd);
+}
+
 TEST_F(FilesTest, AWalkFromThePagesGivesWhatSQLiteGives) {
   struct Case {
     const char* shape;
@@ -221,6 +246,12 @@ TEST_F(FilesTest, AWalkFromThePagesGivesWhatSQLiteGives) {
        [](const std::string& p) {
          makeLang(p, 20000);
          spoilPage(p, pageHolding(p, lookupOf(7000) + " translated"), 0xA5);
+       },
+       0, true},
+      {"an interior page's cell off its page", zltest::langDecl(),
+       [](const std::string& p) {
+         makeLang(p, 20000);
+         spoilRootCell(p);
        },
        0, true},
       {"a page of zeros", zltest::langDecl(),
