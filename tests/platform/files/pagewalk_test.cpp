@@ -4,7 +4,9 @@
 // whatever the file's shape, and stay sound while another process writes
 // the file or after a writer was killed in the middle of a write.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -304,7 +306,7 @@ TEST_F(FilesTest, AWalkFromThePagesSeesAnotherProcessWritingMeanwhile) {
     f.setName(rt::FileName(file));
     if (!f.open(0x42)) ::_exit(1);
     char c;
-    for (int i = 0; ::read(pipeFds[0], &c, 1) < 0; ++i) {
+    for (int i = 0; ::read(pipeFds[0], &c, 1) < 0 && i < 100000; ++i) {
       f.clear();
       f.setText("LTF:LOOKUP", lookupOf(1000000 + i));
       f.setText("LTF:ENTRYTYPE", "String");
@@ -324,6 +326,20 @@ TEST_F(FilesTest, AWalkFromThePagesSeesAnotherProcessWritingMeanwhile) {
   }
   ::close(pipeFds[0]);
   ::close(started[1]);
+  // Stops the other process and waits for it, however the test ends.
+  struct Stop {
+    pid_t pid;
+    int fd;
+    int status = -1;
+    void now() {
+      if (fd < 0) return;
+      if (::write(fd, "x", 1) != 1) ::kill(pid, SIGKILL);
+      ::close(fd);
+      fd = -1;
+      ::waitpid(pid, &status, 0);
+    }
+    ~Stop() { now(); }
+  } stop{pid, pipeFds[1]};
   char c = 0;
   ASSERT_EQ(::read(started[0], &c, 1), 1);  // the other process is at work
   ::close(started[0]);
@@ -349,12 +365,9 @@ TEST_F(FilesTest, AWalkFromThePagesSeesAnotherProcessWritingMeanwhile) {
     f.close();
     walks.push_back(seen);
   }
-  ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
-  ::close(pipeFds[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  stop.now();
+  ASSERT_TRUE(WIFEXITED(stop.status));
+  EXPECT_EQ(WEXITSTATUS(stop.status), 0);
   EXPECT_GT(pageReading().rows, before);
   for (const auto& seen : walks) {
     // In the order they were added, each once; the first 2,000 less what was deleted.
