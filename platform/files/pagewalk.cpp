@@ -138,7 +138,8 @@ class Walk {
   // each time into the first child that may hold a rowid of at least `from`.
   bool descend(std::uint32_t no, int d, std::int64_t from) {
     for (;; ++d) {
-      if (d >= kDeepest) return false;
+      // A sound tree is no deeper than a few levels and has each page once.
+      if (d >= kDeepest || ++visited_ > pages_.count()) return false;
       if (static_cast<int>(levels_.size()) <= d) levels_.resize(static_cast<std::size_t>(d) + 1);
       Level& l = levels_[static_cast<std::size_t>(d)];
       // A leaf is read where it lies among the run of pages; an interior
@@ -291,6 +292,7 @@ class Walk {
   bool first_ = true;
   std::vector<Level> levels_;
   int depth_ = 0;
+  std::uint32_t visited_ = 0;  // pages of the tree read
   std::vector<unsigned char> whole_, overflow_;
 };
 
