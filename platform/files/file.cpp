@@ -637,6 +637,25 @@ bool files_detail::fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward
     want = kAheadFirst;
   a.valid = false;
 
+  // The rows read (n of them) as the cursor's rows ahead.
+  auto readAhead = [&](std::size_t n) {
+    a.valid = haveCounter;
+    a.forward = forward;
+    a.atEnd = n < want;
+    a.conn = &s.db();
+    a.epoch = epoch;
+    a.changes = changes;
+    a.counter = counter;
+    a.pos = 0;
+    a.count = n;
+    a.want = want;
+    if (n == 0) return fail(s, impl, RecordNotAvailErr);
+    return true;
+  };
+  // A walk in bulk in physical order reads the pages themselves: the same
+  // rows, from one moment of the file, without SQLite's work per row.
+  if (std::size_t n = 0; batch && forward && readPagesAhead(impl, s, c, want, n)) return readAhead(n);
+
   const int k = c.key;
   const std::string cols = k < 0 ? std::string() : impl.keyCols[static_cast<std::size_t>(k)];
   const std::string colsId = k < 0 ? std::string("id") : cols + ", id";
@@ -711,18 +730,7 @@ bool files_detail::fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward
   }
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return fail(s, impl, mapSqlite(rc));
-  a.valid = haveCounter;
-  a.forward = forward;
-  a.atEnd = n < want;
-  a.conn = &s.db();
-  a.epoch = epoch;
-  a.changes = changes;
-  a.counter = counter;
-  a.pos = 0;
-  a.count = n;
-  a.want = want;
-  if (n == 0) return fail(s, impl, RecordNotAvailErr);
-  return true;
+  return readAhead(n);
 }
 
 bool File::next() {

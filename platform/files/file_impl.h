@@ -58,6 +58,8 @@ struct Conn {
   // the connection, and the count it serves while it runs.
   bool passFunction = false;
   CountPass* counting = nullptr;
+  // The run of pages a walk read straight from the file last (pagewalk.cpp).
+  std::vector<unsigned char> pageRun;
   ~Conn();
   // The statement of `sql`, reset, its parameters cleared unless the caller
   // binds every one of them anyway (`allBound`).
@@ -198,6 +200,19 @@ bool readSequential(File::Impl& impl, State& s, Cursor& c, bool forward);
 bool fillAhead(File::Impl& impl, State& s, Cursor& c, bool forward, std::size_t batch);
 // The next row read ahead into the buffer as the current record.
 bool takeAhead(File::Impl& impl, State& s, Cursor& c);
+// fillAhead's read of a physical forward walk's next `want` rows
+// (pagewalk.cpp) straight from the record table's pages, under a read
+// transaction of the connection, into the cursor's rows read ahead (their
+// ids and stored records; `n` of them). False, with nothing read, when it
+// cannot be done so: then SQLite reads them, and says what it says of the file.
+bool readPagesAhead(File::Impl& impl, State& s, Cursor& c, std::size_t want, std::size_t& n);
+// Whether readPagesAhead is tried (a test turns it off to read the same walk
+// through SQLite), and the rows it has read.
+struct PageReading {
+  std::atomic<bool> on{true};
+  std::atomic<std::uint64_t> rows{0};
+};
+PageReading& pageReading();
 // POSITION: the record id and image; any key's place follows from the image.
 std::string encodePosition(std::int64_t id, std::span<const std::uint8_t> img);
 bool decodePosition(std::string_view p, std::int64_t& id, std::string_view& img);

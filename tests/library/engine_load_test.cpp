@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "library/string_engine.h"
@@ -17,6 +19,7 @@
 #include "library/typed_engine.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
+#include "platform/files/file_impl.h"
 #include "platform/ui/display.h"
 #include "platform/ui/window.h"
 #include "tests/library/translation_file_rows.h"
@@ -216,6 +219,81 @@ TEST(EngineLoad, LoadShowsItsProgressWindowAndReadsEveryRecordAsTheClockRuns) {
   e.KILL();
   rt::setClock(nullptr);
   rt::setDisplay(nullptr);
+}
+
+// LOAD reads the language file's records from its pages: the table it
+// builds is the one a LOAD reading every record through SQLite builds,
+// entry for entry, whatever the file's shape.
+TEST(EngineLoad, LoadFromThePagesBuildsTheSameTableAsThroughSQLite) {
+  zltest::WorkFolder s;
+  const std::string file = s.file("langue de l'été.typ");
+  auto entries = [&](bool pages) {
+    rt::files_detail::pageReading().on = pages;
+    const std::uint64_t before = rt::files_detail::pageReading().rows;
+    ZLTYPCT e;
+    e.INIT(file, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagHotKey);
+    rt::files_detail::pageReading().on = true;
+    std::vector<std::tuple<std::string, int, std::string, char, char, bool>> out;
+    for (const auto& [source, type, entry] : e.table().sorted())
+      out.emplace_back(source, type, std::string(entry.replacement), entry.luHotKey, entry.repHotKey, entry.spare);
+    e.KILL();
+    return std::make_pair(out, rt::files_detail::pageReading().rows - before);
+  };
+  const char* types[] = {"String", "Button", "Prompt", "Bogus", ""};
+  auto fill = [&](int count, auto drop) {
+    std::filesystem::remove(file);
+    rt::File f(typedFileDecl());
+    f.setName(rt::FileName(file));
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open(0x42));
+    f.stream();
+    for (int i = 0; i < count; ++i) {
+      f.clear();
+      f.setText("SOURCE", std::to_string(i) + " &Öffnen " + std::string(static_cast<std::size_t>(i % 200), 'x'));
+      f.setText("LUHOTKEY", std::string(1, static_cast<char>('A' + i % 26)));
+      // Every fifth untranslated; the rest in other scripts and lengths.
+      if (i % 5)
+        f.setText("REPLACEMENT", "開く " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 240), 'y'));
+      f.setText("REPHOTKEY", i % 2 ? "K" : "");
+      f.setText("TYPE", types[i % 5]);
+      ASSERT_TRUE(f.add());
+    }
+    ASSERT_TRUE(f.flush());
+    f.stream();
+    f.set();
+    while (f.next()) {
+      if (drop(std::stoi(rt::clip(f.text("SOURCE"))))) {
+        ASSERT_TRUE(f.deleteRecord());
+      }
+    }
+    ASSERT_TRUE(f.flush());
+    f.close();
+  };
+  struct Case {
+    const char* shape;
+    int count;
+    std::function<bool(int)> drop;
+  } cases[] = {
+      {"one entry", 2, [](int i) { return i == 0; }},
+      {"5,000 entries", 5000, [](int) { return false; }},
+      {"after deletes, pages sparse or empty", 5000, [](int i) { return i % 4 == 0 || (i > 1000 && i < 3000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    fill(c.count, c.drop);
+    const auto [fromPages, readFromPages] = entries(true);
+    const auto [throughSqlite, readThroughSqlite] = entries(false);
+    std::size_t translated = 0;
+    for (int i = 0; i < c.count; ++i) translated += !c.drop(i) && i % 5 != 0;
+    EXPECT_EQ(fromPages.size(), translated);
+    EXPECT_EQ(fromPages, throughSqlite);
+    // The first records come through SQLite: LOAD reads the first one
+    // alone, and the walk reads a few more ahead with it.
+    if (translated > 10) {
+      EXPECT_GT(readFromPages, translated / 2);
+    }
+    EXPECT_EQ(readThroughSqlite, 0u);
+  }
 }
 
 }  // namespace
