@@ -415,12 +415,18 @@ int beforeOpen() {
 }
 
 std::atomic<int> first{0};
+std::atomic<int> latest{0};
+std::atomic<long> noted{0};
 
 void noteError(int err) {
   int none = 0;
   first.compare_exchange_strong(none, err ? err : EIO);
+  latest = err ? err : EIO;
+  ++noted;
 }
 int firstFailure() { return first; }
+long failuresNoted() { return noted; }
+int latestFailure() { return latest; }
 
 void noteFailure(unsigned long dev, unsigned long ino, int err) {
   noteError(err);
