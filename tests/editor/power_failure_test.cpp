@@ -9,7 +9,10 @@
 //    held or exactly the saved ones, the saved ones when the save said done,
 //    and nothing is left beside it;
 //  - the Nth operation failing with a full disk (ZL_FAULT=write:N:ENOSPC):
-//    the save says it failed, and the file and its folder stay as they were.
+//    the save says it failed, naming the cause, and the file and its folder
+//    stay as they were; except that a write in place which fails once the
+//    file's own bytes began to change cannot undo them: the save then says
+//    where the whole new content is kept, and the next open puts it in.
 //
 // The save is WriteLangFile(), the function the browse's Apply button (through
 // LangFileBrowse::apply) and the frame's Save command call, run in a child

@@ -16,7 +16,9 @@
 //    untouched file writes. Nothing is left beside the file either way.
 //  - the Nth operation failing with a full disk (ZL_FAULT=write:N:ENOSPC):
 //    the save says it failed, naming the cause, and the file and its folder
-//    stay as they were.
+//    stay as they were; except that a write in place which fails once the
+//    file's own bytes began to change cannot undo them: its whole new
+//    content is kept beside it, and the next save puts it in first.
 //
 // The saves run in a child process: EnvP(store, language code, file), the
 // function Create File's progress window calls (from the browse and the
