@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
+#include "platform/core/faults.h"
 #include "platform/core/paths.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
@@ -69,6 +71,20 @@ std::string field(rt::File& f, const char* name) { return rt::clip(f.text(name))
 
 void fileErrorBox(const std::string& text) {
   program().engine.MESSAGE(text, std::string(kFileError), std::string(rt::icon::Exclamation), "1");
+}
+
+// A save in place (of a language file with more than one name) that a crash
+// or a power failure stopped in the middle left the file half written and
+// its whole new content beside it: that is put in before the file is read,
+// so that no half-written file is loaded and saved back, and before its
+// stamp is taken, so that the repair does not count as another program's
+// change. Under the hold every writer takes: never in the middle of another
+// program's save (a file held is read as it is, as before).
+void completeStoppedSave(const std::string& name) {
+  const rt::OsPath path = rt::toOsPath(rt::FileName(name));
+  rt::WriteHold hold;
+  if (path.empty() || hold.acquire(path) != 0) return;
+  if (const rt::Replaced r = rt::repairInterrupted(path.str()); !r) fileErrorBox(rt::fromUtf8(r.message));
 }
 
 bool openLangFile(rt::File& f) {
@@ -138,15 +154,24 @@ rt::FileDecl rewriteDecl(rt::File& bound, const std::string& runtimeName) {
 // and left out.
 bool writeNewFile(const rt::OsPath& path, LangLayout layout, const rt::FileDecl& decl, long& added) {
   added = 0;
+  // The runtime's error names the kind of failure; the system's own cause
+  // (a full disk) is said beside it.
+  const long failuresBefore = rt::faults::failuresNoted();
+  auto cause = [&] {
+    return rt::faults::failuresNoted() > failuresBefore
+               ? " (" + std::string(std::strerror(rt::faults::latestFailure())) + ")"
+               : std::string();
+  };
   rt::File out(decl);
   out.setName(path);
   if (out.decl().owner) out.setOwner(&g_strOwner);
   if (!out.create()) {
-    fileErrorBox(translate("Error re-creating LangFile:") + " " + rt::errorText());
+    fileErrorBox(translate("Error re-creating LangFile:") + " " + rt::errorText() + cause());
     return false;
   }
   if (!out.open(0x42)) {
-    fileErrorBox(translate("Error opening LangFile:") + " " + std::to_string(rt::errorCode()) + " " + rt::errorText());
+    fileErrorBox(translate("Error opening LangFile:") + " " + std::to_string(rt::errorCode()) + " " + rt::errorText() +
+                 cause());
     return false;
   }
   // The fields by their place in the layout: source, (its hot key,) replacement, (its hot key, type).
@@ -170,10 +195,10 @@ bool writeNewFile(const rt::OsPath& path, LangLayout layout, const rt::FileDecl&
     if (out.add())
       ++added;
     else
-      fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
+      fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText() + cause());
   }
   const bool ok = out.flush() && out.build();
-  if (!ok) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText());
+  if (!ok) fileErrorBox(translate("Error appending LangFile:") + " " + rt::errorText() + cause());
   out.close();
   return ok;
 }
@@ -377,6 +402,7 @@ void LoadLangFile() {
 bool LoadLastLangFile() {
   LangLayout layout = rt::clip(G().TYPFILE).empty() ? StringLayout : TypeLayout;
   const std::string name = rt::clip(layout == TypeLayout ? G().TYPFILE : G().STRFILE);
+  completeStoppedSave(name);
   const rt::FileStamp before = rt::stampOf(rt::toOsPath(rt::FileName(name)));
   rt::File* f = &TypFile();
   if (layout == TypeLayout) {
@@ -483,6 +509,7 @@ void SelectLangFile() {
 
   rt::File& typ = TypFile();
   typ.send("QUICKSCAN=on");
+  completeStoppedSave(G().TYPFILE);
   const rt::FileStamp before = rt::stampOf(rt::toOsPath(rt::FileName(G().TYPFILE)));
   if (openLangFile(typ)) {
     loadOpened(typ, TypeLayout, before);

@@ -2,10 +2,12 @@
 #include "envbuild/nlsfile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "envbuild/program.h"
 #include "platform/core/errors.h"
+#include "platform/core/faults.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
@@ -55,8 +57,15 @@ bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const st
   group.CURRLCID = currencyLcid;
   writer.GETNLSGROUP(group, localeLcid);
   writer.SETNLSGROUP(group);
+  // The runtime's error names the kind of failure; the system's own cause
+  // (a full disk) is said beside it.
+  const long failuresBefore = rt::faults::failuresNoted();
   const bool written = writer.CREATENLS(path);
-  if (!written && error) *error = rt::errorText().empty() ? "the file could not be written" : rt::errorText();
+  if (!written && error) {
+    *error = rt::errorText().empty() ? "the file could not be written" : rt::errorText();
+    if (rt::faults::failuresNoted() > failuresBefore)
+      *error += " (" + std::string(std::strerror(rt::faults::latestFailure())) + ")";
+  }
   if (!written) return false;
   // Read back as the runtime reads it: a file that does not give the locale
   // written is no NLS file made, whatever the write said.

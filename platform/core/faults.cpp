@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -197,13 +198,21 @@ bool writeBytes(int fd, const std::string& bytes) {
 }
 
 // What a torn write leaves: each sector the durable bytes' or the current
-// ones', as a hash of the sector and the moment chooses.
+// ones', as a hash of the sector and the moment chooses. The hash mixes all
+// its bits (splitmix64's finalizer), so that neighbouring sectors of even a
+// small file come out differently.
+std::uint64_t mixed(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
 std::string tear(const std::string& durable, const std::string& now, unsigned long seed) {
   const std::size_t size = (seed & 1) ? now.size() : durable.size();
   std::string out(size, '\0');
   for (std::size_t at = 0; at < size; at += 512) {
-    const unsigned long h = (at / 512 + 1) * 0x9e3779b97f4a7c15ul ^ seed * 0xbf58476d1ce4e5b9ul;
-    const std::string& from = ((h >> 29) & 1) ? now : durable;
+    const std::uint64_t h = mixed((at / 512 + 1) * 0x9e3779b97f4a7c15ull + seed * 0xbf58476d1ce4e5b9ull);
+    const std::string& from = (h >> 63) ? now : durable;
     for (std::size_t k = at; k < std::min(size, at + 512); ++k) out[k] = k < from.size() ? from[k] : '\0';
   }
   return out;
@@ -406,12 +415,18 @@ int beforeOpen() {
 }
 
 std::atomic<int> first{0};
+std::atomic<int> latest{0};
+std::atomic<long> noted{0};
 
 void noteError(int err) {
   int none = 0;
   first.compare_exchange_strong(none, err ? err : EIO);
+  latest = err ? err : EIO;
+  ++noted;
 }
 int firstFailure() { return first; }
+long failuresNoted() { return noted; }
+int latestFailure() { return latest; }
 
 void noteFailure(unsigned long dev, unsigned long ino, int err) {
   noteError(err);

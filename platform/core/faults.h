@@ -78,5 +78,10 @@ int failureOf(const std::string& path);
 // cause a program names when a write it made stops it.
 void noteError(int err);
 int firstFailure();
+// How many such failures were noted so far, and the errno of the latest: a
+// program that goes on after a failed save (an editor) takes the count
+// before the save, and names the cause of its own failure only.
+long failuresNoted();
+int latestFailure();
 
 }  // namespace rt::faults

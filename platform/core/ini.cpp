@@ -301,6 +301,13 @@ bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
     }
   }
 
+  // A write in place of the profile (a file with several names) that a
+  // crash stopped in the middle is completed before it is read: the
+  // half-written text would else be edited and written back whole.
+  if (const Replaced r = repairInterrupted(path.string()); !r) {
+    setError(errorOf(r.error), shown);
+    return false;
+  }
   IniFile ini = IniFile::load(path);
   if (!edit(ini)) return false;
 

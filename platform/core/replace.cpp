@@ -133,8 +133,9 @@ Replaced failed(int err, const std::string& what, const std::string& path) {
 }
 
 // Writes all of `data` at `offset`; false with errno set (a short write
-// that makes no progress counts as EIO, never as a stale errno).
-bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+// that makes no progress counts as EIO, never as a stale errno). `wrote`,
+// when given, is set once any byte was written.
+bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset, bool* wrote = nullptr) {
   while (size > 0) {
     const int w = beforeWrite(fd);
     if (w < 0) return false;
@@ -146,6 +147,7 @@ bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
       if (n == 0 || errno == 0) errno = EIO;
       return false;
     }
+    if (wrote) *wrote = true;
     data += n;
     size -= static_cast<std::size_t>(n);
     offset += n;
@@ -181,9 +183,11 @@ bool copyInPlace(int in, const std::string& to, off_t length, int& err, bool& to
       err = n == 0 ? EIO : errno;
       return false;
     }
-    touched = true;
-    if (!pwriteAll(out.get(), buf.data(), static_cast<std::size_t>(n), total)) {
+    // A write that fails before its first byte leaves the file as it was,
+    // once the space reserved for it is given back.
+    if (!pwriteAll(out.get(), buf.data(), static_cast<std::size_t>(n), total, &touched)) {
       err = errno;
+      if (!touched && length > dst.st_size) touched = ::ftruncate(out.get(), dst.st_size) != 0;
       return false;
     }
     total += n;

@@ -988,8 +988,16 @@ bool File::build() {
   const bool own = !s.streaming && !s.inLogout;
   if (own && !exec(s.db().db, "BEGIN IMMEDIATE")) return fail(s, impl, mapSqlite(sqlite3_errcode(s.db().db)));
   int e = rebuildKeys(impl, s);
-  if (own) exec(s.db().db, e ? "ROLLBACK" : "COMMIT");
-  return e ? fail(s, impl, e == DupKeyErr ? KeyRebuildErr : e) : ok();
+  if (own && e) exec(s.db().db, "ROLLBACK");
+  if (e) return fail(s, impl, e == DupKeyErr ? KeyRebuildErr : e);
+  // A commit that fails (a full disk, an I/O error) built nothing: said, as
+  // any other write that fails.
+  if (own && !exec(s.db().db, "COMMIT")) {
+    e = mapSqlite(sqlite3_errcode(s.db().db));
+    exec(s.db().db, "ROLLBACK");
+    return fail(s, impl, e ? e : FileSystemErr);
+  }
+  return ok();
 }
 
 bool File::verify() {
