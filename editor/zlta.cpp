@@ -166,7 +166,7 @@ void KeepingOpenLogToErrors(const std::function<void()>& step) {
   constexpr const char* kAbsent = "\x01";  // no entry: no value the engine writes
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path log = rt::osPath(zl::kOpenLog);
+  const fs::path log = rt::toOsPath(zl::kOpenLog).fs();
   const bool existed = fs::exists(log, ec);
   const std::string before = existed ? rt::getIni(kSection, kKey, kAbsent, zl::kOpenLog) : std::string(kAbsent);
   step();

@@ -305,7 +305,7 @@ bool CMDLINECT::RegCommand() {
     return false;
   }
   // The IDE would be asked to register a folder as a template chain.
-  if (std::error_code ec; std::filesystem::is_directory(rt::osPath(templateName), ec)) {
+  if (std::error_code ec; std::filesystem::is_directory(rt::toOsPath(rt::FileName(templateName)).fs(), ec)) {
     warn("The template is a folder, not a file: " + templateName, "Register Error");
     return false;
   }
@@ -479,7 +479,7 @@ bool CMDLINECT::AppendIncludeLine(const std::string& file, const std::string& in
     warn("The include line could not be added to " + file + ": " + why, "VQ Install Error");
     return false;
   };
-  const std::string path = rt::osPath(file);
+  const std::string path = rt::toOsPath(rt::FileName(file)).str();
   struct stat named {};
   if (::stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)) return failed("it is a folder, not a file");
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);

@@ -79,7 +79,7 @@ int errorOf(int e) {
 }  // namespace
 
 bool sameFile(std::string_view a, std::string_view b) {
-  const std::string pa = rt::osPath(a), pb = rt::osPath(b);
+  const std::string pa = rt::toOsPath(rt::FileName(a)).str(), pb = rt::toOsPath(rt::FileName(b)).str();
   struct stat sa {
   }, sb{};
   const bool ea = ::stat(pa.c_str(), &sa) == 0, eb = ::stat(pb.c_str(), &sb) == 0;
@@ -136,7 +136,7 @@ bool parseVersionLine(std::string_view line, double& version, long& build) {
 bool VersionFile::load(std::string_view name) {
   bytes_.clear();
   readable_ = true;
-  std::string path = rt::osPath(name);
+  std::string path = rt::toOsPath(rt::FileName(name)).str();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) {
@@ -222,7 +222,7 @@ std::string VersionFile::withLine(std::string_view newLine, bool commentOthers) 
 }
 
 bool VersionFile::save(std::string_view name, std::string_view text) {
-  if (rt::Replaced r = rt::replaceFile(rt::osPath(name), text); !r) {
+  if (rt::Replaced r = rt::replaceFile(rt::toOsPath(rt::FileName(name)).str(), text); !r) {
     rt::setError(errorOf(r.error), std::string(name));
     return false;
   }

@@ -65,7 +65,7 @@ std::string collatingSequence(rt::LCID lcid) {
 }
 
 bool loadEnvironmentFile(std::string_view name) {
-  std::ifstream in(rt::osPath(name), std::ios::binary);
+  std::ifstream in(rt::toOsPath(rt::FileName(name)).fs(), std::ios::binary);
   if (!in) return false;
   std::string line;
   while (std::getline(in, line)) {

@@ -239,8 +239,8 @@ fs::path profilePath(std::string_view file) {
   std::string_view name = clipped(file);
   if (name.empty()) name = "WIN.INI";
   const bool bare = name.find_first_of("\\/") == std::string_view::npos && !(name.size() >= 2 && name[1] == ':');
-  if (bare) return fs::path(osPathIn(configDir(), name));
-  return fs::path(osPath(name));
+  if (bare) return toOsPathIn(OsPath(configDir()), FileName(name)).fs();
+  return toOsPath(FileName(name)).fs();
 }
 
 namespace {

@@ -6,7 +6,7 @@
 //     the folder that stands for the Windows directory; an empty name means
 //     "WIN.INI" there;
 //   - ".\name" lies in the current folder; any other name goes through
-//     osPath() (backslashes, drive letters, case-insensitive lookup).
+//     toOsPath() (backslashes, drive letters, case-insensitive lookup).
 //
 // File format and matching:
 //   - "[section]" lines open a section; "key=value" lines belong to the last

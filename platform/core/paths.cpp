@@ -203,13 +203,16 @@ bool maskMatchUtf8(std::string_view nameUtf8, std::string_view maskUtf8) {
   return globMatch(n, foldedUtf8(m));
 }
 
-}  // namespace
-
+// The OS path of a runtime name held as a plain string, relative names taken
+// in `base` (the current folder when empty). Only this file holds names that
+// way; everything outside says which kind of name it holds (FileName, OsPath).
 std::string osPathIn(const fs::path& base, std::string_view name) {
   return resolveUtf8(base, ansiToOsName(clipBlanks(name)));
 }
 
 std::string osPath(std::string_view name) { return osPathIn(fs::path(), name); }
+
+}  // namespace
 
 bool FileName::empty() const { return clipBlanks(ansi_).empty(); }
 

@@ -3,7 +3,7 @@
 // LONGPATH, the program's own folder and DIRECTORY() listings.
 //
 // Names given to the runtime are bytes in the process ANSI code page and are
-// written the Windows way. osPath() is the one place that turns them into OS
+// written the Windows way. toOsPath() is the one place that turns them into OS
 // paths (UTF-8):
 //   - '\' and '/' both separate folders;
 //   - a name ends at its first NUL byte, and trailing blanks are dropped
@@ -78,7 +78,8 @@ class OsPath {
 // The OS path of a runtime file name; see the top of this file. An empty
 // (or all-blank) name gives an empty path.
 OsPath toOsPath(const FileName& name);
-// The same, a relative name taken in `base` rather than the current folder.
+// The same, a relative name taken in `base` rather than the current folder
+// (the result is absolute when `base` is).
 OsPath toOsPathIn(const OsPath& base, const FileName& name);
 // The runtime name of an OS path: false when the ANSI code page cannot hold
 // one of its characters (the name would lead to another file, or none).
@@ -92,16 +93,7 @@ inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
 // $XDG_CONFIG_HOME/zl, else $HOME/.config/zl. Created when missing.
 std::filesystem::path configDir();
 
-// The OS path (UTF-8) for a runtime file name given as a plain string, for
-// the callers not yet holding a FileName; new code uses toOsPath().
-// An empty (or all-blank) name gives an empty string.
-std::string osPath(std::string_view name);
-
-// The same, resolving a relative name against `base` instead of the current
-// folder. The result is absolute when `base` is.
-std::string osPathIn(const std::filesystem::path& base, std::string_view name);
-
-// EXISTS(name): true when the file or folder exists (after osPath()).
+// EXISTS(name): true when the file or folder exists (after toOsPath()).
 bool exists(std::string_view name);
 
 // PATH(): the current folder, in the ANSI code page, without a trailing

@@ -315,7 +315,7 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
     setFault(fault);
     return false;
   };
-  std::string path = rt::osPath(runtimeName);
+  std::string path = rt::toOsPath(rt::FileName(runtimeName)).str();
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return refuse(FileNotFoundErr, FileFault::NotFound);
   // Read/write when the file allows it, as OPEN does: the first read puts

@@ -164,7 +164,9 @@ struct File::Impl {
   // when the name comes from nameSource and is converted at each use.
   std::string osName;
   // The OS path for `name`, the runtime name nameSource gave.
-  std::string pathOf(const std::string& name) const { return osName.empty() ? rt::osPath(name) : osName; }
+  std::string pathOf(const std::string& name) const {
+    return osName.empty() ? rt::toOsPath(rt::FileName(name)).str() : osName;
+  }
   std::mutex mu;
   std::map<std::thread::id, std::unique_ptr<files_detail::State>> perThread;
   std::unique_ptr<files_detail::State> shared;

@@ -52,7 +52,7 @@ int checkExecutable(const std::string& path) {
 
 std::string findProgram(std::string_view word) {
   if (word.find_first_of("/\\") != std::string_view::npos) {
-    std::string path = osPath(word);
+    std::string path = toOsPath(FileName(word)).str();
     int err = checkExecutable(path);
     setError(err);
     return err ? std::string() : path;

@@ -5,7 +5,7 @@
 // and tabs separate them, and a double quote starts or ends a part in which
 // blanks belong to the word (the quotes themselves are dropped; "" gives an
 // empty word). The first word names the program: with a folder in it (a '/'
-// or '\'), it goes through osPath() (drive letters, backslashes, case); a
+// or '\'), it goes through toOsPath() (drive letters, backslashes, case); a
 // bare name is looked up in the folders of $PATH. Only an existing regular
 // file that may be executed is started, with the other words as its
 // arguments, in a session of its own so that it outlives the caller.

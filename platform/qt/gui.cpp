@@ -260,7 +260,7 @@ void startIn(QFileDialog* fd, const std::string& given) {
   namespace fs = std::filesystem;
   QString start = QDir::currentPath();
   QString name;
-  if (const std::string file = rt::osPath(given); !file.empty()) {
+  if (const std::string file = rt::toOsPath(rt::FileName(given)).str(); !file.empty()) {
     std::error_code ec;
     const fs::path p(file);
     if (fs::is_directory(p, ec)) {

@@ -885,7 +885,7 @@ bool readStoredProject(const std::string& name, BuildProject& out) {
   auto arg = [](const std::string& runtime) {
     Arg a;
     a.given = rt::toUtf8(runtime);
-    a.path = fs::absolute(rt::osPath(runtime)).lexically_normal();
+    a.path = fs::absolute(rt::toOsPath(rt::FileName(runtime)).fs()).lexically_normal();
     a.name = runtimeName(a.path, &a.why);
     return a;
   };

@@ -39,7 +39,8 @@ std::string typeOf(const std::string& text) { return !text.empty() && text[0] ==
 
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  const std::filesystem::path pa = rt::osPath(rt::clip(a)), pb = rt::osPath(rt::clip(b));
+  const std::filesystem::path pa = rt::toOsPath(rt::FileName(rt::clip(a))).fs();
+  const std::filesystem::path pb = rt::toOsPath(rt::FileName(rt::clip(b))).fs();
   if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec))
     return std::filesystem::equivalent(pa, pb, ec);
   return std::filesystem::absolute(pa, ec).lexically_normal() == std::filesystem::absolute(pb, ec).lexically_normal();

@@ -40,7 +40,8 @@ class CopyWalk : public cl::ProcessClass {
 // The same file, by its absolute path (case kept: Linux names are exact).
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  const std::filesystem::path pa = rt::osPath(rt::clip(a)), pb = rt::osPath(rt::clip(b));
+  const std::filesystem::path pa = rt::toOsPath(rt::FileName(rt::clip(a))).fs();
+  const std::filesystem::path pb = rt::toOsPath(rt::FileName(rt::clip(b))).fs();
   if (std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec))
     return std::filesystem::equivalent(pa, pb, ec);
   return std::filesystem::absolute(pa, ec).lexically_normal() == std::filesystem::absolute(pb, ec).lexically_normal();

@@ -148,7 +148,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
     G_SOU = FIL.FILENAME.str();
     G_LANGFILE = PRO.RESOURCEFILENAME.str();
     fileName_ = EXTRACTNAME(G_SOU.view()).substr(0, 40);
-    const std::string path = rt::osPath(rt::clip(G_SOU.view()));
+    const std::string path = rt::toOsPath(rt::FileName(rt::clip(G_SOU.view()))).str();
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
       rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
@@ -296,7 +296,7 @@ class LangFileBefore {
   // Keeps the file `name` (a runtime name); false, with the runtime's error
   // set, when no copy can be made.
   bool keep(const std::string& name) {
-    path_ = rt::osPath(name);
+    path_ = rt::toOsPath(rt::FileName(name)).str();
     std::error_code ec;
     existed_ = std::filesystem::exists(path_, ec);
     kept_ = true;
@@ -450,7 +450,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     while (missing.empty() && FILELIST.next() && static_cast<long>(FIL.PROID) == project) {
       if (FIL.FILENAME.blank() || (taggedOnly && static_cast<int>(FIL.TAG) != 1)) continue;
       const std::string name = FIL.FILENAME.clip();
-      const std::string path = rt::osPath(name);
+      const std::string path = rt::toOsPath(rt::FileName(name)).str();
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec))
         missing = name, why = rt::FileNotFoundErr;

@@ -236,7 +236,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
 
  private:
   bool sourceExists() const {
-    const std::string path = rt::osPath(rt::clip(G_SOU.view()));
+    const std::string path = rt::toOsPath(rt::FileName(rt::clip(G_SOU.view()))).str();
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
   }

@@ -314,7 +314,7 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
     // A new file replaces one of the same name now, not when it was chosen.
     if (create_ == 1) {
       std::error_code ec;
-      const std::filesystem::path path = rt::osPath(target);
+      const std::filesystem::path path = rt::toOsPath(rt::FileName(target)).fs();
       if (std::filesystem::exists(path, ec)) {
         bool emptied = false;
         if (c.target == FileKind::Trn) {

@@ -104,7 +104,7 @@ class SelectFileWindow : public cl::ProcedureWindow<cl::WindowManager> {
     };
     if (name.empty()) return refuse("Please enter a file name.");
     std::error_code ec;
-    const std::filesystem::path path = rt::osPath(name);
+    const std::filesystem::path path = rt::toOsPath(rt::FileName(name)).fs();
     const bool exists = std::filesystem::exists(path, ec);
     if (exists && !std::filesystem::is_regular_file(path, ec)) return refuse(name + " is not a file.");
     if (!exists && !create_) return refuse("The file " + name + " does not exist.");

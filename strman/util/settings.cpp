@@ -20,13 +20,14 @@ namespace {
 constexpr std::string_view kName = "ZLSM.ini";
 
 // The file an older version kept beside the program; empty when there is none.
-std::string besideTheProgram() {
+// It is a path on disk: read as it is, never taken for a runtime name again.
+rt::OsPath besideTheProgram() {
   std::string dir = rt::clip(std::string(G_PROGRAMPATH));
-  if (dir.empty()) return std::string();
+  if (dir.empty()) return rt::OsPath();
   if (dir.back() != '\\' && dir.back() != '/') dir += '/';
-  const std::string path = rt::osPath(dir + std::string(kName));
+  const rt::OsPath path = rt::toOsPath(rt::FileName(dir + std::string(kName)));
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+  return std::filesystem::is_regular_file(path.fs(), ec) ? path : rt::OsPath();
 }
 
 bool present(const std::filesystem::path& p) {
@@ -40,7 +41,8 @@ std::string SettingsIniFile() { return std::string(kName); }
 
 std::string GetSetting(std::string_view section, std::string_view key, std::string_view deflt) {
   if (!present(rt::profilePath(kName))) {
-    if (const std::string old = besideTheProgram(); !old.empty()) return rt::getIni(section, key, deflt, old);
+    if (const rt::OsPath old = besideTheProgram(); !old.empty())
+      return rt::IniFile::load(old.fs()).get(section, key, deflt);
   }
   return rt::getIni(section, key, deflt, kName);
 }
@@ -49,8 +51,8 @@ bool PutSettings(const std::vector<Setting>& values) {
   const std::filesystem::path mine = rt::profilePath(kName);
   if (!present(mine)) {
     // The user's file starts as the old one beside the program, whole.
-    if (const std::string old = besideTheProgram(); !old.empty()) {
-      std::ifstream in(old, std::ios::binary);
+    if (const rt::OsPath old = besideTheProgram(); !old.empty()) {
+      std::ifstream in(old.fs(), std::ios::binary);
       const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (!in.good() && !in.eof()) return false;
       std::error_code ec;

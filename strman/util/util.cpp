@@ -22,7 +22,7 @@ std::string EXTRACTPATH(std::string_view path) {
 }
 
 std::string InFolder(std::string_view folder, std::string_view name) {
-  const std::string os = rt::isBlank(folder) ? std::string() : rt::osPath(folder);
+  const std::string os = rt::isBlank(folder) ? std::string() : rt::toOsPath(rt::FileName(folder)).str();
   if (os.empty()) return std::string(name);
   return rt::osNameToAnsi(os) + (os.back() == '/' ? "" : "/") + std::string(name);
 }

@@ -170,7 +170,7 @@ TEST_F(EnvFormWindow, CreateFileOnANewUnsavedRecordSaysWhyNothingIsWritten) {
     EXPECT_EQ(d.box().caption, rt::Opt("Create File"));
     EXPECT_EQ(d.box().text.rfind("The record is not saved yet, so no environment file was written.", 0), 0u);
     d.answer(rt::button::OK);
-    EXPECT_FALSE(std::filesystem::exists(rt::osPath(file)));
+    EXPECT_FALSE(std::filesystem::exists(rt::toOsPath(rt::FileName(file)).fs()));
     w.press(F::CREATEENVFILE);  // the menu item: no question, the same word
     d.advanceClock(10);
     ASSERT_TRUE(d.boxOpen());

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <string>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,20 @@ std::string backslashed(std::string s) {
     if (c == '/') c = '\\';
   return s;
 }
+
+// The two kinds of name never pass for each other, nor does a plain string
+// pass for either: a caller holding the wrong one does not compile, so a path
+// on disk is not converted again and a runtime name does not reach the OS
+// unconverted.
+static_assert(!std::is_convertible_v<std::string, rt::FileName>);
+static_assert(!std::is_convertible_v<std::string, rt::OsPath>);
+static_assert(!std::is_constructible_v<rt::FileName, rt::OsPath>);
+static_assert(!std::is_constructible_v<rt::OsPath, rt::FileName>);
+static_assert(!std::is_invocable_v<decltype(&rt::toOsPath), rt::OsPath>);
+static_assert(!std::is_invocable_v<decltype(&rt::toOsPath), std::string>);
+static_assert(!std::is_invocable_v<decltype(&rt::fileNameOf), rt::FileName, rt::FileName&>);
+static_assert(std::is_invocable_v<decltype(&rt::toOsPath), rt::FileName>);
+static_assert(std::is_invocable_v<decltype(&rt::toOsPath), const char*>);  // a literal in the source
 
 class PathsTest : public ::testing::Test {
  protected:
@@ -58,14 +74,14 @@ TEST_F(PathsTest, ResolvesBackslashesAndCaseWithinEachFolder) {
       {"M\xDCLLER.TXT", "M\xC3\xBCller.txt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(rt::osPathIn(tmp.path(), c.name), (tmp.path() / c.expected).string()) << c.name;
+    EXPECT_EQ(rt::toOsPathIn(rt::OsPath(tmp.path()), c.name).str(), (tmp.path() / c.expected).string()) << c.name;
   }
   fs::current_path(tmp.path());
-  EXPECT_EQ(rt::osPath(".\\data\\sub\\file.txt"), "Data/Sub/File.TXT");
-  EXPECT_EQ(rt::osPath("DATA"), "Data");
-  EXPECT_EQ(rt::osPath(".\\"), ".");
-  EXPECT_EQ(rt::osPath("   "), "");
-  EXPECT_EQ(rt::osPath(std::string("data\\sub\0junk", 13)), "Data/Sub");
+  EXPECT_EQ(rt::toOsPath(".\\data\\sub\\file.txt").str(), "Data/Sub/File.TXT");
+  EXPECT_EQ(rt::toOsPath("DATA").str(), "Data");
+  EXPECT_EQ(rt::toOsPath(".\\").str(), ".");
+  EXPECT_EQ(rt::toOsPath("   ").str(), "");
+  EXPECT_EQ(rt::toOsPath(rt::FileName(std::string("data\\sub\0junk", 13))).str(), "Data/Sub");
 }
 
 TEST_F(PathsTest, DoubleByteNamesKeepTheirSecondByte) {
@@ -78,7 +94,8 @@ TEST_F(PathsTest, DoubleByteNamesKeepTheirSecondByte) {
   } restore;
   touch(tmp / "\xE8\xA1\xA8/a.txt");
   const std::string folder = "\x95\x5C";
-  EXPECT_EQ(rt::osPathIn(tmp.path(), folder + "\\A.TXT"), (tmp / "\xE8\xA1\xA8/a.txt").string());
+  EXPECT_EQ(rt::toOsPathIn(rt::OsPath(tmp.path()), rt::FileName(folder + "\\A.TXT")).str(),
+            (tmp / "\xE8\xA1\xA8/a.txt").string());
   std::vector<std::string> names;
   for (const rt::DirEntry& e : rt::directory(tmp.path().string() + "\\" + folder + "\\*.TXT")) names.push_back(e.name);
   EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
@@ -88,10 +105,11 @@ TEST_F(PathsTest, DoubleByteNamesKeepTheirSecondByte) {
 
 TEST_F(PathsTest, DriveLettersMeanTheRoot) {
   const std::string abs = tmp.path().string();
-  EXPECT_EQ(rt::osPath("C:" + backslashed(abs) + "\\DATA\\sub\\FILE.TXT"), abs + "/Data/Sub/File.TXT");
-  EXPECT_EQ(rt::osPath("d:" + abs + "/data"), abs + "/Data");
+  EXPECT_EQ(rt::toOsPath(rt::FileName("C:" + backslashed(abs) + "\\DATA\\sub\\FILE.TXT")).str(),
+            abs + "/Data/Sub/File.TXT");
+  EXPECT_EQ(rt::toOsPath(rt::FileName("d:" + abs + "/data")).str(), abs + "/Data");
   fs::current_path(tmp.path());
-  EXPECT_EQ(rt::osPath("C:data\\sub"), "Data/Sub");  // drive-relative: the current folder
+  EXPECT_EQ(rt::toOsPath("C:data\\sub").str(), "Data/Sub");  // drive-relative: the current folder
 }
 
 TEST_F(PathsTest, ExistsAndCurrentFolder) {

@@ -410,6 +410,75 @@ TEST_F(CodesTyped, TheDefaultPictureSettingsAreKeptAndUsed) {
   EXPECT_TRUE(driver->finished());
 }
 
+// The picture settings an older version kept beside the program are used
+// while the user has none of their own, also when the program's folder has
+// accents in its name: its name on disk is read as it is (it was once taken
+// for a runtime name a second time, so "é" became "Ã©", no file was found,
+// and the settings dialog asked instead).
+TEST_F(CodesTyped, TheOldPictureSettingsBesideAProgramInAnAccentedFolderAreUsed) {
+  zltest::Person p(*driver);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  const std::filesystem::path config = scratch.useAsConfig();
+  const std::string folder = "Programme f\u00FCr Stra\u00DFe \u00E9t\u00E9";  // UTF-8, as on disk
+  const std::string program = scratch.file(folder);
+  std::filesystem::create_directories(program);
+  // The host names its folder in the ANSI code page, with a trailing '/'.
+  zl::G_PROGRAMPATH = rt::osNameToAnsi(program) + "/";
+  struct Forget {
+    ~Forget() { zl::G_PROGRAMPATH = ""; }
+  } forget;
+  const std::string old =
+      "[ZLSM]\r\nSetup=TRUE\r\nPrimary  (Hex)=407\r\nCurrency (Hex)=407\r\nSourceCurrencySymbol=DM\r\nFlags=0\r\n";
+  ASSERT_TRUE(scratch.write(folder + "/ZLSM.ini", old));
+  const std::string langFile = scratch.file("Stra\u00DFe \u00E9t\u00E9.tlf");
+  ASSERT_TRUE(zlsmtest::writeLangFile(rt::osNameToAnsi(langFile), {{"@D1", "", "old", "", "PICTURE"}}));
+  {
+    rt::File f(zl::projectsDecl());
+    ASSERT_TRUE(openFile(f, zl::G_PROJECTS.str()));
+    f.clear();
+    f.setNumber("PROID", 1);
+    f.setText("PROJECT", "Orders");
+    f.setText("RESOURCEFILENAME", rt::osNameToAnsi(langFile));
+    ASSERT_TRUE(f.add());
+    f.close();
+  }
+  driver->start([] {
+    cl::globalRequest() = 0;
+    zl::ProB();
+  });
+  auto projects = driver->window("Browse Projects");
+
+  // The dialog shows them as kept; Cancel changes nothing.
+  projects.press(PB::PICDEFAULTBTN);  // its toolbar button
+  auto settings = driver->window("Picture Settings");
+  EXPECT_EQ(rt::clip(p.entryText(settings, PS::LOCALE)), "1,031");
+  EXPECT_EQ(rt::clip(p.entryText(settings, PS::CURRENCYSYMBOL)), "DM");
+  p.click(settings, PS::CANCEL);
+  ASSERT_FALSE(driver->hasWindow("Picture Settings"));
+
+  // Pictures in the language file's browse asks nothing and uses them.
+  zl::ZLPICCT ref;
+  ref.INIT(0x407, 0, 0x407, std::string_view("DM"));
+  const std::string expected = ref.TRANSLATEPICTURE("@D1");
+  ref.KILL();
+  ASSERT_NE(expected, "old");
+  projects.press(PB::BROWSELANGFILEBUTTON);  // SH+F4 View
+  auto browse = driver->window("Browse the Language Translation File");
+  p.clickCell(browse, BT::BROWSE_1, 1, 1);
+  p.click(browse, BT::PICBUTTON);
+  if (driver->hasWindow("Picture Settings")) {
+    ADD_FAILURE() << "the settings dialog asked although the old settings are there";
+    p.click(driver->window("Picture Settings"), PS::CANCEL);
+  }
+  EXPECT_EQ(rt::clip(browse.row(BT::BROWSE_1, 1).at(2)), expected);
+  p.click(browse, BT::CLOSE);
+  p.click(projects, PB::CLOSE);
+  EXPECT_TRUE(driver->finished());
+  // Only read: the old file stays as it was, and the user has none yet.
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch / (folder + "/ZLSM.ini")), old);
+  EXPECT_FALSE(std::filesystem::exists(config / "ZLSM.ini"));
+}
+
 }  // namespace
 }  // namespace zlbtest
 
