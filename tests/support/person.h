@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -183,9 +184,19 @@ class Person {
     return static_cast<Qt::Key>(upper <= 0xFF ? upper : u);
   }
   static QWidget* keyboard() {
-    if (QWidget* menu = QApplication::activePopupWidget()) return menu;
-    QWidget* f = QApplication::focusWidget();
-    if (!f) f = QApplication::activeWindow();  // a frame with nothing of its own to type into
+    // Under a real window server the keyboard reaches a window that has
+    // just opened a moment later (its FocusIn comes as an event, sooner or
+    // later on a busy machine): a person waits for it, a while only.
+    const QDeadlineTimer limit(5000);
+    QWidget* f = nullptr;
+    for (;;) {
+      if (QWidget* menu = QApplication::activePopupWidget()) return menu;
+      f = QApplication::focusWidget();
+      if (!f) f = QApplication::activeWindow();  // a frame with nothing of its own to type into
+      if (f || limit.hasExpired()) break;
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      ::usleep(2000);
+    }
     if (!f) {
       std::string open;
       for (QWidget* t : QApplication::topLevelWidgets())
