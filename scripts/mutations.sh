@@ -110,7 +110,7 @@ for name in "${chosen[@]}"; do
     missed=1
   else
     cp "$scratch/test.log" "$scratch/$name.log"
-    echo "$name: caught by $(grep -o '^\[  FAILED  \] [^ ,]*' "$scratch/test.log" | sort -u | sed 's/^\[  FAILED  \] //' | paste -sd' ')"
+    echo "$name: caught by $(grep -o '^\[  FAILED  \] [^ ,]*[./][^ ,]*' "$scratch/test.log" | sort -u | sed 's/^\[  FAILED  \] //' | paste -sd' ')"
   fi
 done
 cp "$root/$staging" "$src/$staging"

@@ -346,7 +346,6 @@ TEST_F(ZlsmFaults, ATraceFileThatCannotBeWrittenFailsTheImport) {
     if (e.out.find("zl: fault") == std::string::npos) break;  // the fault no longer reaches the run
     if (e.out.find("zl: fault: a trace ") == std::string::npos) continue;
     SCOPED_TRACE("fault at the write " + std::to_string(n) + ": " + e.out);
-    failedOps.insert(e.out.find("zl: fault: a trace truncation") != std::string::npos ? "truncation" : "write");
     EXPECT_EQ(e.status, 2);
     const std::string log =
         e.out.find("ZLSM.LOG in the data folder could not be written: No space left on device") != std::string::npos
@@ -356,12 +355,15 @@ TEST_F(ZlsmFaults, ATraceFileThatCannotBeWrittenFailsTheImport) {
             : "";
     EXPECT_NE(log, "") << "the log is not named";
     failedLogs.insert(log);
+    failedOps.insert(log +
+                     (e.out.find("zl: fault: a trace truncation") != std::string::npos ? " truncated" : " written"));
     EXPECT_NE(e.out.find(target + " was left as it was"), std::string::npos);
     EXPECT_EQ(e.out.find("entries added"), std::string::npos);
     EXPECT_EQ(entries(target), before);
   }
   EXPECT_EQ(failedLogs, (std::set<std::string>{"VQSM.LOG", "ZLSM.LOG"}));
-  EXPECT_EQ(failedOps, (std::set<std::string>{"truncation", "write"}));
+  EXPECT_EQ(failedOps, (std::set<std::string>{"VQSM.LOG truncated", "VQSM.LOG written", "ZLSM.LOG truncated",
+                                              "ZLSM.LOG written"}));
 }
 
 // The same on a real full disk: the data folder on a full tmpfs (where the
