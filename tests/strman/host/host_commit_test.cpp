@@ -500,9 +500,9 @@ TEST_P(ZlsmCountedJob, ALostWriteNeverPutsAResultShortOfEntriesInPlace) {
                   SCOPED_TRACE("the write " + std::to_string(n) + " lost: " + e.out);
                   const auto now = contents(folder);
                   EXPECT_EQ(e.signal, 0);
-                  EXPECT_EQ(leftovers(now, before, done), std::vector<std::string>{});
                   if (e.status != 0) {
                     EXPECT_NE(e.out.find("zlsm: "), std::string::npos) << "the job does not say why it stopped";
+                    EXPECT_EQ(leftovers(now, before, {}), std::vector<std::string>{});
                     for (const auto& [name, bytes] : before) {
                       if (!isLog(name)) {
                         EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " was changed";
@@ -510,6 +510,7 @@ TEST_P(ZlsmCountedJob, ALostWriteNeverPutsAResultShortOfEntriesInPlace) {
                     }
                     return Next::Done;
                   }
+                  EXPECT_EQ(leftovers(now, before, done), std::vector<std::string>{});
                   for (const auto& [name, bytes] : done) {
                     if (isLog(name)) continue;
                     EXPECT_TRUE(now.count(name)) << name;
