@@ -34,6 +34,9 @@
 // name made, changed or removed in a folder once that folder was synced.
 // Whoever changes files tells the switch before each change (changing(),
 // writing()) and after each sync (synced()), so that it knows what to undo.
+// Outside the file layer's VFS a file is synced by rt::syncFile() and a
+// folder by rt::syncFolderOf() (platform/core/replace.h), which count the
+// sync and tell the switch in the same call.
 //
 // Every failed write, sync or truncation of a file (injected or real) is
 // remembered by the file's identity, so that a writer that puts a file in

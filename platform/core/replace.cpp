@@ -71,11 +71,6 @@ bool injected(const char* what) {
   return false;
 }
 
-int countedFsync(int fd) {
-  if (injected("sync") || ::fsync(fd) != 0) return -1;
-  faults::synced(fd);
-  return 0;
-}
 int countedFtruncate(int fd, off_t size) {
   if (injected("truncation")) return -1;
   faults::writing(fd);
@@ -194,7 +189,7 @@ bool copyInPlace(int in, const std::string& to, off_t length, int& err, bool& to
   }
   touched = true;
   errno = 0;
-  if (countedFtruncate(out.get(), total) != 0 || countedFsync(out.get()) != 0 || !out.close()) {
+  if (countedFtruncate(out.get(), total) != 0 || !syncFile(out.get()) || !out.close()) {
     err = errno ? errno : EIO;
     return false;
   }
@@ -438,6 +433,18 @@ void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, s
     note += std::string(note.empty() ? "" : "; ") + "the permissions of " + path + " could not be kept";
 }
 
+bool syncFile(int fd) {
+  int err = faults::before("sync");
+  if (!err && ::fsync(fd) != 0) err = errno ? errno : EIO;
+  if (err) {
+    faults::noteFailure(fd, err);
+    errno = err;
+    return false;
+  }
+  faults::synced(fd);
+  return true;
+}
+
 bool syncFolderOf(const std::string& path) {
   Fd dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return false;
@@ -665,7 +672,7 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
     return abandon(errno, "cannot write");
   }
   errno = 0;
-  if (countedFsync(fd.get()) != 0) return abandon(errno ? errno : EIO, "cannot write");
+  if (!syncFile(fd.get())) return abandon(errno ? errno : EIO, "cannot write");
 
   if (inPlace) {
     // Keep every hard link's data: the whole copy stays, under a name no

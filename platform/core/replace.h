@@ -100,8 +100,17 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
 // not be kept is added to `note` ("the owner of <path> could not be kept").
 void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, std::string& note);
 
+// Syncs the file open as `fd`: what it holds is on disk. One call that
+// also counts for the test switch ZL_FAULT and tells its simulated power
+// failure that the file is durable (platform/core/faults.h), so that no
+// writer syncs a file without the switch knowing, nor tells the switch of a
+// sync it never made. False (errno set) when it could not be synced; the
+// failure is remembered by the file's identity.
+bool syncFile(int fd);
+
 // Syncs the folder that holds `path`, so that a name just given in it is on
-// disk; false (errno set) when it could not be synced.
+// disk (counted for the test switch as syncFile() is); false (errno set)
+// when it could not be synced.
 bool syncFolderOf(const std::string& path);
 
 // Why `path` may not be written by this user: it, or a symbolic link on the

@@ -960,6 +960,32 @@ long File::records() {
   return countRecords(impl, s, "SELECT count(*) FROM zl_rec");
 }
 
+long File::recordsChecked() {
+  Impl& impl = *impl_;
+  State& s = impl.state();
+  if (!s.open || impl.decl.driver == Driver::Ascii) return records();
+  clearError();
+  // Each count made to walk its own tree: SQLite counts a table's rows in
+  // its smallest index when it may (NOT INDEXED does not stop it), so the
+  // records are counted by a column no key holds, and a key by a scan of
+  // its index alone that no count can take from elsewhere.
+  const long n = countRecords(impl, s, "SELECT count(img) FROM zl_rec");
+  if (errorCode()) return 0;
+  // (Every key holds every record: an OPT key's index holds its blank ones too.)
+  for (std::size_t k = 0; k < impl.decl.keys.size(); ++k) {
+    const std::string key = std::to_string(k);
+    const long inKey = countRecords(
+        impl, s,
+        "SELECT count(*) FROM zl_rec INDEXED BY zl_key" + key + " WHERE coalesce(k" + key + "_0, 0) IS NOT NULL");
+    if (errorCode()) return 0;
+    if (inKey != n) {
+      fail(s, impl, BadFileErr, FileFault::Damaged);
+      return 0;
+    }
+  }
+  return n;
+}
+
 bool File::emptyFile() {
   Impl& impl = *impl_;
   State& s = impl.state();

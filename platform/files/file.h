@@ -234,6 +234,12 @@ class File {
   bool duplicate();     // DUPLICATE(file): any unique key
   long records();       // RECORDS(file)
   bool emptyFile();     // EMPTY: needs the file to be open by nobody else
+  // The records counted as a check of the file rather than fast: in its
+  // records and again in each of its keys, which agree in a sound file. A
+  // disk that dropped a write can leave a key holding more or fewer entries
+  // than the records, every page readable (records() may count a key's).
+  // On disagreement 0, with BadFileErr (the file damaged).
+  long recordsChecked();
 
   // ---- Batches, locks, maintenance ------------------------------------------
   bool stream();  // STREAM: one transaction until FLUSH or CLOSE

@@ -118,16 +118,6 @@ int errnoToRuntime(int e) {
   }
 }
 
-void syncFolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 namespace {
 thread_local FileFault tFault = FileFault::None;
 }  // namespace

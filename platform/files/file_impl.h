@@ -229,7 +229,6 @@ void bindVal(sqlite3_stmt* st, int at, const Val& v);
 // Steps a write to its end; the result, after a reset.
 int stepDone(sqlite3_stmt* st);
 int errnoToRuntime(int e);
-void syncFolderOf(const std::string& path);
 inline bool writable(const State& s) { return (s.mode & 0x0F) == 1 || (s.mode & 0x0F) == 2; }
 inline bool readable(const State& s) { return (s.mode & 0x0F) == 0 || (s.mode & 0x0F) == 2; }
 // Sets the runtime error for the file and returns false. The fault is the

@@ -128,8 +128,9 @@ long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
   }
   rt::File f(declOf(kind));
   f.setName(rt::FileName(runtimeName(path)));
-  // A count that fails (a broken page) is no count: never 0 entries.
-  const long n = f.open(rt::ReadOnly | rt::DenyNone) ? f.records() : -1;
+  // A count that fails (a broken page, or keys that disagree with the
+  // records) is no count: never 0 entries.
+  const long n = f.open(rt::ReadOnly | rt::DenyNone) ? f.recordsChecked() : -1;
   if (rt::errorCode()) {
     const FileProblem problem = fileProblem(kindName(kind));
     error = problem.why;

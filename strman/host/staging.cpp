@@ -14,6 +14,8 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/core/errors.h"
@@ -63,19 +65,33 @@ extern "C" void onInterrupt(int) {
   ::_exit(rt::exitcode::Interrupted);
 }
 
-// The first page and the size of a scratch file: a job that commits any
-// change to a data file changes its first page (SQLite's change counter, or
-// the whole page of an enciphered file), and a text file's size or start.
+// What a scratch file holds, to tell whether the job changed it: its size,
+// its first page and a hash of all its bytes. Not the first page alone
+// (SQLite's change counter, or the whole page of an enciphered file): a
+// disk that drops the write of that page would have a changed file taken
+// for an unchanged one, and the job's entries left out of the target.
 std::string snapshot(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return {};
   struct stat st {};
-  std::string page(4096, '\0');
-  const ssize_t n = ::fstat(fd, &st) == 0 ? ::pread(fd, page.data(), page.size(), 0) : -1;
+  std::string page(4096, '\0'), block(1 << 16, '\0');
+  ssize_t n = ::fstat(fd, &st) == 0 ? ::pread(fd, page.data(), page.size(), 0) : -1;
+  std::size_t hash = 0;
+  for (off_t at = 0; n >= 0;) {
+    const ssize_t got = ::pread(fd, block.data(), block.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) n = -1;
+      break;
+    }
+    hash = hash * 1099511628211u ^
+           std::hash<std::string_view>()(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    at += got;
+  }
   ::close(fd);
   if (n < 0) return {};
   page.resize(static_cast<std::size_t>(n));
-  return std::to_string(st.st_size) + ":" + page;
+  return std::to_string(st.st_size) + ":" + std::to_string(hash) + ":" + page;
 }
 
 std::string kindOfNode(mode_t mode) {
@@ -432,9 +448,8 @@ bool Staging::commit(std::string& error) {
       }
       rt::keepModeAndOwner(fd, old, name, note);
     }
-    int err = rt::faults::before("sync");
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (!err) rt::faults::synced(fd);
+    int err = 0;
+    if (!rt::syncFile(fd)) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     if (err) return failedWith(e, err, "the job's result cannot be put on disk");
     if (!note.empty()) std::cerr << "zlsm: " << note << "\n";

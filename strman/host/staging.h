@@ -96,7 +96,7 @@ class Staging {
     bool expected = false;           // expect() was given
     long entries = 0;
     Counter count;
-    std::string staged;  // the scratch copy's first page and size as staged
+    std::string staged;  // what the scratch copy held as staged (snapshot())
   };
   std::vector<Entry> entries_;
   int failedStatus_ = rt::exitcode::FileFailed;

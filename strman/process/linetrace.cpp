@@ -96,8 +96,7 @@ bool LineTrace::open(const char* path) {
   fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd_ < 0) return false;
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0 ||
-      ::ftruncate(fd_, 0) != 0) {
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd_);
     fd_ = -1;
     return false;
@@ -108,6 +107,19 @@ bool LineTrace::open(const char* path) {
   failure_ = 0;
   path_ = path;
   failedFile_.clear();
+  // Emptied as any write of the file is made: counted, and its failure
+  // kept for the import to report.
+  int err = rt::faults::before("trace truncation");
+  if (!err) {
+    rt::faults::writing(fd_);
+    if (::ftruncate(fd_, 0) != 0) err = errno ? errno : EIO;
+  }
+  if (err) {
+    failed(err, path);
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
   crashSlot_ = takeCrashSlot(fd_);
   return true;
 }
@@ -131,6 +143,7 @@ bool LineTrace::nameSource(const char* path, std::string_view name) {
   // reader takes for a key.
   int err = rt::faults::before("trace write");
   if (!err) {
+    rt::faults::writing(fd);
     errno = 0;
     if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) err = errno ? errno : ENOSPC;
   }
@@ -169,6 +182,7 @@ void LineTrace::write(long line) {
   // failure is kept for the import to report.
   int err = rt::faults::before("trace write");
   if (!err) {
+    rt::faults::writing(fd_);
     errno = 0;
     if (::pwrite(fd_, text, static_cast<std::size_t>(n), 0) != n) err = errno ? errno : ENOSPC;
   }

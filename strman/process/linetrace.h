@@ -32,8 +32,10 @@
 //
 // A write of either file that fails (a full disk) is kept (failure()): the
 // import must not say it went well when its trace is not there. The writes
-// count for the test switch ZL_FAULT (platform/core/faults.h), all but the
-// crash handler's.
+// and truncations (the emptying at open() too) count for the test switch
+// ZL_FAULT and are told to its simulated power failure
+// (platform/core/faults.h), all but the crash handler's, which may take
+// no lock.
 #pragma once
 
 #include <chrono>
@@ -53,8 +55,9 @@ class LineTrace {
   LineTrace& operator=(const LineTrace&) = delete;
 
   // Opens (and empties) the trace file `path`; false when another import
-  // holds it, it cannot be written, or it is a symbolic link or no plain
-  // file (never followed: it is left alone), and then nothing is traced.
+  // holds it, it cannot be opened for writing, or it is a symbolic link or
+  // no plain file (never followed: it is left alone), and then nothing is
+  // traced. An emptying that fails is kept as a failed write (failure()).
   bool open(const char* path);
   bool isOpen() const { return fd_ >= 0; }
   // Writes `name` (blanks around it dropped) as the file being imported

@@ -462,6 +462,76 @@ TEST_P(ZlsmCommitPath, APowerFailureLeavesEveryFileWholeAndWhatWasDoneDone) {
   EXPECT_GT(ops, 1);
 }
 
+// The entries a result holds, as `zlfile dump` reads them (lines of a
+// text file); -1 when it cannot be read whole.
+long entriesOf(const fs::path& file) {
+  const std::string text = shown(file);
+  const bool data = zltest::ScratchFolder::read(file.string()).rfind("SQLite format 3", 0) == 0;
+  if (data && text.rfind("0\n", 0) != 0) return -1;
+  // (a dump: its status, then a line of field names, then one per entry)
+  const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  return data ? lines - 2 : lines;
+}
+
+// The jobs that count the entries they write as they write them (added by
+// an import, copied, changed in place), rather than by reading their result
+// back.
+class ZlsmCountedJob : public ZlsmCommitPath {};
+
+// The disk losing the job's Nth write (it says the write was made and keeps
+// the old bytes), for N = 1, 2, ... until the job gets through. A lost
+// write of a data file can leave it with fewer entries and every page
+// still readable: the job counts each result again, on the disk, before it
+// puts it in place. So a job that says it is done has put in place results
+// that can be read, with as many entries as without faults, and a job that
+// finds its result short says so and leaves every file as it was. (A lost
+// write that changes an entry and not their number no count can find.)
+TEST_P(ZlsmCountedJob, ALostWriteNeverPutsAResultShortOfEntriesInPlace) {
+  const auto before = contents(work());
+  const fs::path clean = copyFor("clean", 0);
+  const Ended reference = run(clean, jobArgs());
+  ASSERT_EQ(reference.status, 0) << reference.out;
+  const auto done = contents(clean);
+
+  const long writes =
+      enumerate([&](long n, int step) { return step == 0 ? "write:" + std::to_string(n) + ":lost" : std::string(); },
+                [&](long n, int, const Ended& e) {
+                  const fs::path folder = root / ("w" + std::to_string(n));
+                  SCOPED_TRACE("the write " + std::to_string(n) + " lost: " + e.out);
+                  const auto now = contents(folder);
+                  EXPECT_EQ(e.signal, 0);
+                  if (e.status != 0) {
+                    EXPECT_NE(e.out.find("zlsm: "), std::string::npos) << "the job does not say why it stopped";
+                    EXPECT_EQ(leftovers(now, before, {}), std::vector<std::string>{});
+                    for (const auto& [name, bytes] : before) {
+                      if (!isLog(name)) {
+                        EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " was changed";
+                      }
+                    }
+                    return Next::Done;
+                  }
+                  EXPECT_EQ(leftovers(now, before, done), std::vector<std::string>{});
+                  for (const auto& [name, bytes] : done) {
+                    if (isLog(name)) continue;
+                    EXPECT_TRUE(now.count(name)) << name;
+                    if (now.count(name) && bytes != now.at(name)) {
+                      EXPECT_EQ(entriesOf(folder / name), entriesOf(clean / name)) << name << " is short of entries";
+                    }
+                  }
+                  return e.out.find("zl: fault") == std::string::npos ? Next::Completed : Next::Done;
+                });
+  EXPECT_GT(writes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CountingJob, ZlsmCountedJob,
+                         ::testing::Values(Job{"import", {"import", "--into", "t.tlf", "more.clw"}},
+                                           Job{"import_strings",
+                                               {"import", "--strings", "--into", "t.str", "more.clw"}},
+                                           Job{"import_new", {"import", "--into", "new.tlf", "more.clw"}},
+                                           Job{"copy", {"copy", "ref.tlf", "t.tlf"}},
+                                           Job{"pictures", {"pictures", "--locale", "de_DE", "t.tlf"}}),
+                         [](const ::testing::TestParamInfo<Job>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     EveryJob, ZlsmCommitPath,
     ::testing::Values(

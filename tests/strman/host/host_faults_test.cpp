@@ -330,20 +330,21 @@ TEST_F(ZlsmFaults, ASourceThatGoesDuringTheImportIsNamedAndTheOthersAreRead) {
 
 // The import's trace files (ZLSM.LOG, VQSM.LOG) that cannot be written (a
 // full disk) make it fail as any other write does: it says which file and
-// why, exits with 2 and leaves the target as it was. Each of the two files'
-// first write is made to fail in turn by the test switch.
+// why, exits with 2 and leaves the target as it was. Each write and
+// truncation of the two files (the emptying of the line trace as it is
+// opened too) is made to fail in turn by the test switch.
 TEST_F(ZlsmFaults, ATraceFileThatCannotBeWrittenFailsTheImport) {
   const std::string target = scratch.file("t.tlf");
   ASSERT_EQ(zlsm({"--data", data(), "import", "--into", target, examples("ORDERS.EQU")}).status, 0);
   const auto before = entries(target);
   const std::string source = bigSource("s.clw", 50);
-  std::set<std::string> failedLogs;
+  std::set<std::string> failedLogs, failedOps;
   for (long n = 1; n < 200; ++n) {
     Limits limits;
     limits.fault = "write:" + std::to_string(n) + ":ENOSPC";
     const Ended e = zlsm({"--data", data(), "import", "--into", target, source}, limits);
     if (e.out.find("zl: fault") == std::string::npos) break;  // the fault no longer reaches the run
-    if (e.out.find("a trace write fails") == std::string::npos) continue;
+    if (e.out.find("zl: fault: a trace ") == std::string::npos) continue;
     SCOPED_TRACE("fault at the write " + std::to_string(n) + ": " + e.out);
     EXPECT_EQ(e.status, 2);
     const std::string log =
@@ -354,11 +355,15 @@ TEST_F(ZlsmFaults, ATraceFileThatCannotBeWrittenFailsTheImport) {
             : "";
     EXPECT_NE(log, "") << "the log is not named";
     failedLogs.insert(log);
+    failedOps.insert(log +
+                     (e.out.find("zl: fault: a trace truncation") != std::string::npos ? " truncated" : " written"));
     EXPECT_NE(e.out.find(target + " was left as it was"), std::string::npos);
     EXPECT_EQ(e.out.find("entries added"), std::string::npos);
     EXPECT_EQ(entries(target), before);
   }
   EXPECT_EQ(failedLogs, (std::set<std::string>{"VQSM.LOG", "ZLSM.LOG"}));
+  EXPECT_EQ(failedOps, (std::set<std::string>{"VQSM.LOG truncated", "VQSM.LOG written", "ZLSM.LOG truncated",
+                                              "ZLSM.LOG written"}));
 }
 
 // The same on a real full disk: the data folder on a full tmpfs (where the

@@ -91,9 +91,10 @@ TEST_F(LineTraceTest, AFailedWriteIsKeptWithItsFile) {
     std::string file;  // and failedFile()
   };
   const Case cases[] = {{"", 0, ""},
-                        {"write:1:ENOSPC", ENOSPC, names},
-                        {"write:2:EIO", EIO, names},  // its truncation
-                        {"write:3:ENOSPC", ENOSPC, path()}};
+                        {"write:1:ENOSPC", ENOSPC, path()},  // the trace emptied as it is opened
+                        {"write:2:ENOSPC", ENOSPC, names},
+                        {"write:3:EIO", EIO, names},  // its truncation
+                        {"write:4:ENOSPC", ENOSPC, path()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     std::filesystem::remove(path());
@@ -104,10 +105,14 @@ TEST_F(LineTraceTest, AFailedWriteIsKeptWithItsFile) {
     if (pid == 0) {
       if (*c.fault) ::setenv("ZL_FAULT", c.fault, 1);
       zl::LineTrace trace;
-      if (!trace.open(path().c_str())) ::_exit(2);
-      trace.nameSource(names.c_str(), "a.clw");
-      for (long n = 1; n <= 100; ++n) trace.count(n);
-      trace.close();
+      // (A trace that could not be emptied is not opened; its failure is kept.)
+      if (trace.open(path().c_str())) {
+        trace.nameSource(names.c_str(), "a.clw");
+        for (long n = 1; n <= 100; ++n) trace.count(n);
+        trace.close();
+      } else if (!trace.failure()) {
+        ::_exit(2);
+      }
       std::FILE* out = std::fopen(report.c_str(), "w");
       if (!out) ::_exit(3);
       std::fprintf(out, "%d %s", trace.failure(), trace.failedFile().c_str());
