@@ -81,8 +81,8 @@ class PrintUnderNames : public ::testing::TestWithParam<zltest::PersonName> {
     fs::create_directories(file.parent_path());
     s.write((fs::relative(work, s.path()) / "ZLTA.EXE").string(), "");
     s.write("app.clw", zltatest::kSource);
-    const zltest::CommandResult r = zltest::runCommand(quoted(ZLSM_PROGRAM) + " import --into " +
-                                                       quoted(file.string()) + " " + quoted(s.file("app.clw")) + " 2>&1");
+    const zltest::CommandResult r = zltest::runCommand(
+        quoted(ZLSM_PROGRAM) + " import --into " + quoted(file.string()) + " " + quoted(s.file("app.clw")) + " 2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
   }
 
