@@ -361,6 +361,13 @@ int Main(int argc, char** argv) {
   context.display = display.kind;
   context.argc = &argc;
   context.argv = argv;
+  // The programs name the data folder's files through the folder's name (in
+  // the ANSI code page): one the code page cannot hold would lead to another
+  // folder, or none. Refused before anything is made.
+  if (std::string why; runtimeName(context.dataDir, &why).empty()) {
+    std::cerr << "zlsm: the data folder " << context.dataDir.string() << ": " << why << "\n";
+    return rt::exitcode::FileFailed;
+  }
   std::error_code ec;
   fs::create_directories(context.dataDir, ec);
   fs::current_path(context.dataDir, ec);

@@ -46,7 +46,9 @@ rt::DialogReply JobDisplay::show(const rt::DialogRequest& request) {
     text = rt::toUtf8(text);
     for (const auto& [runtimeName, shown] : names_) {
       const std::string name = rt::toUtf8(runtimeName);
-      for (std::size_t at; !name.empty() && (at = text.find(name)) != std::string::npos;)
+      // On past each replacement: the name shown may hold the runtime's
+      // name (a file handed over by its own name).
+      for (std::size_t at = 0; !name.empty() && (at = text.find(name, at)) != std::string::npos; at += shown.size())
         text.replace(at, name.size(), shown);
     }
     const auto warning = request.caption ? warnings_.find(*request.caption) : warnings_.end();

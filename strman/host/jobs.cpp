@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -525,7 +526,17 @@ class ShortNames {
     const fs::path sub = dir_ / std::to_string(next_++);
     std::error_code ec;
     fs::create_directory(sub, ec);
-    const fs::path link = sub / path.filename();
+    // Named as the file is where that fits; else as much of the name's
+    // beginning as fits, with its extension (the runtime tells kinds of file
+    // by it), so that the import's logs still show which file it was.
+    fs::path link = sub / path.filename();
+    if (runtimeName(link, nullptr, width).empty()) {
+      const std::string ext = rt::fromUtf8(path.extension().string());
+      const std::string stem = rt::fromUtf8(path.stem().string());
+      const std::size_t used = rt::fromUtf8(sub.string()).size() + 1 + ext.size();
+      const std::size_t room = used < width ? width - used : 0;
+      link = sub / rt::toUtf8(stem.substr(0, std::max<std::size_t>(room, 1)) + ext);
+    }
     fs::create_symlink(path, link, ec);
     if (ec) return std::string();
     // The temporary folder's own name must fit as well.
@@ -994,6 +1005,7 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   auto display = std::make_shared<JobDisplay>(project.name);
   display->nameAs(runtimeName(scratch), project.langFile.given);
   display->nameAs(langName, project.langFile.given);
+  for (std::size_t i = 0; i < project.files.size(); ++i) display->nameAs(names[i], project.files[i].file.given);
   const bool ok = runOnDisplay(display, [&] {
     const std::string savedProjects = zl::G_PROJECTS.clip(), savedFileList = zl::G_FILELIST.clip();
     zl::G_PROJECTS = runtimeName(projects);
@@ -1162,6 +1174,7 @@ int runImportTlf(const Given& given, const fs::path& start) {
   auto display = std::make_shared<JobDisplay>("import-tlf");
   display->nameAs(runtimeName(scratch), target.given);
   display->nameAs(langName, target.given);
+  for (std::size_t i = 0; i < files.size(); ++i) display->nameAs(names[i], files[i].given);
   const bool ok = runOnDisplay(display, [&] {
     for (const std::string& name : names) {
       zl::PROJECTS.clear();

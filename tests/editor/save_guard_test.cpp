@@ -42,6 +42,7 @@
 #include "tests/editor/scratch.h"
 #include "tests/editor/session_files.h"
 #include "tests/support/command.h"
+#include "tests/support/names.h"
 #include "tests/support/typed_file.h"
 
 namespace zlta {
@@ -160,32 +161,28 @@ class ZltaSaves : public ::testing::Test {
 
 // ---- names -------------------------------------------------------------------------------------
 
+// A name of the table, for a file of either kind.
 struct Name {
-  const char* label;
-  std::string folder;  // under the scratch folder ("" for none)
-  std::string file;
+  zltest::PersonName name;
   bool typed;
 };
-void PrintTo(const Name& n, std::ostream* os) { *os << n.label; }
+void PrintTo(const Name& n, std::ostream* os) { *os << n.name.label << (n.typed ? "Typ" : "Str"); }
 
-const Name kNames[] = {
-    {"Blanks", "my files", "orders app.typ", true},
-    {"AccentInFile", "", "chaîne.str", false},
-    {"SharpS", "", "Größe.typ", true},
-    {"UmlautFolderAndFile", "Übersetzung für", "Grüße ü.typ", true},
-    {"AccentFolderStrings", "données é", "é.str", false},
-    {"LeadingDash", "-x", "-orders.typ", true},
-    {"LongName", "", std::string(196, 'n') + ".typ", true},
-};
+std::vector<Name> everyName() {
+  std::vector<Name> out;
+  for (const zltest::PersonName& n : zltest::namesTheCodePageHolds())
+    for (bool typed : {true, false}) out.push_back({n, typed});
+  return out;
+}
 
 class ZltaSavesNames : public ZltaSaves, public ::testing::WithParamInterface<Name> {};
 
 TEST_P(ZltaSavesNames, OpenedChangedAppliedThenReadByZlfileAndZlsm) {
   const Name& n = GetParam();
   // Beside zlta's own working files (its log, its translation) in a folder of their own.
-  const fs::path dir = s.path() / "files" / n.folder;
+  const fs::path dir = s.path() / "files" / n.name.folder;
   fs::create_directories(dir);
-  const std::string path = (dir / n.file).string();
+  const std::string path = (dir / n.name.file(n.typed ? ".typ" : ".str")).string();
   import(path, "app.clw", !n.typed);
   const std::set<std::string> before = folderNames(dir);
   const std::vector<std::string> imported = dumped(path);
@@ -217,11 +214,13 @@ TEST_P(ZltaSavesNames, OpenedChangedAppliedThenReadByZlfileAndZlsm) {
   EXPECT_TRUE(anyRowIs(dumped(back), "Customer", "\tKunde Größe"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ZltaSavesNames, ::testing::ValuesIn(kNames),
-                         [](const ::testing::TestParamInfo<Name>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(EveryKind, ZltaSavesNames, ::testing::ValuesIn(everyName()),
+                         [](const ::testing::TestParamInfo<Name>& i) {
+                           return std::string(i.param.name.label) + (i.param.typed ? "Typ" : "Str");
+                         });
 
 TEST_F(ZltaSaves, NameTheCodePageCannotHoldIsRefusedNotTakenForAnother) {
-  const std::string path = (s.path() / "翻訳.typ").string();
+  const std::string path = (s.path() / zltest::nameTheCodePageCannotHold().file(".typ")).string();
   zltest::CommandResult r = run(ZLSM_PROGRAM, "import --into " + quoted(path) + " app.clw");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("cannot hold"), std::string::npos) << r.out;

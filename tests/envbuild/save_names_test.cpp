@@ -18,6 +18,7 @@
 #include "platform/core/codepage.h"
 #include "platform/files/file.h"
 #include "platform/files/sharelock.h"
+#include "tests/support/names.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -47,51 +48,39 @@ std::string zlfileDump(const fs::path& path) {
   return out;
 }
 
-struct Name {
-  const char* label;
-  std::string folder, file;
-};
-void PrintTo(const Name& n, std::ostream* os) { *os << n.label; }
-
-const Name kNames[] = {
-    {"Blanks", "my files", "fr env.env"}, {"Accent", "", "français é.env"},
-    {"SharpS", "", "Größe.env"},          {"UmlautFolderAndFile", "Übersetzung", "für ü.env"},
-    {"LeadingDash", "-x", "-fra.env"},    {"LongName", "", std::string(196, 'e') + ".env"},
-};
-
-class ZlevWrites : public ::testing::TestWithParam<Name> {
+class ZlevWrites : public ::testing::TestWithParam<zltest::PersonName> {
  protected:
   zltest::ScratchFolder s{"zlevnames"};
 };
 
 TEST_P(ZlevWrites, EnvironmentAndNlsFilesUnderTheNameGiven) {
-  const Name& n = GetParam();
+  const zltest::PersonName& n = GetParam();
   const fs::path dir = n.folder.empty() ? s.path() : s.path() / n.folder;
   fs::create_directories(dir);
-  const fs::path env = dir / n.file;
+  const fs::path env = dir / n.file(".env");
   // A value in the ANSI code page (é is E9h in Windows-1252).
   const std::vector<std::string> lines = {"CLACOLSEQ=WINDOWS", "CLAMONTH=\"janvier\",\"f\xE9vrier\"",
                                           "ClaMsg2=Fichier"};
   std::string error;
   ASSERT_TRUE(zlev::WriteEnvFile(rt::fromUtf8(env.string()), lines, &error)) << error;
   EXPECT_EQ(content(env), "CLACOLSEQ=WINDOWS\r\nCLAMONTH=\"janvier\",\"f\xE9vrier\"\r\nClaMsg2=Fichier\r\n");
-  EXPECT_EQ(folderNames(dir), std::set<std::string>{n.file});
+  EXPECT_EQ(folderNames(dir), std::set<std::string>{env.filename().string()});
   const std::string dump = zlfileDump(env);
   EXPECT_NE(dump.find("CLAMONTH=\"janvier\",\"février\""), std::string::npos) << dump;
 
   // Written again over the old one: the same file, the new content.
   ASSERT_TRUE(zlev::WriteEnvFile(rt::fromUtf8(env.string()), {"CLACOLSEQ=\"\""}, &error)) << error;
   EXPECT_EQ(content(env), "CLACOLSEQ=\"\"\r\n");
-  EXPECT_EQ(folderNames(dir), std::set<std::string>{n.file});
+  EXPECT_EQ(folderNames(dir), std::set<std::string>{env.filename().string()});
 
-  const fs::path nls = dir / (std::string(n.file, 0, n.file.size() - 4) + ".nls");
+  const fs::path nls = dir / n.file(".nls");
   ASSERT_TRUE(zlev::WriteNlsFile(0x040C, 0x0407, rt::fromUtf8(nls.string()), &error)) << error;
   EXPECT_NE(content(nls).find("CurrLCID=1031"), std::string::npos) << content(nls);
-  EXPECT_EQ(folderNames(dir), (std::set<std::string>{n.file, nls.filename().string()}));
+  EXPECT_EQ(folderNames(dir), (std::set<std::string>{env.filename().string(), nls.filename().string()}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ZlevWrites, ::testing::ValuesIn(kNames),
-                         [](const ::testing::TestParamInfo<Name>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(EveryKind, ZlevWrites, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
+                         zltest::PersonNameLabel());
 
 TEST(ZlevWritesHeld, EnvironmentFileAJobHoldsIsRefusedAndKept) {
   zltest::ScratchFolder s("zlevheld");
