@@ -167,11 +167,10 @@ bool WriteEnvFile(std::string_view path, const std::vector<std::string>& lines, 
   const rt::SaveResult r = rt::saveChecked(
       target, nullptr,
       [&](const rt::OsPath& beside, std::string& why) {
-        std::ofstream out(beside.str(), std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) why = "cannot write " + beside.str() + ": " + std::strerror(errno ? errno : EIO);
-        return static_cast<bool>(out);
+        int err = 0;
+        if (rt::writeWholeBeside(beside.str(), text, err)) return true;
+        why = "cannot write " + beside.str() + ": " + std::strerror(err);
+        return false;
       },
       [&](const rt::OsPath& written, std::string& why) {
         std::ifstream in(written.str(), std::ios::binary);

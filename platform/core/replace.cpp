@@ -726,17 +726,19 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   return done;
 }
 
+bool writeWholeBeside(const std::string& beside, std::string_view content, int& err) {
+  Fd fd(::open(beside.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.get() < 0 || !writeAll(fd.get(), content) || !fd.close()) {
+    err = errno ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
 Replaced replaceFile(const std::string& path, std::string_view content, ReplaceMode how) {
   return replaceFileWith(
       path,
-      [content](const std::string& beside, int& err, std::string&) {
-        Fd fd(::open(beside.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() < 0 || !writeAll(fd.get(), content) || !fd.close()) {
-          err = errno;
-          return false;
-        }
-        return true;
-      },
+      [content](const std::string& beside, int& err, std::string&) { return writeWholeBeside(beside, content, err); },
       how);
 }
 

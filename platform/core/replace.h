@@ -94,6 +94,12 @@ Replaced replaceFile(const std::string& path, std::string_view content, ReplaceM
 using BesideWriter = std::function<bool(const std::string& beside, int& err, std::string& why)>;
 Replaced replaceFileWith(const std::string& path, const BesideWriter& write, ReplaceMode how = ReplaceMode::Replace);
 
+// Writes `content` into the existing file `beside` (a BesideWriter's file),
+// all of it, each write counted for the test switch ZL_FAULT as
+// replaceFile()'s own are; false with `err` set when a write or the close
+// failed.
+bool writeWholeBeside(const std::string& beside, std::string_view content, int& err);
+
 // Gives the file open as `fd`, which is to take the place of the file `old`
 // describes (at `path`), that file's permission bits, owner and group, as far
 // as they can be kept (only the super-user may give a file away); what could
