@@ -33,11 +33,13 @@ function(zl_library name)
 endfunction()
 
 # A test that hangs fails after this many seconds instead of eating the CI
-# run's time (the slowest tests take a few seconds, under the sanitizers too).
+# run's time. Most tests take a few seconds; the enumerations that run a zlsm
+# job once per write take one to two minutes alone, and several times that on
+# a machine busy with other suites.
 if(ZL_SANITIZE)
-  set(ZL_TEST_TIMEOUT 300 CACHE STRING "ctest timeout of one test, in seconds")
+  set(ZL_TEST_TIMEOUT 900 CACHE STRING "ctest timeout of one test, in seconds")
 else()
-  set(ZL_TEST_TIMEOUT 120 CACHE STRING "ctest timeout of one test, in seconds")
+  set(ZL_TEST_TIMEOUT 400 CACHE STRING "ctest timeout of one test, in seconds")
 endif()
 
 # zl_tests(NAME DEPS ...): one GoogleTest program from every .cpp of the
