@@ -71,11 +71,7 @@ TEST(ProgramWindows, TextTypedAfterAClickAtAFieldsEndIsSaved) {
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
-  zlsm.start(d);
-  d.window(ZlsmOnScreen::kFrame);
-  p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary
-  p.key(Qt::Key_B);                   // La&bels...
-  auto browse = d.window("Browse the Labels File");
+  auto browse = zlsm.startAtTheLabels(d, p);
   p.click(browse, BL::INSERT_2);
   {
     auto form = d.window(zlsmbres::kUpdateLabels);

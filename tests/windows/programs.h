@@ -63,6 +63,15 @@ class ZlsmOnScreen {
     const std::string folder = scratch.file("data");
     d.start([this, folder] { zlsm::StringManagerFrame(host, folder); });
   }
+  // Starts the frame and opens Dictionary > Labels from the keyboard, as a
+  // person does; the labels browse it opens.
+  rt::WindowHandle startAtTheLabels(rt::TestDriver& d, zltest::Person& p) {
+    start(d);
+    d.window(kFrame);
+    p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary
+    p.key(Qt::Key_B);                   // La&bels...
+    return d.window("Browse the Labels File");
+  }
   static constexpr const char* kFrame = "String Manager";
   zltest::ScratchFolder scratch{"zl-windows"};
   cl::ProgramManagers host;

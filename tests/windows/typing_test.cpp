@@ -205,11 +205,7 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
-  zlsm.start(d);
-  d.window(ZlsmOnScreen::kFrame);
-  p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary
-  p.key(Qt::Key_B);                   // La&bels...
-  auto labels = d.window("Browse the Labels File");
+  auto labels = zlsm.startAtTheLabels(d, p);
   p.click(labels, BL::INSERT_2);
   {
     auto form = d.window(zlsmbres::kUpdateLabels);
@@ -270,11 +266,7 @@ TEST(Typing, UnderCyrillicTheLabelTakesCyrillicAndRefusesWhatThePageLacks) {
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
-  zlsm.start(d);
-  d.window(ZlsmOnScreen::kFrame);
-  p.key(Qt::Key_D, Qt::AltModifier);  // Dictionary
-  p.key(Qt::Key_B);                   // La&bels...
-  auto labels = d.window("Browse the Labels File");
+  auto labels = zlsm.startAtTheLabels(d, p);
   p.click(labels, BL::INSERT_2);
   {
     auto form = d.window(zlsmbres::kUpdateLabels);
