@@ -188,11 +188,16 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   // has a short name of its own with the target's extension, in a folder of
   // the job's own beside it, so that its name is hardly longer than the
   // target's.)
-  if (std::string why;
-      runtimeName(target.string() + ".zlnew.0000000-XXXXXX/" + rt::scratchLeafFor(target.string()), &why).empty()) {
-    constexpr std::size_t any = static_cast<std::size_t>(-1);
-    if (!runtimeName(given, nullptr, any).empty() && runtimeName(target, nullptr, any).empty())
+  const std::string longest = target.string() + ".zlnew.0000000-XXXXXX/" + rt::scratchLeafFor(target.string());
+  if (std::string why; runtimeName(longest, &why).empty()) {
+    constexpr std::size_t any = static_cast<std::size_t>(-1), width = 255;
+    const std::string name = runtimeName(target, nullptr, any), scratchName = runtimeName(longest, nullptr, any);
+    if (!runtimeName(given, nullptr, any).empty() && name.empty())
       why = "the file it links to has a name the ANSI code page cannot hold";
+    else if (!name.empty() && name.size() <= width && scratchName.size() > width)
+      // The target's own name fits; its scratch copy's does not.
+      why = "path longer than " + std::to_string(width - (scratchName.size() - name.size())) +
+            " characters (the job's scratch copy beside it takes the rest of " + std::to_string(width) + ")";
     error = why;
     return {};
   }

@@ -445,6 +445,39 @@ TEST_F(ZlsmNames, ANameBeginningWithADashIsANameAfterTheEndOfOptionsOrWithItsFol
   EXPECT_EQ(readBack(w / t), copied);
 }
 
+// A target whose own path fits the runtime's 255 characters but whose
+// scratch copy's would not is refused with the length that does fit, and a
+// target of that length is written.
+TEST_F(ZlsmNames, ATargetTooLongForItsScratchCopyIsRefusedWithTheLengthThatFits) {
+  const Naming plain;
+  const fs::path w = fs::canonical(root()) / "w";
+  makeTemplate(w, plain);
+  const std::size_t folder = w.string().size() + 1;
+  ASSERT_LT(folder + 20, std::size_t{230});
+  auto targetOf = [&](std::size_t length) { return std::string(length - folder - 4, 'n') + ".tlf"; };
+  const auto before = contents(w);
+
+  Ran r = zlsm(w, {"--data", "data", "import", "--into", targetOf(250), "more.clw"});
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::string said = "path longer than ";
+  const std::size_t at = r.out.find(said);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" characters (the job's scratch copy beside it takes the rest of 255)"), std::string::npos)
+      << r.out;
+  const std::size_t fits = std::stoul(r.out.substr(at + said.size()));
+  EXPECT_LT(fits, std::size_t{250});
+  EXPECT_GT(fits, std::size_t{200});
+  EXPECT_EQ(changed(before, contents(w)), std::vector<std::string>{});
+
+  r = zlsm(w, {"--data", "data", "import", "--into", targetOf(fits + 1), "more.clw"});
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find(said + std::to_string(fits) + " characters"), std::string::npos) << r.out;
+  r = zlsm(w, {"--data", "data", "import", "--into", targetOf(fits), "more.clw"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(zlsm(w, {"--data", "data", "import", "--into", "u.tlf", "more.clw"}).status, 0);
+  EXPECT_EQ(readBack(w / targetOf(fits)), readBack(w / "u.tlf"));
+}
+
 // Under a name the code page cannot hold (its runtime form would be "??"),
 // every job is refused with the reason, and nothing is read or written: not
 // the files under that name, nor any file of another name.
