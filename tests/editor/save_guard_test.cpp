@@ -301,16 +301,15 @@ pid_t startProgram(const std::string& program, const std::vector<std::string>& a
   ::_exit(127);
 }
 
-// Waits until `file` exists; false after `seconds`.
-// Waits until a file whose name begins with `prefix` appears beside it.
-bool waitFor(const std::string& prefix, int seconds) {
+// Waits until the folder whose name begins with `prefix` holds a file.
+bool waitForCopyIn(const std::string& prefix, int seconds) {
   const fs::path folder = fs::path(prefix).parent_path();
   const std::string start = fs::path(prefix).filename().string();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
-      if (e.path().filename().string().rfind(start, 0) == 0) return true;
+      if (e.path().filename().string().rfind(start, 0) == 0 && !fs::is_empty(e.path(), ec) && !ec) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return false;
@@ -337,8 +336,9 @@ TEST_F(ZltaSaves, SaveWhileAZlsmJobHoldsTheFileIsAccessDenied) {
   Zlta::translate(w, "Customer", "Kunde");
 
   const pid_t job = startProgram(ZLSM_PROGRAM, {"import", "--into", path, s.file("big.clw")}, s.file("job.log"));
-  // The job's private folder for its working copy is made once it holds the file.
-  ASSERT_TRUE(waitFor(path + ".zlnew." + std::to_string(job) + "-", 60));
+  // The job makes its private folder, then holds the file, then copies it
+  // into that folder: the copy there says the file is held.
+  ASSERT_TRUE(waitForCopyIn(path + ".zlnew." + std::to_string(job) + "-", 60));
   ::kill(job, SIGSTOP);
   w.press(B::APPLYBUTTON);
   ASSERT_TRUE(z.d.boxOpen());
