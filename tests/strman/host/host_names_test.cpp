@@ -7,7 +7,8 @@
 // their runtime names, and by zlfile), nothing is written under another
 // name, and the language files open in the translation engine as an
 // application opens them. A name the ANSI code page cannot hold (a Japanese
-// one in a Windows-1252 run) is refused by every job, and nothing is written.
+// one in a Windows-1252 run) is refused by every job, and nothing is written;
+// in a Japanese run (code page 932) the same name is written like any other.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -59,6 +60,8 @@ Ran runIn(const std::string& program, const fs::path& folder, const std::vector<
     if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
     ::setenv("TMPDIR", tmp.c_str(), 1);
     ::unsetenv("ZL_FAULT");
+    // The programs run in the test's own code page (a Japanese run's too).
+    ::setenv("ZL_CODEPAGE", ("cp" + std::to_string(rt::ansiCodePage())).c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -209,6 +212,8 @@ class ZlsmNames : public ::testing::TestWithParam<PersonName> {
     fs::create_directories(tmp());
   }
   fs::path root() const { return s.path(); }
+  // Every job under `n`, against the same job under the plain names.
+  void everyJobUnder(const PersonName& n);
   fs::path tmp() const { return s.path() / "t" / "tmp"; }
 
   Ran zlsm(const fs::path& folder, const std::vector<std::string>& args) {
@@ -331,8 +336,27 @@ bool isLog(const std::string& plain) {
   return plain == "data/VQSM.LOG" || plain == "data/ZLSM.LOG" || plain == "data/VQSMLog.txt";
 }
 
-TEST_P(ZlsmNames, EveryJobWritesUnderTheNameTypedWhatItWritesUnderAPlainName) {
-  const PersonName& n = GetParam();
+TEST_P(ZlsmNames, EveryJobWritesUnderTheNameTypedWhatItWritesUnderAPlainName) { everyJobUnder(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(EveryName, ZlsmNames, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
+                         zltest::PersonNameLabel());
+
+// In a Japanese run (code page 932, two bytes a character) the Japanese
+// name is one the code page holds: every job writes under it what it
+// writes under a plain name.
+TEST_F(ZlsmNames, InAJapaneseRunEveryJobWritesUnderAJapaneseName) {
+  ASSERT_TRUE(rt::isSupportedCodePage(932));
+  struct Japanese {
+    const int before = rt::ansiCodePage();
+    Japanese() { rt::setAnsiCodePage(932); }
+    ~Japanese() { rt::setAnsiCodePage(before); }
+  } run;
+  const PersonName& n = zltest::nameTheCodePageCannotHold();
+  ASSERT_EQ(rt::toUtf8(rt::fromUtf8(n.folder)), n.folder);
+  everyJobUnder(n);
+}
+
+void ZlsmNames::everyJobUnder(const PersonName& n) {
   const Naming plain, named{&n};
   const fs::path plainTemplate = root() / "a", namedTemplate = root() / "b";
   makeTemplate(plainTemplate, plain);
@@ -406,9 +430,6 @@ TEST_P(ZlsmNames, EveryJobWritesUnderTheNameTypedWhatItWritesUnderAPlainName) {
     fs::remove_all(w);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryName, ZlsmNames, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
-                         zltest::PersonNameLabel());
 
 // A name beginning with '-' reads as an option where an option may stand:
 // zlsm says so and changes nothing. After "--", or written "./-name", it is
