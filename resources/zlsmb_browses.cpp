@@ -62,7 +62,7 @@ const rt::WindowResource updateProject(kModule, kUpdateProject, rt::win::Window,
   using namespace UPDATEPROJECT;
   w.setTitle("Update the Projects File");
   w.add(PROJECT_PROMPT, rt::ctl::Prompt, "&Project Name:");
-  w.add(PROJECT, rt::ctl::Entry, "@s40");
+  w.add(PROJECT, rt::ctl::Entry, "@s20");
   w.add(RESOURCEFILENAME_PROMPT, rt::ctl::Prompt, "&Language File:");
   w.add(RESOURCEFILENAME, rt::ctl::Entry, "@s64");
   w.add(TAGGEDFILES, rt::ctl::Check, "Import tagged files only");

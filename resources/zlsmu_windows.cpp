@@ -13,7 +13,7 @@ const rt::WindowResource prof(kModule, kProf, rt::win::Window, [](rt::Window& w)
   using namespace PROF;
   w.setTitle("Changing a Projects Record");
   w.add(PROJECT_PROMPT, rt::ctl::Prompt, "&Project:");
-  w.add(PROJECT, rt::ctl::Entry, "@s40");
+  w.add(PROJECT, rt::ctl::Entry, "@s20");
   w.add(LANGFILE_PROMPT, rt::ctl::Prompt, "&Language File:");
   w.add(LANGFILE, rt::ctl::Entry, "@s64");
   w.add(TAGGED, rt::ctl::Check, "Import tagged files only");

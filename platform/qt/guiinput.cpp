@@ -160,10 +160,28 @@ bool immediateKey(const QKeyEvent* k) {
 
 // The characters an entry with picture `pic` still takes in place of its
 // selection; -1: no limit.
+// The room an entry has left, in bytes of the code page (a picture's width
+// counts bytes: a character of a double-byte page takes two); -1 when its
+// picture sets no width.
 int roomIn(const QLineEdit* e, const std::string& pic) {
   const auto p = parsePicture(pic);
   if (!p || p->width <= 0) return -1;
-  return std::max<int>(0, p->width - static_cast<int>(e->text().size() - e->selectedText().size()));
+  const auto bytes = [](const QString& s) { return static_cast<int>(ansi(s).size()); };
+  return std::max<int>(0, p->width - (bytes(e->text()) - bytes(e->selectedText())));
+}
+
+// As much of `s`, whole characters from its start, as `room` bytes of the
+// code page hold.
+QString fitting(const QString& s, int room) {
+  int used = 0, n = 0;
+  while (n < s.size()) {
+    const int step = s.at(n).isHighSurrogate() && n + 1 < s.size() ? 2 : 1;
+    const int size = static_cast<int>(ansi(s.mid(n, step)).size());
+    if (used + size > room) break;
+    used += size;
+    n += step;
+  }
+  return s.left(n);
 }
 
 // The key code a typed character reaches the program with: its key's code
@@ -423,17 +441,18 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     const bool typing = plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
     if (e && !e->isReadOnly() && (typing || k->matches(QKeySequence::Paste))) {
       const int room = roomIn(e, c->prop(prop::Text));
-      if (room >= 0 && typing && room < 1) {
+      if (room >= 0 && typing && room < static_cast<int>(ansi(k->text()).size())) {
         QApplication::beep();
         return true;
       }
       if (room >= 0 && !typing) {
         const QString pasted = QGuiApplication::clipboard()->text().section(QChar('\n'), 0, 0);
-        if (pasted.size() > room) {
-          if (room == 0)
+        if (static_cast<int>(ansi(pasted).size()) > room) {
+          const QString fit = fitting(pasted, room);
+          if (fit.isEmpty())
             QApplication::beep();
           else
-            e->insert(pasted.left(room));
+            e->insert(fit);
           return true;
         }
       }
@@ -484,11 +503,23 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
 void GuiWindow::takeComposed(QObject* o, QInputMethodEvent* e) {
   QVariant f = o->property(kFeq);
   const ControlShot* c = f.isValid() ? shot_.control(f.toInt()) : nullptr;
-  if (!c || !isEditable(c->type) || e->commitString().isEmpty() || pageHolds(e->commitString())) return;
-  // What an input method composed and the code page cannot hold is not
-  // taken: the composition ends and the field keeps what it held.
-  e->setCommitString(QString());
-  refuseText();
+  if (!c || !isEditable(c->type) || e->commitString().isEmpty()) return;
+  if (!pageHolds(e->commitString())) {
+    // What an input method composed and the code page cannot hold is not
+    // taken: the composition ends and the field keeps what it held.
+    e->setCommitString(QString());
+    refuseText();
+    return;
+  }
+  // An entry takes of a word composed only what its picture's width has
+  // room for, as of a paste.
+  auto* entry = c->type == ctl::Entry ? qobject_cast<QLineEdit*>(o) : nullptr;
+  if (!entry || entry->isReadOnly()) return;
+  const int room = roomIn(entry, c->prop(prop::Text));
+  if (room < 0 || static_cast<int>(ansi(e->commitString()).size()) <= room) return;
+  const QString fit = fitting(e->commitString(), room);
+  e->setCommitString(fit);
+  if (fit.isEmpty()) refuseText();
 }
 
 void GuiWindow::refuseText() {

@@ -32,7 +32,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -594,17 +596,58 @@ class Sweep {
       if (clipped(holds) != clipped(text))
         faults_.push_back(what + ": the field holds \"" + holds + "\", not \"" + text + "\"");
       // The field as it was, for the commands pressed after.
-      held([&] {
-        h.with([&](rt::Window& w) {
-          if (bound)
-            w.change(c.feq, variable);
-          else
-            w.enter(c.feq, screen);
+      auto restore = [&] {
+        held([&] {
+          h.with([&](rt::Window& w) {
+            if (bound)
+              w.change(c.feq, variable);
+            else
+              w.enter(c.feq, screen);
+          });
+          p().gui([] {});
         });
-        p().gui([] {});
-      });
-      front(h);
+        front(h);
+      };
+      restore();
+      // Filled to its picture's width (text pasted at its end), the field's
+      // variable keeps every character it shows: a variable narrower than
+      // the picture would lose what was typed beyond its width.
+      if (const int width = pictureWidth(c.text); width > 0 && bound && !c.imm) {
+        const std::string fill = filled(clipped(screen), width);
+        try {
+          held([&] {
+            p().clickEnd(h, c.feq);
+            p().gui([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(rt::toUtf8(fill))); });
+            p().key(Qt::Key_V, Qt::ControlModifier);
+            if (ok)
+              p().click(h, ok->feq);
+            else
+              p().key(Qt::Key_Tab);
+          });
+          h.with([&](rt::Window& w) { holds = w.control(c.feq)->use().get(); });
+          if (clipped(holds) != clipped(clipped(screen) + fill))
+            faults_.push_back(s.key + " \"" + s.title + "\": field " + std::to_string(c.feq) + " filled to its " +
+                              std::to_string(width) + " places keeps " + std::to_string(clipped(holds).size()) +
+                              " of them: \"" + holds + "\"");
+        } catch (const std::exception& x) {
+          faults_.push_back(what + " (filled to its width): " + x.what());
+        }
+        restore();
+      }
     }
+  }
+  // The width an entry's string picture gives (@s20: 20), 0 when none.
+  static int pictureWidth(const std::string& picture) {
+    if (picture.size() < 3 || picture[0] != '@' || (picture[1] != 's' && picture[1] != 'S')) return 0;
+    return std::atoi(picture.c_str() + 2);
+  }
+  // What fills a field showing `shown` up to `width` places: the typed
+  // characters over and over.
+  static std::string filled(const std::string& shown, int width) {
+    std::string fill;
+    for (std::size_t i = 0; shown.size() + fill.size() < static_cast<std::size_t>(width); ++i)
+      fill += kTyped[i % std::char_traits<char>::length(kTyped)];
+    return fill;
   }
 
   // ---- answering boxes from the keyboard ----

@@ -197,7 +197,8 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
 // the empty Label field; a CJK character typed and a word committed there
 // are not taken. Projects > Browse Projects, Change: the project's name and
 // its language file's name typed with accents, and a text copied elsewhere
-// pasted into the name (not taken where it holds a CJK character). Each
+// pasted into the name (not taken where it holds a CJK character), and a
+// word an input method commits there (cut to the room the name has). Each
 // saved in the code page.
 TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
   ZlsmOnScreen zlsm;
@@ -239,6 +240,12 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
       EXPECT_EQ(d.headless().beeps().size() - beeps, std::string(copied) == " ü" ? 0u : 1u) << copied;
     }
     EXPECT_EQ(p.entryText(form, UP::PROJECT), "Demo Größe ü");
+    // A word an input method commits: as much of it as the name's 20
+    // places (its record's) have room for; in a full field, nothing.
+    EXPECT_EQ(typeAll(d, p, {{Keys::Compose, " Projekt für alle"}}), 0u);
+    EXPECT_EQ(p.entryText(form, UP::PROJECT), "Demo Größe ü Projekt");
+    EXPECT_EQ(typeAll(d, p, {{Keys::Compose, "x"}}), 1u);
+    EXPECT_EQ(p.entryText(form, UP::PROJECT), "Demo Größe ü Projekt");
     // The language file's name: "demo.ltf" taken back, "démo ü.ltf" in its place.
     p.clickEnd(form, UP::RESOURCEFILENAME);
     p.key(Qt::Key_Backspace, Qt::NoModifier, 8);
@@ -249,7 +256,7 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
   }
   projects.close();
   EXPECT_EQ(textsIn(zl::projectsDecl(), zlsm.scratch.file("data/PROJECTS.tps"), "PROJECT", "RESOURCEFILENAME"),
-            inCodePage({{"Demo Größe ü", rt::toUtf8(zlsm.scratch.file("lang/")) + "démo ü.ltf"}}));
+            inCodePage({{"Demo Größe ü Projekt", rt::toUtf8(zlsm.scratch.file("lang/")) + "démo ü.ltf"}}));
 }
 
 // Under another code page (Windows-1251, Cyrillic) the same form takes the
