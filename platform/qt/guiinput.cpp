@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cstdlib>
@@ -160,14 +161,21 @@ bool immediateKey(const QKeyEvent* k) {
 
 // The characters an entry with picture `pic` still takes in place of its
 // selection; -1: no limit.
-// The room an entry has left, in bytes of the code page (a picture's width
-// counts bytes: a character of a double-byte page takes two); -1 when its
-// picture sets no width.
-int roomIn(const QLineEdit* e, const std::string& pic) {
-  const auto p = parsePicture(pic);
-  if (!p || p->width <= 0) return -1;
+// The room a field has left, in bytes of the code page: an entry's
+// picture's width (which counts bytes: a character of a double-byte page
+// takes two) or what the field's variable holds, whichever is less; -1 when
+// neither sets a limit.
+int roomIn(QObject* o, const ControlShot& c) {
+  int width = -1;
+  if (c.type == ctl::Entry)
+    if (const auto p = parsePicture(c.prop(prop::Text)); p && p->width > 0) width = p->width;
+  if (c.holds > 0 && (width < 0 || c.holds < width)) width = c.holds;
+  if (width < 0) return -1;
   const auto bytes = [](const QString& s) { return static_cast<int>(ansi(s).size()); };
-  return std::max<int>(0, p->width - (bytes(e->text()) - bytes(e->selectedText())));
+  if (auto* e = qobject_cast<QLineEdit*>(o)) return std::max(0, width - (bytes(e->text()) - bytes(e->selectedText())));
+  if (auto* t = qobject_cast<QPlainTextEdit*>(o))
+    return std::max(0, width - (bytes(t->toPlainText()) - bytes(t->textCursor().selectedText())));
+  return -1;
 }
 
 // As much of `s`, whole characters from its start, as `room` bytes of the
@@ -433,26 +441,30 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
       return true;
     }
   }
-  if (c && c->type == ctl::Entry) {
-    // An entry takes no more characters than its picture shows: a key or a
-    // paste beyond the width is not taken (what the program puts there is
-    // not cut).
+  if (c && (c->type == ctl::Entry || c->type == ctl::Text)) {
+    // A field takes no more characters than its picture shows or its
+    // variable holds: a key or a paste beyond that is not taken (what the
+    // program puts there is not cut).
     auto* e = qobject_cast<QLineEdit*>(o);
+    auto* t = qobject_cast<QPlainTextEdit*>(o);
     const bool typing = plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
-    if (e && !e->isReadOnly() && (typing || k->matches(QKeySequence::Paste))) {
-      const int room = roomIn(e, c->prop(prop::Text));
+    if (((e && !e->isReadOnly()) || (t && !t->isReadOnly())) && (typing || k->matches(QKeySequence::Paste))) {
+      const int room = roomIn(o, *c);
       if (room >= 0 && typing && room < static_cast<int>(ansi(k->text()).size())) {
         QApplication::beep();
         return true;
       }
       if (room >= 0 && !typing) {
-        const QString pasted = QGuiApplication::clipboard()->text().section(QChar('\n'), 0, 0);
+        const QString clip = QGuiApplication::clipboard()->text();
+        const QString pasted = e ? clip.section(QChar('\n'), 0, 0) : clip;
         if (static_cast<int>(ansi(pasted).size()) > room) {
           const QString fit = fitting(pasted, room);
           if (fit.isEmpty())
             QApplication::beep();
-          else
+          else if (e)
             e->insert(fit);
+          else
+            t->insertPlainText(fit);
           return true;
         }
       }
@@ -511,11 +523,12 @@ void GuiWindow::takeComposed(QObject* o, QInputMethodEvent* e) {
     refuseText();
     return;
   }
-  // An entry takes of a word composed only what its picture's width has
-  // room for, as of a paste.
-  auto* entry = c->type == ctl::Entry ? qobject_cast<QLineEdit*>(o) : nullptr;
-  if (!entry || entry->isReadOnly()) return;
-  const int room = roomIn(entry, c->prop(prop::Text));
+  // A field takes of a word composed only what it has room for, as of a
+  // paste.
+  auto* entry = qobject_cast<QLineEdit*>(o);
+  auto* text = qobject_cast<QPlainTextEdit*>(o);
+  if ((!entry || entry->isReadOnly()) && (!text || text->isReadOnly())) return;
+  const int room = roomIn(o, *c);
   if (room < 0 || static_cast<int>(ansi(e->commitString()).size()) <= room) return;
   const QString fit = fitting(e->commitString(), room);
   e->setCommitString(fit);

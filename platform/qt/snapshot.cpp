@@ -113,6 +113,7 @@ WindowShot take(const Window& w, int id) {
       if (!v.empty()) cs.props[p] = std::move(v);
     }
     cs.alerts = alertsOf(w, feq);
+    cs.holds = static_cast<int>(std::min<std::size_t>(c->use().width(), 1u << 30));
     cs.enabled = w.enabled(feq);
     cs.visible = w.visible(feq);
     if (isList(cs.type)) {

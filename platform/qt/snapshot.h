@@ -28,6 +28,7 @@ struct ControlShot {
   // (0 none), from the queue field after the column's own (and its colours).
   std::vector<std::string> iconList;
   std::vector<std::vector<int>> icons;
+  int holds = 0;                        // the bytes its variable holds (0: any length)
   bool enabled = true, visible = true;  // with the containers taken into account
   std::string prop(int p) const {
     auto it = props.find(p);

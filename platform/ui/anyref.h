@@ -4,6 +4,7 @@
 // argument.
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,6 +26,14 @@ class AnyRef {
   // Any other storage (fixed-width strings, record fields): a getter and a setter.
   AnyRef(std::function<std::string()> get, std::function<void(const std::string&)> set)
       : get_(std::move(get)), set_(std::move(set)) {}
+
+  // The bytes the variable holds, for a fixed-width one (a record's text
+  // field); 0 when it takes any length. A field showing it takes no more.
+  std::size_t width() const { return width_; }
+  AnyRef& holding(std::size_t bytes) {
+    width_ = bytes;
+    return *this;
+  }
 
   bool present() const { return static_cast<bool>(get_); }
   explicit operator bool() const { return present(); }
@@ -59,6 +68,7 @@ class AnyRef {
 
   std::function<std::string()> get_;
   std::function<void(const std::string&)> set_;
+  std::size_t width_ = 0;
 };
 
 }  // namespace rt

@@ -21,8 +21,10 @@
 // Two more passes on what the sweep reaches: each field that takes text (an
 // entry or text field of a string, shown and not read-only) is clicked at
 // its right end, typed into and the window's OK (or Save) pressed, with the
-// press held back: the field's variable must hold exactly the typed text
-// (the field is set back afterwards). And each message box met on the way
+// press held back: the field's variable must hold exactly the typed text;
+// then filled to its picture's width (a text field with more than its
+// variable holds), the variable must keep all the field shows (the field is
+// set back after each). And each message box met on the way
 // (each once, by its caption and text) must have the keyboard as it opens,
 // and Enter, Esc and Alt with each button's letter, each on the box shown
 // afresh, must close it with that button's answer (rt::setBoxTap holds the
@@ -609,10 +611,11 @@ class Sweep {
         front(h);
       };
       restore();
-      // Filled to its picture's width (text pasted at its end), the field's
-      // variable keeps every character it shows: a variable narrower than
-      // the picture would lose what was typed beyond its width.
-      if (const int width = pictureWidth(c.text); width > 0 && bound && !c.imm) {
+      // Filled to its picture's width (a text field, with 300 characters;
+      // text pasted at its end), the field's variable keeps every character
+      // the field shows: a variable narrower than what the field takes would
+      // lose what was typed beyond its width.
+      if (const int width = c.type == rt::ctl::Text ? 300 : pictureWidth(c.text); width > 0 && bound && !c.imm) {
         const std::string fill = filled(clipped(screen), width);
         try {
           held([&] {
@@ -624,11 +627,17 @@ class Sweep {
             else
               p().key(Qt::Key_Tab);
           });
-          h.with([&](rt::Window& w) { holds = w.control(c.feq)->use().get(); });
-          if (clipped(holds) != clipped(clipped(screen) + fill))
-            faults_.push_back(s.key + " \"" + s.title + "\": field " + std::to_string(c.feq) + " filled to its " +
-                              std::to_string(width) + " places keeps " + std::to_string(clipped(holds).size()) +
-                              " of them: \"" + holds + "\"");
+          std::string shows;
+          h.with([&](rt::Window& w) {
+            holds = w.control(c.feq)->use().get();
+            shows = w.prop(c.feq, rt::prop::ScreenText);
+          });
+          // An entry shows all of it; a text field what its variable holds.
+          const std::string expected = c.type == rt::ctl::Text ? shows : clipped(screen) + fill;
+          if (clipped(holds) != clipped(expected))
+            faults_.push_back(s.key + " \"" + s.title + "\": field " + std::to_string(c.feq) + " filled to " +
+                              std::to_string(clipped(expected).size()) + " places keeps " +
+                              std::to_string(clipped(holds).size()) + " of them: \"" + holds + "\"");
         } catch (const std::exception& x) {
           faults_.push_back(what + " (filled to its width): " + x.what());
         }

@@ -215,11 +215,15 @@ TEST(Typing, ZlsmLabelsAndProjectsTypedWithAccentsAreSavedInTheCodePage) {
         typeAll(d, p, {{Keys::Type, "Étiquette "}, {Keys::Type, "标"}, {Keys::Compose, "标签"}, {Keys::Type, "ß"}}),
         2u);
     EXPECT_EQ(p.entryText(form, UL::LAB_LABEL), "Étiquette ß");
+    // The label's field holds 80 bytes: of a longer word committed, the
+    // text field takes what has room.
+    EXPECT_EQ(typeAll(d, p, {{Keys::Compose, std::string(100, 'x').c_str()}}), 0u);
+    EXPECT_EQ(p.entryText(form, UL::LAB_LABEL), "Étiquette ß" + std::string(69, 'x'));
     p.click(form, UL::OK);
   }
   EXPECT_EQ(textsIn(zl::labelsDecl(), zlsm.scratch.file("data/LABELS.tps"), "LABEL", "LABEL").size(), 1u);
   EXPECT_EQ(textsIn(zl::labelsDecl(), zlsm.scratch.file("data/LABELS.tps"), "LABEL", "LABEL").begin()->first,
-            "\xC9tiquette \xDF");
+            "\xC9tiquette \xDF" + std::string(69, 'x'));
   labels.close();
 
   p.key(Qt::Key_P, Qt::AltModifier);  // Projects
