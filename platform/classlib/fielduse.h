@@ -3,7 +3,6 @@
 // program's forms bind their entry controls through these.
 #pragma once
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -27,16 +26,10 @@ namespace cl {
 inline rt::AnyRef textUse(rt::File& file, std::string_view field, bool clipped = false) {
   rt::Bytes buf = file.buffer();
   rt::FieldDesc d = *file.field(field);
-  // What the field holds: a CSTRING keeps a byte for its NUL, a PSTRING one
-  // for its length (at most 255 bytes).
-  const std::size_t size = rt::fieldSize(d);
-  const std::size_t holds = d.type == rt::FieldType::CString   ? size - 1
-                            : d.type == rt::FieldType::PString ? std::min<std::size_t>(size - 1, 255)
-                                                               : size;
   return std::move(
       rt::AnyRef([buf, d, clipped] { return clipped ? rt::clip(rt::getText(buf, d)) : rt::getText(buf, d); },
                  [buf, d](const std::string& v) { rt::setText(buf, d, v); })
-          .holding(holds));
+          .holding(rt::textCapacity(d)));
 }
 
 // A numeric field, shown as its decimal digits.

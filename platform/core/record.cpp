@@ -327,6 +327,17 @@ std::string getText(ConstBytes rec, const FieldDesc& f) {
   }
 }
 
+std::size_t textCapacity(const FieldDesc& f) {
+  const std::size_t size = fieldSize(f);
+  switch (f.type) {
+    case FieldType::String:
+    case FieldType::Group: return size;
+    case FieldType::CString: return size ? size - 1 : 0;
+    case FieldType::PString: return size ? std::min<std::size_t>(size - 1, 255) : 0;
+    default: return 0;
+  }
+}
+
 void setText(Bytes rec, const FieldDesc& f, std::string_view text) {
   Bytes b = fieldBytes(rec, f);
   auto* p = reinterpret_cast<char*>(b.data());
@@ -334,13 +345,13 @@ void setText(Bytes rec, const FieldDesc& f, std::string_view text) {
     case FieldType::String:
     case FieldType::Group: assignFixed(p, b.size(), text); return;
     case FieldType::CString: {
-      const std::size_t n = std::min(text.size(), b.size() - 1);
+      const std::size_t n = std::min(text.size(), textCapacity(f));
       std::memset(p, 0, b.size());
       if (n) std::memcpy(p, text.data(), n);
       return;
     }
     case FieldType::PString: {
-      const std::size_t n = std::min({text.size(), b.size() - 1, std::size_t{255}});
+      const std::size_t n = std::min(text.size(), textCapacity(f));
       std::memset(p, 0, b.size());
       b[0] = static_cast<std::uint8_t>(n);
       if (n) std::memcpy(p + 1, text.data(), n);

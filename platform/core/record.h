@@ -100,6 +100,10 @@ std::string_view fieldText(ConstBytes rec, const FieldDesc& f);
 // length byte; numbers: the text read as a number (textToNumber; not a number
 // gives 0).
 void setText(Bytes rec, const FieldDesc& f, std::string_view text);
+// The bytes of text a text field keeps (what setText cuts to): its size for
+// String and Group, size-1 for CString, size-1 and at most 255 for PString;
+// 0 for a number.
+std::size_t textCapacity(const FieldDesc& f);
 
 // A key part that OPT leaves out: a text field that is all blanks (a NUL byte
 // counts as blank: a never-written, zeroed field), an empty CString/PString,

@@ -159,8 +159,6 @@ bool immediateKey(const QKeyEvent* k) {
   }
 }
 
-// The characters an entry with picture `pic` still takes in place of its
-// selection; -1: no limit.
 // The room a field has left, in bytes of the code page: an entry's
 // picture's width (which counts bytes: a character of a double-byte page
 // takes two) or what the field's variable holds, whichever is less; -1 when
@@ -176,6 +174,13 @@ int roomIn(QObject* o, const ControlShot& c) {
   if (auto* t = qobject_cast<QPlainTextEdit*>(o))
     return std::max(0, width - (bytes(t->toPlainText()) - bytes(t->textCursor().selectedText())));
   return -1;
+}
+
+// The entry or text field `o` when a person may type into it; null else.
+QWidget* typedInto(QObject* o) {
+  if (auto* e = qobject_cast<QLineEdit*>(o); e && !e->isReadOnly()) return e;
+  if (auto* t = qobject_cast<QPlainTextEdit*>(o); t && !t->isReadOnly()) return t;
+  return nullptr;
 }
 
 // As much of `s`, whole characters from its start, as `room` bytes of the
@@ -448,7 +453,7 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     auto* e = qobject_cast<QLineEdit*>(o);
     auto* t = qobject_cast<QPlainTextEdit*>(o);
     const bool typing = plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
-    if (((e && !e->isReadOnly()) || (t && !t->isReadOnly())) && (typing || k->matches(QKeySequence::Paste))) {
+    if (typedInto(o) && (typing || k->matches(QKeySequence::Paste))) {
       const int room = roomIn(o, *c);
       if (room >= 0 && typing && room < static_cast<int>(ansi(k->text()).size())) {
         QApplication::beep();
@@ -525,9 +530,7 @@ void GuiWindow::takeComposed(QObject* o, QInputMethodEvent* e) {
   }
   // A field takes of a word composed only what it has room for, as of a
   // paste.
-  auto* entry = qobject_cast<QLineEdit*>(o);
-  auto* text = qobject_cast<QPlainTextEdit*>(o);
-  if ((!entry || entry->isReadOnly()) && (!text || text->isReadOnly())) return;
+  if (!typedInto(o)) return;
   const int room = roomIn(o, *c);
   if (room < 0 || static_cast<int>(ansi(e->commitString()).size()) <= room) return;
   const QString fit = fitting(e->commitString(), room);

@@ -14,6 +14,8 @@ namespace zlsm {
 // The runtime's name for `path` (an absolute OS path, UTF-8); empty, with
 // `why` set when given, when the code page cannot hold it or it is longer
 // than `width` characters.
-std::string runtimeName(const std::filesystem::path& path, std::string* why = nullptr, std::size_t width = 255);
+// The longest runtime name of a file (the runtime's NAME attribute).
+inline constexpr std::size_t kNameWidth = 255;
+std::string runtimeName(const std::filesystem::path& path, std::string* why = nullptr, std::size_t width = kNameWidth);
 
 }  // namespace zlsm

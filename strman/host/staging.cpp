@@ -190,7 +190,7 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   // target's.)
   const std::string longest = target.string() + ".zlnew.0000000-XXXXXX/" + rt::scratchLeafFor(target.string());
   if (std::string why; runtimeName(longest, &why).empty()) {
-    constexpr std::size_t any = static_cast<std::size_t>(-1), width = 255;
+    constexpr std::size_t any = static_cast<std::size_t>(-1), width = kNameWidth;
     const std::string name = runtimeName(target, nullptr, any), scratchName = runtimeName(longest, nullptr, any);
     if (!runtimeName(given, nullptr, any).empty() && name.empty())
       why = "the file it links to has a name the ANSI code page cannot hold";
