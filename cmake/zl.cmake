@@ -57,14 +57,9 @@ function(zl_tests name)
   target_compile_definitions(${name} PRIVATE ZL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   set_target_properties(${name} PROPERTIES ZL_TEST_PROGRAM ON)
   if(ZL_PRECOMPILED_HEADERS)
-    # GoogleTest and the standard headers every test parses, once per program.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <map> <memory> <string>
-                              <vector>)
-    # GCC 12 then reports the flow warnings of std::string's own copies (known
-    # false alarms, silent while those headers count as system headers; a
-    # precompiled one no longer does). The build without keeps them.
-    target_compile_options(${name} PRIVATE
-      $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow -Wno-restrict>)
+    # GoogleTest as well, once per test program (zl_build_flags brings the
+    # standard headers).
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -27,9 +27,10 @@
 namespace zltest {
 
 // Under the sanitizers (several times slower) the enumerations take every
-// `kFaultStride`th operation only.
+// `kFaultStride`th operation only, a sample spread over the whole save: CI
+// runs each of them whole in the plain build first.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr long kFaultStride = 4;
+inline constexpr long kFaultStride = 8;
 #else
 inline constexpr long kFaultStride = 1;
 #endif

@@ -114,13 +114,18 @@ struct Job {
   std::vector<std::string> args;
 };
 
-// Under the sanitizers (several times slower) the program is killed at
-// every fourth write only: a killed program runs none of its own code, and
-// the next job's clearing up is the same after each of its writes.
+// Under the sanitizers (several times slower) each enumeration takes a
+// sample spread over the whole job: the plain build, which CI runs first,
+// takes every write and kill (and every other operation for the power), so
+// the sanitizers need only reach each kind of step the job makes. A killed
+// program runs none of its own code, and the next job's clearing up is the
+// same after each of its writes.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kKillStride = 4;
-constexpr long kCrashStride = 8;
+constexpr long kWriteStride = 4;
+constexpr long kKillStride = 8;
+constexpr long kCrashStride = 16;
 #else
+constexpr long kWriteStride = 1;
 constexpr long kKillStride = 1;
 constexpr long kCrashStride = 2;
 #endif
@@ -358,7 +363,8 @@ TEST_P(ZlsmCommitPath, AFailedWriteLeavesEveryFileAsItWas) {
         }
         EXPECT_EQ(leftovers(now, before, {}), std::vector<std::string>{});
         return Next::Done;
-      });
+      },
+      kWriteStride);
   EXPECT_GT(writes, 1);
 }
 
@@ -403,7 +409,7 @@ TEST_P(ZlsmCommitPath, AKilledJobLeavesEveryFileWholeAndTheNextJobWorks) {
 }
 
 // The power failing at each operation of the job in turn (every other one;
-// with the sanitizers every eighth), the writes not yet synced dropped or
+// with the sanitizers every sixteenth), the writes not yet synced dropped or
 // torn, and once more as the job ends: every file whole, as it was or as
 // made, and as made when the job said it was done; the next job goes
 // through and clears what was left.
@@ -519,7 +525,8 @@ TEST_P(ZlsmCountedJob, ALostWriteNeverPutsAResultShortOfEntriesInPlace) {
                     }
                   }
                   return e.out.find("zl: fault") == std::string::npos ? Next::Completed : Next::Done;
-                });
+                },
+                kWriteStride);
   EXPECT_GT(writes, 1);
 }
 
