@@ -72,7 +72,7 @@ int runOnce(const std::string& what, const std::string& path) {
     if (n != kEntries) return 1;
   } else if (what == "load") {
     engine.emplace();
-    engine->INIT(path, std::nullopt, zl::ZLSTRCT::FlagLoad | zl::ZLSTRCT::FlagHotKey);
+    engine->INIT(rt::OsPath(path), std::nullopt, zl::ZLSTRCT::FlagLoad | zl::ZLSTRCT::FlagHotKey);
     o.ms = ms(Clock::now() - t0);
     if (engine->translationCount() != static_cast<std::size_t>(kEntries)) return 1;
     o.table = static_cast<long long>(engine->table().bytes());
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     // The engine's lookups (after a LOAD) against gettext's.
     zl::ZLTYPCT engine;
-    engine.INIT(typPath, std::nullopt, zl::ZLSTRCT::FlagLoad | zl::ZLSTRCT::FlagHotKey);
+    engine.INIT(rt::OsPath(typPath), std::nullopt, zl::ZLSTRCT::FlagLoad | zl::ZLSTRCT::FlagHotKey);
     auto t1 = Clock::now();
     if (engine.translationCount() != static_cast<std::size_t>(kEntries)) {
       std::fprintf(stderr, "loaded %zu entries\n", engine.translationCount());

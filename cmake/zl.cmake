@@ -29,7 +29,19 @@ function(zl_library name)
   else()
     add_library(${name} SHARED ${_src} ${_objects})
   endif()
-  target_link_libraries(${name} PUBLIC zl_build_flags ${ARG_DEPS})
+  # What an installed application gets of these: our own libraries; the
+  # project's flags and the third-party libraries stay the build's (the
+  # installed headers include none of theirs, and a shared library brings
+  # its own dependencies with it).
+  set(_deps)
+  foreach(_dep IN LISTS ARG_DEPS)
+    if(_dep MATCHES "^(rt_|zl_)")
+      list(APPEND _deps ${_dep})
+    else()
+      list(APPEND _deps $<BUILD_INTERFACE:${_dep}>)
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC $<BUILD_INTERFACE:zl_build_flags> ${_deps})
 endfunction()
 
 # A test that hangs fails after this many seconds instead of eating the CI
@@ -154,12 +166,21 @@ endfunction()
 # under include/zl/ at the same relative path as in the source tree (every
 # header includes the others from the root: "platform/core/text.h"), so the
 # installed headers include each other by their installed paths.
+# Each library goes into the export set zlTargets (cmake/install.cmake turns
+# it into the package's zl:: targets). A library lies in the system's library
+# folder beside everyone else's, so its file carries the project's name: the
+# platform library rt_core is libzl_rt_core.so (zlsmf and zl_qt have it).
 include(GNUInstallDirs)
 set(ZL_SOVERSION 1)
 function(zl_install_library target)
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${ZL_SOVERSION}
                                              INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(NOT target MATCHES "^zl")
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME zl_${target})
+  endif()
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/zl>)
+  target_compile_features(${target} INTERFACE cxx_std_20)
+  install(TARGETS ${target} EXPORT zlTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
 # zl_install_headers([EXCLUDE header...] | [ONLY header...]): the folder's

@@ -158,12 +158,13 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
 };
 
 void FrameManager::settleWorkDir() {
-  G().WORKDIR = zledit::FindWorkFolder(rt::currentPath(), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir()}, [] {
-    rt::message(
-        "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
-        "before using it.",
-        std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
-  });
+  G().WORKDIR =
+      zledit::FindWorkFolder(rt::FileName(rt::currentPath()), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir()}, [] {
+        rt::message(
+            "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
+            "before using it.",
+            std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
+      });
   if (!rt::setPath(G().WORKDIR)) G().WORKDIR = rt::currentPath();
 }
 

@@ -158,8 +158,11 @@ void RunMain() {
 }
 
 int RunZlev() {
-  const std::string startDir = std::filesystem::current_path().string();
-  G().WORKDIR = FindWorkDir(startDir, [](const std::string& text, const std::string& caption) {
+  // The folder it starts from in the code page, as every name the program
+  // keeps (WIN.INI, its globals) is; the OS's UTF-8 name would be turned
+  // into the OS's a second time on the way back.
+  const std::string startDir = rt::currentPath();
+  G().WORKDIR = FindWorkDir(rt::FileName(startDir), [](const std::string& text, const std::string& caption) {
     rt::message(text, caption, std::string(rt::icon::Exclamation));
   });
   rt::setPath(G().WORKDIR);

@@ -46,10 +46,10 @@ void StartTranslation() {
   // The built-in file the translator loaded is replaced by the interface
   // file, which also collects the program's untranslated texts.
   const std::string file = InterfaceFile();
-  p.engine.SETFILE(file, std::nullopt);
+  p.engine.SETFILE(rt::FileName(file), std::nullopt);
   p.engine.FREE();
   p.engine.LOAD();
-  p.engine.SETEXPORTFILE(file, std::nullopt);
+  p.engine.SETEXPORTFILE(rt::FileName(file), std::nullopt);
   zledit::InstallTranslatedHooks(p.engine);
   p.errors.Kill();
   p.errors.Init(p.engine, 1);

@@ -69,7 +69,7 @@ void SaveSetup() {
   rt::putIni(kSetup, "LtfExt", g.LTFEXT, kIniFile);
 }
 
-std::string FindWorkDir(const std::string& currentDir,
+std::string FindWorkDir(const rt::FileName& currentDir,
                         const std::function<void(const std::string&, const std::string&)>& warn) {
   // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its folder.
   return zledit::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir()}, [&] {

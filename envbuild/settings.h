@@ -43,7 +43,7 @@ void SaveSetup();
 // else the per-user folder of editor/common/workfolder.h; when the kept
 // folder is gone (or that one cannot be made), `warn` is told and the
 // current folder is used.
-std::string FindWorkDir(const std::string& currentDir,
+std::string FindWorkDir(const rt::FileName& currentDir,
                         const std::function<void(const std::string& text, const std::string& caption)>& warn);
 
 // The data path record: one CTL record whose path is the program folder when

@@ -92,6 +92,17 @@ void ZLCTLEDITCT::SETDICTFILE(std::string* name, std::string* owner) {
   DICTKEY = &DICTFILE->key("DCT:LOOKUPKEY");
 }
 
+bool ZLCTLEDITCT::SETDICTFILE(const rt::OsPath& name) {
+  rt::FileName ansi;
+  if (!rt::fileNameOf(name, ansi)) {
+    rt::setError(rt::BadNameErr, name.str());
+    return false;
+  }
+  SETDICTFILE();
+  *DICTPATH = ansi.ansi();
+  return true;
+}
+
 bool ZLCTLEDITCT::openDictionary() {
   DICTOPEN = CTLC && DICTFILE && CTLC->OPEN(*DICTFILE) == 0;
   return DICTOPEN;

@@ -67,6 +67,11 @@ class ZLCTLEDITCT {
   void KILL();
   // Without a name: "ZL_Dict.tps"; without an owner: the dictionary password.
   void SETDICTFILE(std::string* name = nullptr, std::string* owner = nullptr);
+  // The dictionary by a name as the OS gives it (UTF-8), turned into the
+  // code page's once, here, with the dictionary's password: false, changing
+  // nothing and with the runtime's error "Invalid Filename", when the code
+  // page cannot hold it.
+  bool SETDICTFILE(const rt::OsPath& name);
   void SELECTDICTFILE();
   void SYNCDICTFILE(const std::string& language);
   // The edit window; 1 when changes were saved.

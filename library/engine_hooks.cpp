@@ -221,7 +221,7 @@ void ZLSTRCT::CREATETEXT(int control, rt::AnyRef variable) {
 
 // ---- font choice ------------------------------------------------------------------
 
-std::uint8_t ZLSTRCT::SELECTFONT(std::string_view iniFile, std::uint8_t which) {
+std::uint8_t ZLSTRCT::SELECTFONT(const rt::FileName& iniFile, std::uint8_t which) {
   static const char* const titles[] = {"Select Window Font", "Select Report Font", "Select Window and Report Font"};
   if (which > 2) return 0;
   std::string title = TRANSLATESTRING(titles[which]);

@@ -39,7 +39,7 @@ EngineModule& ZLTYPCT::module() { return typedModule(); }
 
 // ---- set-up -------------------------------------------------------------------
 
-void ZLSTRCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
+void ZLSTRCT::INIT(const NameOpt& fullPath, const Opt& owner, std::uint8_t flags) {
   INITHOOKS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (tables_) KILL();
   SETFLAGS(flags);
@@ -50,7 +50,7 @@ void ZLSTRCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
 }
 
 void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
-                   const Opt& owner, const Opt& fullPath) {
+                   const Opt& owner, const NameOpt& fullPath) {
   if (tables_) KILL();
   INIT();
   SETFLAGS(flags);
@@ -60,10 +60,10 @@ void ZLSTRCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::strin
 }
 
 void ZLSTRCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement, const Opt& owner,
-                      const Opt& fullPath) {
+                      const NameOpt& fullPath) {
   OWNER = owner;  // nothing: the module's owner variable stays as it is
   if (fullPath)
-    FULLPATH = fullPath;
+    FULLPATH = fullPath->ansi();
   else
     SETDEFAULTPATH();
   VIEW = &v;
@@ -72,14 +72,45 @@ void ZLSTRCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::st
   REPLACEMENT = replacement;
 }
 
-void ZLSTRCT::SETFILE(const Opt& fullPath, const Opt& owner) {
-  if (fullPath) FULLPATH = fullPath;
+void ZLSTRCT::SETFILE(const NameOpt& fullPath, const Opt& owner) {
+  if (fullPath) FULLPATH = fullPath->ansi();
   if (owner) OWNER = owner;
 }
 
-void ZLSTRCT::SETEXPORTFILE(const Opt& fullPath, const Opt& owner) {
-  if (fullPath) EXPORTFULLPATH = fullPath;
+void ZLSTRCT::SETEXPORTFILE(const NameOpt& fullPath, const Opt& owner) {
+  if (fullPath) EXPORTFULLPATH = fullPath->ansi();
   if (owner) EXPORTOWNER = owner;
+}
+
+namespace {
+// The code page's name of an OS name; false, with the runtime's error set,
+// when the code page cannot hold it.
+bool nameOf(const rt::OsPath& path, rt::FileName& out) {
+  if (rt::fileNameOf(path, out)) return true;
+  rt::setError(rt::BadNameErr, path.str());
+  return false;
+}
+}  // namespace
+
+bool ZLSTRCT::INIT(const rt::OsPath& fullPath, const Opt& owner, std::uint8_t flags) {
+  rt::FileName name;
+  if (!nameOf(fullPath, name)) return false;
+  INIT(NameOpt(name), owner, flags);
+  return true;
+}
+
+bool ZLSTRCT::SETFILE(const rt::OsPath& fullPath, const Opt& owner) {
+  rt::FileName name;
+  if (!nameOf(fullPath, name)) return false;
+  SETFILE(NameOpt(name), owner);
+  return true;
+}
+
+bool ZLSTRCT::SETEXPORTFILE(const rt::OsPath& fullPath, const Opt& owner) {
+  rt::FileName name;
+  if (!nameOf(fullPath, name)) return false;
+  SETEXPORTFILE(NameOpt(name), owner);
+  return true;
 }
 
 void ZLSTRCT::SETEXPORTFILE(rt::File& f, std::string_view source) {
@@ -333,7 +364,7 @@ void ZLSTRCT::BUILD() {
 
 // ---- typed engine ---------------------------------------------------------------------
 
-void ZLTYPCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
+void ZLTYPCT::INIT(const NameOpt& fullPath, const Opt& owner, std::uint8_t flags) {
   INITHOOKS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (tables_) KILL();
   SETFLAGS(flags);
@@ -347,7 +378,7 @@ void ZLTYPCT::INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) {
 
 void ZLTYPCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
                    std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
-                   std::uint8_t flags, const Opt& owner, const Opt& fullPath) {
+                   std::uint8_t flags, const Opt& owner, const NameOpt& fullPath) {
   ENTRYTYPE = entryType;
   LUHOTKEY = luHotKey;
   REPHOTKEY = repHotKey;
@@ -357,7 +388,7 @@ void ZLTYPCT::INIT(rt::View& v, rt::File& f, std::string_view source, std::strin
 
 void ZLTYPCT::SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
                       std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
-                      const Opt& owner, const Opt& fullPath) {
+                      const Opt& owner, const NameOpt& fullPath) {
   ZLSTRCT::SETFILE(v, f, source, replacement, owner, fullPath);
   LUHOTKEY = luHotKey;
   REPHOTKEY = repHotKey;

@@ -64,8 +64,10 @@ std::string collatingSequence(rt::LCID lcid) {
   return seq;
 }
 
-bool loadEnvironmentFile(std::string_view name) {
-  std::ifstream in(rt::toOsPath(rt::FileName(name)).fs(), std::ios::binary);
+bool loadEnvironmentFile(const rt::FileName& name) { return loadEnvironmentFile(rt::toOsPath(name)); }
+
+bool loadEnvironmentFile(const rt::OsPath& name) {
+  std::ifstream in(name.fs(), std::ios::binary);
   if (!in) return false;
   std::string line;
   while (std::getline(in, line)) {
@@ -220,7 +222,7 @@ void ZLENVCT::LOCALE(std::string_view setting, std::optional<std::string_view> v
   if (value)
     rt::locale(setting, *value);
   else
-    loadEnvironmentFile(setting);
+    loadEnvironmentFile(rt::FileName(setting));
 }
 
 // ---- ZLENVPICCT ----

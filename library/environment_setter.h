@@ -118,7 +118,9 @@ class ZLENVPICCT : public ZLENVCT {
 std::string collatingSequence(rt::LCID lcid);
 
 // Reads an environment file and sets each setting it names; false when the
-// file cannot be read.
-bool loadEnvironmentFile(std::string_view name);
+// file cannot be read. The name as a 4GL program holds it (code page), or
+// as the OS gives it (UTF-8).
+bool loadEnvironmentFile(const rt::FileName& name);
+bool loadEnvironmentFile(const rt::OsPath& name);
 
 }  // namespace zl

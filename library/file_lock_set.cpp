@@ -1,6 +1,8 @@
 // VQLOCKCT: locking a set of files all or none, and closing and reopening it.
 #include "library/file_lock_set.h"
 
+#include <string>
+
 #include "platform/core/errors.h"
 
 namespace zl {
@@ -20,12 +22,14 @@ std::uint8_t VQLOCKCT::LOCKFILES() {
   // A count below one makes no attempt and reports success: a caller that
   // works alone sets the count to 0 to go on without taking any lock.
   int lastError = 0;
+  std::string lastFile;
   for (long attempt = 0; attempt < TRIES; ++attempt) {
     bool all = true;
     for (std::size_t i = 1; i <= LOCKEDQ->records(); ++i) {
       VQLOCKFILE& row = LOCKEDQ->at(i);
       if (!row.FILE->lock(0)) {
         lastError = rt::errorCode();
+        lastFile = rt::errorFile();
         all = false;
         break;
       }
@@ -34,7 +38,12 @@ std::uint8_t VQLOCKCT::LOCKFILES() {
     if (all) return 0;
     RESET();
   }
-  return TRIES < 1 ? 0 : static_cast<std::uint8_t>(lastError);
+  if (TRIES < 1) return 0;
+  // Releasing the locks taken succeeded and so cleared the runtime's error:
+  // the caller's message (ERROR(), ERRORFILE()) must name the lock that
+  // failed, not the release after it.
+  rt::setError(lastError, lastFile);
+  return static_cast<std::uint8_t>(lastError);
 }
 
 void VQLOCKCT::RESET() {

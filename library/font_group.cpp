@@ -50,17 +50,17 @@ void ZLSTRCT::SETFONTS(const VQFONTGT& fonts, std::uint8_t which) {
   }
 }
 
-void ZLSTRCT::GETFONTS(std::string_view iniFile, std::uint8_t which) {
-  if (which == kWindowFonts || which == kBothFonts) WINFONTG = readGroup(iniFile, kWinSection);
-  if (which == kReportFonts || which == kBothFonts) RPTFONTG = readGroup(iniFile, kRptSection);
+void ZLSTRCT::GETFONTS(const rt::FileName& iniFile, std::uint8_t which) {
+  if (which == kWindowFonts || which == kBothFonts) WINFONTG = readGroup(iniFile.ansi(), kWinSection);
+  if (which == kReportFonts || which == kBothFonts) RPTFONTG = readGroup(iniFile.ansi(), kRptSection);
 }
 
-void ZLSTRCT::PUTFONTS(std::string_view iniFile, std::uint8_t which) {
-  if (which == kWindowFonts || which == kBothFonts) writeGroup(iniFile, kWinSection, WINFONTG);
-  if (which == kReportFonts || which == kBothFonts) writeGroup(iniFile, kRptSection, RPTFONTG);
+void ZLSTRCT::PUTFONTS(const rt::FileName& iniFile, std::uint8_t which) {
+  if (which == kWindowFonts || which == kBothFonts) writeGroup(iniFile.ansi(), kWinSection, WINFONTG);
+  if (which == kReportFonts || which == kBothFonts) writeGroup(iniFile.ansi(), kRptSection, RPTFONTG);
 }
 
-void ZLSTRCT::SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag) {
+void ZLSTRCT::SETDEFAULTFONTS(const rt::FileName& iniFile, std::uint8_t which, std::uint8_t flag) {
   if (which == kWindowFonts || which == kBothFonts) WINFONTG.FLAG = flag;
   if (which == kReportFonts || which == kBothFonts) RPTFONTG.FLAG = flag;
   PUTFONTS(iniFile, which);

@@ -18,12 +18,39 @@ auto byLanguage() { return rt::orderBy(rt::ascending(&ZLINITLANGUAGE::LANGUAGE, 
 
 }  // namespace
 
-void ZLINITPICCT::INIT(ZLSTRCT& engine, ZLPICCT& pictures, const std::optional<std::string>& iniFile) {
-  INIFILE = iniFile ? std::string(util::cut(*iniFile, IniFileWidth)) : std::string();
+void ZLINITPICCT::INIT(ZLSTRCT& engine, ZLPICCT& pictures, const std::optional<rt::FileName>& iniFile) {
+  INIFILE = iniFile ? std::string(util::cut(iniFile->ansi(), IniFileWidth)) : std::string();
   ZLTRN = &engine;
   STRQ = std::make_unique<ZLINITQUEUE>();
   ZLPIC = &pictures;
   SELECTIONMADE = 0;
+}
+
+namespace {
+// The code page's name of an OS name that fits `width` bytes; false, with
+// the runtime's error set, otherwise.
+bool codePageName(const rt::OsPath& path, std::size_t width, rt::FileName& out) {
+  if (rt::fileNameOf(path, out) && out.ansi().size() <= width) return true;
+  rt::setError(rt::BadNameErr, path.str());
+  return false;
+}
+}  // namespace
+
+bool ZLINITPICCT::INIT(ZLSTRCT& engine, ZLPICCT& pictures, const rt::OsPath& iniFile) {
+  rt::FileName name;
+  if (!codePageName(iniFile, IniFileWidth, name)) return false;
+  INIT(engine, pictures, name);
+  return true;
+}
+
+bool ZLINITPICCT::ADDLANGUAGE(ZLINITLANGUAGE row, const rt::OsPath& file) {
+  if (!STRQ) return false;
+  rt::FileName name;
+  if (!file.empty() && !codePageName(file, FileWidth, name)) return false;
+  row.FILE = name.ansi();
+  STRQ->buffer = row;
+  STRQ->add(row);
+  return true;
 }
 
 void ZLINITPICCT::KILL() { STRQ.reset(); }
@@ -59,7 +86,7 @@ std::uint8_t ZLINITPICCT::TAKECOMPLETED() {
   if (!STRQ) return 0;
   const ZLINITLANGUAGE& chosen = STRQ->buffer;
   if (ZLTRN) {
-    ZLTRN->SETFILE(rt::clip(chosen.FILE), std::nullopt);
+    ZLTRN->SETFILE(rt::FileName(rt::clip(chosen.FILE)), std::nullopt);
     ZLTRN->FREE();
     ZLTRN->LOAD();
     if (chosen.FONTG.FLAG) ZLTRN->SETFONTS(chosen.FONTG, kBothFonts);

@@ -43,7 +43,7 @@ class ZLINITQUEUE : public rt::Queue<ZLINITLANGUAGE> {
 
 class ZLINITPICCT {
  public:
-  static constexpr std::size_t LanguageWidth = 120, IniFileWidth = 255;
+  static constexpr std::size_t LanguageWidth = 120, IniFileWidth = 255, FileWidth = 255;
 
   ZLSTRCT* ZLTRN = nullptr;                                 // receives the translation file
   std::unique_ptr<ZLINITQUEUE> STRQ;                        // created by INIT, filled by the caller
@@ -72,7 +72,20 @@ class ZLINITPICCT {
   virtual void LOADDEFAULT();
   virtual void RESETDEFAULT();
 
-  void INIT(ZLSTRCT& engine, ZLPICCT& pictures, const std::optional<std::string>& iniFile = std::nullopt);
+  // The INI file of the default: a name as a 4GL program holds it (code
+  // page), or one as the OS gives it (UTF-8), turned into the code page's
+  // once, here; the second is refused (false, the chooser not set up, the
+  // runtime's error "Invalid Filename") when the code page cannot hold it or
+  // it is longer than INIFILE.
+  void INIT(ZLSTRCT& engine, ZLPICCT& pictures, const std::optional<rt::FileName>& iniFile = std::nullopt);
+  bool INIT(ZLSTRCT& engine, ZLPICCT& pictures, const rt::OsPath& iniFile);
+  // Adds `row` to STRQ (and its buffer) with its translation file named as
+  // the OS gives it (empty: a language without a file, the source's own):
+  // the FILE field gets the code page's name. Refused (false, nothing added,
+  // the runtime's error "Invalid Filename") when the code page cannot hold
+  // the name or it is longer than FILE: the engine would load another file,
+  // or none, and the user would see the source's texts without a word.
+  bool ADDLANGUAGE(ZLINITLANGUAGE row, const rt::OsPath& file);
   // 0 when the user picked a language in the window; 2 otherwise (no
   // languages, the window closed without a choice, or the saved default
   // applied without showing the window).

@@ -137,7 +137,7 @@ void ZLCTLCT::INIT(std::string_view, std::string_view sourceLanguage, cl::ErrorC
   if (errorManager) ERRORC = errorManager;
   if (stringFile && stringFile->FILE && stringFile->VIEW)
     ZLSTRCT::INIT(*stringFile->VIEW, *stringFile->FILE, stringFile->SOURCEFLD, stringFile->REPLACEMENTFLD,
-                  stringFile->FLAGS, stringFile->OWNER, stringFile->NAME);
+                  stringFile->FLAGS, stringFile->OWNER, rt::FileName(stringFile->NAME));
   else
     ZLSTRCT::INIT();
   LOADCONTROLSQ(positionTable());
@@ -209,8 +209,9 @@ void ZLCTLCT::KILL() {
   CTLFILE = nullptr;
 }
 
-void ZLCTLCT::ADDTRANSLATOR(std::string_view language, const std::string& file, const std::optional<std::string>& owner,
-                            std::uint8_t flags, ZLPICCT* pictures, std::uint32_t envFlags) {
+void ZLCTLCT::ADDTRANSLATOR(std::string_view language, const rt::FileName& file,
+                            const std::optional<std::string>& owner, std::uint8_t flags, ZLPICCT* pictures,
+                            std::uint32_t envFlags) {
   const std::string l = lower3(language);
   // A language added again replaces its engine and its setter (the setter
   // points at the engine, so it goes too).
@@ -245,8 +246,18 @@ void ZLCTLCT::SETENV(std::string_view language) {
     SETENV();
 }
 
-void ZLCTLCT::SETFULLPATH(std::string_view path) {
-  if (ctlName_) *ctlName_ = cut(path, 256);
+void ZLCTLCT::SETFULLPATH(const rt::FileName& path) {
+  if (ctlName_) *ctlName_ = cut(path.ansi(), 256);
+}
+
+bool ZLCTLCT::SETFULLPATH(const rt::OsPath& path) {
+  rt::FileName name;
+  if (!rt::fileNameOf(path, name) || name.ansi().size() > 256) {
+    rt::setError(rt::BadNameErr, path.str());
+    return false;
+  }
+  SETFULLPATH(name);
+  return true;
 }
 
 void ZLCTLCT::SETLANGUAGE(std::string_view language) { LANGUAGE = lower3(language); }

@@ -115,7 +115,7 @@ class ZLCTLCT : public ZLSTRPICCT {
             ZLCTLGT* controlFile, ZLPICCT* pictures, std::uint32_t envFlags);
   void INIT(std::string_view language, std::string_view unused, ZLPICCT* pictures, std::uint32_t envFlags);
   void KILL() override;
-  void ADDTRANSLATOR(std::string_view language, const std::string& file, const std::optional<std::string>& owner,
+  void ADDTRANSLATOR(std::string_view language, const rt::FileName& file, const std::optional<std::string>& owner,
                      std::uint8_t flags, ZLPICCT* pictures, std::uint32_t envFlags);
   void SETENV();
   void SETENV(std::string_view language);
@@ -143,7 +143,13 @@ class ZLCTLCT : public ZLSTRPICCT {
                              const std::optional<std::string>& language = {});
   virtual void RESETPROCEDURE(std::string_view procedure, const std::optional<std::string>& language = {});
   virtual void SAVEDEFAULTS();
-  virtual void SETFULLPATH(std::string_view path);
+  // The control file's name, in the code page as a 4GL program holds it.
+  virtual void SETFULLPATH(const rt::FileName& path);
+  // The same with the name as the OS gives it (UTF-8), turned into the code
+  // page's once, here: false, changing nothing and with the runtime's error
+  // "Invalid Filename", when the code page cannot hold it or it is longer
+  // than the control file's name variable.
+  bool SETFULLPATH(const rt::OsPath& path);
   virtual void SETLANGUAGE(std::string_view language);
   virtual void SETUSERID(std::string_view user);
   virtual void TRANSLATE(std::string_view language, rt::Window& w);

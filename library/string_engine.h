@@ -77,10 +77,10 @@ class ZLSTRCT {
   virtual void SETFONTS(const VQFONTGT& fonts, std::uint8_t which);
   // Writes / reads group(s) in the INI file, sections "ZL Win Fonts" and
   // "ZL Rpt Fonts".
-  virtual void PUTFONTS(std::string_view iniFile, std::uint8_t which);
-  virtual void GETFONTS(std::string_view iniFile, std::uint8_t which);
+  virtual void PUTFONTS(const rt::FileName& iniFile, std::uint8_t which);
+  virtual void GETFONTS(const rt::FileName& iniFile, std::uint8_t which);
   // Switches group(s) on or off and writes them.
-  virtual void SETDEFAULTFONTS(std::string_view iniFile, std::uint8_t which, std::uint8_t flag);
+  virtual void SETDEFAULTFONTS(const rt::FileName& iniFile, std::uint8_t which, std::uint8_t flag);
 
   // ---- whole windows (window_translation.cpp) ----
   // Title, system font and every control in field order.
@@ -141,7 +141,7 @@ class ZLSTRCT {
   virtual void LOADTEXTPROPQ(std::string_view list);
 
   // Lets the user choose the window and/or report font; 1 when chosen.
-  std::uint8_t SELECTFONT(std::string_view iniFile, std::uint8_t which);
+  std::uint8_t SELECTFONT(const rt::FileName& iniFile, std::uint8_t which);
 
   // Adds the 4-byte (control type, property) entries of a table to the
   // control table.
@@ -161,18 +161,30 @@ class ZLSTRCT {
   std::optional<std::string> OWNER, FULLPATH, EXPORTFULLPATH, EXPORTOWNER;
 
   using Opt = std::optional<std::string>;
+  // A file name as a 4GL program holds it (code page, written the Windows
+  // way). A std::string does not turn into one by itself: a name from argv,
+  // the environment or std::filesystem is UTF-8 and goes through the
+  // overloads that take an rt::OsPath instead.
+  using NameOpt = std::optional<rt::FileName>;
   // The usual set-up over the built-in string translation file: loads it with
   // flag bit 1, exports the misses into it at KILL with bit 2, and without
   // either only creates the tables.
-  virtual void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags);
+  virtual void INIT(const NameOpt& fullPath, const Opt& owner, std::uint8_t flags);
   // Set-up over a caller's file and a view over it.
   void INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement, std::uint8_t flags,
-            const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+            const Opt& owner = std::nullopt, const NameOpt& fullPath = std::nullopt);
   virtual void SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view replacement,
-                       const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+                       const Opt& owner = std::nullopt, const NameOpt& fullPath = std::nullopt);
   // Sets FULLPATH and OWNER, each only when given.
-  void SETFILE(const Opt& fullPath, const Opt& owner);
-  void SETEXPORTFILE(const Opt& fullPath, const Opt& owner);
+  void SETFILE(const NameOpt& fullPath, const Opt& owner);
+  void SETEXPORTFILE(const NameOpt& fullPath, const Opt& owner);
+  // The same three with the file's name as the OS gives it (UTF-8): the name
+  // is turned into the code page's once, here. When the code page cannot
+  // hold it (it would lead to another file, or none) nothing is set up or
+  // changed, the runtime's error is "Invalid Filename" and the answer false.
+  bool INIT(const rt::OsPath& fullPath, const Opt& owner, std::uint8_t flags);
+  bool SETFILE(const rt::OsPath& fullPath, const Opt& owner);
+  bool SETEXPORTFILE(const rt::OsPath& fullPath, const Opt& owner);
   void SETEXPORTFILE(rt::File& f, std::string_view source);
   // FULLPATH = the default name in the current folder.
   virtual void SETDEFAULTPATH();

@@ -35,14 +35,14 @@ class ZLTYPCT : public ZLSTRCT {
   std::string ENTRYTYPE, LUHOTKEY, REPHOTKEY, EXPORTENTRYTYPE, EXPORTHOTKEY;
 
   // The usual set-up over the built-in typed translation file.
-  void INIT(const Opt& fullPath, const Opt& owner, std::uint8_t flags) override;
+  void INIT(const NameOpt& fullPath, const Opt& owner, std::uint8_t flags) override;
   // Set-up over a caller's typed file.
   void INIT(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey, std::string_view replacement,
             std::string_view repHotKey, std::string_view entryType, std::uint8_t flags, const Opt& owner = std::nullopt,
-            const Opt& fullPath = std::nullopt);
+            const NameOpt& fullPath = std::nullopt);
   void SETFILE(rt::View& v, rt::File& f, std::string_view source, std::string_view luHotKey,
                std::string_view replacement, std::string_view repHotKey, std::string_view entryType,
-               const Opt& owner = std::nullopt, const Opt& fullPath = std::nullopt);
+               const Opt& owner = std::nullopt, const NameOpt& fullPath = std::nullopt);
   void SETEXPORTFILE(rt::File& f, std::string_view source, std::string_view hotKey, std::string_view entryType);
   void TAKEVIEWRECORD() override;
   void EXPORTTOFILE() override;

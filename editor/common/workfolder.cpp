@@ -17,9 +17,9 @@ fs::path DefaultWorkFolder(const std::string& program) {
   return fs::path(".local") / "share" / "zl" / program;
 }
 
-std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules& rules,
+std::string FindWorkFolder(const rt::FileName& currentDir, const WorkFolderRules& rules,
                            const std::function<void()>& warn) {
-  const std::string dir = rt::clip(currentDir);
+  const std::string dir = rt::clip(currentDir.ansi());
   const fs::path here = rt::toOsPath(rt::FileName(dir)).fs();
   std::error_code ec;
   const bool ownFolder = rt::exists(dir + "/" + rules.exeName) || fs::is_regular_file(here / rules.program, ec) ||

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/paths.h"
+
 namespace zledit {
 
 // $XDG_DATA_HOME/zl/<program>, else $HOME/.local/share/zl/<program>.
@@ -30,7 +32,8 @@ struct WorkFolderRules {
 // The working folder (in the ANSI code page) for a program started in
 // `currentDir`; `warn` is called when the folder is wrong, and the current
 // folder is then the answer. Does not change the current folder.
-std::string FindWorkFolder(const std::string& currentDir, const WorkFolderRules& rules,
+// `currentDir` is the code page's name (rt::currentPath()), never the OS's.
+std::string FindWorkFolder(const rt::FileName& currentDir, const WorkFolderRules& rules,
                            const std::function<void()>& warn);
 
 }  // namespace zledit

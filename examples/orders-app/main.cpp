@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
         std::cerr << "orders-app: " << a << " needs a folder (see orders-app --help)\n";
         return 1;
       }
-      (a == "--data" ? options.dataFolder : options.languageFolders.emplace_back()) = argv[++i];
+      // A name from the command line is UTF-8, as the OS gives it.
+      (a == "--data" ? options.dataFolder : options.languageFolders.emplace_back()) =
+          rt::OsPath(std::string(argv[++i]));
     } else if (a == "--edit-controls") {
       options.editControls = true;
     } else {

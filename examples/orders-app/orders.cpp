@@ -25,6 +25,7 @@
 #include "library/translation_files.h"
 #include "orderwindows.h"
 #include "platform/classlib/procedure.h"
+#include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
@@ -172,7 +173,7 @@ class Chooser : public zl::ZLINITPICCT {
 
 struct Program {
   Options options;
-  std::string dataFolder;
+  rt::OsPath dataFolder;
   zl::ZLPICCT pictures;
   zl::ZLTYPPICCT engine;
   zl::VQTYPPICERRORCLASS errors;
@@ -184,6 +185,8 @@ struct Program {
   Language language;  // the one chosen
   rt::File customers{CustomerFileDecl()};
   rt::File invoices{InvoiceFileDecl()};
+  // The data files' names as the error manager's messages show them (code
+  // page).
   std::string customerFile, invoiceFile;
 };
 
@@ -629,24 +632,24 @@ std::uint32_t lcidOfCode(const std::string& code, std::string* name) {
 
 }  // namespace
 
-std::string MissesFileOf(const std::string& languageFile) {
-  fs::path p(languageFile);
-  return (p.parent_path() / (p.stem().string() + ".missing" + p.extension().string())).string();
+rt::OsPath MissesFileOf(const rt::OsPath& languageFile) {
+  fs::path p = languageFile.fs();
+  return rt::OsPath(p.parent_path() / (p.stem().string() + ".missing" + p.extension().string()));
 }
 
-std::vector<Language> FindLanguages(const std::vector<std::string>& folders, std::vector<std::string>* refused) {
+std::vector<Language> FindLanguages(const std::vector<rt::OsPath>& folders, std::vector<std::string>* refused) {
   std::vector<Language> found;
   auto refuse = [refused](const std::string& why) {
     if (refused) refused->push_back(why);
   };
-  for (const std::string& folder : folders) {
+  for (const rt::OsPath& folder : folders) {
     std::error_code ec;
     std::vector<fs::path> files;
-    if (!fs::is_directory(folder, ec)) {
-      refuse(folder + ": no such folder");
+    if (!fs::is_directory(folder.fs(), ec)) {
+      refuse(folder.str() + ": no such folder");
       continue;
     }
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    for (const auto& entry : fs::directory_iterator(folder.fs(), ec)) {
       std::string ext = entry.path().extension().string();
       for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (ext == ".typ" && entry.path().stem().extension().empty()) files.push_back(entry.path());
@@ -657,22 +660,30 @@ std::vector<Language> FindLanguages(const std::vector<std::string>& folders, std
       for (char& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       Language l;
       l.code = code;
-      l.file = f.string();
+      l.file = rt::OsPath(f);
       l.lcid = code.size() == 3 ? lcidOfCode(code, &l.name) : 0;
+      const std::string& shown = l.file.str();
       if (!l.lcid) {
-        refuse(l.file + ": not named by a Windows language code (such as fra.typ for French); left out");
+        refuse(shown + ": not named by a Windows language code (such as fra.typ for French); left out");
         continue;
       }
       if (code == kSourceLanguage) {
-        refuse(l.file + ": English is the language of the program's own texts; left out");
+        refuse(shown + ": English is the language of the program's own texts; left out");
+        continue;
+      }
+      // The chooser and the engine take the file by its code page's name:
+      // one the code page cannot hold would load another file, or none.
+      if (rt::FileName ansi; !rt::fileNameOf(l.file, ansi) || ansi.ansi().size() > zl::ZLINITPICCT::FileWidth) {
+        refuse(shown + ": a name the code page (" + ("Windows-" + std::to_string(rt::ansiCodePage())) +
+               ") cannot hold, or longer than a language file's name may be; left out");
         continue;
       }
       if (std::any_of(found.begin(), found.end(), [&](const Language& x) { return x.code == l.code; })) continue;
       // Only a file the typed engine can load is offered.
       rt::File check(zl::typedFileDecl());
-      check.setName(rt::OsPath(l.file));
+      check.setName(l.file);
       if (!check.open(rt::ReadOnly | rt::DenyNone)) {
-        refuse(l.file + ": not a language translation file (" + rt::errorText() + "); left out");
+        refuse(shown + ": not a language translation file (" + rt::errorText() + "); left out");
         continue;
       }
       check.close();
@@ -683,20 +694,33 @@ std::vector<Language> FindLanguages(const std::vector<std::string>& folders, std
   return found;
 }
 
-std::string DataFolder(const Options& options) {
+rt::OsPath DataFolder(const Options& options, std::string* why) {
+  auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return rt::OsPath();
+  };
+  // The environment's names are UTF-8, as argv's are.
   fs::path folder;
   if (!options.dataFolder.empty()) {
-    folder = options.dataFolder;
+    folder = options.dataFolder.fs();
   } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
     folder = fs::path(x) / "zl" / "orders";
   } else if (const char* h = std::getenv("HOME"); h && *h) {
     folder = fs::path(h) / ".local" / "share" / "zl" / "orders";
   } else {
-    return {};
+    return fail("neither XDG_DATA_HOME nor HOME is set");
   }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  return fs::is_directory(folder, ec) ? fs::absolute(folder, ec).string() : std::string();
+  if (!fs::is_directory(folder, ec)) return fail(ec ? ec.message() : "not a folder");
+  const fs::path absolute = fs::absolute(folder, ec);
+  if (ec) return fail(ec.message());
+  // The program works in it as its current folder and names its files to
+  // the library from there, in the code page.
+  if (rt::FileName ansi; !rt::fileNameOf(rt::OsPath(absolute), ansi))
+    return fail("its name has a character the code page (" + ("Windows-" + std::to_string(rt::ansiCodePage())) +
+                ") cannot hold");
+  return rt::OsPath(absolute);
 }
 
 std::string ChosenLanguage() { return g_chosen; }
@@ -706,20 +730,26 @@ int RunOrders(const Options& options) {
   Program& p = *owned;
   g_program = &p;
   p.options = options;
-  p.dataFolder = DataFolder(options);
-  if (p.dataFolder.empty() || !rt::setPath(p.dataFolder)) {
+  std::string why;
+  p.dataFolder = DataFolder(options, &why);
+  rt::FileName dataName;
+  if (!p.dataFolder.empty() && (!rt::fileNameOf(p.dataFolder, dataName) || !rt::setPath(dataName.ansi())))
+    why = rt::errorText();
+  if (!why.empty()) {
     std::cerr << "orders-app: no data folder ("
-              << (options.dataFolder.empty() ? "~/.local/share/zl/orders" : options.dataFolder) << ") could be made\n";
+              << (options.dataFolder.empty() ? "~/.local/share/zl/orders" : options.dataFolder.str())
+              << ") could be made: " << why << "\n";
     g_program = nullptr;
     return 2;
   }
-  p.customerFile = (fs::path(p.dataFolder) / "CUSTOMER.tps").string();
-  p.customers.setName(rt::OsPath(p.customerFile));
-  p.invoiceFile = (fs::path(p.dataFolder) / "INVOICE.tps").string();
-  p.invoices.setName(rt::OsPath(p.invoiceFile));
+  const rt::OsPath customerFile(p.dataFolder.fs() / "CUSTOMER.tps"), invoiceFile(p.dataFolder.fs() / "INVOICE.tps");
+  p.customers.setName(customerFile);
+  p.invoices.setName(invoiceFile);
+  p.customerFile = dataName.ansi() + "/CUSTOMER.tps";
+  p.invoiceFile = dataName.ansi() + "/INVOICE.tps";
 
-  std::vector<std::string> folders;
-  if (options.besideProgram) folders.push_back(rt::programDir().string());
+  std::vector<rt::OsPath> folders;
+  if (options.besideProgram) folders.push_back(rt::OsPath(rt::programDir()));
   folders.insert(folders.end(), options.languageFolders.begin(), options.languageFolders.end());
   std::vector<std::string> refused;
   const std::vector<Language> languages = FindLanguages(folders, &refused);
@@ -735,31 +765,36 @@ int RunOrders(const Options& options) {
   p.engine.SETPICTURECLASS(p.pictures);
 
   // The language: asked for, or the default saved in orders.INI.
-  p.chooser.INIT(p.engine, p.pictures, (rt::configDir() / "orders.INI").string());
+  // Without a default the program still runs: it asks each time.
+  const rt::OsPath iniFile(rt::configDir() / "orders.INI");
+  if (!p.chooser.INIT(p.engine, p.pictures, iniFile)) {
+    std::cerr << "orders-app: " << iniFile.str() << ": " << rt::errorText()
+              << " in the code page; the language chosen is not kept\n";
+    p.chooser.INIT(p.engine, p.pictures);
+  }
   auto add = [&p](const Language& l) {
     zl::ZLINITLANGUAGE row;
     row.LANGUAGE = l.name;
-    row.FILE = l.file;
     row.SOURCELANG = kSourceLanguage;
     row.TARGETLANG = l.code;
     row.LOCALEID = l.lcid;
-    p.chooser.STRQ->buffer = row;
-    p.chooser.STRQ->add(row);
+    p.chooser.ADDLANGUAGE(row, l.file);  // FindLanguages left out what the code page cannot hold
   };
-  add({kSourceLanguage, "English", "", kEnglish});
+  add({kSourceLanguage, "English", rt::OsPath(), kEnglish});
   for (const Language& l : languages) {
     // The misses of the run go beside the language file, not into it: the
     // translator merges them when ready (zlsm convert merge-typ).
     add(l);
   }
-  p.language = {kSourceLanguage, "English", "", kEnglish};
+  p.language = {kSourceLanguage, "English", rt::OsPath(), kEnglish};
   if (languages.empty()) {
     p.engine.SETFLAGS(zl::ZLSTRCT::FlagOff);  // nothing to choose: the program's own texts
   } else {
     p.chooser.RUN();
     if (p.chooser.picked && !rt::isBlank(p.chooser.chosen.FILE)) {
       for (const Language& l : languages)
-        if (l.file == p.chooser.chosen.FILE) p.language = l;
+        if (l.code == rt::clip(p.chooser.chosen.TARGETLANG)) p.language = l;
+      // Beside the language file, whose name the code page holds.
       p.engine.SETEXPORTFILE(MissesFileOf(p.language.file), std::nullopt);
     } else {
       // English, or the chooser closed without a choice.

@@ -20,42 +20,49 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/paths.h"
 #include "platform/files/file.h"
 
 namespace orders {
 
+// Every folder and file name here is a name as the OS gives it (argv, the
+// environment, std::filesystem: UTF-8); the program turns each into the code
+// page's where it hands it to the library, and refuses, saying so, a name
+// the code page cannot hold.
 struct Options {
   // Folders searched for language files (*.typ), in order; the program's
   // own folder is searched first unless `besideProgram` is false.
-  std::vector<std::string> languageFolders;
+  std::vector<rt::OsPath> languageFolders;
   bool besideProgram = true;
   // Offer the control property editor on every window.
   bool editControls = false;
   // Where the program keeps its data, its control file and its misses log:
   // blank means $XDG_DATA_HOME/zl/orders (else ~/.local/share/zl/orders).
-  std::string dataFolder;
+  rt::OsPath dataFolder;
 };
 
 // A language the chooser offers.
 struct Language {
   std::string code;  // the Windows language code, lower case ("fra")
   std::string name;  // shown in the chooser ("French")
-  std::string file;  // the language translation file; blank for English
+  rt::OsPath file;   // the language translation file; empty for English
   std::uint32_t lcid = 0;
 };
 
 // The language files of the folders that are language translation files
 // named by a known language code, each once (the first found wins), by name.
 // Each file left out is reported in `refused` with the reason.
-std::vector<Language> FindLanguages(const std::vector<std::string>& folders, std::vector<std::string>* refused);
+// A file whose name the code page cannot hold is left out too: the library
+// would load another file, or none.
+std::vector<Language> FindLanguages(const std::vector<rt::OsPath>& folders, std::vector<std::string>* refused);
 
 // Where the misses of a language file are exported: "fra.typ" gives
 // "fra.missing.typ" beside it.
-std::string MissesFileOf(const std::string& languageFile);
+rt::OsPath MissesFileOf(const rt::OsPath& languageFile);
 
-// The data folder the options name (created when missing); blank when it
-// cannot be made.
-std::string DataFolder(const Options& options);
+// The data folder the options name (created when missing), absolute; empty
+// when it cannot be made, with the reason in `why` when given.
+rt::OsPath DataFolder(const Options& options, std::string* why = nullptr);
 
 // The data files of the data folder: the customers (CUSTOMER.tps) and
 // their open invoices (INVOICE.tps, keyed by customer).

@@ -221,7 +221,7 @@ TEST_F(EnvFile, TheRuntimeReadsBackWhatWasWritten) {
 
   const auto path = (dir_ / "de.env").string();
   ASSERT_EQ(zlev::EnvP(&env, errors, path), zlev::EnvWriteResult::Written);
-  ASSERT_TRUE(zl::loadEnvironmentFile(path));
+  ASSERT_TRUE(zl::loadEnvironmentFile(rt::OsPath(path)));
 
   EXPECT_EQ(rt::localeSetting("CLACOLSEQ").value_or("<unset>"), "a\"b\"\"c");
   EXPECT_EQ(rt::localeSetting("CLAAMPM").value_or("<unset>"), "vorm.,nachm.");

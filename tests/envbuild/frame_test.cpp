@@ -16,6 +16,7 @@
 #include "platform/ui/props.h"
 #include "resources/zlev012_nlsfile.h"
 #include "tests/envbuild/program_fixture.h"
+#include "tests/support/names.h"
 
 namespace {
 
@@ -60,5 +61,41 @@ TEST_F(Frame, FirstStartAndTheEnvironmentFilesBrowse) {
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(rc, 0);
 }
+
+// Started from a folder of the name table that holds ZLEV.EXE, with HOME
+// under such a name too and no XDG_DATA_HOME: the program keeps that folder
+// in WIN.INI, writes its data path record there and works there, never in
+// its per-user folder, and the current folder is back at the end.
+class StartFolder : public zlevtest::ProgramFixture, public ::testing::WithParamInterface<zltest::PersonName> {};
+
+TEST_P(StartFolder, ZlevWorksInTheFolderItStartsFrom) {
+  const zltest::PersonName& n = GetParam();
+  const std::filesystem::path start = dir_ / ("Zlev " + n.under("Wörk é"));
+  std::filesystem::create_directories(start);
+  ASSERT_TRUE(scratch_.write(std::filesystem::relative(start / "ZLEV.EXE", dir_).string(), ""));
+  const std::filesystem::path home = dir_ / n.under("homé");
+  scratch_.setEnv("HOME", home.c_str());
+  scratch_.setEnv("XDG_DATA_HOME", nullptr);
+  std::filesystem::current_path(start);
+  rt::FileName kept;
+  ASSERT_TRUE(rt::fileNameOf(rt::OsPath(start), kept));
+
+  rt::TestDriver d;
+  int rc = -1;
+  d.start([&] { rc = zlev::RunZlev(); });
+  auto frame = d.window(zlev::kProgramTitle);
+  EXPECT_FALSE(d.boxOpen()) << d.box().text;
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"), kept.ansi());
+  EXPECT_EQ(zlev::G().PATHTOFILES, kept.ansi());
+  EXPECT_TRUE(std::filesystem::exists(start / "CTL"));
+  EXPECT_FALSE(std::filesystem::exists(home / ".local")) << "it worked in its per-user folder";
+  frame.press(zlev::FrameFEQ::EXIT);
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(std::filesystem::current_path(), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StartFolder, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
+                         zltest::PersonNameLabel());
 
 }  // namespace

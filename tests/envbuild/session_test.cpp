@@ -170,7 +170,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
 
   // The runtime follows the environment file ...
   rt::resetLocale();
-  ASSERT_TRUE(zl::loadEnvironmentFile(envPath.string()));
+  ASSERT_TRUE(zl::loadEnvironmentFile(rt::OsPath(envPath)));
   EXPECT_EQ(rt::buttonCaption(2), "&Ja");
   EXPECT_EQ(rt::buttonCaption(7), "Abbrechen");
   EXPECT_EQ(rt::errorTextOf(2), "Datei nicht gefunden.");

@@ -21,12 +21,15 @@
 #include "library/control_property_editor.h"
 #include "orders.h"
 #include "orderwindows.h"
+#include "platform/core/errors.h"
+#include "platform/core/paths.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlctl_propeditor.h"
 #include "resources/zlinit_langchooser.h"
 #include "tests/examples/orders_files.h"
 #include "tests/support/driver.h"
+#include "tests/support/names.h"
 #include "tests/support/person.h"
 #include "tests/support/scratch.h"
 
@@ -76,19 +79,31 @@ void typeText(zltest::Person& p, const std::string& text) {
   }
 }
 
+// Every folder the program is given lies under a name with accents and a
+// blank, as a person names them (the tests' name table): the languages',
+// the data's (its control file, the lock set's files), the settings'.
+const zltest::PersonName& accented() {
+  for (const zltest::PersonName& n : zltest::namesTheCodePageHolds())
+    if (std::string(n.label) == "Accent") return n;
+  return zltest::namesTheCodePageHolds().front();
+}
+
 class OrdersApp : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(s.ok());
-    s.useAsConfig();  // the chooser's default (orders.INI) is the test's own
-    std::filesystem::create_directories(s.file("lang"));
-    languageFile = s.file("lang/fra.typ");
+    s.useAsConfig(accented().folder + " réglages");  // the chooser's default (orders.INI) is the test's own
+    langFolder = s.file("Langues " + accented().folder);
+    dataFolder = s.file(accented().folder + " commandes");
+    std::filesystem::create_directories(langFolder);
+    languageFile = langFolder + "/fra.typ";
     ASSERT_TRUE(orderstest::importOrders(languageFile));
     translateInZlta();
     options.besideProgram = false;
-    options.languageFolders = {s.file("lang")};
-    options.dataFolder = s.file("data");
+    options.languageFolders = {rt::OsPath(langFolder)};
+    options.dataFolder = rt::OsPath(dataFolder);
   }
+  std::string data(const std::string& name) const { return dataFolder + "/" + name; }
   void TearDown() override {
     zlta::FreeLangFileQueue();
     zlta::UnbindLangFile();
@@ -99,7 +114,9 @@ class OrdersApp : public ::testing::Test {
     zlta::program().ini.Init(zlta::kIniFile);
     zlta::FreeLangFileQueue();
     zlta::UnbindLangFile();
-    zlta::G().TYPFILE = languageFile;
+    rt::FileName ansi;  // zlta keeps the code page's name
+    ASSERT_TRUE(rt::fileNameOf(rt::OsPath(languageFile), ansi));
+    zlta::G().TYPFILE = ansi.ansi();
     ASSERT_TRUE(zlta::LoadLastLangFile());
     int done = 0;
     for (zlta::LangFileEntry& e : zlta::LangFileQueue)
@@ -151,7 +168,7 @@ class OrdersApp : public ::testing::Test {
   }
 
   zltest::ScratchFolder s{"orders-app"};
-  std::string languageFile;
+  std::string langFolder, dataFolder, languageFile;
   orders::Options options;
   int status = -1;
 };
@@ -213,8 +230,8 @@ TEST_F(OrdersApp, FrenchChosenByTheKeyboardShowsTheWindowsInFrenchAndExportsTheM
 
   // What the windows showed without a translation is in the misses file,
   // with its entry type; what was translated is not.
-  const std::string misses = orders::MissesFileOf(languageFile);
-  EXPECT_EQ(misses, s.file("lang/fra.missing.typ"));
+  const std::string misses = orders::MissesFileOf(rt::OsPath(languageFile)).str();
+  EXPECT_EQ(misses, langFolder + "/fra.missing.typ");
   std::vector<std::pair<std::string, std::string>> missed;
   for (const orderstest::Entry& e : orderstest::entriesOf(misses)) missed.push_back({e.lookup, e.type});
   auto has = [&](const std::string& text, const std::string& type) {
@@ -273,7 +290,7 @@ TEST_F(OrdersApp, EnglishChosenShowsTheSourcesTextsAndExportsNothing) {
   EXPECT_EQ(openMenu(p), "&File");
   p.key(Qt::Key_X);  // E&xit
   EXPECT_TRUE(d.finished());
-  EXPECT_FALSE(std::filesystem::exists(orders::MissesFileOf(languageFile)));
+  EXPECT_FALSE(std::filesystem::exists(orders::MissesFileOf(rt::OsPath(languageFile)).fs()));
 }
 
 // Closing the chooser without a choice (Esc, as its close box) keeps the
@@ -298,7 +315,7 @@ TEST_F(OrdersApp, TheChooserClosedWithoutAChoiceKeepsEnglish) {
   p.key(Qt::Key_F, Qt::AltModifier);
   p.key(Qt::Key_X);
   EXPECT_TRUE(d.finished());
-  EXPECT_FALSE(std::filesystem::exists(orders::MissesFileOf(languageFile)));
+  EXPECT_FALSE(std::filesystem::exists(orders::MissesFileOf(rt::OsPath(languageFile)).fs()));
 }
 
 // The translator edits the prompt of Browse Customers with the control
@@ -350,7 +367,7 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
     p.click(browse, B::CLOSE);
     quit(d, p);
   }
-  EXPECT_TRUE(std::filesystem::exists(s.file("data/ZL_Ctl.tps")));
+  EXPECT_TRUE(std::filesystem::exists(data("ZL_Ctl.tps")));
   status = -1;
   rt::TestDriver d;
   zltest::Person p(d);
@@ -409,7 +426,7 @@ TEST_F(OrdersApp, ACustomerGoesWithItsInvoicesUnderTheFileLockSet) {
 
   auto invoicesOf = [this](long customer) {
     rt::File f(orders::InvoiceFileDecl());
-    f.setName(rt::OsPath(s.file("data/INVOICE.tps")));
+    f.setName(rt::OsPath(data("INVOICE.tps")));
     int n = 0;
     if (!f.open(rt::ReadOnly | rt::DenyNone)) return -1;
     f.set();
@@ -422,7 +439,7 @@ TEST_F(OrdersApp, ACustomerGoesWithItsInvoicesUnderTheFileLockSet) {
   // Another program locks the invoices file: Émile Garnier (1002) stays,
   // with his invoice.
   rt::File other(orders::InvoiceFileDecl());
-  other.setName(rt::OsPath(s.file("data/INVOICE.tps")));
+  other.setName(rt::OsPath(data("INVOICE.tps")));
   ASSERT_TRUE(other.open(rt::ReadWrite | rt::DenyNone));
   ASSERT_TRUE(other.lock());
   p.clickCell(browse, B::BROWSE1, 2, 2);
@@ -431,7 +448,14 @@ TEST_F(OrdersApp, ACustomerGoesWithItsInvoicesUnderTheFileLockSet) {
   EXPECT_EQ(d.box().text, "Are you sure you want to delete the highlighted record?");
   d.answer(rt::button::Yes);
   ASSERT_TRUE(d.boxOpen()) << "the refused deletion is not said";
-  EXPECT_NE(d.box().text.find("CUSTOMER.tps"), std::string::npos) << d.box().text;
+  // The box names the lock's error and the file as the code page writes it
+  // (the box shows the code page's text).
+  rt::FileName customers;
+  ASSERT_TRUE(rt::fileNameOf(rt::OsPath(data("CUSTOMER.tps")), customers));
+  EXPECT_NE(d.box().text.find("Error: (" + rt::errorTextOf(rt::IsLockedErr) + ") attempting to delete"),
+            std::string::npos)
+      << d.box().text;
+  EXPECT_NE(d.box().text.find(customers.ansi()), std::string::npos) << d.box().text;
   d.answer(rt::button::OK);
   EXPECT_EQ(browse.rows(B::BROWSE1), 5);
   EXPECT_EQ(browse.row(B::BROWSE1, 2)[0], "1002");

@@ -51,7 +51,7 @@ TEST(OrdersTranslated, EveryTextOfTheWindowsAndBoxesIsTranslatedOnceEachEntryIs)
 
   zl::ZLTYPPICCT engine;
   engine.INIT(std::nullopt, std::nullopt, zl::ZLSTRCT::FlagExport | zl::ZLSTRCT::FlagHotKey);
-  engine.SETFILE(std::string(file), std::nullopt);
+  engine.SETFILE(rt::OsPath(file), std::nullopt);
   engine.LOAD();
   ASSERT_GT(engine.translationCount(), 80u);
 

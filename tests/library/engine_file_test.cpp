@@ -49,7 +49,7 @@ TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
   std::string path = s.file("de.str");
   writeStringFile(path, {{"Save", "Speichern"}, {"Open", ""}, {"Close", "Schliessen"}});
   ZLSTRCT e;
-  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
   EXPECT_EQ(e.translationCount(), 2u);
   EXPECT_EQ(e.TRANSLATESTRING("Save"), "Speichern");
   EXPECT_EQ(e.TRANSLATESTRING("Open"), "Open");  // blank in the file: a miss
@@ -60,7 +60,7 @@ TEST(StringFile, LoadsTranslatedRowsAndExportsEachMissOnce) {
                                       {"Close", "Schliessen"}, {"Open", ""}, {"Print", ""}, {"Save", "Speichern"}}));
   // A second run exports nothing new and loads the same.
   ZLSTRCT again;
-  again.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  again.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
   again.TRANSLATESTRING("Print");
   again.KILL();
   EXPECT_EQ(readStringFile(path).size(), 4u);
@@ -71,7 +71,7 @@ TEST(StringFile, NoExportWithoutTheFlag) {
   std::string path = s.file("de.str");
   writeStringFile(path, {{"Save", "Speichern"}});
   ZLSTRCT e;
-  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+  e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad);
   e.TRANSLATESTRING("Print");
   e.KILL();
   EXPECT_EQ(readStringFile(path).size(), 1u);
@@ -82,8 +82,8 @@ TEST(StringFile, SeparateExportFileByName) {
   std::string path = s.file("de.str"), misses = s.file("misses.str");
   writeStringFile(path, {{"Save", "Speichern"}});
   ZLSTRCT e;
-  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
-  e.SETEXPORTFILE(misses, std::nullopt);
+  e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.SETEXPORTFILE(rt::OsPath(misses), std::nullopt);
   e.TRANSLATESTRING("Print");
   e.KILL();
   EXPECT_EQ(readStringFile(path).size(), 1u);
@@ -98,7 +98,7 @@ TEST(StringFile, ForeignFileLeavesTheEngineEmptyAndIsKept) {
     out << "this is not a translation file\n";
   }
   ZLSTRCT e;
-  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
   EXPECT_EQ(e.translationCount(), 0u);
   EXPECT_EQ(e.TRANSLATESTRING("Save"), "Save");
   std::string log = lastFileOpenLog();
@@ -113,7 +113,7 @@ TEST(StringFile, FileOfTheOtherLayoutIsLeftAlone) {
   std::string path = s.file("de.typ");
   writeTypedFile(path, {{"Save", "", "Speichern", "", "String"}});
   ZLSTRCT e;
-  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
   EXPECT_EQ(e.translationCount(), 0u);
   EXPECT_EQ(e.TRANSLATESTRING("Save"), "Save");
   EXPECT_EQ(lastFileOpenLog().rfind(path + ": ", 0), 0u) << lastFileOpenLog();
@@ -127,11 +127,11 @@ TEST(StringFile, OwnerIsPassedToTheFile) {
   zltest::WorkFolder s;
   std::string path = s.file("secret.str");
   ZLSTRCT e;
-  e.INIT(path, std::string("pw1"), ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
+  e.INIT(rt::OsPath(path), std::string("pw1"), ZLSTRCT::FlagLoad | ZLSTRCT::FlagExport);
   e.TRANSLATESTRING("Print");
   e.KILL();
   ZLSTRCT wrong;
-  wrong.INIT(path, std::string("other"), ZLSTRCT::FlagLoad);
+  wrong.INIT(rt::OsPath(path), std::string("other"), ZLSTRCT::FlagLoad);
   EXPECT_EQ(lastFileOpenLog().find("pw1"), std::string::npos);
   EXPECT_NE(lastFileOpenLog().rfind(path + ": ", 0), std::string::npos);
   EXPECT_NE(lastFileOpenLog().find("None"), 0u);
@@ -160,13 +160,13 @@ TEST(StringFile, TheEnginesLoadTheFilesTheStringManagerWrites) {
     ASSERT_EQ(r.status, 0) << command << "\n" << r.out;
   }
   ZLSTRCT strings;
-  strings.INIT(s.file("de.str"), std::nullopt, ZLSTRCT::FlagLoad);
+  strings.INIT(rt::OsPath(s.file("de.str")), std::nullopt, ZLSTRCT::FlagLoad);
   EXPECT_EQ(lastFileOpenLog().rfind("None", 0), 0u) << lastFileOpenLog();
   EXPECT_EQ(strings.TRANSLATESTRING("Save"), "Speichern");
   EXPECT_EQ(strings.TRANSLATESTRING("Quit"), "Quit");
   strings.KILL();
   ZLTYPCT typed;
-  typed.INIT(s.file("de.typ"), std::nullopt, ZLSTRCT::FlagLoad);
+  typed.INIT(rt::OsPath(s.file("de.typ")), std::nullopt, ZLSTRCT::FlagLoad);
   EXPECT_EQ(lastFileOpenLog().rfind("None", 0), 0u) << lastFileOpenLog();
   EXPECT_EQ(typed.translationCount(), 1u);
   typed.KILL();
@@ -181,7 +181,7 @@ TEST(TypedFile, LoadsTypesAndHotKeysAndExportsTypedMisses) {
                         {"Odd", "", "Seltsam", "", "Bogus"},
                         {"Quit", "Q", "", "", "MenuItem"}});
   ZLTYPCT e;
-  e.INIT(path, std::nullopt, 7);
+  e.INIT(rt::OsPath(path), std::nullopt, 7);
   EXPECT_EQ(e.translationCount(), 3u);
   EXPECT_EQ(e.TRANSLATESTRING("&Save", TypeText), "S&peichern");
   EXPECT_EQ(e.TRANSLATESTRING("&Save", TypeText), "S&peichern");
@@ -205,10 +205,10 @@ TEST(TypedFile, SwitchingFilesKeepsTheMisses) {
   writeTypedFile(de, {{"Save", "", "Speichern", "", "String"}});
   writeTypedFile(fr, {{"Save", "", "Enregistrer", "", "String"}});
   ZLTYPCT e;
-  e.INIT(de, std::nullopt, 7);
+  e.INIT(rt::OsPath(de), std::nullopt, 7);
   EXPECT_EQ(e.TRANSLATESTRING("Save"), "Speichern");
   e.TRANSLATESTRING("Missing");
-  e.SETFILE(fr, std::nullopt);
+  e.SETFILE(rt::OsPath(fr), std::nullopt);
   e.FREE();
   e.LOAD();
   EXPECT_EQ(e.TRANSLATESTRING("Save"), "Enregistrer");

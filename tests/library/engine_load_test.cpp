@@ -75,7 +75,7 @@ TEST(EngineLoad, ProgressWindowCountsOnlyTranslatedRows) {
     zltest::writeStringFile(path, c.rows);
     WithDisplay d;
     ZLSTRCT e;
-    e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+    e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad);
     EXPECT_EQ(e.translationCount(), c.loaded);
     if (c.window) {
       EXPECT_EQ(d.display->titles, std::vector<std::string>{"Loading File"});
@@ -98,7 +98,7 @@ TEST(EngineLoad, ProgressRisesAsTheFileIsRead) {
   zltest::writeStringFile(path, rows);
   WithDisplay d;
   ZLSTRCT e;
-  e.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+  e.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad);
   EXPECT_EQ(e.translationCount(), 266u);
   const std::vector<long long>& p = d.display->progress;
   ASSERT_FALSE(p.empty());
@@ -131,7 +131,7 @@ TEST(EngineLoad, ExportOnlyUsesTheEngineOwner) {
   zltest::writeStringFile(path, {{"Save", "Speichern"}}, &pw);
   stringModule().owner.clear();
   ZLSTRCT e;
-  e.INIT(path, pw, ZLSTRCT::FlagExport);  // no load: nothing else hands the owner on
+  e.INIT(rt::OsPath(path), pw, ZLSTRCT::FlagExport);  // no load: nothing else hands the owner on
   e.TRANSLATESTRING("Print");
   e.KILL();
   EXPECT_EQ(lastFileOpenLog(), "None: " + path);
@@ -146,8 +146,8 @@ TEST(EngineLoad, ExportOwnerWinsOverTheEngineOwner) {
   zltest::writeStringFile(path, {{"Save", "Speichern"}}, &pw);
   zltest::writeStringFile(out, {}, &pw2);
   ZLSTRCT e;
-  e.INIT(path, pw, ZLSTRCT::FlagExport);
-  e.SETEXPORTFILE(out, pw2);
+  e.INIT(rt::OsPath(path), pw, ZLSTRCT::FlagExport);
+  e.SETEXPORTFILE(rt::OsPath(out), pw2);
   e.TRANSLATESTRING("Print");
   e.KILL();
   EXPECT_EQ(sourcesIn(out, &pw2), (std::set<std::string>{"Print"}));
@@ -161,13 +161,13 @@ TEST(EngineLoad, InitViewFillsTheEnginesOwnModule) {
   typedModule().name.clear();
   typedModule().owner.clear();
   ZLTYPCT typ;
-  typ.SETFILE(std::string("de.typ"), std::string("t"));
+  typ.SETFILE(rt::FileName("de.typ"), std::string("t"));
   typ.INITVIEW();
   EXPECT_EQ(typedModule().name, "de.typ");
   EXPECT_EQ(typedModule().owner, "t");
   EXPECT_EQ(stringModule().name, "");
   ZLSTRCT str;
-  str.SETFILE(std::string("de.str"), std::nullopt);  // no owner: the variable stays
+  str.SETFILE(rt::FileName("de.str"), std::nullopt);  // no owner: the variable stays
   str.INITVIEW();
   EXPECT_EQ(stringModule().name, "de.str");
   EXPECT_EQ(stringModule().owner, "");
@@ -209,12 +209,12 @@ TEST(EngineLoad, LoadShowsItsProgressWindowAndReadsEveryRecordAsTheClockRuns) {
     }
   } slow;
   slow.c = clock;
-  slow.INIT(path, std::nullopt, ZLSTRCT::FlagLoad);
+  slow.INIT(rt::OsPath(path), std::nullopt, ZLSTRCT::FlagLoad);
   EXPECT_EQ(slow.translationCount(), 203u);
   EXPECT_EQ(display->titles, (std::vector<std::string>{"Loading File"}));
   slow.KILL();
   ZLTYPCT e;
-  e.INIT(empty, std::nullopt, ZLSTRCT::FlagLoad);  // created empty: no window
+  e.INIT(rt::OsPath(empty), std::nullopt, ZLSTRCT::FlagLoad);  // created empty: no window
   EXPECT_EQ(display->titles.size(), 1u);
   e.KILL();
   rt::setClock(nullptr);
@@ -231,7 +231,7 @@ TEST(EngineLoad, LoadFromThePagesBuildsTheSameTableAsThroughSQLite) {
     rt::files_detail::pageReading().on = pages;
     const std::uint64_t before = rt::files_detail::pageReading().rows;
     ZLTYPCT e;
-    e.INIT(file, std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagHotKey);
+    e.INIT(rt::OsPath(file), std::nullopt, ZLSTRCT::FlagLoad | ZLSTRCT::FlagHotKey);
     rt::files_detail::pageReading().on = true;
     std::vector<std::tuple<std::string, int, std::string, char, char, bool>> out;
     for (const auto& [source, type, entry] : e.table().sorted())
@@ -243,7 +243,7 @@ TEST(EngineLoad, LoadFromThePagesBuildsTheSameTableAsThroughSQLite) {
   auto fill = [&](int count, auto drop) {
     std::filesystem::remove(file);
     rt::File f(typedFileDecl());
-    f.setName(rt::FileName(file));
+    f.setName(rt::OsPath(file));
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open(0x42));
     f.stream();

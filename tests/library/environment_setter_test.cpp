@@ -260,7 +260,7 @@ TEST_F(Environment, EnvironmentFile) {
   EXPECT_EQ(rt::monthName(2), "Februar");
   EXPECT_EQ(rt::buttonCaption(2), "&Ja");
   EXPECT_EQ(rt::localeRawSetting("CLAMSG2"), "Keine Datei");
-  EXPECT_FALSE(loadEnvironmentFile(dir.file("missing.env")));
+  EXPECT_FALSE(loadEnvironmentFile(rt::OsPath(dir.file("missing.env"))));
 }
 
 // Two languages in turn, as a program switches its language: each SETENV

@@ -95,6 +95,11 @@ TEST(VqLock, SecondFileHeldElsewhereLeavesNoLockAfterEveryAttempt) {
   set.ADDFILE(*b);
   EXPECT_EQ(set.LOCKFILES(), rt::IsLockedErr);
   EXPECT_EQ(set.resets, 4);  // each attempt released the first file again
+  // The releases after the failure leave the runtime's error as the failed
+  // lock set it: the caller's message is built from ERROR() and ERRORFILE().
+  EXPECT_EQ(rt::errorCode(), rt::IsLockedErr);
+  EXPECT_EQ(rt::errorText(), rt::errorTextOf(rt::IsLockedErr));
+  EXPECT_NE(rt::errorFile().find("B.tps"), std::string::npos) << rt::errorFile();
   EXPECT_EQ(set.LOCKEDQ->at(1).LOCKED, 0);
   EXPECT_EQ(set.LOCKEDQ->at(2).LOCKED, 0);
   EXPECT_TRUE(lockableFromOutside(s, "A"));

@@ -10,14 +10,14 @@ namespace {
 
 TEST(FontsIni, PutThenGetRoundTripsBothGroupsInKeyOrder) {
   zltest::WorkFolder s;
-  std::string ini = s.file("app.ini");
+  const rt::FileName ini(s.file("app.ini"));
   ZLSTRCT e;
   VQFONTGT w{1, "Tahoma", 8, 0xFF, 700 | 0x1000, 204};
   VQFONTGT r{1, "Courier New", 10, 0, 400, 0};
   e.SETFONTS(w, kWindowFonts);
   e.SETFONTS(r, kReportFonts);
   e.PUTFONTS(ini, kBothFonts);
-  std::string text = zltest::ScratchFolder::read(ini);
+  std::string text = zltest::ScratchFolder::read(ini.ansi());
   EXPECT_NE(text.find("[ZL Win Fonts]\r\nFontName=Tahoma\r\nFontSize=8\r\nFontStyle=4796\r\nFontColor=255\r\n"
                       "FontCharSet=204\r\nFontFlag=1"),
             std::string::npos)
@@ -34,26 +34,26 @@ TEST(FontsIni, MissingSectionSwitchesTheGroupOff) {
   zltest::WorkFolder s;
   ZLSTRCT e;
   e.SETFONTS(VQFONTGT{1, "Arial", 9, 0, 0, 0}, kBothFonts);
-  e.GETFONTS(s.file("none.ini"), kWindowFonts);
+  e.GETFONTS(rt::FileName(s.file("none.ini")), kWindowFonts);
   EXPECT_EQ(e.WINFONTG, VQFONTGT{});
   EXPECT_EQ(e.RPTFONTG.FLAG, 1);  // only the group asked for
-  e.GETFONTS(s.file("none.ini"), 3);
+  e.GETFONTS(rt::FileName(s.file("none.ini")), 3);
   EXPECT_EQ(e.RPTFONTG.FLAG, 1);
 }
 
 TEST(FontsIni, SetDefaultFontsWritesTheFlag) {
   zltest::WorkFolder s;
-  std::string ini = s.file("app.ini");
+  const rt::FileName ini(s.file("app.ini"));
   ZLSTRCT e;
   e.SETFONTS(VQFONTGT{0, "Arial", 9, 0, 0, 0}, kBothFonts);
   e.SETDEFAULTFONTS(ini, kReportFonts, 0);
   EXPECT_EQ(e.WINFONTG.FLAG, 1);
   EXPECT_EQ(e.RPTFONTG.FLAG, 0);
-  EXPECT_EQ(rt::getIni("ZL Rpt Fonts", "FontFlag", "?", ini), "0");
-  EXPECT_EQ(rt::getIni("ZL Win Fonts", "FontFlag", "?", ini), "?");
+  EXPECT_EQ(rt::getIni("ZL Rpt Fonts", "FontFlag", "?", ini.ansi()), "0");
+  EXPECT_EQ(rt::getIni("ZL Win Fonts", "FontFlag", "?", ini.ansi()), "?");
   e.SETDEFAULTFONTS(ini, kBothFonts, 1);
-  EXPECT_EQ(rt::getIni("ZL Win Fonts", "FontFlag", "?", ini), "1");
-  EXPECT_EQ(rt::getIni("ZL Rpt Fonts", "FontName", "?", ini), "Arial");
+  EXPECT_EQ(rt::getIni("ZL Win Fonts", "FontFlag", "?", ini.ansi()), "1");
+  EXPECT_EQ(rt::getIni("ZL Rpt Fonts", "FontName", "?", ini.ansi()), "Arial");
 }
 
 }  // namespace

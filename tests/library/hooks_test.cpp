@@ -257,14 +257,14 @@ TEST_F(Hooks, CreateTextReplacesAStringEntry) {
 
 TEST_F(Hooks, SelectFontChangesNothingWhenCancelled) {
   zltest::WorkFolder s;
-  std::string ini = s.file("app.ini");
+  const rt::FileName ini(s.file("app.ini"));
   e.ADDTRANSLATION("Select Report Font", "Berichtschrift");
   EXPECT_EQ(e.SELECTFONT(ini, 3), 0);
   EXPECT_TRUE(display->shown().empty());
   EXPECT_EQ(e.SELECTFONT(ini, kReportFonts), 0);  // the headless default answer cancels
   EXPECT_EQ(e.RPTFONTG, VQFONTGT{});
   EXPECT_EQ(e.WINFONTG, VQFONTGT{});
-  EXPECT_FALSE(std::filesystem::exists(ini));
+  EXPECT_FALSE(std::filesystem::exists(ini.ansi()));
   rt::DialogReply r;
   r.completed = true;
   r.font.typeface = "Verdana";
@@ -275,7 +275,7 @@ TEST_F(Hooks, SelectFontChangesNothingWhenCancelled) {
   EXPECT_EQ(display->shown().back().title, "Berichtschrift");
   EXPECT_EQ(e.RPTFONTG, (VQFONTGT{1, "Verdana", 11, 0, 4796, 0}));
   EXPECT_EQ(e.WINFONTG.FLAG, 0);
-  EXPECT_EQ(rt::getIni("ZL Rpt Fonts", "FontStyle", "", ini), "4796");
+  EXPECT_EQ(rt::getIni("ZL Rpt Fonts", "FontStyle", "", ini.ansi()), "4796");
 }
 
 }  // namespace

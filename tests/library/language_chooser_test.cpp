@@ -41,8 +41,13 @@ struct Chooser : ::testing::Test {
     chooser.KILL();
     engine.KILL();
   }
+  // The INI file's name as the test's folder gives it (UTF-8).
   void start(const std::optional<std::string>& iniFile) {
-    chooser.INIT(engine, pictures, iniFile);
+    if (iniFile) {
+      ASSERT_TRUE(chooser.INIT(engine, pictures, rt::OsPath(*iniFile)));
+    } else {
+      chooser.INIT(engine, pictures);
+    }
     ZLINITLANGUAGE de;
     de.LANGUAGE = "Deutsch";
     de.FILE = s.file("de.str");
@@ -205,7 +210,7 @@ TEST_F(Chooser, WithoutAnIniFileTheBoxIsHiddenAndNoProfileIsUsed) {
 TEST_F(Chooser, AnEmptyListReturnsAtOnceAndChangesNothing) {
   ASSERT_TRUE(rt::putIni("ZLInit", "DefaultOn", "1", ini));
   const std::string before = zltest::ScratchFolder::read(ini);
-  chooser.INIT(engine, pictures, ini);
+  ASSERT_TRUE(chooser.INIT(engine, pictures, rt::OsPath(ini)));
   EXPECT_EQ(runWithoutWindow(), 2);
   EXPECT_EQ(chooser.DEFAULTCK, 0);  // not even the default was read
   EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Save");

@@ -227,7 +227,7 @@ TEST_F(ControllerTest, DefaultsAreSavedOnceWithoutPositionsForEveryUser) {
 
 TEST_F(ControllerTest, AControlFileThatCannotBeOpenedLeavesStringTranslation) {
   ctl.INIT("", "ENU", &errors, nullptr, nullptr, nullptr, 0);
-  ctl.SETFULLPATH((scratch.path() / "missing" / "ZL_Ctl.tps").string());
+  ASSERT_TRUE(ctl.SETFULLPATH(rt::OsPath(scratch.path() / "missing" / "ZL_Ctl.tps")));
   ctl.ADDTRANSLATION("OK", "Okay");
   ctl.INITPROCEDURE();
   ctl.ADDEQUATE("", FEQ::OK, "?OK");

@@ -33,7 +33,7 @@ TEST(Program, TranslatedWindowAndMessagesThroughTheDriver) {
   d.start([&] {
     ZLTYPCT trn;
     g_trn = &trn;
-    trn.INIT(path, std::nullopt, 7);
+    trn.INIT(rt::OsPath(path), std::nullopt, 7);
     trn.INITHOOKS(TranslatedMessage, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     trn.SETHOOKS(0);
     {

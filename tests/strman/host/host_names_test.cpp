@@ -197,7 +197,7 @@ long engineLoads(const fs::path& file) {
   zl::ZLTYPCT typedEngine;
   zl::ZLSTRCT stringEngine;
   zl::ZLSTRCT& e = typed ? typedEngine : stringEngine;
-  e.INIT(name.ansi(), std::nullopt, zl::ZLSTRCT::FlagLoad);
+  e.INIT(name, std::nullopt, zl::ZLSTRCT::FlagLoad);
   const bool opened = zl::lastFileOpenLog().rfind("None", 0) == 0;
   const long n = opened ? static_cast<long>(e.translationCount()) : -1;
   e.KILL();
