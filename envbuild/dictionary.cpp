@@ -141,8 +141,8 @@ void OpenDictionary() {
     }
     const std::string text = Translate("An error occured opening this file") + "||" + std::to_string(rt::errorCode()) +
                              " " + rt::errorText();
-    if (rt::message(text, std::string("File Open Error"), std::string(rt::icon::Exclamation),
-                    rt::button::Retry + rt::button::Cancel, rt::button::Retry) != rt::button::Retry)
+    if (ComposedMessage(text, "File Open Error", rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
+                        rt::button::Retry) != rt::button::Retry)
       return;
   }
   rt::putIni("DictFile", "Path", G().DICTFILE, kIniFile);
@@ -172,17 +172,17 @@ bool CreateOrOpenDictFile(int kind, std::string& fileName, int dialogFlags, bool
       const std::string chosen = rt::clip(name);
       auto failed = [&](const std::string& why) {
         const std::string text = program().engine.MERGE("Error: %1", why + "|" + chosen);
-        return rt::message(text, std::string("File Error"), std::string(rt::icon::Exclamation),
-                           rt::button::Retry + rt::button::Cancel, rt::button::Retry) == rt::button::Retry;
+        return ComposedMessage(text, "File Error", rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
+                               rt::button::Retry) == rt::button::Retry;
       };
       const std::string previous = G().DICTFILE;
       G().DICTFILE = chosen;
       if (create) {
         // An existing dictionary is replaced only when the user says so.
         if (rt::exists(chosen) &&
-            rt::message(Translate("The file already exists. Replace it with an empty dictionary?") + "|" + chosen,
-                        std::string("Create File"), std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
-                        rt::button::No) != rt::button::Yes) {
+            ComposedMessage(Translate("The file already exists. Replace it with an empty dictionary?") + "|" + chosen,
+                            "Create File", rt::icon::Question, rt::button::Yes + rt::button::No,
+                            rt::button::No) != rt::button::Yes) {
           G().DICTFILE = previous;
           continue;
         }
@@ -404,8 +404,7 @@ class BrowseDictionaryWindow : public ZlevWindow<cl::WindowManager> {
     browse_.ApplyFilter();
     Reset(true);
     if (browse_.Records() == 0) {
-      rt::message(Translate("No Records match:") + " " + rt::clip(filter_), std::string("No Records"),
-                  std::string(rt::icon::Exclamation), rt::button::OK);
+      ComposedMessage(Translate("No Records match:") + " " + rt::clip(filter_), "No Records", rt::icon::Exclamation);
       filterOff();
       Win->select(BROWSE_1);
     }

@@ -173,9 +173,10 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
   // user is told, since Create Environment File does nothing without a name.
   void tooLongFileName(const std::string& name) {
     if (name.empty()) return;
-    rt::message("The environment file name|" + name +
-                    "|is longer than 64 characters.  Choose a shorter one with the button beside Environment File.",
-                std::string("Environment File"), std::string(rt::icon::Exclamation));
+    ComposedMessage(Translate("The environment file name") + "|" + name + "|" +
+                        Translate("is longer than 64 characters.  Choose a shorter one with the button beside "
+                                  "Environment File."),
+                    "Environment File", rt::icon::Exclamation);
   }
 
   void pickLocale() {
@@ -194,8 +195,8 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     Win->update();
     const std::string path = clip(rec_.ENVIRONMENTFILE);
     if (path.empty()) return;
-    if (ask && rt::message(Translate("Create Environment File:") + " " + path, std::string("Create File"),
-                           std::string(), rt::button::OK + rt::button::Cancel) != rt::button::OK)
+    if (ask && ComposedMessage(Translate("Create Environment File:") + " " + path, "Create File", std::string(),
+                               rt::button::OK + rt::button::Cancel) != rt::button::OK)
       return;
     // The writer takes the stored record: a new one not saved yet has none,
     // and the user is told rather than left thinking a file was written.
@@ -240,10 +241,11 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
     }
     if (!ok) {
       const int code = rt::errorCode();
-      const std::string text = code == rt::DupKeyErr
-                                   ? "Another record already has the language code " + clip(rec_.LANGUAGECODE) + "."
-                                   : "The record could not be saved: " + rt::errorText();
-      rt::message(text, std::string("Environment Record"), std::string(rt::icon::Exclamation));
+      const std::string text =
+          code == rt::DupKeyErr
+              ? Translate("Another record already has the language code") + " " + clip(rec_.LANGUAGECODE) + "."
+              : Translate("The record could not be saved:") + " " + rt::errorText();
+      ComposedMessage(text, "Environment Record", rt::icon::Exclamation);
       return;
     }
     rec_ = r;

@@ -67,8 +67,8 @@ EnvRunResult RunEnvP(EnvStore& store, std::string_view languageCode, std::string
   EnvPWindow w(store, std::string(languageCode), std::string(path));
   w.Run();
   if (w.result == EnvRunResult::Failed)
-    rt::message(Translate("The environment file could not be written:") + "|" + w.error, std::string("Create File"),
-                std::string(rt::icon::Exclamation));
+    ComposedMessage(Translate("The environment file could not be written:") + "|" + w.error, "Create File",
+                    rt::icon::Exclamation);
   return w.result;
 }
 

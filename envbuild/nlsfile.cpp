@@ -156,8 +156,8 @@ class CreateNlsWindow : public ZlevWindow<cl::WindowManager> {
     const bool ok = WriteNlsFile(lcid, zl::HexToLong(currency->lcidHex), rt::clip(name), &error);
     rt::setCursor();
     if (!ok)
-      rt::message(Translate("The NLS file could not be written:") + "|" + rt::clip(name) + "|" + error,
-                  std::string("NLS File"), std::string(rt::icon::Exclamation));
+      ComposedMessage(Translate("The NLS file could not be written:") + "|" + rt::clip(name) + "|" + error, "NLS File",
+                      rt::icon::Exclamation);
   }
 
   std::vector<LocaleRow> locales_, currencies_;

@@ -20,6 +20,7 @@
 #include "platform/classlib/levels.h"
 #include "platform/classlib/procedure.h"
 #include "platform/classlib/windowmanager.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 
 namespace rt {
@@ -78,6 +79,13 @@ class ZlevWindow : public cl::ProcedureWindow<Base> {
 // 1 exclamation, 2 question, 3 information, 4 stop; style 0 or 1 goes to the
 // box (anything else 0); defaultKind 1 makes OK, 2 Cancel the default.
 long ShowMessage(const std::string& text, const std::string& caption, int iconKind, int style, int defaultKind);
+// A box whose text the program put together from its fixed texts (each
+// already through Translate) and values (a file name, an error code, what
+// the user typed): shown without looking the whole text up again, so that
+// only the fixed texts are ever collected as untranslated. The caption is
+// translated as every box's is.
+long ComposedMessage(const std::string& text, const std::string& caption, const std::string& icon = std::string(),
+                     const rt::Buttons& buttons = rt::button::OK, long defaultButton = 0);
 
 // Opens a web address or a mail link with the desktop's handler. Only
 // http:, https: and mailto: targets are handed on (never through a shell);

@@ -434,7 +434,7 @@ bool CMDLINECT::UserMenuCommand() {
 
 bool CMDLINECT::AppendMenuEntry(const std::string& appRef, const std::string& menuDisplay, const std::string& parm) {
   const std::string entry = menuDisplay + "|" + appRef;
-  bool present = false;
+  bool present = false, placed = false;
   // One read and one rewrite of the IDE's INI file, so that the menu entry
   // and its application are written together or not at all.
   bool written = rt::editIni(INIFILE, [&](rt::IniFile& ini) {
@@ -447,12 +447,21 @@ bool CMDLINECT::AppendMenuEntry(const std::string& appRef, const std::string& me
       }
       if (rt::isBlank(value)) {
         ini.set("User Menus", key, entry);
+        placed = true;
         break;
       }
     }
     ini.set("User Applications", appRef, COMMANDLINE + " " + parm);
     return true;
   });
+  if (written && !placed) {
+    // The application is there, but no menu leads to it: the command did
+    // not do what it was asked to.
+    warn("The IDE's user menu has no free place (keys 1 to 100 are taken): " + appRef +
+             " was added to the user applications, but not to the menu.",
+         "User Menu");
+    return false;
+  }
   return written || present;
 }
 

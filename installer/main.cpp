@@ -26,10 +26,11 @@ int main(int argc, char** argv) {
       return rt::exitcode::BadUsage;
     }
   }
-  // The version log window (no command) goes on the screen when there is one;
-  // the commands stay console commands.
+  // The version log window (no command, or a blank one: vqcl "") goes on
+  // the screen when there is one; the commands stay console commands.
+  const bool noCommand = words.empty() || rt::isBlank(words.front());
   bool screen = false;
-  if (words.empty()) {
+  if (noCommand) {
     rt::DisplayChoice choice = rt::chooseDisplay(words);
     std::string why;
     screen = choice.kind == rt::DisplayKind::Screen && rt::qt::startScreen(argc, argv, "vqcl", &why);
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   try {
     status = rt::runProgram([&] { status = vq::InstallMain(words); }) ? 1 : status;
   } catch (const std::exception& e) {
-    if (words.empty() || rt::isBlank(words.front()))
+    if (noCommand)
       std::fprintf(stderr, "vqcl: the version log window needs a screen, and there is none here.\n");
     else
       std::fprintf(stderr, "vqcl: %s\n", e.what());

@@ -277,8 +277,11 @@ bool File::open(int mode) {
   if ((mode & 0x0F) == ReadWrite || (mode & 0x0F) == WriteOnly) removeStaleBeside(resolveLinks(path));
 
   if (impl.decl.driver == Driver::Ascii) {
-    if (int e = s.share.acquire(path, mode))
+    if (int e = s.share.acquire(path, mode)) {
+      // A file this user may not open at all is no missing file.
+      if (s.share.deniedToUser()) return fail(s, impl, AccessDeniedErr, FileFault::Denied);
       return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
+    }
     if (const int err = asciiOpen(s.text, path, impl.decl.recordSize)) {
       s.share.release();
       // Said as what it is: too many open files is no permission problem,
@@ -294,8 +297,11 @@ bool File::open(int mode) {
   } else {
     // A conflict of share modes: another program has the file open and
     // denies this open.
-    if (int e = s.share.acquire(path, mode))
+    if (int e = s.share.acquire(path, mode)) {
+      // A file this user may not open at all is no missing file.
+      if (s.share.deniedToUser()) return fail(s, impl, AccessDeniedErr, FileFault::Denied);
       return fail(s, impl, e, e == AccessDeniedErr ? FileFault::Busy : faultOf(e));
+    }
     auto conn = std::make_unique<Conn>();
     // Read/write even for reading when the file allows it: the first read
     // then puts back the last committed state of a file whose writer was
@@ -358,6 +364,7 @@ bool File::open(int mode) {
     if (rc != SQLITE_DONE) rc = sqlite3_extended_errcode(conn->db);
     sqlite3_reset(q);
     if (rc != SQLITE_DONE) return refuseRead(rc);
+    if (endsInsidePage(conn->db)) return refuse(BadFileErr, FileFault::Damaged);
     conn->nocase.parse(table);  // the keys' own table
     FileDecl storedDecl;
     std::vector<std::vector<std::size_t>> storedKeys;

@@ -370,6 +370,7 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
   }
   std::vector<std::vector<std::size_t>> keyFields;
   if (!parseDecl(decl, out, keyFields)) return refuse(BadFileErr, FileFault::Foreign);
+  if (endsInsidePage(conn.db)) return refuse(BadFileErr, FileFault::Damaged);
   if (out.owner && !out.encrypt) {
     if (hash.size() != 48) return refuse(BadFileErr, FileFault::Foreign);
     if (CRYPTO_memcmp(ownerHash(ownerText, hash.substr(0, 16)).data(), hash.data() + 16, 32) != 0)
@@ -421,6 +422,7 @@ bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
     const int code = mapSqliteRead(failed, false, fault);
     return refuse(code, fault);
   }
+  if (endsInsidePage(from.db)) return refuse(BadFileErr, FileFault::Damaged);
   sqlite3_stmt* check = from.prepare("PRAGMA quick_check");
   const int rc = check ? sqlite3_step(check) : SQLITE_ERROR;
   const bool whole = rc == SQLITE_ROW && sqlite3_column_text(check, 0) &&

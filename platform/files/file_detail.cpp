@@ -156,6 +156,19 @@ int mapSqliteRead(int extended, bool enciphered, FileFault& fault) {
   }
 }
 
+bool endsInsidePage(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) != SQLITE_OK) return false;
+  const sqlite3_int64 pageSize = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_finalize(st);
+  sqlite3_file* fp = nullptr;
+  sqlite3_int64 size = 0;
+  if (pageSize <= 0 || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &fp) != SQLITE_OK || !fp ||
+      !fp->pMethods || fp->pMethods->xFileSize(fp, &size) != SQLITE_OK)
+    return false;
+  return size % pageSize != 0;
+}
+
 bool fail(const State& s, const File::Impl& impl, int code) { return fail(s, impl, code, faultOf(code)); }
 
 bool fail(const State& s, const File::Impl& impl, int code, FileFault fault) {

@@ -244,6 +244,11 @@ FileFault faultOf(int code);
 int mapSqliteRead(int extended, bool enciphered, FileFault& fault);
 // 0 when the file may be written now, else the error.
 int writeCheck(const File::Impl& impl, State& s);
+// Whether the main file of `db` (read once, so that a journal a stopped
+// writer left has been rolled back) ends inside a page: a file cut short.
+// SQLite reads the missing bytes of a short last page as zeros without a
+// word, so such a file would pass every check and give altered records.
+bool endsInsidePage(sqlite3* db);
 
 // ---- Stored records (file_detail.cpp) -----------------------------------------
 

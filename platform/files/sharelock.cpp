@@ -104,6 +104,7 @@ ShareLock::~ShareLock() { release(); }
 int ShareLock::acquire(const std::string& osPath, int mode) {
   release();
   int fd = takeDescriptor(osPath);
+  denied_ = fd < 0 && (errno == EACCES || errno == EPERM);
   if (fd < 0) return errno == EMFILE || errno == ENFILE ? 4 : 2;  // too many open files is no missing file
   const int access = mode & 0x0F;
   int share = mode & 0xF0;

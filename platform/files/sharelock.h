@@ -25,8 +25,10 @@ class ShareLock {
   // Takes the share locks for OPEN `mode` (access in the low nibble, sharing
   // in the high one). Returns 0, or the runtime error: 5 when the mode
   // conflicts with an open elsewhere, 2 when the file does not exist, 4 when
-  // the process has too many files open.
+  // the process has too many files open; with 2, deniedToUser() tells a file
+  // that is there but may not be opened by this user at all.
   int acquire(const std::string& osPath, int mode);
+  bool deniedToUser() const { return denied_; }
   void release();
   bool held() const { return fd_ >= 0; }
 
@@ -51,6 +53,7 @@ class ShareLock {
 
  private:
   int fd_ = -1;
+  bool denied_ = false;
   bool locked_ = false;
   std::string path_;
 };

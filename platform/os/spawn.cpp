@@ -87,6 +87,26 @@ int run(std::string_view command, pid_t* pid) {
     return RunNotStarted;
   }
   std::string program = findProgram(words[0]);
+  if (program.empty() && command.find('"') == std::string_view::npos) {
+    // A path with blanks, unquoted: the runs of words up to each blank.
+    const int firstError = errorCode();
+    const std::size_t from = command.find_first_not_of(" \t");
+    for (std::size_t blank = command.find_first_of(" \t", from); program.empty();
+         blank = command.find_first_of(" \t", blank + 1)) {
+      const std::string_view head = command.substr(from, blank == std::string_view::npos ? blank : blank - from);
+      if (head.find_first_not_of(" \t") == std::string_view::npos || head.back() == ' ' || head.back() == '\t') {
+        if (blank == std::string_view::npos) break;
+        continue;
+      }
+      if (head.size() > words[0].size()) program = findProgram(head);
+      if (!program.empty()) {
+        words = splitCommandLine(blank == std::string_view::npos ? std::string_view() : command.substr(blank));
+        words.insert(words.begin(), std::string(head));
+      }
+      if (blank == std::string_view::npos) break;
+    }
+    if (program.empty()) setError(firstError);
+  }
   if (program.empty()) return RunNotStarted;
 
   std::vector<std::string> args;

@@ -9,6 +9,11 @@
 // bare name is looked up in the folders of $PATH. Only an existing regular
 // file that may be executed is started, with the other words as its
 // arguments, in a session of its own so that it outlives the caller.
+//
+// A program path with blanks written without quotes (as settings hold them:
+// /opt/IDE Tools/Bin/start.sh) is found as Windows finds it: when the first
+// word names no program, the longer runs of words up to a blank are tried in
+// turn, and the first that names one is the program.
 #pragma once
 
 #include <sys/types.h>

@@ -69,10 +69,12 @@ void Gui::apply(const WindowShot& shot) {
     w->update(shot);
   else
     windows_[shot.id] = std::make_unique<GuiWindow>(this, shot);
-  // Only a thread's active window takes input; the frame stays usable under
-  // its MDI children, not under a window of its own thread that is not one.
+  // Only a thread's active window takes input (and an interruptible one, a
+  // long work's progress window, under the windows its work opens); the
+  // frame stays usable under its MDI children, not under a window of its
+  // own thread that is not one.
   for (auto& [id, w] : windows_) {
-    bool usable = w->shot().active;
+    bool usable = w->shot().active || w->shot().interruptible;
     if (!usable && w->isFrame()) {
       usable = true;
       for (auto& [id2, o] : windows_)

@@ -80,8 +80,9 @@ class ScreenDisplay : public HeadlessDisplay {
   Gui* gui_;
   bool ownLoop_;
   std::mutex m_;
-  std::map<Window*, int> ids_;        // open windows and their numbers
-  std::map<int, WindowShot> posted_;  // what the GUI was last given
+  std::map<Window*, int> ids_;                // open windows and their numbers
+  std::map<Window*, std::int64_t> openedAt_;  // when each was opened (the runtime's clock)
+  std::map<int, WindowShot> posted_;          // what the GUI was last given
   int nextId_ = 1;
   std::int64_t lastFlush_ = 0;
   struct Input {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 #include "platform/core/clock.h"
@@ -27,6 +28,13 @@ std::string ansi(const QString& s) { return rt::fromUtf8(s.toStdString()); }
 
 namespace {
 constexpr std::int64_t kLongRunMs = 50;
+// A window that work opens above an interruptible window of its own thread
+// (each file's import under the project build's progress window) comes on
+// the screen only once it has been open this long. Most of them end sooner:
+// a window made, shown and destroyed for each cost the screen more than the
+// work itself, and the user's click on the build's Cancel waited behind
+// them all.
+constexpr std::int64_t kNestedShowAfterMs = 400;
 
 template <class F>
 void post(Gui* gui, F&& f) {
@@ -56,6 +64,7 @@ void ScreenDisplay::opened(Window& w) {
   if (w.type() == win::Report) return;  // reports go to paper, not to the screen
   std::lock_guard lk(m_);
   if (!ids_.count(&w)) ids_[&w] = nextId_++;
+  openedAt_[&w] = rt::clock().monotonicMs();
 }
 
 void ScreenDisplay::closed(Window& w) {
@@ -66,6 +75,7 @@ void ScreenDisplay::closed(Window& w) {
     if (it == ids_.end()) return;
     id = it->second;
     ids_.erase(it);
+    openedAt_.erase(&w);
     posted_.erase(id);
   }
   Gui* gui = gui_;
@@ -86,14 +96,27 @@ void ScreenDisplay::changed(Window&, int, int, int) {
 }
 
 std::vector<WindowShot> ScreenDisplay::shots() {
-  std::vector<std::pair<Window*, int>> open;
+  std::vector<std::tuple<Window*, int, std::int64_t>> open;
   {
     std::lock_guard lk(m_);
-    for (const auto& [w, id] : ids_) open.emplace_back(w, id);
+    for (const auto& [w, id] : ids_) open.emplace_back(w, id, openedAt_[w]);
   }
+  const std::int64_t now = rt::clock().monotonicMs();
+  // The interruptible windows: their threads and numbers (a window opened
+  // later has a higher number).
+  std::vector<std::pair<int, int>> interruptible;
+  for (const auto& [w, id, at] : open)
+    if (std::atoi(w->get(prop::Interruptible).c_str()) != 0) interruptible.emplace_back(w->thread(), id);
+  auto heldBack = [&](const Window& w, int id, std::int64_t at) {
+    if (now - at >= kNestedShowAfterMs || std::atoi(w.get(prop::Interruptible).c_str()) != 0) return false;
+    for (const auto& [thread, below] : interruptible)
+      if (thread == w.thread() && below < id) return true;
+    return false;
+  };
   std::vector<WindowShot> out;
   out.reserve(open.size());
-  for (const auto& [w, id] : open) out.push_back(take(*w, id));
+  for (const auto& [w, id, at] : open)
+    if (!heldBack(*w, id, at)) out.push_back(take(*w, id));
   return out;
 }
 
@@ -198,7 +221,7 @@ void ScreenDisplay::inputLoop() {
       for (const auto& [win, id] : ids_)
         if (id == in.id) w = win;
     }
-    if (w && (!in.activeOnly || w->active())) {
+    if (w && (!in.activeOnly || user::mayAct(*w))) {
       try {
         in.f(*w);
       } catch (const std::exception& e) {
@@ -273,6 +296,13 @@ int startDesktopProgram(int& argc, char** argv, const std::string& program, cons
       std::fprintf(stderr, "%s: unknown option %s (see %s --help)\n", program.c_str(), a.c_str(), program.c_str());
       return rt::exitcode::BadUsage;
     }
+  // A program that takes no words of its own says so of any it is given,
+  // rather than start as if it had not been.
+  if (!rest && !args.empty()) {
+    std::fprintf(stderr, "%s: unknown argument %s (see %s --help)\n", program.c_str(), args.front().c_str(),
+                 program.c_str());
+    return rt::exitcode::BadUsage;
+  }
   if (choice.kind != DisplayKind::Screen) {
     std::fprintf(stderr,
                  "%s: needs a screen, and there is none (set DISPLAY or WAYLAND_DISPLAY, or run it with "

@@ -31,7 +31,8 @@ bool startScreen(int& argc, char** argv, const std::string& program, std::string
 // The start of a desktop program that needs the screen: --help prints
 // `usage` and --display chooses the display (see rt::chooseDisplay). Returns
 // -1 when the program goes on (on the screen, with `args` the remaining
-// arguments); otherwise the exit status to end with at once: 0 after --help,
+// arguments; without `args`, any word that is not an option is refused as
+// an unknown argument); otherwise the exit status to end with at once: 0 after --help,
 // 1 (with a one-line message on stderr) for a bad option or when there is no
 // screen, as in the other programs.
 int startDesktopProgram(int& argc, char** argv, const std::string& program, const std::string& usage,

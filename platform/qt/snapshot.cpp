@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ui/listformat.h"
+#include "platform/ui/user.h"
 
 namespace rt::qt {
 
@@ -88,6 +89,7 @@ WindowShot take(const Window& w, int id) {
   s.type = w.type();
   s.thread = w.thread();
   s.active = w.active();
+  s.interruptible = std::atoi(w.get(prop::Interruptible).c_str()) != 0;
   for (const Window* o : openWindows())
     if (o->thread() == s.thread) {
       s.first = o == &w;

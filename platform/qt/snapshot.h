@@ -41,10 +41,11 @@ struct WindowShot {
   int id = 0;  // the screen's number for the window
   int type = 0;
   int thread = 0;
-  bool active = false;    // its thread's active window
-  bool first = false;     // the first window its thread has open (the bottom of its thread)
-  int focus = 0;          // the control with the focus in the model
-  int focusRequests = 0;  // how often the program has SELECTed: the screen follows a new request
+  bool active = false;         // its thread's active window
+  bool interruptible = false;  // takes input under windows of its thread (prop::Interruptible)
+  bool first = false;          // the first window its thread has open (the bottom of its thread)
+  int focus = 0;               // the control with the focus in the model
+  int focusRequests = 0;       // how often the program has SELECTed: the screen follows a new request
   std::map<int, std::string> props;
   std::vector<std::string> status;  // the status bar zones' texts
   std::vector<int> alerts;

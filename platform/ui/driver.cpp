@@ -362,7 +362,7 @@ void WindowHandle::run(bool active, bool settleAfter, const std::function<void(W
           std::lock_guard lk(detail::scheduler().m);
           ThreadCtx* owner = ownerOf(w_);
           if (!owner) throw std::runtime_error("window \"" + label_ + "\" is no longer open");
-          if (active && owner->windows.back() != w_)
+          if (active && owner->windows.back() != w_ && std::atoi(w_->get(prop::Interruptible).c_str()) == 0)
             throw std::runtime_error("window \"" + label_ + "\" is behind \"" + owner->windows.back()->title() +
                                      "\" and takes no input");
         }

@@ -19,6 +19,7 @@ thread_local ThreadCtx* tl_registered = nullptr;
 thread_local ThreadCtx tl_local;
 
 constexpr auto kPoll = std::chrono::milliseconds(20);
+constexpr auto kInputFirst = std::chrono::milliseconds(200);
 
 bool fakeClock() { return dynamic_cast<const FakeClock*>(&rt::clock()) != nullptr; }
 
@@ -305,6 +306,12 @@ bool Window::accept() {
         }
         s.cv.wait_for(lk, detail::kPoll);
       }
+      // Input the user gave on a screen goes in first: a window that always
+      // has an event waiting (a process's next batch, a nested procedure's
+      // window opening) would otherwise take the baton straight back, and a
+      // click would wait for the end of the work. Bounded, in case the
+      // screen is gone.
+      s.cv.wait_for(lk, detail::kInputFirst, [&] { return ctx.abort || s.pendingInput == 0; });
       ctx.waitingOn = nullptr;
       s.acquire(lk, ctx);
     } else if (!Access::hasInput(*this)) {

@@ -1,6 +1,7 @@
 // The user's operations on the model; see user.h.
 #include "platform/ui/user.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/ui/display.h"
@@ -163,6 +164,11 @@ void placed(Window& w, int x, int y, int width, int height) {
   w.set(prop::Width, std::to_string(width));
   w.set(prop::Height, std::to_string(height));
   w.post(ev::Sized);
+}
+
+bool mayAct(const Window& w) {
+  if (w.active()) return true;
+  return w.thread() != 0 && std::atoi(w.get(prop::Interruptible).c_str()) != 0;
 }
 
 void inputQueued() {

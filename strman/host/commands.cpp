@@ -85,6 +85,7 @@ const std::vector<Command> kCommands = {
      .help = "lists the projects kept in the data folder: name, language file, number of files.",
      .options = {},
      .takesNoWords = true,
+     .onlyReads = true,
      .run = RunProjects},
     {.name = "import-tlf",
      .usage = {"[--data DIR] import-tlf --into TARGET FILE..."},
@@ -353,6 +354,10 @@ int Main(int argc, char** argv) {
     return rt::exitcode::BadUsage;
   }
 
+  // A job stopped while it starts (the libraries starting, the data folder
+  // looked at) ends as one stopped later: status 130, saying so.
+  if (!command.onScreen) Staging::catchEarlyInterrupts();
+
   // Paths on the command line are taken relative to the folder zlsm was
   // started in; the commands then run in the data folder.
   Context context;
@@ -369,6 +374,7 @@ int Main(int argc, char** argv) {
     return rt::exitcode::FileFailed;
   }
   std::error_code ec;
+  if (command.onlyReads && !fs::is_directory(context.dataDir, ec)) return rt::exitcode::Done;
   fs::create_directories(context.dataDir, ec);
   fs::current_path(context.dataDir, ec);
   if (ec) {

@@ -74,6 +74,9 @@ struct Command {
   // commands are batch jobs, run with the libraries started and their boxes
   // on the terminal.
   bool onScreen = false;
+  // Only lists what the data folder holds (projects): a data folder that is
+  // not there is not made, and the command lists nothing.
+  bool onlyReads = false;
   int (*run)(const Given&, const Context&) = nullptr;
 };
 

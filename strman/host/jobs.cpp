@@ -2,6 +2,7 @@
 #include "strman/host/jobs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "platform/core/exitstatus.h"
 #include "platform/core/faults.h"
 #include "platform/core/paths.h"
+#include "platform/core/replace.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -100,6 +102,20 @@ const char* kindName(zl::FileKind k) {
 
 rt::FileDecl declOf(zl::FileKind k) { return k == zl::FileKind::Typ ? zl::langFileDecl() : zl::stringsDecl(); }
 
+// Why there is no file at `path` to read, in words; empty when there is
+// one. A loop of symbolic links, or a folder on the way that may not be
+// searched, is said as what it is, not as a missing file.
+std::string notThere(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return {};
+  switch (errno) {
+    case ELOOP: return "a loop of symbolic links (it leads to no file)";
+    case EACCES: return "permission denied (a folder on its way may not be searched)";
+    case ENAMETOOLONG: return "the name is too long";
+    default: return "no such file";
+  }
+}
+
 // The exit status for the last file that could not be read or staged
 // (filefaults.h): what kept it from being read decides.
 int readFailure = rt::exitcode::FileFailed;
@@ -108,9 +124,8 @@ int readFailure = rt::exitcode::FileFailed;
 // `error` set (and readFailure) when it cannot be read as one.
 long countEntries(const fs::path& path, zl::FileKind kind, std::string& error) {
   readFailure = rt::exitcode::FileFailed;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    error = "no such file";
+  if (std::string why = notThere(path); !why.empty()) {
+    error = why;
     return -1;
   }
   if (std::string why = Staging::notRegular(path); !why.empty()) {
@@ -176,6 +191,7 @@ std::string openProblem(const fs::path& path) {
     case ENFILE: return "too many open files (the limit on open files is too low)";
     case ENOMEM: return "too little memory";
     case ENOENT: return "no such file";
+    case ELOOP: return "a loop of symbolic links (it leads to no file)";
     default: return std::strerror(errno);
   }
 }
@@ -237,6 +253,13 @@ int runImport(const Given& given, const fs::path& start) {
     std::cerr << "zlsm: nothing imported: " << targetArg << ": " << why << "; nothing was changed\n";
     return rt::exitcode::FileFailed;
   }
+  // Another user's file (or link) in a shared folder is refused before it
+  // is read at all: what it holds is not the job's business.
+  if (std::string why = rt::notOursInASharedFolder(fromStart(target).string()); !why.empty()) {
+    std::cerr << "zlsm: nothing imported: " << targetArg << ": " << why
+              << "; a job writes only its own files there; nothing was changed\n";
+    return rt::exitcode::FileFailed;
+  }
   if (std::error_code ec; fs::exists(fromStart(target), ec)) {
     rt::File probe(declOf(mode == 1 ? zl::FileKind::Typ : zl::FileKind::Str));
     probe.setName(rt::FileName(targetRuntime));
@@ -280,8 +303,7 @@ int runImport(const Given& given, const fs::path& start) {
 
   // Why a source cannot be read, in words (empty when it can).
   auto unreadable = [&](const fs::path& p) -> std::string {
-    std::error_code ec;
-    if (!fs::exists(p, ec)) return "no such file";
+    if (std::string why = notThere(p); !why.empty()) return why;
     if (std::string why = zlsm::Staging::notRegular(p); !why.empty()) return why;
     return openProblem(p);
   };
@@ -648,6 +670,11 @@ int runConvert(const Given& given, const fs::path& start) {
     std::cerr << "zlsm: " << target.given << ": " << why << "; nothing was changed\n";
     return rt::exitcode::FileFailed;
   }
+  if (std::string why = rt::notOursInASharedFolder(target.path.string()); !why.empty()) {
+    std::cerr << "zlsm: " << target.given << ": " << why
+              << "; a job writes only its own files there; nothing was changed\n";
+    return rt::exitcode::FileFailed;
+  }
   if (fs::exists(target.path, ec) && countEntries(target.path, c->target, error) < 0) {
     std::cerr << "zlsm: " << target.given << ": " << error << "\n";
     return readFailure;
@@ -658,7 +685,7 @@ int runConvert(const Given& given, const fs::path& start) {
     d.setOwner([] { return rt::dictionaryPassword(); });
     if (!fs::is_regular_file(dict.path, ec)) {
       std::cerr << "zlsm: " << dict.given << ": "
-                << (fs::exists(dict.path, ec) ? Staging::notRegular(dict.path) : "no such file") << "\n";
+                << (notThere(dict.path).empty() ? Staging::notRegular(dict.path) : notThere(dict.path)) << "\n";
       return rt::exitcode::FileFailed;
     }
     if (!d.open(rt::ReadOnly | rt::DenyNone)) {
@@ -832,9 +859,8 @@ bool isTlf(const fs::path& p) {
 
 // A source that a job only reads: it must be a readable file.
 bool readable(const Arg& a) {
-  std::error_code ec;
-  if (!fs::exists(a.path, ec)) {
-    std::cerr << "zlsm: " << a.given << ": no such file\n";
+  if (const std::string why = notThere(a.path); !why.empty()) {
+    std::cerr << "zlsm: " << a.given << ": " << why << "\n";
     return false;
   }
   if (std::string why = Staging::notRegular(a.path); !why.empty()) {
@@ -1114,7 +1140,14 @@ int runBuild(const Given& given, const fs::path& start) {
 int runProjects() {
   int status = rt::exitcode::Done;
   rt::runProgram([&] {
-    if (zl::RELATE_PROJECTS->Open() != cl::Level::Benign || zl::RELATE_FILELIST->Open() != cl::Level::Benign) {
+    // A listing makes nothing: without the project files there is nothing
+    // to list, and a project without a file list has no files.
+    if (!rt::exists(rt::clip(zl::PROJECTS.name()))) return;
+    const bool haveList = rt::exists(rt::clip(zl::FILELIST.name()));
+    // Each file through its own file manager: the projects' relation would
+    // open (and make) the file list as well.
+    if (zl::ACCESS_PROJECTS->Open() != cl::Level::Benign ||
+        (haveList && zl::ACCESS_FILELIST->Open() != cl::Level::Benign)) {
       status = rt::exitcode::FileFailed;
       return;
     }
@@ -1122,15 +1155,17 @@ int runProjects() {
     while (zl::PROJECTS.next()) {
       long files = 0;
       const long id = static_cast<long>(zl::PRO.PROID);
-      zl::FILELIST.clear();
-      zl::FIL.PROID = static_cast<std::int64_t>(id);
-      zl::FILELIST.set(zl::FIL.KPROID, zl::FIL.KPROID);
-      while (zl::FILELIST.next() && static_cast<long>(zl::FIL.PROID) == id) ++files;
+      if (haveList) {
+        zl::FILELIST.clear();
+        zl::FIL.PROID = static_cast<std::int64_t>(id);
+        zl::FILELIST.set(zl::FIL.KPROID, zl::FIL.KPROID);
+        while (zl::FILELIST.next() && static_cast<long>(zl::FIL.PROID) == id) ++files;
+      }
       std::cout << rt::toUtf8(zl::PRO.PROJECT.clip()) << "\t" << rt::toUtf8(zl::PRO.RESOURCEFILENAME.clip()) << "\t"
                 << files << (files == 1 ? " file" : " files") << "\n";
     }
-    zl::RELATE_FILELIST->Close();
-    zl::RELATE_PROJECTS->Close();
+    if (haveList) zl::ACCESS_FILELIST->Close();
+    zl::ACCESS_PROJECTS->Close();
   });
   if (status) std::cerr << "zlsm: the data folder's project files cannot be read\n";
   return status;

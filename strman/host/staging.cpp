@@ -138,6 +138,14 @@ void Staging::catchUncaught() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
+void Staging::catchEarlyInterrupts() {
+  struct sigaction sa {};
+  sa.sa_handler = onInterrupt;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
 Staging::Staging() {
   stagedCount = 0;
   struct sigaction sa {};
@@ -148,6 +156,10 @@ Staging::Staging() {
 }
 
 Staging::~Staging() {
+  // The early handler is not put back: what this job wrote is in place now,
+  // and "nothing was changed" would no longer be true.
+  for (struct sigaction* old : {&oldInt, &oldTerm})
+    if (!(old->sa_flags & SA_SIGINFO) && old->sa_handler == onInterrupt) old->sa_handler = SIG_DFL;
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGTERM, &oldTerm, nullptr);
   stagedCount = 0;
@@ -308,11 +320,16 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   }
   entries_.push_back(std::move(entry));
   if (copy && entries_.back().existed) {
+    const long failuresBefore = rt::faults::failuresNoted();
     if (!rt::copyCommitted(target.string(), scratch.string())) {
       FileProblem problem = fileProblem();
-      if (rt::lastFileFault() == rt::FileFault::Other && rt::errorCode() == rt::FileSystemErr)
-        problem.why = "its working copy cannot be written beside it (" + rt::clip(rt::errorText()) +
-                      ": a full disk gives this); nothing was changed";
+      if (rt::lastFileFault() == rt::FileFault::Other && rt::errorCode() == rt::FileSystemErr) {
+        // The write's own cause (a full disk, a limit on the file size)
+        // when one was noted; else what the runtime says.
+        const int err = rt::faults::failuresNoted() > failuresBefore ? rt::faults::latestFailure() : 0;
+        problem.why = "its working copy cannot be written beside it (" +
+                      (err ? std::string(std::strerror(err)) : rt::clip(rt::errorText())) + "); nothing was changed";
+      }
       error = problem.why;
       failedStatus_ = problem.status;
       return {};

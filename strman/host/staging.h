@@ -64,6 +64,11 @@ class Staging {
   // write past the limit on the file size fails (EFBIG) instead of killing
   // the program (SIGXFSZ).
   static void catchUncaught();
+  // From the start of a job on, Ctrl-C and SIGTERM end it with status 130
+  // and the message (nothing is changed before its first Staging); once a
+  // Staging has ended they take their default course again (its result is
+  // in place by then).
+  static void catchEarlyInterrupts();
   // Why `target` cannot be a job's target as a file of its kind ("it is a
   // folder", "it is not a regular file (a FIFO)", "it has 2 names (hard
   // links) ..."); empty when it can (or does not exist). Never opens it.

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include "platform/files/file.h"
 #include "platform/files/view.h"
 #include "platform/ui/props.h"
+#include "platform/ui/user.h"
 #include "platform/ui/window.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
@@ -142,6 +145,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
   // The file was not imported whole: it is missing, or the files could not
   // be opened, or an entry could not be stored (each said in a box).
   bool failed() const { return failed_ || walk_.writeFailed; }
+  bool cancelled() const { return opened_ever_ && !failed() && Response == cl::RequestCancelled; }
 
  protected:
   int Setup() override {
@@ -167,6 +171,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
       ++opened;
     }
     opened_ = true;
+    opened_ever_ = true;
     LANGFILE.stream();
 
     window_ = cl::openProgressWindow(fileName_);
@@ -205,6 +210,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
   std::unique_ptr<rt::Window> window_;
   std::string fileName_;
   bool opened_ = false;
+  bool opened_ever_ = false;
   bool failed_ = false;
 };
 
@@ -246,23 +252,33 @@ class ProcessedLog {
 class FileWalk : public cl::ProcessClass {
  public:
   ProcessedLog* log = nullptr;
-  long seen = 0;        // entries of the file list walked
-  long imported = 0;    // files handed to an import
-  bool failed = false;  // an import failed (and said so): the build ends
+  long seen = 0;           // entries of the file list walked
+  long imported = 0;       // files handed to an import
+  bool failed = false;     // an import failed (and said so): the build ends
+  bool cancelled = false;  // the user cancelled a file's import: the build ends
+  // Called once, before the first file is imported; false ends the build
+  // as a failed import does (it said why).
+  std::function<bool()> beforeFirst;
   int TakeRecord() override {
     ++seen;
     G_SOU = FIL.FILENAME.str();
     if (FIL.FILENAME.blank()) return cl::Level::Benign;
     // The imports read and leave the buffers of this thread: keep the entry.
     const std::string entry = ACCESS_FILELIST->SaveBuffer();
-    bool done = true;
+    bool done = true, stopped = false;
     if (static_cast<int>(PRO.TAGGEDFILES) == 0 || static_cast<int>(FIL.TAG) == 1) {
+      if (beforeFirst && !std::exchange(beforeFirst, nullptr)()) {
+        ACCESS_FILELIST->RestoreBuffer(entry);
+        failed = true;
+        return cl::Level::Cancel;
+      }
       if (static_cast<int>(FIL.SOURCEFILE) == 1) {
         PRO_ImportSource(1);
         const ImportReport& report = LastImport();
         done = report.opened && report.error == 0;
+        stopped = report.cancelled;
       } else {
-        done = PRO_SouP();
+        done = PRO_SouP(&stopped);
       }
       if (done) ++imported;
     }
@@ -275,6 +291,11 @@ class FileWalk : public cl::ProcessClass {
     const std::string stamp = rt::format(static_cast<long long>(rt::today()), "@d12") + " " +
                               rt::format(static_cast<long long>(rt::clockTime()), "@t6");
     log->note(EXTRACTNAME(FIL.FILENAME.str()), stamp);
+    // Cancel in the file's own window meant the build: it ends after this file.
+    if (stopped) {
+      cancelled = true;
+      return cl::Level::Cancel;
+    }
     return cl::Level::Benign;
   }
 };
@@ -396,11 +417,14 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     started_ = true;
 
     window_ = cl::openProgressWindow(project_);
+    // Cancel answers while a file's import runs in its window above this one.
+    window_->setProp(0, rt::prop::Interruptible, 1LL);
     Win = window_.get();
     view_.setOrder(&FIL.KFILEIDNAME);
     view_.setRangeLimit(1);
     FIL.PROID = static_cast<std::int64_t>(static_cast<long>(PRO.PROID));
     walk_.log = &log_;
+    walk_.beforeFirst = [this] { return holdFiles(); };
     walk_.Init(view_, RELATE_FILELIST, *window_);
     FILELIST.send("QUICKSCAN=on");
     AddItem(walk_);
@@ -421,6 +445,18 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
 
   void CloseFiles() override {
     log_.write();
+    if (importBatch_) {
+      // What the walk stored since the last commit (all of it after a
+      // cancel); a build that failed is put back whole below anyway.
+      if (!importBatch_->finish() && !walk_.failed) {
+        failed_ = true;
+        rt::setError(rt::FileSystemErr, rt::clip(G_LANGFILE.view()));
+        Errors->ThrowFile(cl::Msg::AddFailed, rt::clip(G_LANGFILE.view()));
+      }
+      importBatch_.reset();
+    }
+    for (std::size_t i = held_; i > 0; --i) heldFiles_[i - 1]->Close();
+    held_ = 0;
     if ((failed_ || walk_.failed) && !before_file_.restore())
       Errors->ThrowFile(cl::Msg::PutFailed, rt::clip(G_LANGFILE.view()));
     if (opened_) {
@@ -436,6 +472,26 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   }
 
  private:
+  // Keeps the files every import opens open for the whole walk and starts
+  // the batch of transactions the imports store into, unless a batch job
+  // already does both. False (said) when a file or the batch cannot be.
+  bool holdFiles() {
+    if (ImportBatch::covering(LANGFILE)) return true;
+    heldFiles_ = {RELATE_CODES, RELATE_LANGFILE, RELATE_CTL};
+    for (cl::RelationManager* r : heldFiles_) {
+      // A file that cannot be opened is said by its file manager.
+      if (r->Open() != cl::Level::Benign) return false;
+      ++held_;
+    }
+    importBatch_ = std::make_unique<ImportBatch>(LANGFILE);
+    if (!importBatch_->start()) {
+      importBatch_.reset();
+      Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_LANGFILE.view()));
+      return false;
+    }
+    return true;
+  }
+
   // Whether every file the build is to import is there to be read; the
   // first one that is not is said as its import would say it.
   bool filesToImportAreThere() {
@@ -477,6 +533,9 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
 
   rt::View view_;
   ProcessedLog log_;
+  std::array<cl::RelationManager*, 3> heldFiles_{};
+  std::size_t held_ = 0;
+  std::unique_ptr<ImportBatch> importBatch_;
   FileWalk walk_;
   std::unique_ptr<rt::Window> window_;
   std::string project_;
@@ -490,9 +549,10 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
 
 }  // namespace
 
-bool PRO_SouP() {
+bool PRO_SouP(bool* cancelled) {
   SouP procedure;
   procedure.Run();
+  if (cancelled) *cancelled = procedure.cancelled();
   return !procedure.failed();
 }
 

@@ -15,7 +15,15 @@
 // A TLF file holds one text per line in the form TYPE=text (TlfLine below).
 // Both run as processes behind a "Processing Records" window that can be
 // cancelled between records, and follow the procedure libraries' protocol
-// (procdll.h).
+// (procdll.h). The build's window takes Cancel (and Esc) while a file's
+// import runs in its own window above it: the build then ends after that
+// file; Cancel in a file's import window ends the build there too.
+//
+// On its own (not inside a batch job's), the build holds the data files and
+// the language file open for its whole walk and stores the files' entries
+// by one batch of transactions (ImportBatch, importsource.h), as `zlsm
+// build` does: a file's import then costs what its lines cost, not the
+// opening of five files and a synced commit.
 #pragma once
 
 #include <string>
@@ -30,7 +38,8 @@ void PRO_FileListP();
 // are skipped. The file is only read: a missing one is reported and nothing
 // is created. False when the file was not imported whole (missing, the
 // files not opened, an entry or the commit not written: each said in a box).
-bool PRO_SouP();
+// `cancelled`, when given, says whether the user cancelled the import.
+bool PRO_SouP(bool* cancelled = nullptr);
 
 // One line of a TLF file as the entry it gives. TYPE (before the first '=')
 // is cut to 8 characters and must name one of the ten entry types (case and

@@ -2,7 +2,6 @@
 // importsource.h; the text rules are in import.h).
 #include "strman/process/importsource.h"
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -194,7 +193,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       writeFailed_ = true;
       report_.error = rt::FileSystemErr;
       report_.message = std::filesystem::path(trace_.failedFile()).filename().string() +
-                        " in the data folder could not be written: " + std::strerror(trace_.failure());
+                        " in the data folder could not be written: " + trace_.failureText();
     }
     if (opened_) {
       // The entries are stored by one transaction: kept whole when the walk

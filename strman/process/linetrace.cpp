@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -90,13 +91,26 @@ void releaseCrashSlot() {
 
 bool LineTrace::open(const char* path) {
   if (fd_ >= 0) return true;
+  failure_ = 0;
+  failedFile_.clear();
+  failureText_.clear();
   // Never through a link, nor into anything but a plain file: the data
   // folder may be shared, and a link planted there would have the import
   // empty and write a file somewhere else.
   fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    cannotOpen(errno, path);
+    return false;
+  }
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    notRegular(st.st_mode, path);
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  // Held by an import that started before: the files are that one's.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd_);
     fd_ = -1;
     return false;
@@ -104,9 +118,7 @@ bool LineTrace::open(const char* path) {
   line_ = 0;
   written_ = -1;
   dueMs_ = 0;
-  failure_ = 0;
   path_ = path;
-  failedFile_.clear();
   // Emptied as any write of the file is made: counted, and its failure
   // kept for the import to report.
   int err = rt::faults::before("trace truncation");
@@ -133,8 +145,12 @@ bool LineTrace::nameSource(const char* path, std::string_view name) {
   text.append(name);
   text += "\r\n";
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    cannotOpen(errno, path);
+    return false;
+  }
   if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    notRegular(st.st_mode, path);
     ::close(fd);
     return false;
   }
@@ -201,7 +217,31 @@ void LineTrace::failed(int err, const char* path) {
   if (failure_) return;
   failure_ = err;
   failedFile_ = path;
+  failureText_ = std::strerror(err);
   rt::faults::noteError(err);
+}
+
+void LineTrace::cannotOpen(int err, const char* path) {
+  // A symbolic link is left alone on purpose (the host says so); anything
+  // else that keeps the file from being written (no permission, a folder
+  // or a FIFO in its place) is a trace that cannot be written.
+  struct stat st {};
+  const bool there = ::lstat(path, &st) == 0;
+  if (there && S_ISLNK(st.st_mode)) return;
+  if (there && !S_ISREG(st.st_mode)) return notRegular(st.st_mode, path);
+  failed(err ? err : EIO, path);
+}
+
+void LineTrace::notRegular(unsigned mode, const char* path) {
+  if (failure_) return;
+  // What stands there is said; no write of the disk failed.
+  failure_ = EINVAL;
+  failedFile_ = path;
+  failureText_ = S_ISDIR(mode)                    ? "it is a folder"
+                 : S_ISFIFO(mode)                 ? "it is not a regular file (a FIFO)"
+                 : S_ISSOCK(mode)                 ? "it is not a regular file (a socket)"
+                 : S_ISCHR(mode) || S_ISBLK(mode) ? "it is not a regular file (a device)"
+                                                  : "it is not a regular file";
 }
 
 }  // namespace zl

@@ -57,7 +57,8 @@ class LineTrace {
   // Opens (and empties) the trace file `path`; false when another import
   // holds it, it cannot be opened for writing, or it is a symbolic link or
   // no plain file (never followed: it is left alone), and then nothing is
-  // traced. An emptying that fails is kept as a failed write (failure()).
+  // traced. All but another import's lock and a link are kept as a failed
+  // write (failure()), as is an emptying that fails.
   bool open(const char* path);
   bool isOpen() const { return fd_ >= 0; }
   // Writes `name` (blanks around it dropped) as the file being imported
@@ -74,13 +75,18 @@ class LineTrace {
   // trace was opened (0 when none did), and that file's path.
   int failure() const { return failure_; }
   const std::string& failedFile() const { return failedFile_; }
+  // What kept it from being written, said for the user ("No space left on
+  // device", "it is not a regular file (a FIFO)").
+  const std::string& failureText() const { return failureText_; }
 
  private:
   void write(long line);
   void failed(int err, const char* path);
+  void cannotOpen(int err, const char* path);
+  void notRegular(unsigned mode, const char* path);
   int fd_ = -1;
   int failure_ = 0;
-  std::string path_, failedFile_;
+  std::string path_, failedFile_, failureText_;
   long line_ = 0, written_ = -1;
   std::int64_t dueMs_ = 0;  // on the runtime's clock: when the count is next written
   bool crashSlot_ = false;  // this trace's count is the one the crash handler writes

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,10 +15,12 @@
 #include "envbuild/frame.h"
 #include "envbuild/settings.h"
 #include "library/dictionary_file.h"
+#include "library/translation_files.h"
 #include "platform/classlib/levels.h"
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
+#include "platform/files/file.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlev002_dictbrowse.h"
@@ -126,6 +129,41 @@ TEST_F(Dictionary, TheBrowseFilterShowsMatchingEntriesAndSaysWhenNoneMatch) {
   EXPECT_EQ(w.get(D::FILTERBTN, rt::prop::Text), "&Filter Off");
   w.press(D::CLOSE);
   EXPECT_TRUE(d.finished());
+}
+
+// The box saying no record matches names what the user typed; the
+// interface language file collects its fixed text as one to translate, never
+// the text with what was typed in it.
+TEST_F(Dictionary, ATypedFilterIsNotCollectedWithTheFixedText) {
+  writeDictionary(prog_ + "/Words.ldf");
+  ASSERT_TRUE(rt::putIni("Setup", "DictFile", prog_ + "/Words.ldf", zlev::kIniFile));
+  {
+    rt::TestDriver d;
+    d.start([] { zlev::RunZlev(); });
+    auto frame = d.window(zlev::kProgramTitle);
+    d.advanceClock(8000);
+    frame.press(zlev::FrameFEQ::DICTIONARYEDITDICTIONARY);
+    auto w = d.window("Browse the DictFile File");
+    w.press(D::FILTERBTN);
+    auto f = d.window("Filter");
+    f.type(2, "zzq");
+    f.press("OK");
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, "No Records match: zzq");
+    d.answer(rt::button::OK);
+    w.press(D::CLOSE);
+    frame.press(zlev::FrameFEQ::EXIT);
+    ASSERT_TRUE(d.finished());
+  }
+  rt::File f(zl::typedFileDecl());
+  f.setName(rt::OsPath(prog_ + "/en_ZLSM.ltf"));
+  ASSERT_TRUE(f.open(0x40));
+  std::vector<std::string> sources;
+  for (f.set(); f.next();) sources.push_back(rt::clip(f.text("SOURCE")));
+  f.close();
+  EXPECT_NE(std::find(sources.begin(), sources.end(), "No Records match:"), sources.end())
+      << ::testing::PrintToString(sources);
+  for (const std::string& s : sources) EXPECT_EQ(s.find("zzq"), std::string::npos) << s;
 }
 
 TEST_F(Dictionary, ANegativeErrorNumberBecomesZeroAndKeepsTheFocus) {

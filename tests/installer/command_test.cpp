@@ -101,6 +101,52 @@ TEST_F(Vqcl, WithoutParametersTheVersionWindowNeedsAScreen) {
   EXPECT_FALSE(fs::exists(work / "VQCL55.ini"));  // nothing written before it knew
 }
 
+// A blank command is no command: with a screen the version log window
+// opens (here on an offscreen screen that takes its picture and ends the
+// program), instead of a claim that there is no screen.
+TEST_F(Vqcl, ABlankCommandOpensTheVersionWindowOnAScreen) {
+  const fs::path shot = tmp / "shot.png";
+  auto r = vqtest::waitVqcl(vqtest::startVqcl(
+      work, cfg, run, {""}, -1,
+      {"ZL_DISPLAY=screen", "QT_QPA_PLATFORM=offscreen", "ZL_SCREENSHOT=" + shot.string(), "ZL_SCREENSHOT_AFTER=200"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("needs a screen"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+// The IDE's program path as its settings hold it, blanks and all, with or
+// without arguments after it: the program is found and started, never cut
+// at the first blank.
+TEST_F(Vqcl, TheIdesProgramIsStartedWhateverBlanksItsPathHolds) {
+  fs::path pipe = tmp / "started";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  const fs::path program = tmp / "IDE Tools" / "Bin" / "start.sh";
+  fs::create_directories(program.parent_path());
+  spit(program, "#!/bin/sh\necho \"started $*\" > '" + pipe.string() + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const struct {
+    std::string exeName;
+    std::string said;  // what the program wrote
+  } cases[] = {
+      {program.string(), "started \n"},
+      {program.string() + " -n two", "started -n two\n"},
+      {"\"" + program.string() + "\" -n", "started -n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exeName);
+    configure(c.exeName);
+    auto r = vqcl({"LIBSRC", "C:\\Lib", "run"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1);
+    char buf[256];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), c.said);
+  }
+  ::close(fd);
+}
+
 TEST_F(Vqcl, FindsTheIdeThroughItsSettingsThenBothWinIniSections) {
   struct Case {
     std::string vqcl55, winIni, expectIni;
@@ -166,7 +212,9 @@ TEST_F(Vqcl, UserMenuWithAllKeysTakenWritesOnlyTheApplication) {
   for (int n = 1; n <= 100; ++n) full += std::to_string(n) + "=M" + std::to_string(n) + "|A\n";
   spit(ideIni, full);
   auto r = vqcl({"USERMENU", "App", "Menu", "/bin/app"});
-  EXPECT_EQ(r.status, 0);
+  // Said, and a failure: the menu entry asked for is not there.
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("keys 1 to 100 are taken"), std::string::npos) << r.err;
   EXPECT_EQ(ini(), full + "\n[User Applications]\nApp=/bin/app\n");
 }
 

@@ -165,7 +165,8 @@ struct Running {
 // given, standard input from `input` (a terminal, say) or else /dev/null;
 // waitVqcl() collects its result.
 inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const fs::path& runtimeDir,
-                         const std::vector<std::string>& args, int input = -1) {
+                         const std::vector<std::string>& args, int input = -1,
+                         const std::vector<std::string>& extraEnv = {}) {
   fs::path outFile = cwd / ".vqcl-out", errFile = cwd / ".vqcl-err";
   // Everything the child needs is prepared before fork: the test's own
   // threads may hold allocator locks at that moment.
@@ -187,6 +188,7 @@ inline Running startVqcl(const fs::path& cwd, const fs::path& configDir, const f
   }
   envStore.push_back("ZL_CONFIG_DIR=" + configDir.string());
   envStore.push_back("ZL_RUNTIME_DIR=" + runtimeDir.string());
+  for (const std::string& e : extraEnv) envStore.push_back(e);  // a screen, where a test gives one
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);

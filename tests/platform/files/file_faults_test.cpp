@@ -133,3 +133,45 @@ TEST_F(FilesTest, FilesLeftByAKilledCreatorGo) {
   f.close();
   EXPECT_FALSE(std::filesystem::exists(left));
 }
+
+// A file that is there but that this user may not open is refused as such
+// (Access Denied), never as a missing file, in both drivers. Run as another
+// user in a child process (the tests run as the super-user, who may open
+// anything).
+TEST_F(FilesTest, AFileThisUserMayNotOpenIsDeniedNotMissing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to open as another user";
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  {
+    rt::File made(zltest::langDecl());
+    made.setName(rt::FileName(path("closed.tlf")));
+    ASSERT_TRUE(made.create());
+  }
+  ASSERT_TRUE(std::ofstream(path("closed.clw")) << "  STRING('x')\n");
+  rt::FileDecl text;
+  text.label = "SOURCEFILE";
+  text.prefix = "SOU";
+  text.driver = rt::Driver::Ascii;
+  text.recordSize = 20;
+  text.fields = {{"STR", rt::FieldType::String, 0, 20}};
+  const struct Case {
+    const char* name;
+    rt::FileDecl decl;
+  } cases[] = {{"closed.tlf", zltest::langDecl()}, {"closed.clw", text}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chmod(path(c.name).c_str(), 0), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+      rt::File f(c.decl);
+      f.setName(rt::FileName(path(c.name)));
+      if (f.open(rt::ReadOnly | rt::DenyNone)) ::_exit(101);
+      ::_exit(rt::errorCode() == rt::AccessDeniedErr && rt::lastFileFault() == rt::FileFault::Denied ? 0
+                                                                                                     : rt::errorCode());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the error given was " << WEXITSTATUS(status);
+  }
+}

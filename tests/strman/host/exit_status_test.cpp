@@ -55,4 +55,18 @@ TEST(ExitStatus, TheFiveProgramsShareOneConvention) {
   }
 }
 
+// A word a program does not take is said to be one, with status 1, even
+// before the program finds that it has no screen.
+TEST(ExitStatus, AnUnknownArgumentIsSaidSo) {
+  zltest::ScratchFolder scratch("exit-status-words");
+  ASSERT_TRUE(scratch.ok());
+  const std::string env = "cd '" + scratch.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u " +
+                          "QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR='" + scratch.file("config") + "' ";
+  for (const char* program : {ZLEV_BIN, ZLTA_BIN}) {
+    const zltest::CommandResult r = zltest::runCommand(env + std::string(program) + " extra 2>&1");
+    EXPECT_EQ(r.status, 1) << program << "\n" << r.out;
+    EXPECT_NE(r.out.find("unknown argument extra"), std::string::npos) << program << "\n" << r.out;
+  }
+}
+
 }  // namespace

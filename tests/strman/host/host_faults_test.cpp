@@ -559,6 +559,135 @@ TEST_F(ZlsmFaults, ADamagedOrForeignTargetIsSaidSo) {
   EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("notes.tlf")), "just some notes\n");
 }
 
+// SIGTERM as a job starts (it has just gone into its data folder, the
+// libraries still starting) ends it as one later does: status 130, saying
+// so, nothing made.
+TEST_F(ZlsmFaults, AJobStoppedAsItStartsSaysSo) {
+  const std::string source = bigSource("s.clw", 10);
+  fs::create_directories(data());
+  const fs::path folder = fs::canonical(data());
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const Started s = start({"--data", data(), "import", "--into", scratch.file("t.tlf"), source},
+                            scratch.file("term" + std::to_string(run) + ".log"));
+    // The moment it works in the data folder: its current folder is that one.
+    const std::string cwd = "/proc/" + std::to_string(s.pid) + "/cwd";
+    for (int i = 0; i < 200000; ++i) {
+      std::error_code ec;
+      if (fs::read_symlink(cwd, ec) == folder) break;
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(s.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == s.pid)
+        break;
+      ::usleep(20);
+    }
+    ::kill(s.pid, SIGTERM);
+    const Ended e = wait(s);
+    if (e.status == 0) {  // (a very fast run: done before the signal)
+      fs::remove(scratch.file("t.tlf"));
+      continue;
+    }
+    EXPECT_EQ(e.status, 130) << "signal " << e.signal << "\n" << e.out;
+    EXPECT_NE(e.out.find("zlsm: interrupted; nothing was changed"), std::string::npos) << e.out;
+    EXPECT_FALSE(fs::exists(scratch.file("t.tlf")));
+  }
+}
+
+// A file cut short inside its last page (a copy that stopped one byte
+// early) is damaged: the missing bytes must not be read as zeros, whichever
+// side of a job the file stands on, and nothing is written.
+TEST_F(ZlsmFaults, AFileCutShortInsideAPageIsDamaged) {
+  const std::string good = scratch.file("good.str"), shortStr = scratch.file("short.str");
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--strings", "--into", good, bigSource("s.clw", 300)}).status, 0);
+  const std::string whole = zltest::ScratchFolder::read(good);
+  ASSERT_EQ(whole.size() % 512, 0u);
+  {
+    std::ofstream out(shortStr, std::ios::binary);
+    out.write(whole.data(), static_cast<std::streamsize>(whole.size() - 1));
+    ASSERT_TRUE(out.good());
+  }
+  const std::string cut = zltest::ScratchFolder::read(shortStr);
+  std::ofstream(scratch.file("one.clw")) << "  STRING('One more')\n";
+  ASSERT_EQ(zlsm({"--data", data(), "import", "--into", scratch.file("t.tlf"), scratch.file("one.clw")}).status, 0);
+  const auto tlf = zltest::ScratchFolder::read(scratch.file("t.tlf"));
+  const struct Case {
+    std::vector<std::string> args;
+  } cases[] = {
+      {{"import", "--strings", "--into", shortStr, scratch.file("one.clw")}},
+      {{"convert", "str-to-typ", shortStr, scratch.file("t.tlf")}},
+      {{"convert", "str-to-trn", shortStr, scratch.file("out.trn")}},
+      {{"convert", "typ-to-str", scratch.file("t.tlf"), shortStr}},
+      {{"convert", "merge-str", good, shortStr}},
+      {{"convert", "merge-str", shortStr, good}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--data", data()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Ended e = zlsm(args);
+    EXPECT_EQ(e.status, 6) << e.out;
+    EXPECT_NE(e.out.find("damaged"), std::string::npos) << e.out;
+    EXPECT_EQ(zltest::ScratchFolder::read(shortStr), cut);
+    EXPECT_EQ(zltest::ScratchFolder::read(good), whole);
+    EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("t.tlf")), tlf);
+    EXPECT_FALSE(fs::exists(scratch.file("out.trn")));
+  }
+}
+
+// A trace file of the data folder that cannot be written because of what
+// stands in its place (another user's read-only file, a folder, a FIFO)
+// fails the import as a full disk does, naming the file and the cause.
+TEST_F(ZlsmFaults, ATraceFileInTheWayFailsTheImport) {
+  // Everything is the other user's own, in a folder of theirs.
+  ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+  const fs::path own = scratch.file("own");
+  fs::create_directories(own);
+  const std::string target = (own / "t.tlf").string(), source = (own / "s.clw").string(),
+                    folder = (own / "data").string();
+  fs::copy_file(examples("ORDERS.clw"), source);
+  std::ofstream((own / "first.clw").string()) << "  STRING('First')\n";
+  ASSERT_EQ(zlsm({"--data", folder, "import", "--into", target, (own / "first.clw").string()}).status, 0);
+  for (const auto& f : fs::recursive_directory_iterator(own)) ASSERT_EQ(::lchown(f.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+  const auto before = entries(target);
+  std::error_code ec;
+  const struct Case {
+    const char* log;
+    const char* kind;  // what stands in its place
+    const char* said;
+  } cases[] = {
+      {"VQSM.LOG", "read-only", "VQSM.LOG in the data folder could not be written: Permission denied"},
+      {"ZLSM.LOG", "read-only", "ZLSM.LOG in the data folder could not be written: Permission denied"},
+      {"VQSM.LOG", "folder", "VQSM.LOG in the data folder could not be written: it is a folder"},
+      {"ZLSM.LOG", "folder", "ZLSM.LOG in the data folder could not be written: it is a folder"},
+      {"VQSM.LOG", "fifo", "VQSM.LOG in the data folder could not be written: it is not a regular file (a FIFO)"},
+      {"ZLSM.LOG", "fifo", "ZLSM.LOG in the data folder could not be written: it is not a regular file (a FIFO)"},
+  };
+  Limits nobody;
+  nobody.uid = 65534;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.log) + " " + c.kind);
+    const fs::path log = fs::path(folder) / c.log;
+    fs::remove_all(log, ec);
+    if (std::string(c.kind) == "read-only") {
+      std::ofstream(log) << "[VQSM]\r\n";
+      ASSERT_EQ(::chmod(log.c_str(), 0444), 0);  // its owner's, not to be written
+    } else if (std::string(c.kind) == "folder") {
+      ASSERT_TRUE(fs::create_directory(log));
+    } else {
+      ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0);
+    }
+    ASSERT_EQ(::lchown(log.c_str(), 65534, 65534), 0);
+    const Ended e = zlsm({"--data", folder, "import", "--into", target, source}, nobody);
+    EXPECT_EQ(e.status, 2) << e.out;
+    EXPECT_NE(e.out.find(c.said), std::string::npos) << e.out;
+    EXPECT_EQ(e.out.find("entries added"), std::string::npos) << e.out;
+    EXPECT_EQ(entries(target), before);
+    fs::remove_all(log, ec);
+  }
+}
+
 // Names from the command line are used as given: two names the ANSI code
 // page cannot tell apart are never taken for one file.
 TEST_F(ZlsmFaults, NonAsciiNamesAreUsedAsGivenOrRefused) {

@@ -221,12 +221,17 @@ TEST_F(SharedFolder, AJobRefusesWhatAnotherUserPutThere) {
   ASSERT_EQ(::chown((shared() / "theirs.tlf").c_str(), kAttacker, kAttacker), 0);
   ASSERT_EQ(::chmod((shared() / "theirs.tlf").c_str(), 0666), 0);
   const std::string theirs = zltest::ScratchFolder::read(shared() / "theirs.tlf");
+  // And one that is no language file at all: refused as theirs, never read
+  // to be called a file of the wrong kind.
+  std::ofstream(shared() / "junk.tlf") << "junk\n";
+  ASSERT_EQ(::chown((shared() / "junk.tlf").c_str(), kAttacker, kAttacker), 0);
   ASSERT_TRUE(
       asAttacker([&] { return ::symlink((home() / "important.tlf").c_str(), (shared() / "link.tlf").c_str()) == 0; }));
   struct Case {
     std::string target, plant, message;
   };
   for (const Case& c : {Case{"theirs.tlf", "", "is another user's file, in a folder other users may write"},
+                        Case{"junk.tlf", "", "is another user's file, in a folder other users may write"},
                         Case{"link.tlf", "", "the symbolic link"}, Case{"t.tlf", "link", "is a symbolic link; refused"},
                         Case{"t.tlf", "file", "is not a plain file of this user or of the file's owner"}}) {
     SCOPED_TRACE(c.target + " " + c.plant);
@@ -246,6 +251,7 @@ TEST_F(SharedFolder, AJobRefusesWhatAnotherUserPutThere) {
     EXPECT_EQ(namesIn(shared()), before);
     EXPECT_EQ(zltest::ScratchFolder::read(home() / "important.tlf"), important);
     EXPECT_EQ(zltest::ScratchFolder::read(shared() / "theirs.tlf"), theirs);
+    EXPECT_EQ(zltest::ScratchFolder::read(shared() / "junk.tlf"), "junk\n");
     EXPECT_EQ(zltest::ScratchFolder::read(shared() / "t.tlf"), t);
     if (!c.plant.empty()) {
       EXPECT_TRUE(asAttacker([&] { return ::unlink(lock.c_str()) == 0; }));

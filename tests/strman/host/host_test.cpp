@@ -100,6 +100,36 @@ TEST_F(ZlsmHost, AStoredProjectsBuildFollowsItsPictureOption) {
   }
 }
 
+// A listing of the projects makes nothing: not the data folder, not the
+// project files in an empty one; a project without a file list has none.
+TEST_F(ZlsmHost, ListingTheProjectsCreatesNothing) {
+  namespace fs = std::filesystem;
+  const Result absent = zlsm("--data " + scratch.file("nowhere") + " projects");
+  EXPECT_EQ(absent.status, 0) << absent.out;
+  EXPECT_EQ(absent.out, "");
+  EXPECT_FALSE(fs::exists(scratch.file("nowhere")));
+
+  fs::create_directories(scratch.file("data"));
+  const Result empty = zlsm(data() + " projects");
+  EXPECT_EQ(empty.status, 0) << empty.out;
+  EXPECT_EQ(empty.out, "");
+  EXPECT_TRUE(fs::is_empty(scratch.file("data")));
+
+  rt::File p(zl::projectsDecl());
+  p.setName(rt::FileName(scratch.file("data/PROJECTS.tps")));
+  ASSERT_TRUE(p.create() && p.open(rt::ReadWrite | rt::DenyNone));
+  p.clear();
+  p.setNumber("PROID", 1);
+  p.setText("PROJECT", "Alone");
+  p.setText("RESOURCEFILENAME", "alone.tlf");
+  ASSERT_TRUE(p.add());
+  p.close();
+  const Result one = zlsm(data() + " projects");
+  EXPECT_EQ(one.status, 0) << one.out;
+  EXPECT_EQ(one.out, "Alone\talone.tlf\t0 files\n");
+  EXPECT_FALSE(fs::exists(scratch.file("data/FILELIST.tps")));
+}
+
 TEST_F(ZlsmHost, SourceThatCannotBeReadIsReported) {
   const Result r = zlsm(data() + " import --into t.tlf missing.clw " + examples("ORDERS.EQU"));
   EXPECT_EQ(r.status, 2);
