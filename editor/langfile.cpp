@@ -266,6 +266,31 @@ bool saved(const rt::SaveResult& r, const std::string& name) {
   return true;
 }
 
+// The name a file is reached by, whatever the spelling: relative or not,
+// "." and "..", links to it and to its folders followed.
+std::string spelledOut(const std::string& runtimeName) {
+  const std::string real = rt::resolveLinks(rt::toOsPath(rt::FileName(runtimeName)).str());
+  if (real.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(real, ec), ec);
+  return ec ? std::string() : full.string();
+}
+
+// Whether `other` is the file loaded as `loaded`: the same file now (by
+// identity, any of its names), the file loaded (by identity, though
+// another name took it over since), or the same name spelled otherwise (the
+// file there now may have replaced it: another program's rename).
+bool isLoadedFile(const std::string& other, const std::string& loaded) {
+  const rt::FileStamp there = rt::stampOf(rt::toOsPath(rt::FileName(other)));
+  if (there.exists) {
+    if (there.dev == g_loadedStamp.dev && there.ino == g_loadedStamp.ino) return true;
+    const rt::FileStamp now = rt::stampOf(rt::toOsPath(rt::FileName(loaded)));
+    if (now.exists && now.dev == there.dev && now.ino == there.ino) return true;
+  }
+  const std::string a = spelledOut(other), b = spelledOut(loaded);
+  return !a.empty() && a == b;
+}
+
 // The language file changed since it was loaded: it is left as it is, and
 // the person may keep the changes in a file of another name.
 bool saveElsewhere(const std::string& name, const rt::FileDecl& decl, const std::string& why) {
@@ -286,9 +311,9 @@ bool saveElsewhere(const std::string& name, const rt::FileDecl& decl, const std:
   rt::setPath(startDir);
   if (!picked) return false;
   other = rt::clip(other);
-  // The same file under another name is still the file that changed.
-  const rt::FileStamp there = rt::stampOf(rt::toOsPath(rt::FileName(other)));
-  const bool same = there.exists && there.dev == g_loadedStamp.dev && there.ino == g_loadedStamp.ino;
+  // The file that changed, under any name, is refused (saveChecked compares
+  // it with the version loaded, under its hold).
+  const bool same = isLoadedFile(other, name);
   const rt::SaveResult r = saveQueueAs(other, decl, same ? &g_loadedStamp : nullptr);
   if (r.outcome == rt::SaveOutcome::Changed) {
     fileErrorBox(other + "|" + translate(kChangedSince));

@@ -3,6 +3,16 @@
 // remembered by the database's identity (platform/core/faults.h); under a
 // simulated power failure each file made, written, synced or removed is
 // told to the switch.
+//
+// The files SQLite keeps beside a database (its rollback journal, its
+// write-ahead log and that log's shared-memory index) lie in the database's
+// folder, which other users may be allowed to write. Whatever lies at such a
+// name is played back into the database, or written with its pages: so one
+// is opened only when it is a regular file with one name, owned by the
+// database file's owner or by this user, never through a symbolic link
+// (O_NOFOLLOW) and never waiting on a FIFO. Any other is refused: SQLite
+// then fails the read or the write (SQLITE_CANTOPEN) and changes nothing,
+// and refusedSideFile() says which file it was and why.
 #include "platform/files/faultvfs.h"
 
 #include <fcntl.h>
@@ -23,6 +33,80 @@ namespace rt::files_detail {
 namespace {
 
 sqlite3_vfs* realVfs = nullptr;
+
+// The real VFS's own open(): the unix VFS opens every file through it.
+using OpenCall = int (*)(const char*, int, int);
+OpenCall realOpen = nullptr;
+// Set on this thread while the real VFS opens a file beside a database: the
+// database's name (empty: a file of SQLite's own whose owner must be this
+// user, a super-journal).
+thread_local bool tSide = false;
+thread_local std::string tSideDb;
+// What the last refusal of this thread said.
+thread_local std::string tRefused;
+
+struct SideOpen {
+  SideOpen(std::string db) {
+    tSide = true;
+    tSideDb = std::move(db);
+  }
+  ~SideOpen() { tSide = false; }
+  SideOpen(const SideOpen&) = delete;
+  SideOpen& operator=(const SideOpen&) = delete;
+};
+
+std::string kindOfSide(const std::string& name) {
+  auto ends = [&](const char* tail) {
+    const std::size_t n = std::strlen(tail);
+    return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+  };
+  if (ends("-journal")) return "journal";
+  if (ends("-wal")) return "write-ahead log";
+  if (ends("-shm")) return "shared-memory index";
+  return "master journal";
+}
+
+int refuse(const char* path, const std::string& why) {
+  tRefused = "its " + kindOfSide(path) + " " + path + " " + why +
+             "; it was not read, and nothing was changed (remove it once no program of the file's owner is writing "
+             "the file)";
+  errno = EACCES;
+  return -1;
+}
+
+// The open() the real VFS uses (see the top of this file).
+int guardedOpen(const char* path, int flags, int mode) {
+  if (!tSide || !path || std::strcmp(path, "/dev/null") == 0) return realOpen(path, flags, mode);
+  const int fd = realOpen(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ELOOP) return refuse(path, "is a symbolic link");
+    errno = err;
+    return fd;
+  }
+  struct stat st {
+  }, db{};
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    why = "cannot be looked at";
+  } else if (!S_ISREG(st.st_mode)) {
+    why = S_ISFIFO(st.st_mode) ? "is a FIFO" : S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+  } else if (st.st_nlink != 1) {
+    why = "has more than one name (hard links)";
+  } else if (st.st_uid != ::geteuid() &&
+             (tSideDb.empty() || ::stat(tSideDb.c_str(), &db) != 0 || st.st_uid != db.st_uid)) {
+    why = "is another user's file (neither the file's owner's nor this user's)";
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return refuse(path, why);
+  }
+  if (!(flags & O_NONBLOCK)) {
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
 sqlite3_vfs shimVfs;
 sqlite3_io_methods shimMethods;
 
@@ -33,6 +117,7 @@ struct ShimFile {
   bool known;              // the database it belongs to has an identity
   unsigned long dev, ino;  // that identity (a journal's is its database's)
   int own;                 // under a simulated power failure: the file, read-only; else -1
+  const char* db;          // a database's own name (SQLite keeps it while the file is open)
 };
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
@@ -89,6 +174,8 @@ int shimFileControl(sqlite3_file* f, int op, void* arg) {
 int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
 int shimDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
 int shimShmMap(sqlite3_file* f, int pg, int size, int extend, void volatile** out) {
+  const char* db = reinterpret_cast<ShimFile*>(f)->db;
+  SideOpen side(db ? db : "");
   return realOf(f)->pMethods->xShmMap(realOf(f), pg, size, extend, out);
 }
 int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -108,11 +195,31 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
   s->real = reinterpret_cast<sqlite3_file*>(s + 1);
   s->known = false;
   s->own = -1;
+  s->db = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
   s->base.pMethods = nullptr;
   const bool watched = name && rt::faults::simulatingPowerLoss();
   if (watched && (flags & SQLITE_OPEN_CREATE)) rt::faults::changing(name);
+  if (flags & SQLITE_OPEN_MAIN_DB) tRefused.clear();
+  std::string sideOf;  // the database a file beside it belongs to
+  const bool side = name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_MASTER_JOURNAL));
+  if (side && !(flags & SQLITE_OPEN_MASTER_JOURNAL)) {
+    sideOf = name;
+    for (const char* tail : {"-journal", "-wal"}) {
+      const std::size_t n = std::strlen(tail);
+      if (sideOf.size() > n && sideOf.compare(sideOf.size() - n, n, tail) == 0) {
+        sideOf.resize(sideOf.size() - n);
+        break;
+      }
+    }
+  }
   errno = 0;
-  const int rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
+  int rc;
+  if (side) {
+    SideOpen guard(sideOf);
+    rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
+  } else {
+    rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
+  }
   // A journal that cannot be made is a write that failed (too many open
   // files, a folder that may not be written): its cause is kept.
   if (rc != SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL)) rt::faults::noteError(errno ? errno : EIO);
@@ -161,11 +268,33 @@ const char* shimNextSystemCall(sqlite3_vfs*, const char* name) { return realVfs-
 
 }  // namespace
 
+std::string refusedSideFile() { return tRefused; }
+
+std::string refuseSideFile(const std::string& path, const std::string& db) {
+  struct stat st {
+  }, file{};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  std::string why;
+  if (S_ISLNK(st.st_mode))
+    why = "is a symbolic link";
+  else if (!S_ISREG(st.st_mode))
+    why = S_ISFIFO(st.st_mode) ? "is a FIFO" : S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+  else if (st.st_nlink != 1)
+    why = "has more than one name (hard links)";
+  else if (st.st_uid != ::geteuid() && (db.empty() || ::stat(db.c_str(), &file) != 0 || st.st_uid != file.st_uid))
+    why = "is another user's file (neither the file's owner's nor this user's)";
+  if (why.empty()) return {};
+  refuse(path.c_str(), why);
+  return tRefused;
+}
+
 void installFaultVfs() {
   static std::once_flag once;
   std::call_once(once, [] {
     realVfs = sqlite3_vfs_find(nullptr);
     if (!realVfs || realVfs->iVersion < 3) return;  // (SQLite 3.7.6 and later: always 3)
+    realOpen = reinterpret_cast<OpenCall>(realVfs->xGetSystemCall(realVfs, "open"));
+    if (realOpen) realVfs->xSetSystemCall(realVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(guardedOpen));
     shimMethods = sqlite3_io_methods{3,
                                      shimClose,
                                      shimRead,

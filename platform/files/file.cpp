@@ -23,6 +23,7 @@
 #include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file_impl.h"
+#include "platform/files/journal.h"
 
 namespace rt {
 
@@ -143,7 +144,6 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
   std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
   const std::string path = impl.pathOf(name);
-  const std::string real = resolveLinks(path);
 
   struct stat st {};
   ShareLock hold;
@@ -155,6 +155,11 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
     if (S_ISDIR(st.st_mode)) return fail(s, impl, AccessDeniedErr);
     if (hold.acquire(path, ReadWrite | DenyAll) != 0) return fail(s, impl, AccessDeniedErr);
   }
+  // A journal a writer stopped in the middle left beside the old file is
+  // rolled back into it first, under the hold: left there, the new file's
+  // first reader would play the old pages over the new file.
+  if (std::string why; impl.decl.driver != Driver::Ascii && !settleJournal(path, why))
+    return fail(s, impl, AccessDeniedErr, why.rfind("busy", 0) == 0 ? FileFault::Busy : FileFault::Denied);
   const auto replaced = ShareLock::identity(path);
 
   int code = 0;  // the runtime error of a failed write, when it has one
@@ -213,22 +218,6 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
     if (!good || !exec(db, "COMMIT")) return abandon(NoCreateErr);
     if (sqlite3_close_v2(db) != SQLITE_OK) return abandon(NoCreateErr);
     db = nullptr;
-    // A journal left by a process killed in a batch belongs to the old file;
-    // played back onto the new one it would bring old pages back. Reading the
-    // old file first lets SQLite roll it back properly; what is left then
-    // (a journal SQLite could not apply) goes. A creator of a file that did
-    // not exist leaves journals alone: one there may be the live journal of
-    // another creator that was first.
-    if (how == ReplaceMode::CreateOnly) return true;
-    if (::access((real + "-journal").c_str(), F_OK) == 0) {
-      sqlite3* old = nullptr;
-      if (sqlite3_open_v2(real.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        if (impl.decl.encrypt) sqlite3_key(old, owner.data(), static_cast<int>(owner.size()));
-        exec(old, "SELECT count(*) FROM sqlite_master");
-      }
-      sqlite3_close_v2(old);
-    }
-    for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((real + side).c_str());
     return true;
   };
   auto writeText = [](const std::string&, int&, std::string&) { return true; };  // an empty text file

@@ -15,11 +15,13 @@
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/record.h"
+#include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/faultvfs.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file.h"
 #include "platform/files/file_impl.h"
+#include "platform/files/journal.h"
 
 namespace rt {
 
@@ -463,6 +465,83 @@ bool copyCommitted(const std::string& fromPath, const std::string& toPath) {
     return refuse(errnoToRuntime(errno), FileFault::Other);
   clearError();
   setFault(FileFault::None);
+  return true;
+}
+
+std::string refusedSideFile() { return files_detail::refusedSideFile(); }
+
+bool settleJournal(const std::string& path, std::string& why) {
+  installFaultVfs();
+  const std::string real = resolveLinks(path);
+  if (real.empty()) return true;
+  struct stat st {};
+  const std::string journal = real + "-journal", wal = real + "-wal";
+  const bool hasJournal = ::lstat(journal.c_str(), &st) == 0, hasWal = ::lstat(wal.c_str(), &st) == 0;
+  if (!hasJournal && !hasWal) return true;
+  // A file there that is not the file's own is never read nor removed.
+  for (const std::string& side : {journal, wal, real + "-shm"})
+    if (std::string refused = files_detail::refuseSideFile(side, real); !refused.empty()) {
+      why = std::move(refused);
+      return false;
+    }
+  const bool exists = ::stat(real.c_str(), &st) == 0;
+  if (!exists || !S_ISREG(st.st_mode)) {
+    // Nothing it could belong to: an older file's, which nobody may play
+    // back over the file about to be made.
+    for (const std::string& side : {journal, wal, real + "-shm"})
+      if (::unlink(side.c_str()) != 0 && errno != ENOENT) {
+        why = "its journal " + side + " cannot be removed (" + std::strerror(errno) + "); nothing was changed";
+        return false;
+      }
+    return true;
+  }
+  // The file's first write lock plays a hot journal back (no key needed:
+  // the journal holds the pages as they lie in the file); holding it, no
+  // other writer has a live journal, so one still there is stale.
+  sqlite3* db = nullptr;
+  auto done = [&](bool good) {
+    sqlite3_close_v2(db);
+    return good;
+  };
+  if (sqlite3_open_v2(real.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    why = "it cannot be opened to roll back the journal a stopped write left (" +
+          std::string(db ? sqlite3_errmsg(db) : "out of memory") + "); nothing was changed";
+    return done(false);
+  }
+  sqlite3_busy_timeout(db, 3000);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_extended_errcode(db);
+    // An enciphered file reads as no database without its key, but only
+    // once its journal has been played back: gone, it was settled.
+    if ((rc & 0xFF) == SQLITE_NOTADB && files_detail::refusedSideFile().empty() && ::lstat(journal.c_str(), &st) != 0 &&
+        ::lstat(wal.c_str(), &st) != 0)
+      return done(true);
+    if (!files_detail::refusedSideFile().empty())
+      why = files_detail::refusedSideFile();
+    else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+      why = "busy: another program is writing it; nothing was changed, try again later";
+    else if ((rc & 0xFF) == SQLITE_READONLY)
+      why =
+          "a write to it was not finished (its writer was stopped), and this user may not roll it back; nothing "
+          "was changed";
+    else
+      why = "the journal a stopped write left beside it cannot be rolled back (" + std::string(sqlite3_errmsg(db)) +
+            "); nothing was changed";
+    return done(false);
+  }
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    why = "its journal " + journal + " cannot be removed (" + std::strerror(errno) + "); nothing was changed";
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return done(false);
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  done(true);
+  // A write-ahead log is merged into the file and removed by the last
+  // connection's close.
+  if (::lstat(wal.c_str(), &st) == 0 && st.st_size > 0) {
+    why = "its write-ahead log " + wal + " could not be merged into it; nothing was changed";
+    return false;
+  }
   return true;
 }
 

@@ -95,6 +95,14 @@ SaveResult saveChecked(const OsPath& given, const FileStamp* loaded, const SaveW
     return out;
   }
   const OsPath target(real);
+  // The shared-folder rule asks the name given, link by link: another
+  // user's link in a folder others may write leads wherever they chose
+  // (a file of ours they want overwritten), and is refused; so is their
+  // file at the end of it.
+  if (const std::string why = notOursInASharedFolder(given.str()); !why.empty()) {
+    out.message = "cannot save " + given.str() + ": " + why + "; refused";
+    return out;
+  }
 
   WriteHold hold;
   if (const int e = hold.acquire(target); e != 0) {
@@ -119,7 +127,8 @@ SaveResult saveChecked(const OsPath& given, const FileStamp* loaded, const SaveW
 
   FileStamp written;
   bool saidByWriter = false;
-  const Replaced r = replaceFileWith(real, [&](const std::string& beside, int&, std::string& why) {
+  // (By the name given, which replaceFileWith asks the same rule again.)
+  const Replaced r = replaceFileWith(given.str(), [&](const std::string& beside, int&, std::string& why) {
     const OsPath path(beside);
     // A copy that is not put in place takes the descriptors kept for it along.
     auto forget = [&] {

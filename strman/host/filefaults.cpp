@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/files/journal.h"
 
 namespace zlsm {
 
@@ -41,6 +42,11 @@ std::string whyNot(rt::FileFault fault, const std::string& kind) {
 
 FileProblem fileProblem(const std::string& kind) {
   const rt::FileFault fault = rt::lastFileFault();
+  // A journal (or log) beside it that is not its own, named: the read was
+  // refused before a byte of it was played back.
+  if (fault != rt::FileFault::None && fault != rt::FileFault::NotFound) {
+    if (std::string refused = rt::refusedSideFile(); !refused.empty()) return {refused, rt::exitCodeOf(fault)};
+  }
   return {whyNot(fault, kind), rt::exitCodeOf(fault)};
 }
 

@@ -31,6 +31,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/files/journal.h"
 #include "platform/os/locale.h"
 #include "platform/os/locale_table.h"
 #include "platform/qt/screen.h"
@@ -489,9 +490,11 @@ int runLabels(const Given& given) {
     return rt::exitcode::BadUsage;
   }
   int status = rt::exitcode::Done;
+  std::string refused;  // a file beside LABELS that is not its own, named
   rt::runProgram([&] {
     if (zl::RELATE_LABELS->Open() != cl::Level::Benign) {
       status = rt::exitcode::FileFailed;
+      refused = rt::refusedSideFile();
       return;
     }
     if (what == "list") {
@@ -510,10 +513,14 @@ int runLabels(const Given& given) {
       zl::LAB.FLAGS = what == "remove" ? 1 : 0;
       zl::LAB.TYPE = type;
       const int rv = found ? zl::ACCESS_LABELS->Update() : zl::ACCESS_LABELS->Insert();
-      if (rv != cl::Level::Benign) status = rt::exitcode::FileFailed;
+      if (rv != cl::Level::Benign) {
+        status = rt::exitcode::FileFailed;
+        refused = rt::refusedSideFile();
+      }
     }
     zl::RELATE_LABELS->Close();
   });
+  if (!refused.empty()) std::cerr << "zlsm: labels: the labels file: " << refused << "\n";
   // (One record, written in one transaction: a failed write leaves the file as it was.)
   if (status != rt::exitcode::Done && what != "list")
     std::cerr << "zlsm: labels: " << keyword << " was not " << (what == "add" ? "added" : "removed") << writeCause()

@@ -23,6 +23,7 @@
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/files/journal.h"
 #include "platform/files/sharelock.h"
 #include "strman/host/filefaults.h"
 #include "strman/host/names.h"
@@ -272,6 +273,17 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
     return {};
   } else if (!repaired.note.empty()) {
     std::cerr << "zlsm: " << repaired.note << "\n";
+  }
+  // A journal a writer stopped in the middle left beside the target is
+  // rolled back into it now, under the lock, whether the job reads the
+  // target or only replaces it: left beside the job's new file, the next
+  // reader would play the old pages over it. One that is not the target's
+  // own is refused (and never read).
+  if (std::string why; !rt::settleJournal(target.string(), why)) {
+    error = why;
+    if (why.rfind("busy", 0) == 0) failedStatus_ = rt::exitcode::Busy;
+    if (why.find("was not finished") != std::string::npos) failedStatus_ = rt::exitcode::Unfinished;
+    return {};
   }
   // The scratch file and all the job makes beside it (the data file's
   // journal, the files the runtime writes beside it) lie in a folder of the
@@ -587,7 +599,15 @@ Staging::Lock Staging::openLock(const std::filesystem::path& lockPath, const std
       return {};
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+    const bool seen = ::fstat(fd, &st) == 0;
+    // A fellow job removes its lock file as it ends (while it still holds
+    // it): opened in that moment, the file has no name left. Its job has
+    // ended: made anew.
+    if (seen && S_ISREG(st.st_mode) && st.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    if (!seen || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
         (st.st_uid != ::geteuid() && !(exists && st.st_uid == t.st_uid))) {
       ::close(fd);
       error = "its lock file " + lockPath.string() +

@@ -287,6 +287,72 @@ TEST_F(ZltaSaves, FileZlsmChangedSinceLoadIsNotOverwrittenChangesGoElsewhere) {
   EXPECT_FALSE(anyRowIs(dumped(path), "Customer", "Kunde"));
 }
 
+// The file another program replaced since zlta loaded it (a zlsm job's
+// commit, or another zlta's save: a new file renamed over the old name),
+// chosen again in "Save under another name", spelled in any way that
+// reaches it, and loaded through a link as well: still the file that
+// changed, refused; the other program's entries are kept and the
+// translator's changes stay unsaved.
+struct SameFile {
+  const char* opened;   // in the scratch folder: "t.typ", or "ln.typ" (a link to it)
+  const char* spelled;  // the name chosen, in the scratch folder
+  bool bySave;          // replaced by another save (as a second zlta window's); else by a zlsm job
+};
+void PrintTo(const SameFile& c, std::ostream* os) {
+  *os << c.opened << " saved as " << c.spelled << (c.bySave ? " (replaced by a save)" : " (by a job)");
+}
+
+class ZltaSavesSameFile : public ZltaSaves, public ::testing::WithParamInterface<SameFile> {};
+
+TEST_P(ZltaSavesSameFile, SavingUnderAnotherNameOntoTheFileThatChangedIsRefused) {
+  const SameFile& c = GetParam();
+  const std::string path = s.file("t.typ");
+  const fs::path folder = fs::path(path).parent_path();
+  s.write("more.clw", kMore);
+  fs::create_directories(folder / "sub");
+  fs::create_directory_symlink(folder, folder / "again");
+  fs::create_symlink(path, folder / "ln.typ");
+  import(path, "app.clw");
+  Zlta z;
+  auto w = z.open((folder / c.opened).string());
+  Zlta::translate(w, "Customer", "Kunde");
+  std::size_t theirs = 8;
+  if (c.bySave) {
+    const rt::SaveResult r = rt::saveChecked(
+        rt::OsPath(path), nullptr,
+        [](const rt::OsPath& beside, std::string&) {
+          return zltest::writeRecords(zl::typedFileDecl(), beside.str(), {"SOURCE", "TYPE"},
+                                      {{"&OK", "Text"}, {"Customer", "WinTitle"}}) == "";
+        },
+        [](const rt::OsPath&, std::string&) { return true; });
+    ASSERT_TRUE(r) << r.message;
+    theirs = 2;
+  } else {
+    import(path, "more.clw");
+  }
+  ASSERT_EQ(dumped(path).size(), theirs);
+  w.press(B::APPLYBUTTON);
+  ASSERT_TRUE(z.d.boxOpen());
+  ASSERT_EQ(z.d.box().caption.value_or(""), "Language File Changed");
+  z.d.answer(rt::button::Yes);
+  ASSERT_TRUE(z.d.boxOpen());  // the save dialog
+  z.d.chooseFile(rt::fromUtf8((folder / c.spelled).string()));
+  ASSERT_TRUE(z.d.boxOpen()) << "saved over the file that changed";
+  EXPECT_NE(z.d.box().text.find("changed by another program since it was loaded"), std::string::npos) << z.d.box().text;
+  z.d.answer(rt::button::OK);
+  EXPECT_EQ(G().CHANGED, 1);
+  z.close(w);
+  EXPECT_EQ(dumped(path).size(), theirs);
+  EXPECT_FALSE(anyRowIs(dumped(path), "Customer", "Kunde"));
+  EXPECT_TRUE(fs::is_symlink(folder / "ln.typ"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySpelling, ZltaSavesSameFile,
+                         ::testing::Values(SameFile{"t.typ", "t.typ", false}, SameFile{"t.typ", "./t.typ", false},
+                                           SameFile{"t.typ", "sub/../t.typ", false},
+                                           SameFile{"t.typ", "again/t.typ", false}, SameFile{"t.typ", "ln.typ", false},
+                                           SameFile{"ln.typ", "t.typ", true}, SameFile{"t.typ", "ln.typ", true}));
+
 // A program running `args` in the background, its output in `log`.
 pid_t startProgram(const std::string& program, const std::vector<std::string>& args, const std::string& log) {
   const pid_t pid = ::fork();

@@ -4,6 +4,9 @@
 // them, and read by zlfile; an environment file a job holds is refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +98,31 @@ TEST(ZlevWritesHeld, EnvironmentFileAJobHoldsIsRefusedAndKept) {
   job.release();
   EXPECT_TRUE(zlev::WriteEnvFile(env.string(), {"CLACOLSEQ=\"\""}, &error)) << error;
   EXPECT_EQ(content(env), "CLACOLSEQ=\"\"\r\n");
+}
+
+// In a folder other users may write (sticky, as /tmp), another user's link
+// at the name zlev saves to, leading to a file of ours or to nowhere: the
+// save is refused, says why, and neither writes the file it points at nor
+// makes a missing one.
+TEST(ZlevWritesShared, AnotherUsersLinkAtTheEnvironmentFilesNameIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs the super-user to make";
+  zltest::ScratchFolder s("zlevshared");
+  const fs::path shared = s.path() / "shared", precious = s.path() / "precious.txt", env = shared / "enu.env";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  std::ofstream(precious, std::ios::binary) << "ours\n";
+  for (const fs::path& to : {precious, s.path() / "made.env"}) {
+    SCOPED_TRACE(to.string());
+    fs::remove(env);
+    fs::create_symlink(to, env);
+    ASSERT_EQ(::lchown(env.c_str(), 4312, 4312), 0);
+    std::string error;
+    EXPECT_FALSE(zlev::WriteEnvFile(env.string(), {"CLACOLSEQ=\"\""}, &error));
+    EXPECT_NE(error.find("is another user's, in a folder other users may write"), std::string::npos) << error;
+    EXPECT_EQ(content(precious), "ours\n");
+    EXPECT_FALSE(fs::exists(s.path() / "made.env"));
+    EXPECT_TRUE(fs::is_symlink(env));
+  }
 }
 
 }  // namespace

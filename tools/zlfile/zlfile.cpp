@@ -16,6 +16,7 @@
 #include "platform/core/record.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/files/journal.h"
 
 namespace zlfile {
 
@@ -69,6 +70,11 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
   const int code = rt::errorCode();
   const std::string shown = "zlfile: " + rt::toUtf8(file) + ": ";  // the name as given
   const rt::FileFault fault = rt::lastFileFault();
+  // A journal or log beside it that is not its own: named, never read.
+  if (const std::string refused = rt::refusedSideFile(); !refused.empty() && fault != rt::FileFault::NotFound) {
+    err << shown << refused << "\n";
+    return rt::exitCodeOf(fault);
+  }
   switch (fault) {
     case rt::FileFault::NotFound: err << shown << "file not found\n"; break;
     case rt::FileFault::Foreign:

@@ -4,6 +4,9 @@
 // refused with "Access Denied", through any of its names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +152,48 @@ TEST_F(SaveChecked, FileAJobHoldsIsAccessDeniedThroughEveryName) {
   EXPECT_EQ(content(second), "new");
   EXPECT_EQ(fs::hard_link_count(path), 2u);
   EXPECT_TRUE(r.stamp == rt::stampOf(rt::OsPath(path)));
+}
+
+// Another user's link in a folder others may write (sticky, as /tmp), put
+// where the save goes: to a file of ours, or to nowhere. The rule for such
+// a folder looks at the link itself, not only at what it leads to: the save
+// is refused, the file it points at keeps its bytes and a missing one is not
+// made. Our own link there is still followed.
+TEST_F(SaveChecked, AnotherUsersLinkInASharedFolderIsRefusedNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs the super-user to make";
+  const std::string shared = file("shared"), precious = file("precious.txt");
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  put(precious, "ours\n");
+  struct Case {
+    const char* what;
+    std::string to;
+    uid_t owner;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"their link to a file of ours", precious, 4312, false},
+      {"their link to nowhere", file("made.txt"), 4312, false},
+      {"our own link to a file of ours", precious, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string link = shared + "/enu.env";
+    fs::remove(link);
+    fs::create_symlink(c.to, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.owner, c.owner), 0);
+    const rt::SaveResult r = rt::saveChecked(rt::OsPath(link), nullptr, writes("saved\n"), holds("saved\n"));
+    EXPECT_EQ(static_cast<bool>(r), c.saved) << r.message;
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (c.saved) {
+      EXPECT_EQ(content(precious), "saved\n");
+      put(precious, "ours\n");
+      continue;
+    }
+    EXPECT_NE(r.message.find("the symbolic link " + link + " is another user's"), std::string::npos) << r.message;
+    EXPECT_EQ(content(precious), "ours\n");
+    EXPECT_FALSE(fs::exists(file("made.txt")));
+  }
 }
 
 TEST(FileNames, OsPathsAndRuntimeNamesCrossOnce) {

@@ -16,6 +16,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "tests/strman/records.h"
 #include "tests/support/child.h"
 #include "tests/support/command.h"
+#include "tests/support/journal.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -179,6 +181,54 @@ class HeldLock {
  private:
   int fd_ = -1;
 };
+
+// Jobs of one user started together: one of them makes the target's lock
+// file, holds it, and removes it as it ends, while the others open it. One
+// opened in the moment its job removes it is a lock file with no name left:
+// its job has ended, and it is made anew, never refused as another user's.
+// (A fellow job is played here by a process making, holding and removing the
+// lock as fast as it can; the jobs stage the target over and over meanwhile.)
+TEST(JobLocks, FellowJobsEndingWhileOthersOpenTheirLockAreNeverTakenForAForeignLock) {
+  zltest::WorkFolder t("zlsm-locks");
+  const fs::path target = t / "t.tlf";
+  const std::string lock = zlsm::Staging::lockOrder(target);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  const pid_t fellow = ::fork();
+  if (fellow == 0) {
+    while (std::chrono::steady_clock::now() < until) {
+      const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(lock.c_str());  // as a job ends: removed while held
+      ::close(fd);
+    }
+    ::_exit(0);
+  }
+  std::vector<pid_t> jobs;
+  for (int i = 0; i < 6; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int staged = 0;
+      while (std::chrono::steady_clock::now() < until) {
+        zlsm::Staging staging;
+        std::string error;
+        if (staging.stage(target, false, error).empty()) {
+          std::fprintf(stderr, "stage: %s\n", error.c_str());
+          ::_exit(1);
+        }
+        ++staged;
+      }
+      ::_exit(staged > 0 ? 0 : 2);
+    }
+    jobs.push_back(pid);
+  }
+  for (const pid_t pid : jobs) {
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a job's stage failed (" << st << ")";
+  }
+  int st = 0;
+  ASSERT_EQ(::waitpid(fellow, &st, 0), fellow);
+}
 
 // Whether the job has ended (it is not reaped: wait() still gives its status).
 bool ended(const Job& j) {
@@ -390,6 +440,66 @@ TEST_F(ZlsmBatch, AFileWithTwoNamesIsNeverWrittenByAJob) {
 // why it does not write it; not one calls it damaged, and it stays whole.
 // A reader (zlfile dump) of a file jobs are writing never finds it damaged
 // either.
+// A journal a writer stopped in the middle left beside a job's target (the
+// target's own, holding the pages of an older version of it): every job
+// that replaces or creates the target settles it first, under its lock:
+// rolled back into the old file, or, beside no file, removed. It is never
+// left beside the job's new file, whose next reader would play the older
+// pages over it and lose the job's entries.
+TEST_F(ZlsmBatch, AJobNeverLeavesAnOlderFilesJournalBesideItsNewFile) {
+  langFile("older.tlf", 30, "Older");
+  const std::string journal = zltest::rollbackJournalOf(file("older.tlf"));
+  ASSERT_FALSE(journal.empty());
+  langFile("src.tlf", 50, "Src");
+  tlf("s.tlf", 20, "S");
+  tlf("more.tlf", 5, "More");
+  auto texts = [](int n, const std::string& prefix) {
+    std::set<std::string> out;
+    for (int i = 0; i < n; ++i) out.insert(prefix + " " + std::to_string(i));
+    return out;
+  };
+  auto both = [](std::set<std::string> a, const std::set<std::string>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* what;
+    bool targetThere;  // a target of 10 entries "Old"; else none, the journal alone
+    std::vector<std::string> job;
+    std::set<std::string> holds;  // the target once the job is done
+  };
+  const Case cases[] = {
+      {"copy over it", true, {"copy", file("src.tlf"), file("L4.tlf")}, texts(50, "Src")},
+      {"copy to no file", false, {"copy", file("src.tlf"), file("L4.tlf")}, texts(50, "Src")},
+      {"build clearing it", true, {"build", "--into", file("L4.tlf"), "--clear", file("s.tlf")}, texts(20, "S")},
+      {"build to no file", false, {"build", "--into", file("L4.tlf"), "--clear", file("s.tlf")}, texts(20, "S")},
+      // Read by the job: the older version the journal holds is put back first.
+      {"import into it",
+       true,
+       {"import-tlf", "--into", file("L4.tlf"), file("s.tlf")},
+       both(texts(30, "Older"), texts(20, "S"))},
+      {"merge into no file", false, {"convert", "merge-typ", file("src.tlf"), file("L4.tlf")}, texts(50, "Src")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file("L4.tlf"));
+    if (c.targetThere) langFile("L4.tlf", 10, "Old");
+    {
+      std::ofstream out(file("L4.tlf-journal"), std::ios::binary | std::ios::trunc);
+      out << journal;
+      ASSERT_TRUE(out.good());
+    }
+    Ended e = zlsm(c.job);
+    ASSERT_EQ(e.status, 0) << e.out;
+    EXPECT_FALSE(fs::exists(file("L4.tlf-journal"))) << "the older file's journal was left beside the new one";
+    EXPECT_EQ(langEntries(file("L4.tlf")), c.holds);
+    // The next job adds to what the job left.
+    e = zlsm({"import-tlf", "--into", file("L4.tlf"), file("more.tlf")});
+    ASSERT_EQ(e.status, 0) << e.out;
+    EXPECT_EQ(langEntries(file("L4.tlf")), both(c.holds, texts(5, "More")));
+  }
+}
+
 TEST_F(ZlsmBatch, JobsAtOnceNeverCallAHealthyFileDamaged) {
   langFile("t.tlf", 300, "Target");
   fs::create_hard_link(file("t.tlf"), file("l.tlf"));

@@ -25,6 +25,7 @@
 #include "strman/host/staging.h"
 #include "tests/strman/records.h"
 #include "tests/support/child.h"
+#include "tests/support/journal.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -259,6 +260,95 @@ TEST_F(SharedFolder, AJobRefusesWhatAnotherUserPutThere) {
   }
   // With the folder clear again, the job runs.
   const Ended e = zlsm(kVictim, shared(), {"import", "--into", "t.tlf", "s2.clw"});
+  EXPECT_EQ(e.status, 0) << e.out;
+}
+
+// What the attacker leaves beside the victim's language file where SQLite
+// keeps the file's journal and write-ahead log: their own journal holding
+// the pages of their own language file (mode 666), a link to the victim's
+// file, a FIFO. Every job of the victim that reads (but for an empty FIFO,
+// which holds nothing to read), replaces or creates the file refuses, names
+// what it found, and changes nothing; the victim's file keeps its entries
+// and the file the link points at its bytes.
+TEST_F(SharedFolder, AJournalAnotherUserPlantsIsNeverPlayedBackNorWritten) {
+  victimsFiles();
+  // The attacker's own language file, made by their own zlsm.
+  put(kAttacker, t / "attacker" / "a.clw", source(7, "Theirs"), 0600);
+  Ended e = zlsm(kAttacker, t / "attacker", {"import", "--into", "theirs.tlf", "a.clw"});
+  ASSERT_EQ(e.status, 0) << e.out;
+  const std::string planted = zltest::rollbackJournalOf((t / "attacker" / "theirs.tlf").string());
+  ASSERT_FALSE(planted.empty());
+  const std::string victims = zltest::ScratchFolder::read(shared() / "t.tlf");
+  const std::vector<std::string> jobs[] = {{"import", "--into", "t.tlf", "s2.clw"},
+                                           {"copy", "t.tlf", (home() / "c.tlf").string()},
+                                           {"build", "--into", "t.tlf", "--clear", "s2.clw"},
+                                           {"copy", (home() / "important.tlf").string(), "t.tlf"}};
+  for (const char* kind : {"their journal", "a link to the victim's file", "a FIFO", "their write-ahead log"}) {
+    for (const std::vector<std::string>& job : jobs) {
+      const std::string k = kind;
+      SCOPED_TRACE(k + ": " + ::testing::PrintToString(job));
+      const fs::path side = shared() / (k.find("write-ahead") != std::string::npos ? "t.tlf-wal" : "t.tlf-journal");
+      ASSERT_TRUE(asAttacker([&] {
+        if (k.find("link") != std::string::npos)
+          return ::symlink((home() / "important.tlf").c_str(), side.c_str()) == 0;
+        if (k.find("FIFO") != std::string::npos) return ::mkfifo(side.c_str(), 0666) == 0;
+        const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        const bool written =
+            fd >= 0 && ::write(fd, planted.data(), planted.size()) == static_cast<ssize_t>(planted.size());
+        return fd >= 0 && ::fchmod(fd, 0666) == 0 && ::close(fd) == 0 && written;
+      }));
+      e = zlsm(kVictim, shared(), job);
+      // An empty FIFO is no journal to play back: a job that only reads the
+      // file reads it; every job that would write the file is refused.
+      const bool reads = k.find("FIFO") != std::string::npos && job[0] == "copy" && job[1] == "t.tlf";
+      if (reads) {
+        EXPECT_EQ(e.status, 0) << e.out;
+        EXPECT_EQ(entriesOf(home() / "c.tlf"), 20u);
+        fs::remove(home() / "c.tlf");
+      } else {
+        EXPECT_EQ(e.status, 2) << e.out;
+        EXPECT_NE(e.out.find(side.filename().string()), std::string::npos) << e.out;
+      }
+      EXPECT_TRUE(zltest::ScratchFolder::read(shared() / "t.tlf") == victims) << "t.tlf was changed";
+      EXPECT_EQ(zltest::ScratchFolder::read(home() / "important.tlf"), important);
+      EXPECT_FALSE(fs::exists(home() / "c.tlf"));
+      EXPECT_TRUE(asAttacker([&] { return ::unlink(side.c_str()) == 0; }));
+      EXPECT_EQ(entriesOf(shared() / "t.tlf"), 20u);
+    }
+  }
+  // Gone, the victim's jobs run.
+  e = zlsm(kVictim, shared(), {"import", "--into", "t.tlf", "s2.clw"});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_EQ(entriesOf(shared() / "t.tlf"), 50u);
+}
+
+// The data folder is shared: the attacker plants a link at the name of the
+// labels file's journal, to a file of the victim's. The victim's
+// `labels add` neither writes that file nor says the keywords were kept
+// unnamed: it names the link, and the labels file is as it was.
+TEST_F(SharedFolder, ALinkPlantedAsTheLabelsJournalInASharedDataFolderIsRefused) {
+  const fs::path data = shared() / "data";
+  fs::create_directory(data);
+  ASSERT_EQ(::chmod(data.c_str(), 01777), 0);
+  put(kVictim, home() / "precious.txt", "the victim's own text\n", 0600);
+  auto labels = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", data.string(), "labels"});
+    const std::string log = (t / ("labels" + std::to_string(runs++) + ".log")).string();
+    return wait(start(kVictim, home(), t / "victim" / "config", args, log), log);
+  };
+  Ended e = labels({"list"});
+  ASSERT_EQ(e.status, 0) << e.out;
+  ASSERT_TRUE(fs::exists(data / "LABELS.tps")) << e.out;
+  const std::string before = zltest::ScratchFolder::read(data / "LABELS.tps");
+  const fs::path side = data / "LABELS.tps-journal";
+  ASSERT_TRUE(asAttacker([&] { return ::symlink((home() / "precious.txt").c_str(), side.c_str()) == 0; }));
+  e = labels({"add", "Keyword", "String"});
+  EXPECT_NE(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find(side.string()), std::string::npos) << e.out;
+  EXPECT_EQ(zltest::ScratchFolder::read(home() / "precious.txt"), "the victim's own text\n");
+  EXPECT_TRUE(zltest::ScratchFolder::read(data / "LABELS.tps") == before) << "LABELS.tps was changed";
+  EXPECT_TRUE(asAttacker([&] { return ::unlink(side.c_str()) == 0; }));
+  e = labels({"add", "Keyword", "String"});
   EXPECT_EQ(e.status, 0) << e.out;
 }
 
