@@ -19,6 +19,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "tests/editor/scratch.h"
+#include "tests/support/names.h"
 #include "tests/support/typed_file.h"
 
 namespace zlta {
@@ -169,6 +170,46 @@ TEST_F(Frame, AnOwnFolderTheCodePageCannotNameIsNotUsed) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd), std::filesystem::directory_iterator()), 1);
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");
 }
+
+// Started from "Zlta <name>/Wörk é" holding ZLTA.EXE, with HOME under the
+// name and neither XDG_* nor ZL_CONFIG_DIR: the folder is kept by its name
+// in the code page (WIN.INI and zlta.INI in the configuration folder under
+// HOME), its typed file is made there, and nothing goes to the per-user
+// data folder. The start folder converted twice would not be recognised.
+class FrameStart : public Frame, public ::testing::WithParamInterface<zltest::PersonName> {};
+
+TEST_P(FrameStart, ZltaWorksInTheFolderItStartsFrom) {
+  namespace fs = std::filesystem;
+  const zltest::PersonName& n = GetParam();
+  const fs::path start = s.path() / ("Zlta " + n.under("Wörk é"));
+  fs::create_directories(start);
+  fs::rename(s.file("ZLTA.EXE"), start / "ZLTA.EXE");
+  const fs::path home = s.path() / n.under("homé");
+  s.setEnv("HOME", home.c_str());
+  for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "ZL_CONFIG_DIR"}) s.setEnv(v, nullptr);
+  const fs::path config = home / ".config" / "zl";
+  fs::current_path(start);
+  rt::FileName kept;
+  ASSERT_TRUE(rt::fileNameOf(rt::OsPath(start), kept));
+
+  startProgram();
+  auto& d = driver();
+  auto w = d.window(kFrame);
+  EXPECT_FALSE(d.boxOpen()) << d.box().text;
+  EXPECT_EQ(G().WORKDIR, kept.ansi());
+  EXPECT_EQ(rt::getIni("VQ Lintara V5", kWinIniKey, "", "WIN.INI"), kept.ansi());
+  EXPECT_TRUE(fs::exists(config / "WIN.INI"));
+  EXPECT_TRUE(fs::exists(start / "VQZL_.typ"));
+  w.close();
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(fs::exists(config / kIniFile));
+  EXPECT_FALSE(fs::exists(home / ".local")) << "it worked in its per-user folder";
+  EXPECT_EQ(fs::current_path(), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FrameStart, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
+                         zltest::PersonNameLabel());
 
 // A kept folder that is gone is a wrong folder: the box, then the current folder.
 TEST_F(Frame, ForeignFolderWithAMissingEntryWarnsAndUsesTheCurrentFolder) {
