@@ -582,9 +582,21 @@ void Gui::worksIn(int id) {
 }
 
 void Gui::focusMoved(QWidget* now) {
+  if (!now) return;
+  // The child that shows as active is the one with the keyboard: the frame
+  // made active again by the window server brings back the child it had
+  // active before, while the keyboard is in another.
+  QMdiSubWindow* sub = nullptr;
+  for (QWidget* w = now; w && !sub; w = w->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(w);
+  if (QMdiArea* area = sub ? sub->mdiArea() : nullptr; area && area->activeSubWindow() != sub) {
+    QTimer::singleShot(0, this, [area = QPointer<QMdiArea>(area), sub = QPointer<QMdiSubWindow>(sub)] {
+      QWidget* f = QApplication::focusWidget();
+      if (area && sub && f && sub->isAncestorOf(f) && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+    });
+  }
   // While the keyboard is owed, or a box has it, the window server's own
   // moves of the keyboard are not the person's.
-  if (!now || owedTo_ || boxShown()) return;
+  if (owedTo_ || boxShown()) return;
   GuiWindow* in = nullptr;
   for (auto& [id, w] : windows_) {
     QWidget* top = w->top();

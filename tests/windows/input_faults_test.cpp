@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/driverinput.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
@@ -174,6 +176,14 @@ TEST(ProgramWindows, DeleteReachesTheBrowseThePersonWasIn) {
     ASSERT_EQ(d.windowTitles(), both) << "the steps left a window open";
     const rt::Window* heard = hearer([&] { p.key(Qt::Key_Delete); });
     EXPECT_EQ(heard ? heard->title() : "nothing", in.title());
+    // The browse that has the keyboard is the one that shows as active.
+    std::string shown;
+    p.gui([&] {
+      auto* sub = qobject_cast<QMdiSubWindow*>(rt::qt::widgetOf(d, in, 0));
+      QMdiSubWindow* active = sub && sub->mdiArea() ? sub->mdiArea()->activeSubWindow() : nullptr;
+      shown = active ? active->windowTitle().toStdString() : "none";
+    });
+    EXPECT_EQ(shown, in.title());
   }
   labels.close();
   projects.close();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -235,6 +236,7 @@ class KeyboardBetweenBrowses {
       faults_.push_back(what + ": the keyboard is not in the window");
       return;
     }
+    if (!showsActive(h)) faults_.push_back(what + ": another window shows as the active one");
     const rt::Window* heard = nullptr;
     try {
       heard = hearer(Qt::Key_Delete);
@@ -246,6 +248,20 @@ class KeyboardBetweenBrowses {
     std::string who = "nothing";
     if (heard) who = "\"" + heard->title() + "\"";
     faults_.push_back(what + ": Delete reached " + who);
+  }
+
+  // The window shows as the active one: a frame's child is its active
+  // child, and the frame (or the window itself) the active window.
+  bool showsActive(const rt::WindowHandle& h) {
+    bool yes = false;
+    p().gui([&] {
+      QWidget* top = rt::qt::widgetOf(d(), h, 0);
+      if (!top) return;
+      auto* sub = qobject_cast<QMdiSubWindow*>(top);
+      yes = QApplication::activeWindow() == top->window() &&
+            (!sub || (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub));
+    });
+    return yes;
   }
 
   // The buttons of a window a person works it with: shown, enabled, on the
