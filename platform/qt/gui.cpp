@@ -670,6 +670,9 @@ void Gui::reset() {
   for (auto it = windows_.begin(); it != windows_.end();)
     it = it->second->isMdiChild() ? windows_.erase(it) : std::next(it);
   windows_.clear();
+  recent_.clear();
+  merged_.clear();
+  owedTo_ = 0;
 }
 
 }  // namespace rt::qt
