@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake g++ ninja-build pkg-config libicu-dev libsqlcipher-dev
           libgtest-dev gettext clang clang-format
-          qt6-base-dev libgl-dev xvfb xauth poppler-utils fonts-liberation2
+          qt6-base-dev libgl-dev xvfb xauth openbox poppler-utils fonts-liberation2
           tango-icon-theme)
 missing=()
 for p in "${PACKAGES[@]}"; do

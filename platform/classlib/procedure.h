@@ -44,6 +44,7 @@
 // of its own, or a loop the original runs outside the class library).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,7 @@
 #include "platform/classlib/levels.h"
 #include "platform/classlib/translator.h"
 #include "platform/classlib/windowmanager.h"
+#include "platform/files/expr.h"
 
 namespace cl {
 
@@ -86,7 +88,11 @@ class ProcedureWindow : public Base {
  public:
   ProcedureWindow(ProcedureContext& context, std::string name) : context_(context), name_(std::move(name)) {}
 
+  ~ProcedureWindow() override { rt::popBind(std::exchange(bindScope_, 0)); }
+
   int Init() override {
+    // The names the procedure BINDs are its own: those of its caller stay.
+    if (!bindScope_) bindScope_ = rt::pushBind();
     context_.Errors().SetProcedureName(name_);
     this->Request = globalRequest();
     if (int rv = Base::Init()) return rv;
@@ -99,6 +105,7 @@ class ProcedureWindow : public Base {
   int Kill() override {
     if (int rv = Base::Kill()) return rv;
     CloseFiles();
+    rt::popBind(std::exchange(bindScope_, 0));
     context_.Errors().SetProcedureName();
     globalResponse() = this->Response;
     return Level::Benign;
@@ -120,6 +127,9 @@ class ProcedureWindow : public Base {
 
   ProcedureContext& context_;
   std::string name_;
+
+ private:
+  std::uint64_t bindScope_ = 0;
 };
 
 }  // namespace cl

@@ -39,11 +39,24 @@ struct Binding {
 // bindings it was found in are still the same (even those of another thread).
 std::atomic<std::uint64_t> bindingChanges{0};
 
-struct Bindings {
+// The names one procedure bound (the thread's own, outside any procedure,
+// are the first scope's).
+struct Scope {
+  std::uint64_t id = 0;
   std::map<std::string, Binding> names;
   std::vector<File*> files;
+};
+
+// A thread's bindings: a scope per running procedure, the innermost (the
+// procedure running now) last. A name is looked for from the innermost
+// scope out, so a procedure sees its callers' names and its own shadow
+// theirs; BIND and UNBIND change only the innermost scope.
+struct Bindings {
+  std::vector<Scope> scopes{Scope{}};
+  std::uint64_t nextScope = 1;
   std::uint64_t generation = ++bindingChanges;
   void changed() { generation = ++bindingChanges; }
+  Scope& own() { return scopes.back(); }
 };
 thread_local Bindings bindings;
 
@@ -91,8 +104,9 @@ bool resolveName(const std::string& upperName, File* own, Resolved& r) {
   r = Resolved{};
   r.in = &bindings;
   r.generation = bindings.generation;
-  auto it = bindings.names.find(upperName);
-  if (it != bindings.names.end()) {
+  for (auto scope = bindings.scopes.rbegin(); scope != bindings.scopes.rend(); ++scope) {
+    auto it = scope->names.find(upperName);
+    if (it == scope->names.end()) continue;
     if (it->second.file) {
       r.file = it->second.file;
       r.field = it->second.field;
@@ -108,12 +122,13 @@ bool resolveName(const std::string& upperName, File* own, Resolved& r) {
       r.field = d;
       return true;
     }
-  for (File* f : bindings.files)
-    if (const FieldDesc* d = f->field(upperName)) {
-      r.file = f;
-      r.field = d;
-      return true;
-    }
+  for (auto scope = bindings.scopes.rbegin(); scope != bindings.scopes.rend(); ++scope)
+    for (File* f : scope->files)
+      if (const FieldDesc* d = f->field(upperName)) {
+        r.file = f;
+        r.field = d;
+        return true;
+      }
   return false;
 }
 
@@ -130,7 +145,7 @@ bool ExprValue::truth() const { return isNumber ? number != 0 : !rt::isBlank(tex
 
 namespace {
 void bindAs(std::string_view name, Binding b) {
-  bindings.names[upperAscii(name)] = std::move(b);
+  bindings.own().names[upperAscii(name)] = std::move(b);
   bindings.changed();
 }
 }  // namespace
@@ -155,17 +170,33 @@ bool bind(std::string_view name, File& file, std::string_view field) {
   return true;
 }
 void bind(File& file) {
-  for (File* f : bindings.files)
+  auto& files = bindings.own().files;
+  for (File* f : files)
     if (f == &file) return;
-  bindings.files.push_back(&file);
+  files.push_back(&file);
   bindings.changed();
 }
 void unbind(std::string_view name) {
-  bindings.names.erase(upperAscii(name));
+  bindings.own().names.erase(upperAscii(name));
   bindings.changed();
 }
 void unbind(File& file) {
-  std::erase(bindings.files, &file);
+  std::erase(bindings.own().files, &file);
+  bindings.changed();
+}
+
+std::uint64_t pushBind() {
+  Scope s;
+  s.id = bindings.nextScope++;
+  bindings.scopes.push_back(std::move(s));
+  bindings.changed();
+  return bindings.scopes.back().id;
+}
+void popBind(std::uint64_t scope) {
+  // By its number, wherever it is: a procedure that ends out of turn takes
+  // only its own names with it.
+  if (scope == 0) return;
+  std::erase_if(bindings.scopes, [scope](const Scope& s) { return s.id == scope; });
   bindings.changed();
 }
 

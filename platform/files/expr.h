@@ -19,7 +19,13 @@
 // never change what the expression does.
 //
 // Bindings belong to the calling thread (as the procedures that BIND their
-// variables run on it). Errors: 800 for bad syntax, 801 for an unknown name.
+// variables run on it), and within it to the procedure that made them: a
+// procedure opens a scope of its own (pushBind) as it starts and closes it
+// (popBind) as it ends. BIND and UNBIND change only the innermost scope, and
+// a name is looked for from the innermost scope out: a procedure sees the
+// names of the procedures that called it, its own shadow theirs while it
+// runs, and its UNBIND (or its end) never takes theirs away. Errors: 800 for
+// bad syntax, 801 for an unknown name.
 //
 // Example:
 //   std::string filter = "fr";                     // typed by the user
@@ -66,6 +72,10 @@ bool bind(std::string_view name, File& file, std::string_view field);
 void bind(File& file);
 void unbind(std::string_view name);
 void unbind(File& file);
+// A procedure's own scope of bindings: opened as it starts (the number to
+// close it by), closed with all it holds as it ends.
+std::uint64_t pushBind();
+void popBind(std::uint64_t scope);
 
 // EVALUATE: the value as text ("1"/"0" for comparisons); "" and error 800 or
 // 801 when the expression cannot be evaluated.

@@ -19,5 +19,11 @@ QWidget* widgetOf(TestDriver& d, const WindowHandle& w, int feq);
 // Inside onScreen: the control of the window that widget `x` belongs to (0
 // when none).
 int feqOf(TestDriver& d, const WindowHandle& w, const QWidget* x);
+// Inside onScreen: the keyboard is where the screen sent it (the window
+// given it last is the active one, or a popup menu is open); false while
+// the window server has still to make that window active, or while the
+// keyboard is on its way back to a window after one went. A person looks
+// before typing.
+bool keyboardSettled(TestDriver& d);
 
 }  // namespace rt::qt

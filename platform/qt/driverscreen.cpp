@@ -167,6 +167,7 @@ class QtDriverScreen : public DriverScreen {
 
   void runOnScreen(const std::function<void()>& f) { thread_.run(f); }
   GuiWindow* guiWindow(const Window* w) { return thread_.gui()->window(display_->idOf(w)); }
+  Gui* gui() { return thread_.gui(); }
 
   bool answer(const DialogReply& reply) override {
     bool answered = false;
@@ -255,7 +256,7 @@ class QtDriverScreen : public DriverScreen {
     thread_.run([&] {
       GuiWindow* gw = thread_.gui()->window(id);
       if (!gw) throw std::runtime_error("the window is not on the screen");
-      auto* bar = gw->top()->findChild<QMenuBar*>();
+      QMenuBar* bar = gw->shownMenuBar();
       if (!bar) throw std::runtime_error("the window has no menu bar");
       QMenu* m = gw->menu(menuFeq);
       bar->setActiveAction(m ? m->menuAction() : nullptr);
@@ -344,6 +345,11 @@ QWidget* widgetOf(TestDriver& d, const WindowHandle& w, int feq) {
   GuiWindow* gw = s ? s->guiWindow(w.window()) : nullptr;
   if (!gw) return nullptr;
   return feq == 0 ? gw->top() : gw->widget(feq);
+}
+
+bool keyboardSettled(TestDriver& d) {
+  QtDriverScreen* s = qtScreen(d);
+  return !s || s->gui()->keyboardSettled();
 }
 
 int feqOf(TestDriver& d, const WindowHandle& w, const QWidget* x) {

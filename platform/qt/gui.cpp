@@ -15,7 +15,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMimeType>
@@ -65,10 +68,19 @@ QMdiArea* Gui::mdiArea() {
 }
 
 void Gui::apply(const WindowShot& shot) {
+  if (!watchingWork_) {
+    watchingWork_ = true;
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+  }
   if (GuiWindow* w = window(shot.id))
     w->update(shot);
   else
     windows_[shot.id] = std::make_unique<GuiWindow>(this, shot);
+  if (QMdiArea* area = mdiArea(); area && !watchingChildren_) {
+    watchingChildren_ = true;
+    QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { mergeMenus(sub); });
+  }
+  if (QMdiArea* area = mdiArea(); area && area->activeSubWindow()) mergeMenus(area->activeSubWindow());
   // Only a thread's active window takes input (and an interruptible one, a
   // long work's progress window, under the windows its work opens); the
   // frame stays usable under its MDI children, not under a window of its
@@ -90,6 +102,7 @@ void Gui::closeWindow(int id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   windows_.erase(it);
+  std::erase(recent_, id);
   keyboardBack();
 }
 
@@ -489,6 +502,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
   // keyboard; it comes up over the windows, which stay where they are.
   dlg->raise();
   dlg->activateWindow();
+  wantActive(dlg);
   if (!watchingFocus_) {
     watchingFocus_ = true;
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
@@ -518,24 +532,98 @@ bool Gui::boxShown() const {
 }
 
 void Gui::keyboardBack() {
-  // The keyboard goes back to the window in front of those left (the one
-  // opened last), once the closed one has gone from the screen. That window
-  // may still be disabled under the one that went: the model's word that it
-  // is active again can come after the close, and then apply() pays.
-  keyboardOwed_ = true;
-  QTimer::singleShot(0, this, [this] { payKeyboard(); });
+  // The keyboard goes back to the window the person was in before the one
+  // (or the box) that went: the window that opened a form or a box gets it
+  // back, whichever window opened last. It is chosen now, before the window
+  // server gives the keyboard to a window of its own choosing (the one
+  // under the pointer, the frame with the control it last had), and given
+  // once the closed one has gone from the screen. That window may still be
+  // disabled under the one that went: the model's word that it is active
+  // again can come after the close, and then apply() pays.
+  owedTo_ = 0;
+  for (auto it = recent_.rbegin(); it != recent_.rend() && !owedTo_; ++it)
+    if (windows_.count(*it)) owedTo_ = *it;
+  if (!owedTo_ && !windows_.empty()) owedTo_ = windows_.rbegin()->first;
+  if (owedTo_) QTimer::singleShot(0, this, [this] { payKeyboard(); });
+}
+
+void Gui::mergeMenus(QWidget* sub) {
+  // No child active (a window outside the frame is in front): the menus
+  // stay as they are.
+  QMainWindow* f = frame();
+  if (!sub || !f) return;
+  GuiWindow* child = nullptr;
+  for (auto& [id, w] : windows_)
+    if (w->top() == sub) child = w.get();
+  QMenuBar* bar = f->menuBar();
+  std::vector<QAction*> want;
+  if (child && child->ownMenuBar())
+    for (QAction* a : child->ownMenuBar()->actions()) want.push_back(a);
+  bool same = want.size() == merged_.size();
+  for (std::size_t i = 0; same && i < want.size(); ++i) same = merged_[i] == want[i];
+  if (same) return;
+  for (const auto& a : merged_)
+    if (a) bar->removeAction(a);
+  merged_.clear();
+  for (QAction* a : want) {
+    bar->addAction(a);
+    merged_.emplace_back(a);
+  }
+}
+
+bool Gui::keyboardSettled() const {
+  if (QApplication::activePopupWidget()) return true;
+  if (owedTo_) return false;
+  return !wantsActive_ || !wantsActive_->isVisible() || QApplication::activeWindow() == wantsActive_;
+}
+
+void Gui::worksIn(int id) {
+  owedTo_ = 0;  // a window that opens since takes the keyboard itself
+  std::erase(recent_, id);
+  recent_.push_back(id);
+}
+
+void Gui::focusMoved(QWidget* now) {
+  if (!now) return;
+  // The child that shows as active is the one with the keyboard: the frame
+  // made active again by the window server brings back the child it had
+  // active before, while the keyboard is in another.
+  QMdiSubWindow* sub = nullptr;
+  for (QWidget* w = now; w && !sub; w = w->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(w);
+  if (QMdiArea* area = sub ? sub->mdiArea() : nullptr; area && area->activeSubWindow() != sub) {
+    QTimer::singleShot(0, this, [area = QPointer<QMdiArea>(area), sub = QPointer<QMdiSubWindow>(sub)] {
+      QWidget* f = QApplication::focusWidget();
+      if (area && sub && f && sub->isAncestorOf(f) && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+    });
+  }
+  // While the keyboard is owed, or a box has it, the window server's own
+  // moves of the keyboard are not the person's.
+  if (owedTo_ || boxShown()) return;
+  GuiWindow* in = nullptr;
+  for (auto& [id, w] : windows_) {
+    QWidget* top = w->top();
+    if (!top || !(top == now || top->isAncestorOf(now))) continue;
+    if (!in || in->isFrame()) in = w.get();  // an MDI child's, not its frame's
+  }
+  if (!in) return;
+  in->focused(now);
+  worksIn(in->id());
 }
 
 void Gui::payKeyboard() {
-  if (!keyboardOwed_) return;
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || windows_.empty()) {
-    keyboardOwed_ = false;  // a box has it now, and gives it back when it goes
+  if (!owedTo_) return;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    owedTo_ = 0;  // a box has it now, and gives it back when it goes
     return;
   }
-  GuiWindow* front = windows_.rbegin()->second.get();
-  if (!front->top() || !front->top()->isEnabled()) return;
-  keyboardOwed_ = false;
-  front->takeKeyboard();
+  GuiWindow* to = window(owedTo_);
+  if (!to) {
+    keyboardBack();  // gone meanwhile: the one before it
+    return;
+  }
+  if (!to->top() || !to->top()->isEnabled()) return;
+  owedTo_ = 0;
+  to->takeKeyboard();
 }
 
 void Gui::withdrawBox(int boxId) {
@@ -584,6 +672,9 @@ void Gui::reset() {
   for (auto it = windows_.begin(); it != windows_.end();)
     it = it->second->isMdiChild() ? windows_.erase(it) : std::next(it);
   windows_.clear();
+  recent_.clear();
+  merged_.clear();
+  owedTo_ = 0;
 }
 
 }  // namespace rt::qt

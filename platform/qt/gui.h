@@ -21,6 +21,7 @@
 #include "platform/qt/snapshot.h"
 #include "platform/ui/display.h"
 
+class QAction;
 class QDialog;
 class QFileDialog;
 class QMdiArea;
@@ -111,8 +112,17 @@ class Gui : public QObject {
   void withdrawBox(int boxId);
   // Closes every window and box (a test's program has ended).
   void reset();
-  // After a window or box goes: the keyboard to the window in front.
+  // After a window or box goes: the keyboard back to the window the person
+  // was in before it (the one he worked in last of those left).
   void keyboardBack();
+  // The person works in window `id` now (it has the keyboard).
+  void worksIn(int id);
+  // Top-level window `top` is made the active one (the window server does
+  // it a moment later).
+  void wantActive(QWidget* top) { wantsActive_ = top; }
+  // The keyboard is where it was sent: the window made active last is the
+  // active one (or a popup menu has the keyboard), and none is owed.
+  bool keyboardSettled() const;
 
   GuiWindow* window(int id);
   std::vector<GuiWindow*> windows();
@@ -133,12 +143,30 @@ class Gui : public QObject {
   // window under the pointer as a box goes) gives it back to the box.
   void keepKeyboardOnBox(QWindow* now);
   bool watchingFocus_ = false;
-  // Gives the keyboard owed since a window or box went to the window in
-  // front, once that window takes input again.
+  // Gives the keyboard owed since a window or box went to the window the
+  // person was in before it, once that window takes input again.
   void payKeyboard();
+  // The keyboard went to widget `now` (by the person, or the program): the
+  // window it belongs to is the one he works in, and that widget the
+  // control that window has.
+  void focusMoved(QWidget* now);
+  bool watchingWork_ = false;
+  // The active MDI child's own menus on the frame's menu bar, after the
+  // frame's (those of the child active before leave it).
+  void mergeMenus(QWidget* sub);
+  std::vector<QPointer<QAction>> merged_;
+  bool watchingChildren_ = false;
 
   ScreenDisplay* display_ = nullptr;
-  bool keyboardOwed_ = false;
+  // The windows in the order the person last worked in them: the one he is
+  // in last. A window that opens for input comes last; a click or a key
+  // that brings another to the front moves that one last.
+  std::vector<int> recent_;
+  // The window the keyboard goes back to, once it takes input again (0:
+  // nothing owed). Chosen as the window or box goes, before the window
+  // server moves the keyboard on its own.
+  int owedTo_ = 0;
+  QPointer<QWidget> wantsActive_;
   std::map<int, std::unique_ptr<GuiWindow>> windows_;
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
   std::map<int, QPointer<QMenu>> popups_;

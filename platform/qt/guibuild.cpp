@@ -110,7 +110,11 @@ void GuiWindow::build() {
     if (barFeq) {
       bar = new QMenuBar;
       buildMenus(bar, barFeq, nullptr);
-      box->setMenuBar(bar);
+      ownBar_ = bar;
+      if (mdiChild_)
+        bar->hide();  // its menus show on the frame's bar while it is the active child (Gui::mergeMenus)
+      else
+        box->setMenuBar(bar);
     }
     if (toolFeq) {
       tools = new WholeToolBar;
@@ -126,6 +130,7 @@ void GuiWindow::build() {
     if (mdiChild_) {
       auto* holder = new QWidget;
       holder->setLayout(box);
+      if (ownBar_) ownBar_->setParent(holder);
       auto* sub = new QMdiSubWindow;
       sub->setWidget(holder);
       sub->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -561,10 +561,19 @@ bool GuiWindow::keyedButton(int code) {
   return false;
 }
 
+QMenuBar* GuiWindow::ownMenuBar() const { return ownBar_.data(); }
+
+QMenuBar* GuiWindow::shownMenuBar() const {
+  if (!top_) return nullptr;
+  if (main_) return main_->menuBar();
+  if (mdiChild_) return gui_->frame() ? gui_->frame()->menuBar() : nullptr;
+  return ownBar_.data();
+}
+
 bool GuiWindow::openMenuBar() {
-  if (!top_) return false;
-  QMenuBar* bar = main_ ? main_->menuBar() : top_->findChild<QMenuBar*>();
-  if (!bar && mdiChild_ && gui_->frame()) bar = gui_->frame()->menuBar();
+  // The bar the window shows: an MDI child's is the frame's, with the
+  // child's own menus after the frame's, so the arrows go across both.
+  QMenuBar* bar = shownMenuBar();
   if (!bar) return false;
   for (QAction* a : bar->actions()) {
     if (!a->menu() || !a->isVisible() || !a->isEnabled()) continue;
@@ -739,20 +748,35 @@ QWidget* GuiWindow::firstInput() const {
 void GuiWindow::takeKeyboard() {
   // A box on the screen keeps the keyboard, and the windows stay under it.
   if (!top_ || gui_->boxShown()) return;
+  gui_->worksIn(id());
   if (mdiChild_) {
-    if (QWidget* frame = gui_->frame()) frame->activateWindow();
+    if (QWidget* frame = gui_->frame()) {
+      frame->activateWindow();
+      gui_->wantActive(frame);
+    }
     if (QMdiArea* area = gui_->mdiArea()) area->setActiveSubWindow(static_cast<QMdiSubWindow*>(top_.data()));
   } else {
     top_->raise();
     top_->activateWindow();
+    gui_->wantActive(top_);
   }
-  // The control that had the keyboard lost it while the window was disabled
-  // under another: the program's choice, else the first input, takes it.
-  QWidget* inside = top_->focusWidget();
-  if (!inside || !inside->isEnabled() || !inside->isVisibleTo(top_)) {
-    QWidget* target = shot_.focus ? focusTarget(shot_.focus) : nullptr;
-    if (!target || !target->isEnabled()) target = firstInput();
-    if (target) target->setFocus(Qt::ActiveWindowFocusReason);
+  // The control the window had when the person left it gets the keyboard
+  // (an MDI child's own, not the one of the child the frame had last); one
+  // that lost it while the window was disabled under another: the
+  // program's choice, else the first input. Put there even while the
+  // window server has still to make the window active: it is where the
+  // keyboard goes when it does.
+  auto usable = [&](QWidget* w) {
+    return w && (w == top_ || top_->isAncestorOf(w)) && w->isEnabled() && w->isVisibleTo(top_) &&
+           w->focusPolicy() != Qt::NoFocus;
+  };
+  QWidget* target = lastFocus_.data();
+  if (!usable(target)) target = top_->focusWidget();
+  if (!usable(target)) target = shot_.focus ? focusTarget(shot_.focus) : nullptr;
+  if (!usable(target)) target = firstInput();
+  if (target) {
+    target->setFocus(Qt::ActiveWindowFocusReason);
+    lastFocus_ = target;
   }
 }
 

@@ -56,6 +56,12 @@ class GuiWindow {
   QAction* action(int feq) const;
   QMenu* menu(int feq) const;
   QMdiArea* mdiArea() const { return mdi_; }
+  // The window's own menu bar (a frame's, a window's), nullptr when it has
+  // none. An MDI child's is never shown: its menus show on the frame's.
+  QMenuBar* ownMenuBar() const;
+  // The bar the window's menus show on, and the frame's menus for an MDI
+  // child (nullptr when there is none).
+  QMenuBar* shownMenuBar() const;
   std::vector<QLabel*> statusZones() const { return zones_; }
   // The user typed `text` into an editable control and committed it.
   void typed(int feq, const QString& text);
@@ -66,8 +72,11 @@ class GuiWindow {
   // The user puts the window at `dlu` (dialog units), as a drag of its
   // frame would: the model hears of it at once.
   void placeByUser(const QRect& dlu);
-  // The keyboard comes to this window (it is brought to the front).
+  // The keyboard comes to this window (it is brought to the front), to the
+  // control it had when the person left it.
   void takeKeyboard();
+  // The keyboard is on `w`, one of this window's widgets.
+  void focused(QWidget* w) { lastFocus_ = w; }
   // Enables or disables the whole window (lower windows of a thread with a modal one).
   void setUsable(bool on);
   // The user's input for this window.
@@ -174,6 +183,8 @@ class GuiWindow {
   std::map<int, QPointer<QAction>> barWidgets_;  // controls on a toolbar: shown through these
   std::map<int, QPointer<QMenu>> menus_;
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
+  QPointer<QMenuBar> ownBar_;
+  QPointer<QWidget> lastFocus_;           // the control that had the keyboard last
   std::set<int> placed_;                  // controls with a place of their own (not laid out)
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model
   double unitX_ = 1.5, unitY_ = 2.0;

@@ -87,6 +87,7 @@ class Person {
   void click(const rt::WindowHandle& w, int feq) {
     gui([&] {
       QWidget* x = need(w, feq);
+      toFront(x);
       QTest::mouseClick(x, Qt::LeftButton, Qt::NoModifier, x->rect().center());
     });
   }
@@ -95,6 +96,7 @@ class Person {
   void clickEnd(const rt::WindowHandle& w, int feq) {
     gui([&] {
       QWidget* x = need(w, feq);
+      toFront(x);
       if (auto* t = qobject_cast<QPlainTextEdit*>(x)) {
         // Below the last line, at the right: the caret goes to the text's end.
         QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -111,6 +113,7 @@ class Person {
     gui([&] {
       auto* v = qobject_cast<QTableView*>(need(w, listFeq));
       if (!v) throw std::runtime_error("control " + std::to_string(listFeq) + " is not a list on the screen");
+      toFront(v);
       QPoint at(v->viewport()->width() / 2, v->viewport()->height() - 2);
       if (row > 0) {
         QModelIndex i = v->model()->index(row - 1, column - 1);
@@ -127,6 +130,7 @@ class Person {
   int focus(const rt::WindowHandle& w) {
     int feq = 0;
     gui([&] {
+      settled();
       QWidget* f = QApplication::focusWidget();
       feq = f ? rt::qt::feqOf(d_, w, f) : 0;
     });
@@ -183,17 +187,32 @@ class Person {
     const char16_t upper = QChar(static_cast<char16_t>(u)).toUpper().unicode();
     return static_cast<Qt::Key>(upper <= 0xFF ? upper : u);
   }
-  static QWidget* keyboard() {
-    // Under a real window server the keyboard reaches a window that has
-    // just opened a moment later (its FocusIn comes as an event, sooner or
-    // later on a busy machine): a person waits for it, a while only.
+  // A click on a window that is not the active one makes it active first,
+  // as a window manager does (the clicks here come from the toolkit, not
+  // through the window server, so the window manager does not see them).
+  static void toFront(QWidget* x) {
+    QWidget* top = x->window();
+    if (QApplication::activeWindow() == top || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+      return;
+    top->activateWindow();
+    static_cast<void>(QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 2000));
+  }
+  // Waits (a while only) until the keyboard is where the screen sent it.
+  void settled() {
+    static_cast<void>(QTest::qWaitFor([this] { return rt::qt::keyboardSettled(d_); }, 5000));
+  }
+  QWidget* keyboard() {
+    // Under a real window server and window manager the keyboard reaches a
+    // window that has just opened, or that a closing one gives it back to,
+    // a moment later (its FocusIn comes as an event, sooner or later on a
+    // busy machine): a person waits until it shows as active, a while only.
     const QDeadlineTimer limit(5000);
     QWidget* f = nullptr;
     for (;;) {
       if (QWidget* menu = QApplication::activePopupWidget()) return menu;
       f = QApplication::focusWidget();
       if (!f) f = QApplication::activeWindow();  // a frame with nothing of its own to type into
-      if (f || limit.hasExpired()) break;
+      if ((f && rt::qt::keyboardSettled(d_)) || limit.hasExpired()) break;
       QApplication::processEvents(QEventLoop::AllEvents, 20);
       ::usleep(2000);
     }

@@ -7,17 +7,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/qt/driverinput.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
+#include "platform/ui/props.h"
+#include "platform/ui/window.h"
+#include "resources/zlev011_envbrowse.h"
 #include "resources/zlsm_frame.h"
 #include "resources/zlsmb_browses.h"
 #include "resources/zlta012_langcode.h"
@@ -29,6 +37,7 @@ namespace zlwin {
 namespace {
 
 namespace PB = zlsmbres::PROB;
+namespace BL = zlsmbres::BROWSELABELS;
 namespace LB = zlta014::FEQ;
 
 // What a window (or box) shows in its caption, as a desktop draws it: the
@@ -102,32 +111,166 @@ TEST(ProgramWindows, TheProjectsBrowsesToolbarKeysOpenWhatTheirButtonsOpen) {
   w.close();
 }
 
-// The projects browse has its own menu ("Actions"), whose hot key its Add
-// button has too: F10 opens that menu from the keyboard, and its item's
-// letter then starts the language file's build.
-TEST(ProgramWindows, F10OpensTheWindowsOwnMenuFromTheKeyboard) {
+// The window whose queue hears the first field event of `act` (the events
+// held back from the program); nullptr when none hears one.
+const rt::Window* hearer(const std::function<void()>& act) {
+  std::mutex m;
+  const rt::Window* heard = nullptr;
+  rt::setEventTap([&](const rt::Window& w, const rt::Event& e) {
+    if (!rt::ev::isFieldEvent(e.event)) return false;
+    std::lock_guard lk(m);
+    if (!heard) heard = &w;
+    return true;
+  });
+  act();
+  rt::setEventTap({});
+  std::lock_guard lk(m);
+  return heard;
+}
+
+// Two browses of zlsm's frame open, Browse Projects and the labels (opened
+// after it, by the mouse): the person clicks a row of one, opens and closes
+// a form or a browse of it from the keyboard, and presses Delete. The key
+// reaches the browse he was in, never the other (the one opened last, or
+// the one he was in before).
+TEST(ProgramWindows, DeleteReachesTheBrowseThePersonWasIn) {
   ZlsmOnScreen zlsm;
   ASSERT_TRUE(zlsm.ok);
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlsm.start(d);
-  auto w = openProjectsBrowse(d, p);
-  p.key(Qt::Key_Down);
-  p.key(Qt::Key_F10);
-  std::string opened;
-  p.gui([&] {
-    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) opened = m->title().toStdString();
-  });
-  ASSERT_EQ(opened, "&Actions") << "no menu opened";
-  const auto before = d.windowTitles();
-  p.key(Qt::Key_C);  // Create Language File
-  EXPECT_TRUE(d.boxOpen() || d.windowTitles() != before) << "Create Language File did not start";
-  while (d.boxOpen()) d.cancel();
-  for (const std::string& t : d.windowTitles())
-    if (std::find(before.begin(), before.end(), t) == before.end()) d.window(t).close();
-  while (d.boxOpen()) d.cancel();
-  w.close();
+  auto projects = openProjectsBrowse(d, p);
+  d.window(ZlsmOnScreen::kFrame).press("La&bels...");
+  auto labels = d.window("Browse the Labels File");
+  // A label to pick, added through its form.
+  p.clickCell(labels, BL::BROWSE_1, 0, 1);
+  p.key(Qt::Key_A, Qt::AltModifier);
+  p.type("LBL ONE");
+  p.key(Qt::Key_S, Qt::AltModifier);  // Save
+  ASSERT_EQ(labels.rows(BL::BROWSE_1), 1);
+  struct Case {
+    const char* steps;
+    bool inProjects;  // else in the labels
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Alt+E, Esc", true, [&] { p.key(Qt::Key_E, Qt::AltModifier), p.key(Qt::Key_Escape); }},
+      {"Alt+E, Enter on OK", true, [&] { p.key(Qt::Key_E, Qt::AltModifier), p.key(Qt::Key_Return); }},
+      {"Shift+F2, Alt+X on the file list", true,
+       [&] { p.key(Qt::Key_F2, Qt::ShiftModifier), p.key(Qt::Key_X, Qt::AltModifier); }},
+      {"Shift+F4, Esc on the language file", true,
+       [&] { p.key(Qt::Key_F4, Qt::ShiftModifier), p.key(Qt::Key_Escape); }},
+      {"Alt+E, Esc", false, [&] { p.key(Qt::Key_E, Qt::AltModifier), p.key(Qt::Key_Escape); }},
+      {"Alt+E, Alt+S", false, [&] { p.key(Qt::Key_E, Qt::AltModifier), p.key(Qt::Key_S, Qt::AltModifier); }},
+      {"Alt+A, Esc", false, [&] { p.key(Qt::Key_A, Qt::AltModifier), p.key(Qt::Key_Escape); }},
+  };
+  const std::vector<std::string> both = d.windowTitles();
+  for (const Case& c : cases) {
+    auto& in = c.inProjects ? projects : labels;
+    const int list = c.inProjects ? PB::LIST : BL::BROWSE_1;
+    SCOPED_TRACE(std::string(c.steps) + " in " + in.title());
+    p.clickCell(in, list, 1, 1);
+    c.act();
+    while (d.boxOpen()) d.cancel();
+    ASSERT_EQ(d.windowTitles(), both) << "the steps left a window open";
+    const rt::Window* heard = hearer([&] { p.key(Qt::Key_Delete); });
+    EXPECT_EQ(heard ? heard->title() : "nothing", in.title());
+    // The browse that has the keyboard is the one that shows as active.
+    std::string shown;
+    p.gui([&] {
+      auto* sub = qobject_cast<QMdiSubWindow*>(rt::qt::widgetOf(d, in, 0));
+      QMdiSubWindow* active = sub && sub->mdiArea() ? sub->mdiArea()->activeSubWindow() : nullptr;
+      shown = active ? active->windowTitle().toStdString() : "none";
+    });
+    EXPECT_EQ(shown, in.title());
+  }
+  labels.close();
+  projects.close();
+}
+
+// A browse in a frame has its own menu ("Actions"), whose hot key a button
+// of the browse has too (zlsm's Add, zlev's Create File): F10 opens the menu
+// bar the browse shows, the frame's with the browse's own menus after the
+// frame's, and the arrows go across all of them: the browse's menu and the
+// frame's are reached from the keyboard. A letter then chooses an item.
+TEST(ProgramWindows, F10AndTheArrowsReachTheFramesMenusAndTheBrowsesOwn) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> menus;  // the bar's menus, left to right
+    const char* choose;              // the menu whose item the letter chooses
+    Qt::Key item;
+    const char* opens;  // the window, or the box's caption, that item opens
+  };
+  const Case cases[] = {
+      {"zlsm", {}, "&Actions", Qt::Key_C, nullptr},
+      {"zlev",
+       {"&File", "&Edit", "&International Files", "&Dictionary", "&Window", "&Help", "&Actions"},
+       "&International Files",
+       Qt::Key_N,
+       "Create NLS File"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::unique_ptr<ZlsmOnScreen> zlsm;
+    std::unique_ptr<ZlevOnScreen> zlev;
+    rt::TestDriver d;
+    zltest::Person p(d);
+    if (!p.ready()) GTEST_SKIP() << p.why();
+    rt::WindowHandle w = [&] {
+      if (std::string(c.program) == "zlsm") {
+        zlsm = std::make_unique<ZlsmOnScreen>();
+        EXPECT_TRUE(zlsm->ok);
+        zlsm->start(d);
+        auto b = openProjectsBrowse(d, p);
+        p.key(Qt::Key_Down);
+        return b;
+      }
+      zlev = std::make_unique<ZlevOnScreen>();
+      EXPECT_TRUE(zlev->ok);
+      zlev->start(d);
+      p.key(Qt::Key_I, Qt::AltModifier);  // International Files
+      p.key(Qt::Key_E);                   // Environment Files
+      auto b = d.window("Browse Records");
+      p.clickCell(b, zlevres::ENVB::LIST, 0, 1);  // the list has the keyboard
+      return b;
+    }();
+    auto opened = [&] {
+      std::string title;
+      p.gui([&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) title = m->title().toStdString();
+      });
+      return title;
+    };
+    p.key(Qt::Key_F10);
+    std::vector<std::string> seen{opened()};
+    ASSERT_NE(seen.front(), "") << "F10 opened no menu";
+    // Right across the bar, until it comes round again.
+    for (int i = 0; i < 12; ++i) {
+      p.key(Qt::Key_Right);
+      if (opened() == seen.front()) break;
+      seen.push_back(opened());
+    }
+    if (!c.menus.empty()) {
+      EXPECT_EQ(seen, c.menus);
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "&Actions"), seen.end()) << "the browse's own menu";
+    EXPECT_GT(seen.size(), 1u) << "the frame's menus";
+    while (opened() != c.choose && opened() != "") p.key(Qt::Key_Right);
+    ASSERT_EQ(opened(), c.choose);
+    const auto before = d.windowTitles();
+    p.key(c.item);
+    if (c.opens) {
+      EXPECT_TRUE(d.hasWindow(c.opens)) << "the item did not open its window";
+    } else {
+      EXPECT_TRUE(d.boxOpen() || d.windowTitles() != before) << "the item started nothing";
+    }
+    while (d.boxOpen()) d.cancel();
+    for (const std::string& t : d.windowTitles())
+      if (std::find(before.begin(), before.end(), t) == before.end()) d.window(t).close();
+    while (d.boxOpen()) d.cancel();
+    w.close();
+  }
 }
 
 // zlta's language-file browse: a right double click on a row shows the

@@ -5,7 +5,9 @@
 // reaches is swept without a test of its own.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "tests/support/scratch.h"
 #include "tests/windows/programs.h"
 #include "tests/windows/sweep.h"
+#include "tests/windows/sweep_focus.h"
 
 namespace zlwin {
 namespace {
@@ -133,6 +136,46 @@ TEST(Sweep, TheInstallersVersionLog) {
   sweep.run(worklog::kTitle);
   EXPECT_EQ(joined(notReached(sweep.swept(), {worklog::kModule})), "");
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
+}
+
+// The keyboard between two browses of a frame, each pair of them open at
+// once: after a click into one, and after each of its forms and boxes,
+// Delete reaches that one (sweep_focus.h).
+void keyboardBetweenBrowses(const char* frame, const std::function<void(rt::TestDriver&)>& start,
+                            const std::map<std::string, std::string>& files, std::size_t leastBrowses) {
+  auto d = std::make_unique<rt::TestDriver>();
+  if (!zltest::Person(*d).ready()) GTEST_SKIP() << zltest::Person(*d).why();
+  start(*d);
+  zltest::KeyboardBetweenBrowses pass(*d);
+  pass.files = files;
+  pass.restart = [&]() -> rt::TestDriver& {
+    d.reset();
+    d = std::make_unique<rt::TestDriver>();
+    start(*d);
+    return *d;
+  };
+  pass.run(frame);
+  std::string found;
+  for (const auto& b : pass.browses()) found += (found.empty() ? "" : ", ") + b;
+  std::cout << "keyboard between " << pass.browses().size() << " browses (" << found << "): " << pass.checked()
+            << " keys checked\n";
+  EXPECT_GE(pass.browses().size(), leastBrowses) << found;
+  EXPECT_EQ(pass.faults(), std::vector<std::string>{});
+}
+
+TEST(Sweep, TheKeyboardStaysInTheStringManagersBrowse) {
+  ZlsmOnScreen zlsm;
+  ASSERT_TRUE(zlsm.ok);
+  keyboardBetweenBrowses(
+      ZlsmOnScreen::kFrame, [&](rt::TestDriver& d) { zlsm.start(d); },
+      {{"ltf", zlsm.scratch.file("lang/demo.ltf")}, {"ldf", zlsm.scratch.file("lang/words.ldf")}}, 3);
+}
+
+TEST(Sweep, TheKeyboardStaysInTheEnvironmentBuildersBrowse) {
+  ZlevOnScreen zlev;
+  ASSERT_TRUE(zlev.ok);
+  keyboardBetweenBrowses(
+      ZlevOnScreen::kFrame, [&](rt::TestDriver& d) { zlev.start(d); }, {{"ldf", zlev.dictionary()}}, 2);
 }
 
 }  // namespace

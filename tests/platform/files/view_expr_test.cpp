@@ -1,5 +1,6 @@
 // BIND/EVALUATE and views: filters, ranges, positions and DELETE through a view.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,60 @@ TEST(Evaluate, ACompiledExpressionFollowsTheBindingsOfTheMoment) {
   EXPECT_TRUE(ok);
   rt::unbind("L:A");
   rt::unbind("L:B");
+}
+
+// Each procedure's names are its own: a nested procedure (a scope of its
+// own) that binds the same name shadows its caller's while it runs, and its
+// UNBIND, or its end, leaves its caller's binding as it was. A compiled
+// filter of the caller reads the caller's variable again afterwards.
+TEST(Evaluate, ANestedProcedureKeepsItsCallersNames) {
+  std::string outer = "outer", inner = "inner";
+  const std::uint64_t caller = rt::pushBind();
+  rt::bind("Loc:Filter", &outer);
+  rt::bind("L:OnlyOuter", &outer);
+  rt::Expression filter;
+  ASSERT_TRUE(filter.compile("Loc:Filter"));
+  bool ok = false;
+  struct Case {
+    const char* what;
+    std::function<void()> callee;  // what the nested procedure does before it ends
+    std::string whileNested;       // what Loc:Filter reads then
+  };
+  const Case cases[] = {
+      {"binds and unbinds the same name",
+       [&] {
+         rt::bind("LOC:FILTER", &inner);
+         rt::unbind("Loc:Filter");
+       },
+       "outer"},
+      {"binds it and ends without unbinding", [&] { rt::bind("Loc:Filter", &inner); }, "inner"},
+      {"unbinds a name only its caller bound", [&] { rt::unbind("Loc:Filter"); }, "outer"},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t callee = rt::pushBind();
+    // The callee sees its caller's names.
+    EXPECT_EQ(rt::evaluate("L:OnlyOuter"), "outer") << c.what;
+    c.callee();
+    EXPECT_EQ(filter.value(ok).asText(), c.whileNested) << c.what;
+    rt::popBind(callee);
+    EXPECT_EQ(filter.value(ok).asText(), "outer") << c.what;
+    EXPECT_TRUE(ok) << c.what;
+    EXPECT_EQ(rt::evaluate("L:OnlyOuter"), "outer") << c.what;
+  }
+  // A procedure that ends out of turn takes only its own scope with it.
+  const std::uint64_t first = rt::pushBind();
+  rt::bind("L:First", &inner);
+  const std::uint64_t second = rt::pushBind();
+  rt::bind("L:Second", &inner);
+  rt::popBind(first);
+  EXPECT_EQ(rt::evaluate("L:Second"), "inner");
+  EXPECT_EQ(rt::evaluate("L:First"), "");
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
+  rt::popBind(second);
+  // The caller's own end takes its names.
+  rt::popBind(caller);
+  EXPECT_EQ(rt::evaluate("Loc:Filter"), "");
+  EXPECT_EQ(rt::errorCode(), rt::UnknownNameErr);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // its name puts it after the tests that make an application of their own.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,77 @@ TEST(Input, AHotKeyOfTheActiveWindowsControlWinsOverTheFramesMenu) {
   p.key(Qt::Key_D, Qt::AltModifier);
   EXPECT_EQ(said, std::vector<std::string>{"delete"});
   d.window("Child").close();
+  d.window("Frame").close();
+  EXPECT_TRUE(d.finished());
+}
+
+// Two children of a frame, each on a thread of its own, the second opened
+// last. The person works in the first: it opens a form (a window of its
+// thread) and a box, and when each goes the keyboard comes back to the
+// first child's list, where Delete reaches it, never to the child opened
+// last.
+TEST(Input, TheKeyboardComesBackToTheWindowAFormOrABoxCameFrom) {
+  TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  std::mutex m;
+  std::vector<std::string> deleted;  // the child each Delete reached
+  auto child = [&](const std::string& title) {
+    Window c(rt::win::Window, title);
+    c.add(1, ctl::List);
+    c.setProp(1, prop::Format, "80L(2)~Name~@s20@");
+    c.add(2, ctl::Button, "&Form");
+    c.add(3, ctl::Button, "&Box");
+    c.alert(rt::key::Delete, 1);
+    c.open();
+    c.setSource(1, std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{{"a"}, {"b"}}));
+    while (c.accept()) {
+      if (rt::event() == ev::AlertKey && rt::keycode() == rt::key::Delete) {
+        std::lock_guard lk(m);
+        deleted.push_back(title);
+      }
+      if (rt::event() == ev::Accepted && rt::field() == 2) {
+        Window form(rt::win::Window, "Form of " + title);
+        form.add(1, ctl::Entry, "@s20");
+        form.open();
+        while (form.accept()) {
+        }
+      }
+      if (rt::event() == ev::Accepted && rt::field() == 3)
+        rt::message("Go on?", "Box of " + title, rt::icon::Question, rt::button::Yes | rt::button::No);
+    }
+  };
+  d.start([&] {
+    Window f(rt::win::Application, "Frame");
+    f.open();
+    rt::start([&] { child("First"); });
+    rt::start([&] { child("Second"); });
+    while (f.accept()) {
+    }
+  });
+  auto first = d.window("First");
+  d.window("Second");
+  const struct {
+    const char* steps;
+    Qt::Key opens;
+  } cases[] = {{"Alt+F, Esc on the form", Qt::Key_F}, {"Alt+B, Esc on the box", Qt::Key_B}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    p.clickCell(first, 1, 1, 1);
+    p.key(c.opens, Qt::AltModifier);
+    ASSERT_TRUE(d.boxOpen() || d.hasWindow("Form of First")) << "nothing opened";
+    p.key(Qt::Key_Escape);
+    ASSERT_FALSE(d.boxOpen() || d.hasWindow("Form of First")) << "Esc left it open";
+    {
+      std::lock_guard lk(m);
+      deleted.clear();
+    }
+    p.key(Qt::Key_Delete);
+    std::lock_guard lk(m);
+    EXPECT_EQ(deleted, std::vector<std::string>{"First"});
+  }
+  d.window("Second").close();
+  d.window("First").close();
   d.window("Frame").close();
   EXPECT_TRUE(d.finished());
 }

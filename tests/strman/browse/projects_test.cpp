@@ -114,6 +114,48 @@ TEST_F(ProBTest, FilterMatchesJoinedFieldsAndTheNumber) {
   EXPECT_TRUE(driver->finished());
 }
 
+// A browse opened from the projects browse on its thread binds the same
+// filter names for its own filter; closing it leaves the projects browse's
+// own bindings, so its filter matches as before.
+TEST_F(ProBTest, FilterStillMatchesAfterANestedBrowseCloses) {
+  const std::string lang = scratch.file("demo.tlf");
+  seed({{"Demo", lang}, {"Other", "x.tlf"}});
+  seedLang(lang, {"Open"});
+  start();
+  auto w = driver->window("Browse Projects");
+  struct Case {
+    const char* nested;
+    int opens;           // the projects browse's button that opens it
+    const char* window;  // its title
+    int close;           // its close button
+  };
+  const Case cases[] = {
+      {"the file list", PB::FILES, "File List", FILELISTB::CLOSE},
+      {"the language file here", PB::BROWSELANGFILEBUTTON, "Browse the Language Translation File", BROWSELTF::CLOSE},
+  };
+  for (const Case& c : cases) {
+    w.selectRow(PB::LIST, 1);
+    w.press(c.opens);
+    auto nested = driver->window(c.window);
+    // Its own filter, on and left on as it closes.
+    nested.press(c.opens == PB::FILES ? FILELISTB::FILTERBTN : BROWSELTF::FILTERBTN);
+    auto fw = driver->window("Filter");
+    fw.type(zlsmures::FILTER::TEXT, "o");
+    fw.press(zlsmures::FILTER::OK);
+    if (driver->boxOpen()) driver->answer(rt::button::OK);
+    nested.press(c.close);
+    filterWith(w, "demo");
+    EXPECT_FALSE(driver->boxOpen()) << c.nested << ": " << (driver->boxOpen() ? driver->box().text : "");
+    if (driver->boxOpen()) driver->answer(rt::button::OK);
+    EXPECT_EQ(column(w, PB::LIST), std::vector<std::string>{"Demo"}) << c.nested;
+    EXPECT_EQ(w.get(PB::FILTERBTN, rt::prop::Text), "&Filter On") << c.nested;
+    w.press(PB::FILTERBTN);
+    EXPECT_EQ(w.rows(PB::LIST), 2) << c.nested;
+  }
+  w.press(PB::CLOSE);
+  EXPECT_TRUE(driver->finished());
+}
+
 TEST_F(ProBTest, LanguageFileOfTheHighlightedProjectHereAndOnItsOwnThread) {
   std::string a = scratch.file("a.tlf"), b = scratch.file("b.tlf");
   seed({{"A", a}, {"B", b}});
