@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/core/environment.h"
 #include "platform/core/text.h"
 #include "platform/qt/driverinput.h"
 #include "platform/ui/driver.h"
@@ -402,11 +403,17 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
   }
 }
 
-// The last look shows the names as they are, accents included, in capitals.
+// The last look shows the names as they are, accents included, in capitals,
+// whatever case pairs the language's environment gave the runtime (here
+// two, so that every other letter beyond ASCII has no capital there).
 TEST_F(WizardTest, TheFinishTabShowsNamesWithTheirAccents) {
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
+  ASSERT_TRUE(rt::locale("CLACASE", rt::fromUtf8("ÀÉ,àé")));
+  struct Reset {
+    ~Reset() { rt::locale("CLACASE", "WINDOWS"); }
+  } reset;
   std::ofstream(scratch.file("w7 übersetzt.trn")) << "W GROUP\n  PSTRING('Open')\n  END\n";
   d.start([] { zl::PRO_Convert(); });
   auto w = d.window("Translation File Wizard");
