@@ -81,6 +81,25 @@ class ConvertersTest : public zlsmtest::ProcessFixture {
     }
     return out;
   }
+  // The pairs of the group file at `path` as it is read, statement by
+  // statement; its lines are checked to fit the text driver's line.
+  std::map<std::string, std::string> groupPairs(const std::string& path) {
+    std::map<std::string, std::string> out;
+    const std::vector<std::string> in = lines(path);
+    for (const std::string& line : in) EXPECT_LE(line.size(), 275u) << path;
+    zl::GroupReader r(
+        2, 2, [&](const std::string& s, const std::string& t, const std::string&) { out[s] = t; }, nullptr);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      std::string statement = in[i];
+      zl::AssembleStatement(statement, 2000, [&](std::string& next) {
+        if (i + 1 >= in.size()) return false;
+        next = in[++i];
+        return true;
+      });
+      r.Take(statement);
+    }
+    return out;
+  }
   // Runs a procedure, answering every box with `answer` (the texts kept).
   void run(const std::function<void()>& procedure, int answer = rt::button::OK) {
     rt::TestDriver d;
@@ -262,21 +281,7 @@ TEST_F(ConvertersTest, EveryConversionThereAndBackKeepsEveryText) {
     if (k == FileKind::Typ)
       for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "REPLACEMENT"})) out[r[0]] = r[1];
     if (k == FileKind::Str) out = readStr(path);
-    if (k == FileKind::Trn) {
-      const std::vector<std::string> in = lines(path);
-      for (const std::string& line : in) EXPECT_LE(line.size(), 275u) << path;
-      zl::GroupReader r(
-          2, 2, [&](const std::string& s, const std::string& t, const std::string&) { out[s] = t; }, nullptr);
-      for (std::size_t i = 0; i < in.size(); ++i) {
-        std::string statement = in[i];
-        zl::AssembleStatement(statement, 2000, [&](std::string& next) {
-          if (i + 1 >= in.size()) return false;
-          next = in[++i];
-          return true;
-        });
-        r.Take(statement);
-      }
-    }
+    if (k == FileKind::Trn) out = groupPairs(path);
     return out;
   };
   int n = 0;
@@ -296,6 +301,35 @@ TEST_F(ConvertersTest, EveryConversionThereAndBackKeepsEveryText) {
     EXPECT_EQ(contents(there.target, middle), expected);
     EXPECT_EQ(contents(back.target, end), expected);
   }
+}
+
+// A group file of every hard text translated through a dictionary that has
+// each text's translation: the translated file, read back, pairs each text
+// with its translation, the 255-byte ones and the ones made of codes too.
+TEST_F(ConvertersTest, AGroupFileTranslatedThroughTheDictionaryKeepsEveryText) {
+  const auto pairs = zlsmtest::HardPairs();
+  std::map<std::string, std::string> expected;
+  {
+    std::ofstream out(scratch.file("in.trn"), std::ios::binary);
+    Pairs untranslated;
+    for (const auto& [s, t] : pairs) untranslated.emplace_back(s, "");
+    for (const std::string& line : zl::GroupFileLines("G", untranslated)) out << line << "\r\n";
+  }
+  ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);
+  for (const auto& [s, t] : pairs) {
+    expected[s] = t;
+    if (t.empty()) continue;
+    zl::DICTFILE.clear();
+    zl::DCT.LANGUAGE = "fra";
+    zl::DCT.LOOKUP = s;
+    zl::DCT.REPLACEMENT = t;
+    ASSERT_EQ(zl::ACCESS_DICTFILE->Insert(), 0) << s;
+  }
+  zl::RELATE_DICTFILE->Close();
+  zl::G_SOU = scratch.file("in.trn");
+  run([this] { zl::PRO_GrpTo(3, 2, "fra", scratch.file("fr.trn")); });
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(groupPairs(scratch.file("fr.trn")), expected);
 }
 
 }  // namespace
