@@ -46,6 +46,7 @@
 #include "strman/host/procedures.h"
 #include "strman/host/staging.h"
 #include "strman/process/convert.h"
+#include "strman/process/converters.h"
 #include "strman/process/copylangfile.h"
 #include "strman/process/filelist.h"
 #include "strman/process/importsource.h"
@@ -672,6 +673,23 @@ int runConvert(const Given& given, const fs::path& start) {
     std::cerr << "zlsm: " << source.given << ": " << (fromGroup ? "the file is empty" : "it has no entries")
               << "; nothing to convert, " << target.given << " was not created or changed\n";
     return rt::exitcode::NothingToConvert;
+  }
+  // A group file is read for its texts: lines without any (a text that is
+  // no group file) are nothing to convert either, and a data file is no
+  // group file at all.
+  if (fromGroup) {
+    const long texts = zl::GroupFileTexts(source.path, pairs ? 2 : 1);
+    if (texts < 0) {
+      std::cerr << "zlsm: " << source.given << ": not " << kindName(zl::FileKind::Trn)
+                << ": it holds binary data, as a data file does; nothing was changed\n";
+      return rt::exitcode::WrongKind;
+    }
+    if (texts == 0) {
+      std::cerr << "zlsm: " << source.given << ": it holds no texts (no PSTRING or EQUATE with a text"
+                << (pairs ? " pair" : "") << "); nothing to convert, " << target.given
+                << " was not created or changed\n";
+      return rt::exitcode::NothingToConvert;
+    }
   }
   if (std::string why = Staging::notRegular(target.path); !why.empty()) {
     std::cerr << "zlsm: " << target.given << ": " << why << "; nothing was changed\n";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/ui/window.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
+#include "strman/process/import.h"
 #include "strman/process/procdll.h"
 
 namespace zl {
@@ -29,6 +31,7 @@ namespace {
 
 constexpr std::size_t LineWidth = 275;
 constexpr std::size_t TextWidth = 255;
+constexpr std::size_t GroupStatementWidth = 2000;
 
 std::string cut(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
@@ -37,7 +40,9 @@ std::string cut(std::string s, std::size_t n) {
 
 std::string typeOf(const std::string& text) { return !text.empty() && text[0] == '@' ? "Picture" : "String"; }
 
-bool sameFile(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   const std::filesystem::path pa = rt::toOsPath(rt::FileName(rt::clip(a))).fs();
   const std::filesystem::path pb = rt::toOsPath(rt::FileName(rt::clip(b))).fs();
@@ -46,19 +51,185 @@ bool sameFile(const std::string& a, const std::string& b) {
   return std::filesystem::absolute(pa, ec).lexically_normal() == std::filesystem::absolute(pb, ec).lexically_normal();
 }
 
+// ---- texts as literals ------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t CodeGroupWidth = 39;  // the most of a group the import reads
+
+bool isControl(unsigned char c) { return c < 0x20; }
+
 }  // namespace
 
-std::string QuoteLoneQuotes(const std::string& text) {
+std::string LiteralOf(const std::string& text) {
+  // Which bytes go as character codes: control characters, odd runs of
+  // quotes, '<' and '{', and a run of '<' that a code follows.
+  const std::size_t n = text.size();
+  std::vector<bool> coded(n, false);
+  for (std::size_t i = 0; i < n; ++i) coded[i] = isControl(static_cast<unsigned char>(text[i]));
+  for (const char mark : {'\'', '{'}) {
+    for (std::size_t i = 0; i < n;) {
+      if (text[i] != mark) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < n && text[j] == mark) ++j;
+      if ((j - i) % 2 != 0) std::fill(coded.begin() + static_cast<long>(i), coded.begin() + static_cast<long>(j), true);
+      i = j;
+    }
+  }
+  // From the right, so that whether a code follows a run is known.
+  for (std::size_t j = n; j > 0;) {
+    if (text[j - 1] != '<') {
+      --j;
+      continue;
+    }
+    std::size_t i = j;
+    while (i > 0 && text[i - 1] == '<') --i;
+    if ((j - i) % 2 != 0 || (j < n && coded[j]))
+      std::fill(coded.begin() + static_cast<long>(i), coded.begin() + static_cast<long>(j), true);
+    j = i;
+  }
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] != '\'') continue;
-    if (i + 1 < text.size() && text[i + 1] == '\'')
-      out += text[++i];
-    else
-      out += '\'';
+  for (std::size_t i = 0; i < n;) {
+    if (!coded[i]) {
+      out += text[i++];
+      continue;
+    }
+    std::string group = "<";
+    for (; i < n && coded[i]; ++i) {
+      const std::string code = std::to_string(static_cast<unsigned char>(text[i]));
+      if (group.size() > 1 && group.size() + 1 + code.size() + 1 > CodeGroupWidth) break;
+      if (group.size() > 1) group += ',';
+      group += code;
+    }
+    out += group + '>';
   }
   return out;
+}
+
+std::string TextOfLiteral(const std::string& body) {
+  std::string out;
+  const std::size_t n = body.size();
+  for (std::size_t i = 0; i < n;) {
+    const char c = body[i];
+    if ((c == '\'' || c == '<') && i + 1 < n && body[i + 1] == c) {
+      out.append(2, c);
+      i += 2;
+      continue;
+    }
+    if (c == '<') {
+      // '<' numbers separated by ',' '>': each number a code.
+      const std::size_t close = body.find('>', i + 1);
+      std::string chars;
+      bool ok = close != std::string::npos && close - i + 1 <= CodeGroupWidth;
+      for (std::size_t k = i + 1; ok && k <= close;) {
+        std::size_t e = body.find_first_of(",>", k);
+        const std::string_view number = std::string_view(body).substr(k, e - k);
+        if (!number.empty()) {
+          const long code = CharacterCode(number);
+          if (code < 0)
+            ok = false;
+          else
+            chars += static_cast<char>(static_cast<unsigned char>(code % 256));
+        }
+        k = e + 1;
+      }
+      if (ok && !chars.empty()) {
+        out += chars;
+        i = close + 1;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+std::vector<std::string> FoldStatement(const std::string& statement, std::size_t width) {
+  if (statement.size() <= width) return {statement};
+  // The statement in units that stay whole: a character outside literals, a
+  // quote, and inside a literal a character, a pair ('' << {{) or a code
+  // group. A break may come before a unit inside a literal that is not its
+  // first (a piece is never empty) nor its closing quote.
+  struct Unit {
+    std::size_t at, size;
+    bool breakBefore;
+  };
+  std::vector<Unit> units;
+  bool inLiteral = false, first = false;
+  for (std::size_t i = 0; i < statement.size();) {
+    const char c = statement[i];
+    std::size_t size = 1;
+    bool breakBefore = false;
+    if (!inLiteral) {
+      if (c == '\'') inLiteral = first = true;
+    } else if (c == '\'' && (i + 1 >= statement.size() || statement[i + 1] != '\'')) {
+      inLiteral = false;
+    } else {
+      if ((c == '\'' || c == '<' || c == '{') && i + 1 < statement.size() && statement[i + 1] == c) {
+        size = 2;
+      } else if (c == '<') {
+        const std::size_t close = statement.find('>', i);
+        if (close != std::string::npos && close - i < CodeGroupWidth) size = close - i + 1;
+      }
+      breakBefore = !first;
+      first = false;
+    }
+    units.push_back({i, size, breakBefore});
+    i += size;
+  }
+  const std::string indent(std::min<std::size_t>(statement.find_first_not_of(' '), 22), ' ');
+  const std::string join = "' & |", reopen = indent + "'";
+  std::vector<std::string> out;
+  std::string prefix;
+  for (std::size_t s = 0; s < units.size();) {
+    // The most units from s that fit on this line, ended at a break.
+    std::size_t length = prefix.size(), end = s, best = 0;
+    for (std::size_t e = s; e < units.size(); ++e) {
+      length += units[e].size;
+      if (length > width) break;
+      end = e + 1;
+      if (end < units.size() && units[end].breakBefore && length + join.size() <= width) best = end;
+    }
+    if (end == units.size() || best == 0) {
+      // The rest fits, or cannot be broken: one line.
+      out.push_back(prefix + statement.substr(units[s].at));
+      break;
+    }
+    out.push_back(prefix + statement.substr(units[s].at, units[best].at - units[s].at) + join);
+    prefix = reopen;
+    s = best;
+  }
+  return out;
+}
+
+long GroupFileTexts(const std::filesystem::path& path, int kind) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find('\0') != std::string::npos) return -1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(rt::clip(line.substr(0, std::min(line.size(), LineWidth))));
+  }
+  if (in.bad()) return -1;
+  long texts = 0;
+  GroupReader reader(
+      2, kind, [&](const std::string&, const std::string&, const std::string&) { ++texts; }, nullptr);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string statement = lines[i];
+    if (rt::isBlank(statement)) continue;
+    AssembleStatement(statement, GroupStatementWidth, [&](std::string& next) {
+      if (i + 1 >= lines.size()) return false;
+      next = lines[++i];
+      return true;
+    });
+    reader.Take(statement);
+  }
+  return texts;
 }
 
 std::vector<std::string> GroupFileLines(const std::string& name,
@@ -70,15 +241,19 @@ std::vector<std::string> GroupFileLines(const std::string& name,
   out.push_back(header + " GROUP");
   out.push_back("Items" + std::string(17, ' ') + "USHORT(" + std::to_string(pairs.size()) + ")");
   const std::string indent(22, ' ');
+  auto item = [&](const std::string& text) {
+    for (std::string& line : FoldStatement(indent + "PSTRING('" + LiteralOf(text) + "')", LineWidth))
+      out.push_back(std::move(line));
+  };
   for (const auto& [source, translation] : pairs) {
-    out.push_back(indent + "PSTRING('" + QuoteLoneQuotes(rt::clip(source)) + "')");
+    item(rt::clip(source));
     const std::string t = rt::clip(translation);
     if (t.empty()) {
       std::string line = indent + "PSTRING('')";
       line.resize(60, ' ');
       out.push_back(line + " ! *** No replacement");
     } else {
-      out.push_back(indent + "PSTRING('" + QuoteLoneQuotes(t) + "')");
+      item(t);
     }
   }
   out.push_back(std::string(20, ' ') + "END");
@@ -117,16 +292,18 @@ bool GroupReader::scan(const std::string& statement, const char* keyword, int ki
         inQuote = !inQuote;
         if (firstQuote == 0) firstQuote = i + 1;
         if (!inQuote) lastQuote = i + 1;
-        if (literal.size() < TextWidth) literal += statement[i];
+        literal += statement[i];
       } else if (c == ')' && !inQuote) {
         break;
-      } else if (inQuote && literal.size() < TextWidth) {
+      } else if (inQuote) {
         literal += statement[i];
       }
     }
     if (rt::isBlank(literal)) break;
+    // The whole literal is read (its codes may take far more room than the
+    // text they stand for); the text is cut where it is stored.
     literal = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
-    storeLiteral(statement, literal, kind, firstQuote, lastQuote);
+    storeLiteral(statement, cut(TextOfLiteral(literal), TextWidth), kind, firstQuote, lastQuote);
     pos = i;
   }
   return found;
@@ -158,7 +335,7 @@ void GroupReader::storeLiteral(const std::string& statement, const std::string& 
   const std::string head = statement.substr(0, firstQuote);
   const std::string tail = lastQuote ? clipped.substr(std::min(lastQuote - 1, clipped.size())) : std::string();
   if (!replacement.empty())
-    lines.push_back(head + QuoteLoneQuotes(replacement) + tail);
+    lines.push_back(head + LiteralOf(replacement) + tail);
   else if (kind == 2)
     lines.push_back(head + tail + " ! *** Replacement not found");
   else
@@ -229,12 +406,15 @@ class Converter : public ProcedureWindow<cl::ReportManager> {
   virtual void TakeSource() = 0;
   virtual void Finish() = 0;
 
-  // Appends lines to the text file G_SOU (opened through its manager).
-  void writeLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-      SOURCEFILE.clear();
-      SOU.STR = cut(line, LineWidth);
-      if (add(ACCESS_SOURCEFILE) < 0) return;
+  // Appends statements to the text file G_SOU (opened through its
+  // manager), each on as many lines as it needs.
+  void writeLines(const std::vector<std::string>& statements) {
+    for (const std::string& statement : statements) {
+      for (const std::string& line : FoldStatement(statement, LineWidth)) {
+        SOURCEFILE.clear();
+        SOU.STR = cut(line, LineWidth);
+        if (add(ACCESS_SOURCEFILE) < 0) return;
+      }
     }
   }
 
@@ -306,7 +486,7 @@ class TypTo : public Converter {
   void AfterOpen() override {
     // Merging a file into itself adds nothing, and removing "duplicates"
     // would then empty it: the question is only asked for another file.
-    if (mode_ == 1 && !sameFile(sourceName_, text_) &&
+    if (mode_ == 1 && !SameFile(sourceName_, text_) &&
         rt::message(Translate("Would you like to remove duplicates from the source file"),
                     Translate("Remove Duplicates"), rt::icon::Asterisk, rt::button::Yes + rt::button::No,
                     rt::button::Yes) == rt::button::Yes)
@@ -497,7 +677,7 @@ class GrpTo : public Converter {
   void TakeSource() override {
     std::string statement = SOU.STR.clip();
     if (rt::isBlank(statement)) return;
-    AssembleStatement(statement, 2000, [this](std::string& line) {
+    AssembleStatement(statement, GroupStatementWidth, [this](std::string& line) {
       if (!view_.next()) return false;
       ++walk_.RecordsProcessed;
       line = SOU.STR.clip();

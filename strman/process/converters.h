@@ -21,12 +21,14 @@
 // as a process behind a "Processing Records" window and follows the procedure
 // libraries' protocol (procdll.h).
 //
-// A quote standing alone in a text written into a group file is doubled, so
-// the file stays valid source and reads back as the same text; texts already
-// in source form (with doubled quotes) are written as they are.
+// A text goes into a group file as a literal of the 4GL's source that reads
+// back as the same bytes (LiteralOf, TextOfLiteral), over as many
+// continuation lines as it needs (FoldStatement): every conversion there and
+// back keeps every text.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,13 +41,43 @@ void PRO_StrTo(std::uint8_t mode, const std::string& text);
 void PRO_GrpTo(std::uint8_t target, std::uint8_t kind, const std::string& language = std::string(),
                const std::string& targetPath = std::string());
 
+// Whether the two runtime names name one file (the same file under two
+// names too).
+bool SameFile(const std::string& a, const std::string& b);
+
 // The lines of a group file for `pairs` (source, translation) in the order
 // given; none for an empty list.
 std::vector<std::string> GroupFileLines(const std::string& name,
                                         const std::vector<std::pair<std::string, std::string>>& pairs);
 
-// Doubles every quote that is not already one of a doubled pair.
-std::string QuoteLoneQuotes(const std::string& text);
+// A stored text as the body of a literal (between its quotes). Control
+// characters become character codes ('<13,10>'). Quotes, '<' and '{' in
+// pairs stay as they are: the import keeps them so, in the form the source
+// writes them ('It''s'), and a group file is source. A run of them of odd
+// length, a quote or '<' standing alone, becomes character codes ('<39>'),
+// and so does a run of '<' that a code follows (the import takes a '<'
+// after a '<' for text). A code group holds at most 39 characters, the most
+// the import reads of one.
+std::string LiteralOf(const std::string& text);
+
+// The text of a literal's body as a group file is read: the inverse of
+// LiteralOf. Character codes become their characters; doubled quotes, '<<'
+// and '{{' stay as they are (the import's source form); a '<' that opens no
+// valid code group is a '<'.
+std::string TextOfLiteral(const std::string& body);
+
+// A statement as lines of at most `width` characters: one longer is broken
+// inside its literals into pieces joined by '& |' ('abc' & | 'def'), which
+// the statement assembly joins again into the one literal. A break never
+// falls inside a pair or a code group. Where no literal can be broken the
+// statement stays one line.
+std::vector<std::string> FoldStatement(const std::string& statement, std::size_t width = 275);
+
+// The number of texts the group file at `path` gives when read as `kind`
+// (1 single texts, 2 source/translation pairs, a pair counting once), as
+// PRO_GrpTo stores them; -1 when it cannot be read, or is no text at all (it
+// holds NUL bytes: a data file).
+long GroupFileTexts(const std::filesystem::path& path, int kind);
 
 // The reading of a group file, statement by statement (after
 // AssembleStatement). Targets 1 and 2 hand every entry to `store`; target 3

@@ -245,8 +245,10 @@ void SourceImporter::AddString(std::string_view text, std::string_view type) {
   ImportEntry e;
   if (options_.mode == 1) {
     e.type = toolbarFile_ ? std::string("ToolTip") : std::string(type);
-    e.text = rt::clip(text.substr(0, std::min(text.size(), EntryWidth)));
-    e.text = expandCodes(e.text);
+    // Cut where it is stored, after its codes are expanded: a literal
+    // written with many codes holds more characters than its text, and a
+    // code group cut in two would be left in the text.
+    e.text = expandCodes(rt::clip(text));
     if (e.text.size() > EntryWidth) e.text.resize(EntryWidth);
     if (options_.hotKeys && takesHotKey(e.type)) {
       if (hotKeySplitter_)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "library/character_helpers.h"
 #include "library/entry_lookup.h"
 #include "platform/classlib/toolbar.h"
 #include "platform/core/paths.h"
@@ -20,6 +21,7 @@
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/process/convert.h"
+#include "strman/process/converters.h"
 #include "strman/process/pictures.h"
 #include "strman/process/procdll.h"
 #include "strman/util/selectfile.h"
@@ -62,8 +64,11 @@ rt::FixedString<255>& nameGlobal(FileKind k) {
   return k == FileKind::Typ ? G_LANGFILE : k == FileKind::Str ? G_STRINGS : G_SOU;
 }
 
+// A file's name shown in capitals: through the code page's own case table,
+// which keeps accents (übersetzt is ÜBERSETZT), whatever table the
+// environment gave the runtime's UPPER.
 std::string upperName(const std::string& path, std::size_t width) {
-  std::string n = rt::upper(EXTRACTNAME(path));
+  std::string n = ZLCHRCT().UPPER(EXTRACTNAME(path));
   if (n.size() > width) n.resize(width);
   return n;
 }
@@ -307,8 +312,56 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
     Win->display();
   }
 
+  // Whether what Finish needs is there; when not, says what is missing and
+  // shows the tab where it is chosen. A tab may be reached by a click on it,
+  // past the checks of Next.
+  bool readyToFinish() {
+    const ConversionInfo& c = conversion();
+    const std::string source = rt::clip(filePath_), target = rt::clip(targetPath_);
+    auto refuse = [&](const std::string& text, int tab, int feq) {
+      rt::message(Translate(text), Translate("Select File"), rt::icon::Exclamation);
+      show(tab);
+      Win->select(feq);
+      return false;
+    };
+    if (source.empty()) return refuse("Please select a Source File", F::OPENTAB, F::SOURCEBTN);
+    if (target.empty()) return refuse("Please select a Target File", F::SAVETAB, F::TARGETBTN);
+    if (is(Conversion::TrnToTrn) && rt::isBlank(language_)) {
+      show(F::DCTTAB);
+      Win->select(F::L_LANGUAGE);
+      return false;
+    }
+    if (is(Conversion::TrnToTrn) && rt::isBlank(dct_)) {
+      show(F::DCTTAB);
+      Win->select(F::DCTBTN);
+      return false;
+    }
+    if (SameFile(source, target))
+      return refuse("The Source File and the Target File are the same file.", F::SAVETAB, F::TARGETBTN);
+    // A source with nothing in it converts to nothing: no target is made.
+    long entries = 0;
+    if (c.source == FileKind::Trn) {
+      entries = GroupFileTexts(rt::toOsPath(rt::FileName(source)).fs(), trnType_);
+      if (entries < 0) return refuse("The Source File is not a group (TRN) file.", F::OPENTAB, F::SOURCEBTN);
+    } else {
+      rt::File f(c.source == FileKind::Typ ? langFileDecl() : stringsDecl());
+      f.setName(rt::FileName(source));
+      if (!f.open(rt::ReadOnly | rt::DenyNone))
+        return refuse(std::string("The Source File cannot be read: ") + rt::clip(rt::errorText()), F::OPENTAB,
+                      F::SOURCEBTN);
+      entries = f.records();
+      f.close();
+    }
+    if (entries == 0)
+      return refuse(c.source == FileKind::Trn ? "The Source File holds no texts: there is nothing to convert."
+                                              : "The Source File holds no entries: there is nothing to convert.",
+                    F::OPENTAB, F::SOURCEBTN);
+    return true;
+  }
+
   void finish() {
     Win->update();
+    if (!readyToFinish()) return;
     const ConversionInfo& c = conversion();
     const std::string source = rt::clip(filePath_), target = rt::clip(targetPath_);
     // A new file replaces one of the same name now, not when it was chosen.

@@ -6,7 +6,11 @@
 // and a last look at both files (Finish). Back and Next follow the
 // conversion; Next refuses to leave a tab whose file or field is missing.
 // Finish runs the conversion and closes the wizard with RequestCompleted;
-// Cancel closes it with RequestCancelled and runs nothing.
+// Cancel closes it with RequestCancelled and runs nothing. A tab may be
+// reached by a click on it, so Finish checks again what it needs (both
+// files, the dictionary's fields, two different files, a source with
+// something to convert) and, where something is missing, says so and shows
+// the tab where it is put right, with nothing run or changed.
 //
 // Files are chosen with the utility library's file selection (UT_SELECTFILE)
 // into the NAME globals of their kind, which keep them afterwards. A target

@@ -2,9 +2,11 @@
 #include "strman/util/selectfile.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/classlib/procedure.h"
 #include "platform/core/paths.h"
@@ -45,7 +47,13 @@ const Kind& kindOf(int kind) {
 
 // Whether the existing file `name` is a file of `kind`.
 bool ofKind(int kind, const std::string& name) {
-  if (kind == 3) return true;  // any text
+  if (kind == 3) {
+    // Any text; a data file (which holds NUL bytes, as no text does) is none.
+    std::ifstream in(rt::toOsPath(rt::FileName(name)).fs(), std::ios::binary);
+    char head[4096];
+    in.read(head, sizeof head);
+    return std::string_view(head, static_cast<std::size_t>(in.gcount())).find('\0') == std::string_view::npos;
+  }
   rt::File f(kind == 1 ? langFileDecl() : kind == 2 ? stringsDecl() : stringManagerDictDecl());
   f.setName(rt::FileName(name));
   if (kind == 4) f.setOwner([] { return rt::dictionaryPassword(); });

@@ -205,6 +205,11 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
       {"trn-to-str empty.trn new.str", 4, "nothing to convert, new.str was not created or changed"},
       {"typ-to-str empty.tlf new.str", 4, "empty.tlf: it has no entries"},
       {"merge-str empty.str app.str", 4, "nothing to convert"},
+      // A text that is no group file holds no texts; a data file is no group file.
+      {"trn-to-str text.txt new.str", 4, "text.txt: it holds no texts"},
+      {"trn-to-typ text.txt new.tlf --pairs", 4, "nothing to convert, new.tlf was not created or changed"},
+      {"trn-to-typ app.tlf new.tlf", 3, "app.tlf: not a group file (TRN)"},
+      {"trn-to-str app.str new.str --pairs", 3, "app.str: not a group file (TRN)"},
   };
   for (const auto& c : cases) {
     const Result r = run(c.args);
@@ -215,6 +220,40 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
     std::set<std::string> expected = before;
     expected.erase("data");
     EXPECT_EQ(now, expected) << c.args;
+  }
+}
+
+// The texts the import takes from the example (a message that begins with
+// a line break and a repeated one, '<13,10>{2}Printed ', hot keys split
+// off) go into a group file and come back whole, into a typed file and into
+// a string file, with the hot-key spelling of each text beside it.
+TEST_F(ZlsmConvert, ImportedTextsComeBackThroughAGroupFile) {
+  const std::string orders = std::string(ZL_EXAMPLES) + "/orders/";
+  Result r = zlsm("--data " + path("data") + " import --hot-keys --into " + path("orders.tlf") + " " + orders +
+                  "ORDERS.clw " + orders + "CUSTOMER.clw " + orders + "INVOICE.clw " + orders + "ORDERS.EQU");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::set<std::string> imported;
+  bool printed = false;
+  for (const auto& row : zlsmtest::records(zl::langFileDecl(), path("orders.tlf"), {"LOOKUP", "LUHOTKEY"})) {
+    imported.insert(row[0]);
+    printed = printed || row[0] == "\r\n\nPrinted";
+  }
+  ASSERT_TRUE(printed);
+  r = run("typ-to-trn orders.tlf orders.trn --group Orders");
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string target : {"back.tlf", "back.str"}) {
+    const bool typed = target == "back.tlf";
+    r = run(std::string("trn-to-") + (typed ? "typ" : "str") + " orders.trn " + target + " --pairs");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::set<std::string> back;
+    if (typed)
+      for (const auto& row : zlsmtest::records(zl::langFileDecl(), path(target), {"LOOKUP"})) back.insert(row[0]);
+    else
+      for (const auto& [text, translation] : str(target)) back.insert(text);
+    for (const std::string& text : imported) EXPECT_EQ(back.count(text), 1u) << target << ": " << text;
+    // Besides, only the texts with their hot key's '&' put back.
+    for (const std::string& text : back)
+      EXPECT_TRUE(imported.count(text) || text.find('&') != std::string::npos) << target << ": " << text;
   }
 }
 

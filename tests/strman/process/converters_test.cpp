@@ -14,13 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "library/statement.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
+#include "strman/process/convert.h"
 #include "strman/process/converters.h"
 #include "strman/process/procdll.h"
+#include "tests/strman/process/hard_texts.h"
 #include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 
@@ -75,6 +78,25 @@ class ConvertersTest : public zlsmtest::ProcessFixture {
     for (std::string l; std::getline(in, l);) {
       if (!l.empty() && l.back() == '\r') l.pop_back();
       out.push_back(l);
+    }
+    return out;
+  }
+  // The pairs of the group file at `path` as it is read, statement by
+  // statement; its lines are checked to fit the text driver's line.
+  std::map<std::string, std::string> groupPairs(const std::string& path) {
+    std::map<std::string, std::string> out;
+    const std::vector<std::string> in = lines(path);
+    for (const std::string& line : in) EXPECT_LE(line.size(), 275u) << path;
+    zl::GroupReader r(
+        2, 2, [&](const std::string& s, const std::string& t, const std::string&) { out[s] = t; }, nullptr);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      std::string statement = in[i];
+      zl::AssembleStatement(statement, 2000, [&](std::string& next) {
+        if (i + 1 >= in.size()) return false;
+        next = in[++i];
+        return true;
+      });
+      r.Take(statement);
     }
     return out;
   }
@@ -213,6 +235,101 @@ TEST_F(ConvertersTest, GroupFileIntoStringsAndThroughTheDictionary) {
   run([] { zl::PRO_GrpTo(3, 1, "fra", ""); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "File Error: Target file path omitted");
+}
+
+// Every conversion there and back, through the converters and their files:
+// what went in comes out byte for byte, every text of the fixture (control
+// characters, quotes, '<' and '{', 255 bytes, the code page's letters),
+// translations included. (A group file has no types and a typed file's
+// types follow the text when it is made from another kind: only texts are
+// compared.)
+TEST_F(ConvertersTest, EveryConversionThereAndBackKeepsEveryText) {
+  using zl::Conversion;
+  using zl::FileKind;
+  const auto pairs = zlsmtest::HardPairs();
+  const std::map<std::string, std::string> expected(pairs.begin(), pairs.end());
+  const struct {
+    Conversion there, back;
+  } trips[] = {
+      {Conversion::TypToTrn, Conversion::TrnToTyp}, {Conversion::StrToTrn, Conversion::TrnToStr},
+      {Conversion::TrnToTyp, Conversion::TypToTrn}, {Conversion::TrnToStr, Conversion::StrToTrn},
+      {Conversion::TypToStr, Conversion::StrToTyp}, {Conversion::StrToTyp, Conversion::TypToStr},
+      {Conversion::MergeTyp, Conversion::MergeTyp}, {Conversion::MergeStr, Conversion::MergeStr},
+  };
+  auto name = [&](FileKind k, const std::string& stem) {
+    return scratch.file(stem + (k == FileKind::Typ ? ".tlf" : k == FileKind::Str ? ".str" : ".trn"));
+  };
+  // A file of kind k holding the pairs; an empty one for a target.
+  auto make = [&](FileKind k, const std::string& path, bool filled) {
+    std::vector<zlsmtest::LangRow> typ;
+    Pairs str;
+    if (filled)
+      for (const auto& [s, t] : pairs) {
+        typ.push_back({s, " ", t, " ", "String"});
+        str.emplace_back(s, t);
+      }
+    if (k == FileKind::Typ) makeTyp(path, typ);
+    if (k == FileKind::Str) makeStr(path, str);
+    if (k == FileKind::Trn) {
+      std::ofstream out(path, std::ios::binary);
+      if (filled)
+        for (const std::string& line : zl::GroupFileLines("G", pairs)) out << line << "\r\n";
+    }
+  };
+  auto contents = [&](FileKind k, const std::string& path) {
+    std::map<std::string, std::string> out;
+    if (k == FileKind::Typ)
+      for (const auto& r : zlsmtest::records(zl::langFileDecl(), path, {"LOOKUP", "REPLACEMENT"})) out[r[0]] = r[1];
+    if (k == FileKind::Str) out = readStr(path);
+    if (k == FileKind::Trn) out = groupPairs(path);
+    return out;
+  };
+  int n = 0;
+  for (const auto& trip : trips) {
+    const zl::ConversionInfo &there = zl::FindConversion(trip.there), &back = zl::FindConversion(trip.back);
+    SCOPED_TRACE(std::string(there.name) + " and " + back.name);
+    const std::string tag = std::to_string(++n);
+    const std::string start = name(there.source, "start" + tag), middle = name(there.target, "middle" + tag),
+                      end = name(back.target, "end" + tag);
+    make(there.source, start, true);
+    if (there.target != FileKind::Trn) make(there.target, middle, false);
+    if (back.target != FileKind::Trn) make(back.target, end, false);
+    boxes.clear();
+    run([&] { zl::RunConversion(trip.there, start, middle, "G", 2, ""); }, rt::button::No);
+    run([&] { zl::RunConversion(trip.back, middle, end, "G", 2, ""); }, rt::button::No);
+    for (const std::string& box : boxes) EXPECT_EQ(box.rfind("Remove Duplicates:", 0), 0u) << box;
+    EXPECT_EQ(contents(there.target, middle), expected);
+    EXPECT_EQ(contents(back.target, end), expected);
+  }
+}
+
+// A group file of every hard text translated through a dictionary that has
+// each text's translation: the translated file, read back, pairs each text
+// with its translation, the 255-byte ones and the ones made of codes too.
+TEST_F(ConvertersTest, AGroupFileTranslatedThroughTheDictionaryKeepsEveryText) {
+  const auto pairs = zlsmtest::HardPairs();
+  std::map<std::string, std::string> expected;
+  {
+    std::ofstream out(scratch.file("in.trn"), std::ios::binary);
+    Pairs untranslated;
+    for (const auto& [s, t] : pairs) untranslated.emplace_back(s, "");
+    for (const std::string& line : zl::GroupFileLines("G", untranslated)) out << line << "\r\n";
+  }
+  ASSERT_EQ(zl::RELATE_DICTFILE->Open(), 0);
+  for (const auto& [s, t] : pairs) {
+    expected[s] = t;
+    if (t.empty()) continue;
+    zl::DICTFILE.clear();
+    zl::DCT.LANGUAGE = "fra";
+    zl::DCT.LOOKUP = s;
+    zl::DCT.REPLACEMENT = t;
+    ASSERT_EQ(zl::ACCESS_DICTFILE->Insert(), 0) << s;
+  }
+  zl::RELATE_DICTFILE->Close();
+  zl::G_SOU = scratch.file("in.trn");
+  run([this] { zl::PRO_GrpTo(3, 2, "fra", scratch.file("fr.trn")); });
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(groupPairs(scratch.file("fr.trn")), expected);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The group file format without files: exact columns of the written lines,
-// quotes, the two kinds of group file read back, and the translation of a
-// group file through the dictionary.
+// texts as literals and back, the two kinds of group file read back, and the
+// translation of a group file through the dictionary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "library/statement.h"
 #include "strman/process/converters.h"
+#include "tests/strman/process/hard_texts.h"
 
 namespace {
 
@@ -33,18 +36,104 @@ TEST(GroupFile, ExactLayout) {
   EXPECT_TRUE(zl::GroupFileLines("Empty", {}).empty());
 }
 
-TEST(GroupFile, LoneQuotesAreDoubled) {
-  const std::pair<const char*, const char*> cases[] = {{"l'eau", "l''eau"}, {"It''s", "It''s"},       {"'", "''"},
-                                                       {"''", "''"},        {"a'b''c'", "a''b''c''"}, {"none", "none"}};
-  for (const auto& [in, out] : cases) EXPECT_EQ(zl::QuoteLoneQuotes(in), out) << in;
-  // Written and read back, a translation with a quote is the same text.
-  std::vector<std::tuple<std::string, std::string, std::string>> got;
-  zl::GroupReader r(
-      2, 2, [&](const std::string& s, const std::string& t, const std::string& ty) { got.emplace_back(s, t, ty); },
-      nullptr);
-  for (const std::string& line : zl::GroupFileLines("G", {{"Water", "l'eau"}})) r.Take(line);
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(std::get<1>(got[0]), "l''eau");  // source form, as the import keeps texts
+// A text's literal: control characters, and quotes, '<' and '{' that stand
+// alone, as character codes; pairs as the import keeps them.
+TEST(GroupFile, TextsAsLiterals) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"none", "none"},
+      {"l'eau", "l<39>eau"},
+      {"It''s", "It''s"},  // source form, as the import keeps it
+      {"'", "<39>"},
+      {"'''", "<39,39,39>"},
+      {"a<b", "a<60>b"},
+      {"a<<b", "a<<b"},
+      {"<<\r", "<60,60,13>"},  // no code after a '<': the import takes it for text
+      {"\r\n\nPrinted", "<13,10,10>Printed"},
+      {"a\tb", "a<9>b"},
+      {"a{3}", "a<123>3}"},
+      {"{{3}", "{{3}"},
+      {"<13,10>", "<60>13,10>"},
+      {"\xDC"
+       "bersetzt",
+       "\xDC"
+       "bersetzt"},
+      {std::string(12, '\x1F'), "<31,31,31,31,31,31,31,31,31,31,31,31>"},  // 39 characters
+      {std::string(13, '\x1F'), "<31,31,31,31,31,31,31,31,31,31,31,31><31>"},
+  };
+  for (const auto& [text, body] : cases) {
+    EXPECT_EQ(zl::LiteralOf(text), body) << text;
+    EXPECT_EQ(zl::TextOfLiteral(body), text) << body;
+  }
+  // Literals written by hand read as the source language reads them.
+  const std::pair<std::string, std::string> read[] = {
+      {"Line<13,10>Next", "Line\r\nNext"},
+      {"<0A0h>", "\xA0"},
+      {"<65x>", "<65x>"},
+      {"a<<65>", "a<<65>"},
+      {"<>", "<>"},
+      {"<65,,66>", "AB"},
+      {"a<b", "a<b"},
+      {"It''s", "It''s"},
+      {"<" + std::string(40, '1') + ">", "<" + std::string(40, '1') + ">"},  // longer than a group
+  };
+  for (const auto& [body, text] : read) EXPECT_EQ(zl::TextOfLiteral(body), text) << body;
+}
+
+// Every line of a group file holds at most 275 characters (the text
+// driver's line) and no control character, and a text read back is the text
+// written, both as pairs and as single texts and through the dictionary.
+TEST(GroupFile, EveryTextComesBackWhole) {
+  const auto pairs = zlsmtest::HardPairs();
+  const std::vector<std::string> lines = zl::GroupFileLines("G", pairs);
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 275u) << line;
+    EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }), 0)
+        << line;
+  }
+  // The lines read as a group file is read: statement by statement.
+  auto read = [](int target, int kind, const std::vector<std::string>& in, const zl::GroupReader::Translate& tr) {
+    std::vector<std::pair<std::string, std::string>> got;
+    zl::GroupReader r(
+        target, kind, [&](const std::string& s, const std::string& t, const std::string&) { got.emplace_back(s, t); },
+        tr);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      std::string statement = in[i];
+      zl::AssembleStatement(statement, 2000, [&](std::string& next) {
+        if (i + 1 >= in.size()) return false;
+        next = in[++i];
+        return true;
+      });
+      r.Take(statement);
+    }
+    return std::make_pair(got, r.lines);
+  };
+  EXPECT_EQ(read(2, 2, lines, nullptr).first, pairs);
+  std::vector<std::pair<std::string, std::string>> singles;
+  for (const auto& [source, translation] : pairs) {
+    singles.emplace_back(source, "");
+    if (!translation.empty()) singles.emplace_back(translation, "");
+  }
+  EXPECT_EQ(read(2, 1, lines, nullptr).first, singles);
+
+  // Translated through a dictionary that has each text's translation: the
+  // translated lines, folded as they are written, give the pairs again.
+  std::map<std::string, std::string> dictionary;
+  std::vector<std::pair<std::string, std::string>> untranslated;
+  for (const auto& [source, translation] : pairs) {
+    untranslated.emplace_back(source, "");
+    if (!translation.empty()) dictionary[source] = translation;
+  }
+  const auto translated = read(3, 2, zl::GroupFileLines("G", untranslated), [&](const std::string& text) {
+    auto it = dictionary.find(text);
+    return it == dictionary.end() ? std::string() : it->second;
+  });
+  std::vector<std::string> written;
+  for (const std::string& statement : translated.second)
+    for (const std::string& line : zl::FoldStatement(statement)) {
+      EXPECT_LE(line.size(), 275u) << line;
+      written.push_back(line);
+    }
+  EXPECT_EQ(read(2, 2, written, nullptr).first, pairs);
 }
 
 struct Stored {

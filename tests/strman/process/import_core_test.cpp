@@ -193,6 +193,18 @@ TEST(StrmanImportCore, LongStatementsAndTextsAreCut) {
   const auto rows = import(source, run);
   ASSERT_EQ(rows.size(), 1u);  // the second statement never closes its literal within 3000
   EXPECT_EQ(rows[0].text, std::string(255, 'a'));
+
+  // A text is cut after its codes are expanded: 420 characters of codes
+  // stand for 120 characters, and 100 groups for 300, of which 255 stay.
+  std::string codes, expanded, more;
+  for (int i = 0; i < 60; ++i) codes += "<13,10>", expanded += "\r\n";
+  for (int i = 0; i < 100; ++i) more += "<65,66,67>";
+  const auto coded = import("  MESSAGE('" + codes + "'),TIP('" + more + "')\n", run);
+  ASSERT_EQ(coded.size(), 2u);
+  EXPECT_EQ(coded[0].text, expanded);
+  EXPECT_EQ(coded[1].text.size(), 255u);
+  EXPECT_EQ(coded[1].text.substr(0, 6), "ABCABC");
+  EXPECT_EQ(coded[1].text.find('<'), std::string::npos);
 }
 
 TEST(StrmanImportCore, ExpandRepeats) {

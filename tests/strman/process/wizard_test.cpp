@@ -5,12 +5,18 @@
 // changing nothing, and the file selection's checks.
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/codepage.h"
+#include "platform/core/environment.h"
 #include "platform/core/text.h"
 #include "platform/qt/driverinput.h"
 #include "platform/ui/driver.h"
@@ -218,6 +224,7 @@ TEST_F(WizardTest, TheFileSelectionChecksTheName) {
       {1, "missing.tlf", 0, "does not exist"},
       {1, "missing.tlf", 1, ""},
       {1, "text.trn", 0, "is not a language translation (TYP) file"},
+      {3, "a.tlf", 0, "is not a group (TRN) file"},
       {2, "a.tlf", 1, "is not a string (STR) file"},
       {3, "text.trn", 0, ""},
       {1, "", 0, "Please enter a file name."},
@@ -310,6 +317,117 @@ TEST_F(WizardTest, TheTrnTabShowsItsTextsWholeOnTheScreen) {
     EXPECT_EQ(cut, std::vector<std::string>{});
   }
   p.key(Qt::Key_C, Qt::AltModifier);  // Cancel
+  EXPECT_TRUE(d.finished());
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a tab of the wizard's sheet, where a person clicks it: on its
+// caption in the row of tabs.
+void clickTab(rt::TestDriver& d, zltest::Person& p, const rt::WindowHandle& w, int tab) {
+  p.gui([&] {
+    auto* sheet = qobject_cast<QTabWidget*>(rt::qt::widgetOf(d, w, F::WIZARD));
+    QWidget* page = rt::qt::widgetOf(d, w, tab);
+    if (!sheet || !page || sheet->indexOf(page) < 0) throw std::runtime_error("no such tab on the screen");
+    QTabBar* bar = sheet->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(sheet->indexOf(page)).center());
+  });
+}
+
+// Finish with something missing or wrong: a box that says what, the tab
+// where it is put right, the wizard still open, and no file made or
+// changed. The files are typed into the fields (a person may as well type
+// as choose), and the Finish tab reached by Next or by a click on it.
+TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
+  makeTyp("empty.tlf", {});
+  std::ofstream(scratch.file("plain.txt")) << "Some notes\nwithout a group\n";
+  const struct {
+    char digit;  // the conversion's hot key
+    const char* source;
+    const char* target;
+    bool clickFinishTab;  // straight to the Finish tab, past Next
+    const char* said;
+    int tab;  // the tab shown after the box
+  } cases[] = {
+      {0, nullptr, nullptr, true, "Please select a Source File", F::OPENTAB},
+      {'1', "a.tlf", nullptr, true, "Please select a Target File", F::SAVETAB},
+      {'9', "a.tlf", "a.tlf", false, "The Source File and the Target File are the same file.", F::SAVETAB},
+      {'6', "a.tlf", "new.str", false, "The Source File is not a group (TRN) file.", F::OPENTAB},
+      {'5', "plain.txt", "new.tlf", false, "The Source File holds no texts: there is nothing to convert.", F::OPENTAB},
+      {'1', "empty.tlf", "new.str", false, "The Source File holds no entries: there is nothing to convert.",
+       F::OPENTAB},
+  };
+  const std::string before = zltest::ScratchFolder::read(scratch.file("a.tlf"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    rt::TestDriver d;
+    zltest::Person p(d);
+    if (!p.ready()) GTEST_SKIP() << p.why();
+    d.start([] { zl::PRO_Convert(); });
+    auto w = d.window("Translation File Wizard");
+    if (c.digit) p.key(Qt::Key_0 + (c.digit - '0'), Qt::AltModifier);
+    auto typeInto = [&](int feq, const char* name) {
+      p.click(w, feq);
+      p.key(Qt::Key_A, Qt::ControlModifier);
+      p.type(scratch.file(name));
+    };
+    if (c.source) {
+      p.key(Qt::Key_N, Qt::AltModifier);  // to Open
+      typeInto(F::LDS, c.source);
+    }
+    if (c.target) {
+      p.key(Qt::Key_N, Qt::AltModifier);  // to Save
+      typeInto(F::LDT, c.target);
+    }
+    if (c.clickFinishTab) {
+      clickTab(d, p, w, F::FINISHTAB);
+    } else {
+      for (int i = 0; i < 3 && tab(w) != F::FINISHTAB && !d.boxOpen(); ++i) p.key(Qt::Key_N, Qt::AltModifier);
+    }
+    ASSERT_EQ(tab(w), F::FINISHTAB);
+    ASSERT_FALSE(d.boxOpen()) << d.box().text;
+    p.key(Qt::Key_F, Qt::AltModifier);  // Finish
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, c.said);
+    p.key(Qt::Key_Return);
+    EXPECT_FALSE(d.boxOpen());
+    EXPECT_FALSE(d.finished());
+    EXPECT_EQ(tab(w), c.tab);
+    p.key(Qt::Key_C, Qt::AltModifier);  // Cancel
+    ASSERT_TRUE(d.finished());
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("new.str")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("new.tlf")));
+    EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("a.tlf")), before);
+  }
+}
+
+// The last look shows the names as they are, accents included, in capitals,
+// whatever case pairs the language's environment gave the runtime (here
+// two, so that every other letter beyond ASCII has no capital there).
+TEST_F(WizardTest, TheFinishTabShowsNamesWithTheirAccents) {
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  ASSERT_TRUE(rt::locale("CLACASE", rt::fromUtf8("ÀÉ,àé")));
+  struct Reset {
+    ~Reset() { rt::locale("CLACASE", "WINDOWS"); }
+  } reset;
+  std::ofstream(scratch.file("w7 übersetzt.trn")) << "W GROUP\n  PSTRING('Open')\n  END\n";
+  d.start([] { zl::PRO_Convert(); });
+  auto w = d.window("Translation File Wizard");
+  p.key(Qt::Key_6, Qt::AltModifier);  // TRN to STR
+  p.key(Qt::Key_N, Qt::AltModifier);
+  p.click(w, F::LDS);
+  p.type(scratch.file("w7 übersetzt.trn"));
+  p.key(Qt::Key_N, Qt::AltModifier);
+  p.click(w, F::LDT);
+  p.type(scratch.file("éè.str"));
+  clickTab(d, p, w, F::FINISHTAB);
+  EXPECT_EQ(rt::toUtf8(w.text(F::L_DISPLAYSOURCE)), "W7 ÜBERSETZT.TRN");
+  EXPECT_EQ(rt::toUtf8(w.text(F::L_DISPLAYTARGET)), "ÉÈ.STR");
+  p.key(Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(d.finished());
 }
 
