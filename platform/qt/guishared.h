@@ -86,7 +86,7 @@ inline int pictureChars(const std::string& pic) {
 // icon's) shows its tip, else its message, else its icon's name, unless an
 // icon says the same; "" when the icon alone does.
 inline QString caption(const ControlShot& c) {
-  QString text = qs(c.prop(prop::Text));
+  QString text = hotKeyText(qs(c.prop(prop::Text)));
   if (!withoutHotKeys(text).trimmed().isEmpty()) return text;
   std::string icon = c.prop(prop::Icon);
   if (!icon.empty() && !iconFor(icon).isNull()) return text;
