@@ -623,6 +623,15 @@ class Sweep {
         if (!named(e.feq))
           faults_.push_back(what + " pressed control " + std::to_string(e.feq) +
                             ", which the key map does not give it");
+      // The map gives the letter to several controls, and several of them
+      // show it now: the letter moves the keyboard and presses none.
+      int showing = 0;
+      for (int n : names)
+        if (const Control* c = all.control(n); c && c->usable && c->onScreen && hotKeyOf(c->text) == letter) ++showing;
+      if (names.size() > 1 && showing > 1 && !pressed.empty())
+        faults_.push_back(what + " pressed control " + std::to_string(pressed.front().feq) +
+                          " though the key map shares the letter among " + std::to_string(showing) +
+                          " controls shown: it presses none");
       if (pressed.empty() && after != before && after && !named(after))
         faults_.push_back(what + " took the keyboard to control " + std::to_string(after) +
                           ", which the key map does not give it");
