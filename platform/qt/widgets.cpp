@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -126,7 +127,7 @@ std::optional<QColor> runtimeColour(long long value) {
   };
   static_assert(std::size(kRoles) == 0x19);
   const Role& r = kRoles[v - 0x80000000u];
-  return QApplication::palette().color(r.group, r.role);
+  return QGuiApplication::palette().color(r.group, r.role);
 }
 
 std::optional<QColor> runtimeColour(const std::string& value) {
