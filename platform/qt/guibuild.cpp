@@ -216,7 +216,7 @@ void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
       // it there too, so that its letter takes the keyboard to it.
       QWidget* w = makeControl(c, bar);
       if (w) barWidgets_[c.feq] = bar->addWidget(w);
-      if (prompt && w && isFormInput(c.type)) prompt->setBuddy(w);
+      if (prompt && w && namedByLetter(c.type)) prompt->setBuddy(w);
       prompt = c.type == ctl::Prompt ? qobject_cast<QLabel*>(w) : nullptr;
       continue;
     }

@@ -97,7 +97,7 @@ std::string keyName(int code) {
 }
 
 // The control a prompt names: the next control of its parent in field
-// order, when that takes input or shows a value.
+// order, when that takes input.
 bool namesInput(const rt::Window& w, const std::vector<int>& order, std::size_t at) {
   const int parent = w.control(order[at])->parent();
   for (std::size_t i = at + 1; i < order.size(); ++i) {
@@ -110,8 +110,7 @@ bool namesInput(const rt::Window& w, const std::vector<int>& order, std::size_t 
       case rt::ctl::Combo:
       case rt::ctl::DropCombo:
       case rt::ctl::DropList:
-      case rt::ctl::List:
-      case rt::ctl::SString: return true;
+      case rt::ctl::List: return true;  // a value shown (a string) takes no keyboard
       default: return false;
     }
   }
