@@ -73,6 +73,9 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     // whatever column the cursor is in.
     TypeAhead::AlertKeys(*Win, FEQ::LIST);
     Win->alert(rt::key::Enter, FEQ::EDITINPLACESTRING);
+    // Esc in the edit abandons it, as a click on another row does; a second
+    // Esc closes the window.
+    Win->alert(rt::key::Esc, FEQ::EDITINPLACESTRING);
     resizer_.Init(*Win, cl::Resize::Scale, cl::Resize::Scale, true);
     AddItem(resizer_);
     INIMgr = zledit::Managers().ini;
@@ -160,6 +163,8 @@ class EditLangFileManager : public cl::ProcedureWindow<zl::VQSTRWINDOWMANAGER> {
     if (rt::event() == rt::ev::AlertKey) {
       if (rt::field() == FEQ::LIST)
         takeListKey(rt::keycode());
+      else if (rt::field() == FEQ::EDITINPLACESTRING && rt::keycode() == rt::key::Esc)
+        endEdit(false);
       else if (rt::field() == FEQ::EDITINPLACESTRING)
         Win->post(rt::ev::Accepted, FEQ::EDITINPLACESTRING);
     }

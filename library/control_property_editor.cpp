@@ -661,7 +661,11 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
         startEdit();
     } else if ((f == EDIT::L_EIPSTR || f == EDIT::L_EIPPOS) && f == editing) {
       const int k = e == rt::ev::AlertKey ? rt::keycode() : 0;
-      if (e == rt::ev::Accepted || k == rt::key::Enter) {
+      if (k == rt::key::Esc) {
+        // Esc abandons the edit: the row keeps its value.
+        endEdit();
+        w->select(EDIT::LIST);
+      } else if (e == rt::ev::Accepted || k == rt::key::Enter) {
         acceptCurrentEdit();
       } else if (k == rt::key::Up || k == rt::key::Down) {
         acceptCurrentEdit();
@@ -694,6 +698,7 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
       w->alert(rt::key::Enter, editing);
       w->alert(rt::key::Up, editing);
       w->alert(rt::key::Down, editing);
+      w->alert(rt::key::Esc, editing);
     }
   }
   w->close();

@@ -89,7 +89,7 @@ class LabelKind : public ControlKind {
   }
   void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
     auto* l = static_cast<QLabel*>(w);
-    const QString text = qs(c.prop(prop::Text));
+    const QString text = hotKeyText(qs(c.prop(prop::Text)));
     // A long text the program puts in later (a wizard's page text) wraps
     // as one the window opened with does, rather than being cut.
     if (text.size() > 60 && !l->wordWrap()) l->setWordWrap(true);
@@ -98,7 +98,7 @@ class LabelKind : public ControlKind {
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
     if (c.type != ctl::Prompt) return;
     auto* l = static_cast<QLabel*>(w);
-    out.differs(l->text(), l->buddy() ? qs(c.prop(prop::Text)) : withoutHotKeys(qs(c.prop(prop::Text))));
+    out.differs(l->text(), l->buddy() ? hotKeyText(qs(c.prop(prop::Text))) : withoutHotKeys(qs(c.prop(prop::Text))));
   }
 };
 
@@ -604,7 +604,7 @@ class ButtonKind : public ControlKind {
     return in.op == Op::Press && clickButton(w, need);
   }
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
-    QString t = qs(c.prop(prop::Text));
+    QString t = hotKeyText(qs(c.prop(prop::Text)));
     if (!t.isEmpty()) out.differs(static_cast<QPushButton*>(w)->text(), t);
   }
 };
@@ -701,7 +701,7 @@ class GroupKind : public ControlKind {
     return g;
   }
   void apply(GuiWindow&, const ControlShot& c, const ControlShot*, QWidget* w) const override {
-    static_cast<QGroupBox*>(w)->setTitle(qs(c.prop(prop::Text)));
+    static_cast<QGroupBox*>(w)->setTitle(hotKeyText(qs(c.prop(prop::Text))));
   }
 };
 
@@ -717,7 +717,7 @@ class SheetKind : public ControlKind {
       if (k.parent != c.feq || k.type != ctl::Tab) continue;
       auto* page = new QWidget;
       win.layoutChildren(k.feq, page);
-      t->addTab(page, qs(k.prop(prop::Text)));
+      t->addTab(page, hotKeyText(qs(k.prop(prop::Text))));
       win.addTab(k.feq, t, page);
     }
     return t;
@@ -781,7 +781,7 @@ class SheetKind : public ControlKind {
     if (!t) return;
     int index = t->indexOf(win.widget(c.feq));
     QSignalBlocker block(t);
-    t->setTabText(index, qs(c.prop(prop::Text)));
+    t->setTabText(index, hotKeyText(qs(c.prop(prop::Text))));
     t->setTabVisible(index, !isFlagSet(c.prop(prop::Hide)));
     t->setTabEnabled(index, !isFlagSet(c.prop(prop::Disable)));
     t->setTabToolTip(index, qs(c.prop(prop::Tip)));

@@ -38,6 +38,7 @@
 #include "platform/qt/guiwindow.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/pdfdialog.h"
+#include "platform/qt/widgets.h"
 
 namespace rt::qt {
 
@@ -407,10 +408,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       break;
     }
     case DialogRequest::Color: {
-      long bgr = r.color;
-      auto* cd = new QColorDialog(QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                                         static_cast<int>((bgr >> 16) & 0xFF)),
-                                  parent);
+      auto* cd = new QColorDialog(runtimeColour(r.color).value_or(QColor(Qt::white)), parent);
       cd->setWindowTitle(qs(r.title));
       cd->setOption(QColorDialog::DontUseNativeDialog, true);
       QObject::connect(cd, &QDialog::finished, [cd, answer, r](int result) {
@@ -461,6 +459,7 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
     case DialogRequest::Popup: {
       auto* menu = new QMenu(parent);
       menu->setProperty("zlBox", true);
+      keepMenuLetters(menu);
       // Every item as the program lists it: a separator for "-", an item
       // it disables ("~") shown greyed; the enabled ones answer with their
       // number.

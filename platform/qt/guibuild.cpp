@@ -178,7 +178,9 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
   for (const auto& c : shot_.controls) {
     if (c.parent != parent) continue;
     if (c.type == ctl::Menu) {
-      QMenu* m = into ? into->addMenu(qs(c.prop(prop::Text))) : bar->addMenu(qs(c.prop(prop::Text)));
+      const QString title = hotKeyText(qs(c.prop(prop::Text)));
+      QMenu* m = into ? into->addMenu(title) : bar->addMenu(title);
+      keepMenuLetters(m);
       menus_[c.feq] = m;
       actions_[c.feq] = m->menuAction();
       buildMenus(bar, c.feq, m);
@@ -188,7 +190,7 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
         if (into) into->addSeparator();
         continue;
       }
-      QAction* a = into ? into->addAction(qs(text)) : bar->addAction(qs(text));
+      QAction* a = into ? into->addAction(hotKeyText(qs(text))) : bar->addAction(hotKeyText(qs(text)));
       actions_[c.feq] = a;
       int feq = c.feq;
       int std = number(c.prop(prop::Std));
@@ -205,18 +207,25 @@ void GuiWindow::buildMenus(QMenuBar* bar, int parent, QMenu* into) {
 void GuiWindow::buildToolBar(QToolBar* bar, int parent) {
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->setIconSize(QSize(16, 16));
+  QLabel* prompt = nullptr;
   for (const auto& c : shot_.controls) {
     if (c.parent != parent) continue;
     if (c.type == ctl::Panel || c.type == ctl::Line || c.type == ctl::Box) {
       bar->addSeparator();
+      prompt = nullptr;
       continue;
     }
     if (c.type != ctl::Button) {
       // Prompts, entries, lists of choices and the like sit on the bar as
-      // they are (a filter above a browse).
-      if (QWidget* w = makeControl(c, bar)) barWidgets_[c.feq] = bar->addWidget(w);
+      // they are (a filter above a browse); a prompt names the input after
+      // it there too, so that its letter takes the keyboard to it.
+      QWidget* w = makeControl(c, bar);
+      if (w) barWidgets_[c.feq] = bar->addWidget(w);
+      if (prompt && w && namedByLetter(c.type)) prompt->setBuddy(w);
+      prompt = c.type == ctl::Prompt ? qobject_cast<QLabel*>(w) : nullptr;
       continue;
     }
+    prompt = nullptr;
     QAction* a = bar->addAction(iconFor(c.prop(prop::Icon)), caption(c));
     actions_[c.feq] = a;
     int feq = c.feq;

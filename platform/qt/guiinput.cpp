@@ -274,8 +274,9 @@ class TopFilter : public QObject {
           w_->act([feq](Window& w) { user::clickRegion(w, feq); });
           return true;
         }
-        if (o == w_->content_ && alerted(w_->shot_.alerts, key::MouseLeft)) {
-          // A click on the window itself, where the program waits for one.
+        if ((o == w_->content_ || qobject_cast<QLabel*>(o)) && alerted(w_->shot_.alerts, key::MouseLeft)) {
+          // A click on the window itself (on its texts and pictures too:
+          // a splash is all texts), where the program waits for one.
           w_->commitEdits();
           w_->act([](Window& w) { user::pressKey(w, 0, key::MouseLeft); });
           return true;
@@ -347,9 +348,10 @@ QString GuiWindow::editText(int feq) const {
   return QString();
 }
 
-void GuiWindow::commitEdits(int except) {
+void GuiWindow::commitEdits(int except, bool abandonCells) {
   for (const auto& c : shot_.controls) {
     if (!isEditable(c.type) || c.feq == except) continue;
+    if (abandonCells && editedList(c.feq)) continue;
     // A cell edited in place is not stored when its list's selection moves.
     if (except && editedList(c.feq) == except) continue;
     QWidget* w = widget(c.feq);
@@ -386,6 +388,25 @@ void GuiWindow::typed(int feq, const QString& text) {
 
 // ---- keys ----
 
+// An arrow on a button of an option chooses the next (Down, Right) or the
+// previous (Up, Left) of its buttons that can be chosen, round the end, and
+// the keyboard goes with it, as a click on it does.
+bool GuiWindow::arrowInOption(const ControlShot& radio, bool forward) {
+  std::vector<QAbstractButton*> buttons;
+  std::size_t at = 0;
+  for (const auto& c : shot_.controls) {
+    if (c.type != ctl::Radio || c.parent != radio.parent) continue;
+    auto* b = qobject_cast<QAbstractButton*>(widget(c.feq));
+    if (c.feq == radio.feq) at = buttons.size();
+    if (b && ((b->isEnabled() && b->isVisibleTo(top_)) || c.feq == radio.feq)) buttons.push_back(b);
+  }
+  if (buttons.size() < 2) return true;
+  QAbstractButton* next = buttons[(at + (forward ? 1 : buttons.size() - 1)) % buttons.size()];
+  next->setFocus(Qt::TabFocusReason);
+  next->click();
+  return true;
+}
+
 QPushButton* GuiWindow::defaultButton() const {
   for (const auto& c : shot_.controls) {
     if (c.type != ctl::Button || !isFlagSet(c.prop(prop::Default))) continue;
@@ -412,6 +433,9 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     QApplication::beep();
     return true;
   }
+  if (c && c->type == ctl::Radio && plainKey(k) &&
+      (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right))
+    return arrowInOption(*c, k->key() == Qt::Key_Down || k->key() == Qt::Key_Right);
   if (c && c->type == ctl::List && movesList(k)) {
     // The view moves its cursor; the program hears of the row it lands on.
     auto* v = viewOf(o);
@@ -508,9 +532,23 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     }
     return false;
   }
+  if (k->key() == Qt::Key_Escape && plainKey(k) && c && editedList(feq) && isEditable(c->type)) {
+    // Esc in a cell edited in place abandons the edit: the cell shows what
+    // it held and the keyboard goes back to the list; nothing is stored.
+    // (A program that wants to hear of it alerts Esc there: see above.)
+    if (QWidget* list = widget(editedList(feq))) {
+      const QString held = QString::fromStdString(rt::toUtf8(shownText_[feq]));
+      if (auto* e = qobject_cast<QLineEdit*>(o)) e->setText(held);
+      list->setFocus(Qt::OtherFocusReason);
+      const int listFeq = editedList(feq);
+      act([listFeq](Window& w) { user::focus(w, listFeq); });
+    }
+    return true;
+  }
   if (k->key() == Qt::Key_Escape && plainKey(k) && !isFrame()) {
-    // Esc closes the window the way its close box does: the program decides.
-    commitEdits();
+    // Esc closes the window the way its close box does: the program
+    // decides. A cell edited in place is abandoned, not stored.
+    commitEdits(0, true);
     act([](Window& w) { user::close(w); });
     return true;
   }
@@ -597,9 +635,26 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
   std::vector<Candidate> found;
   for (const auto& c : shot_.controls) {
     if (c.type != ctl::Button && c.type != ctl::Check && c.type != ctl::Radio && c.type != ctl::Prompt &&
-        c.type != ctl::Tab)
+        c.type != ctl::Tab && c.type != ctl::Option && c.type != ctl::Group)
       continue;
     if (hotKeyOf(c.prop(prop::Text)) != letter) continue;
+    if (c.type == ctl::Option || c.type == ctl::Group) {
+      // An option's letter takes the keyboard to its chosen button, a
+      // group's to its first control that takes the keyboard; it presses none.
+      QWidget* box = widget(c.feq);
+      if (!box || !box->isVisibleTo(top_) || !box->isEnabled()) continue;
+      QWidget* target = c.type == ctl::Option ? focusTarget(c.feq) : nullptr;
+      if (c.type == ctl::Group || target == box) {
+        target = nullptr;
+        for (QWidget* x : box->findChildren<QWidget*>())
+          if (x->isVisibleTo(top_) && x->isEnabled() && (x->focusPolicy() & Qt::TabFocus)) {
+            target = x;
+            break;
+          }
+      }
+      if (target) found.push_back({&c, target});
+      continue;
+    }
     if (c.type == ctl::Tab) {
       auto it = sheetOfTab_.find(c.feq);
       if (it == sheetOfTab_.end() || !it->second) continue;
@@ -631,7 +686,7 @@ bool GuiWindow::hotKey(QKeyEvent* k, bool perform) {
     if (one.c->type == ctl::Tab) {
       QTabWidget* t = sheetOfTab_[one.c->feq];
       t->setCurrentIndex(t->indexOf(one.target));
-    } else if (one.c->type == ctl::Prompt) {
+    } else if (one.c->type == ctl::Prompt || one.c->type == ctl::Option || one.c->type == ctl::Group) {
       one.target->setFocus(Qt::ShortcutFocusReason);
     } else if (one.action) {
       one.action->trigger();

@@ -52,7 +52,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
     QLabel* prompt = nullptr;
     for (const ControlShot* c : kids) {
       QWidget* w = makeControl(*c, host);
-      if (prompt && w && isFormInput(c->type)) prompt->setBuddy(w);
+      if (prompt && w && namedByLetter(c->type)) prompt->setBuddy(w);
       prompt = c->type == ctl::Prompt ? static_cast<QLabel*>(w) : nullptr;
       if (!w) continue;
       QSize hint = w->sizeHint();
@@ -106,7 +106,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       auto* label = static_cast<QLabel*>(makeControl(c, host));
       const ControlShot& in = *kids[++i];
       QWidget* input = makeControl(in, host);
-      label->setBuddy(input);
+      if (namedByLetter(in.type)) label->setBuddy(input);
       bool tall = in.type == ctl::List || in.type == ctl::Text;
       grid->addWidget(label, row, 0, tall ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
       QHBoxLayout* trail = nullptr;

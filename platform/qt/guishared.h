@@ -25,6 +25,11 @@ inline bool isFormInput(int type) {
   return isEditable(type) || type == ctl::DropList || type == ctl::List || type == ctl::SString;
 }
 
+// A control a prompt's letter takes the keyboard to: a value shown (a
+// string) is named by its prompt but takes no keyboard, so that prompt
+// shows and takes no letter.
+inline bool namedByLetter(int type) { return isFormInput(type) && type != ctl::SString; }
+
 inline QString plain(const QString& s) { return withoutHotKeys(s); }
 
 // What a control that takes typing shows of the model's text: the value
@@ -86,7 +91,7 @@ inline int pictureChars(const std::string& pic) {
 // icon's) shows its tip, else its message, else its icon's name, unless an
 // icon says the same; "" when the icon alone does.
 inline QString caption(const ControlShot& c) {
-  QString text = qs(c.prop(prop::Text));
+  QString text = hotKeyText(qs(c.prop(prop::Text)));
   if (!withoutHotKeys(text).trimmed().isEmpty()) return text;
   std::string icon = c.prop(prop::Icon);
   if (!icon.empty() && !iconFor(icon).isNull()) return text;

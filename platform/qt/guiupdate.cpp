@@ -22,12 +22,9 @@ namespace rt::qt {
 
 namespace {
 
-QColor colour(const std::string& bgr) {
-  long v = std::atol(bgr.c_str());
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
+QColor colour(const std::string& v) { return runtimeColour(v).value_or(QColor()); }
 
-bool isColour(const std::string& v) { return !v.empty() && std::atol(v.c_str()) >= 0 && v != "-1"; }
+bool isColour(const std::string& v) { return runtimeColour(v).has_value(); }
 
 }  // namespace
 
@@ -153,7 +150,7 @@ void GuiWindow::applyLook(const ControlShot& c, const ControlShot* old, QWidget*
 void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   const bool hidden = isFlagSet(c.prop(prop::Hide));
   const bool disabled = isFlagSet(c.prop(prop::Disable));
-  const QString text = qs(c.prop(prop::Text));
+  const QString text = hotKeyText(qs(c.prop(prop::Text)));
   if (QAction* a = action(c.feq)) {
     QString t = c.type == ctl::Button ? caption(c) : text;  // a tool
     if (c.type != ctl::Menu && a->text() != t) a->setText(t);

@@ -68,7 +68,8 @@ class GuiWindow {
   // Sends typing the user has not yet committed (before another of his
   // actions), except in control `except`, and where `except` is a list, in
   // the controls that edit its cells in place.
-  void commitEdits(int except = 0);
+  // `abandonCells`: a cell edited in place is left out (its edit abandoned).
+  void commitEdits(int except = 0, bool abandonCells = false);
   // The user puts the window at `dlu` (dialog units), as a drag of its
   // frame would: the model hears of it at once.
   void placeByUser(const QRect& dlu);
@@ -160,6 +161,7 @@ class GuiWindow {
   // of the window has a menu's hot key. False when there is none.
   bool openMenuBar();
   bool keyedButton(int code);
+  bool arrowInOption(const ControlShot& radio, bool forward);
   QPushButton* defaultButton() const;
   QString editText(int feq) const;
   // The focus where the program put it (a new window: its first input).

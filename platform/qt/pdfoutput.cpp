@@ -23,6 +23,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "platform/qt/guithread.h"
+#include "platform/qt/widgets.h"
 #include "platform/ui/display.h"
 #include "platform/ui/props.h"
 
@@ -75,10 +76,10 @@ QFont fontFor(const std::string& name, int size, int style) {
   return f;
 }
 
+// A report's colour as the screen maps it (the desktop's colours too).
 QColor colorFrom(long bgr, QColor fallback) {
-  if (bgr == kNoColor || bgr < 0) return fallback;
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
+  if (bgr == kNoColor) return fallback;
+  return runtimeColour(bgr).value_or(fallback);
 }
 
 QPageSize pageSizeFor(const PageSetup& p) {

@@ -1,12 +1,23 @@
 #include "platform/qt/widgets.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
+
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 
 namespace rt::qt {
 
@@ -15,6 +26,121 @@ QString withoutHotKeys(QString s) {
   s.remove('&');
   s.replace("\x01", "&");
   return s;
+}
+
+QString hotKeyText(const QString& s) {
+  QString out;
+  bool marked = false;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s.at(i) != '&') {
+      out += s.at(i);
+      continue;
+    }
+    if (i + 1 < s.size() && s.at(i + 1) == '&') {
+      out += "&&";
+      ++i;
+      continue;
+    }
+    if (!marked && i + 1 < s.size()) out += '&';
+    marked = true;
+  }
+  return out;
+}
+
+namespace {
+
+class MenuLetters : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* menu = qobject_cast<QMenu*>(o);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    if (!menu || mods != Qt::NoModifier || k->text().size() != 1 || !k->text().at(0).isLetterOrNumber()) return false;
+    const QChar letter = k->text().at(0).toUpper();
+    std::vector<QAction*> found;
+    bool greyed = false;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QKeySequence m = QKeySequence::mnemonic(a->text());
+      if (m.isEmpty() || QChar(static_cast<char16_t>(m[0].key() & 0xffff)).toUpper() != letter) continue;
+      if (a->isEnabled())
+        found.push_back(a);
+      else
+        greyed = true;
+    }
+    if (found.empty()) return greyed;  // a greyed item's letter does nothing
+    if (found.size() == 1) {
+      menu->setActiveAction(found.front());
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(menu, &enter);
+      return true;
+    }
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      if (found[i] == menu->activeAction()) next = (i + 1) % found.size();
+    menu->setActiveAction(found[next]);
+    return true;
+  }
+};
+
+}  // namespace
+
+std::optional<QColor> runtimeColour(long long value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  if (value >= 0 && value <= 0xFFFFFF)
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+  if (value < -0x80000000LL || value > 0xFFFFFFFFLL || v < 0x80000000u || v > 0x80000018u) return std::nullopt;
+  // The desktop's colours, in the order of their indexes (scroll bar,
+  // desktop, active caption, ... info background), as roles of the palette.
+  using P = QPalette;
+  struct Role {
+    P::ColorGroup group;
+    P::ColorRole role;
+  };
+  static constexpr Role kRoles[] = {
+      {P::Active, P::Button},           // scroll bar
+      {P::Active, P::Dark},             // desktop
+      {P::Active, P::Highlight},        // active caption
+      {P::Inactive, P::Mid},            // inactive caption
+      {P::Active, P::Window},           // menu
+      {P::Active, P::Base},             // window background
+      {P::Active, P::Shadow},           // window frame
+      {P::Active, P::WindowText},       // menu text
+      {P::Active, P::Text},             // window text
+      {P::Active, P::HighlightedText},  // caption text
+      {P::Active, P::Window},           // active border
+      {P::Inactive, P::Window},         // inactive border
+      {P::Active, P::Dark},             // application workspace
+      {P::Active, P::Highlight},        // selected item
+      {P::Active, P::HighlightedText},  // selected item's text
+      {P::Active, P::Button},           // button face
+      {P::Active, P::Dark},             // button shadow
+      {P::Disabled, P::Text},           // greyed text
+      {P::Active, P::ButtonText},       // button text
+      {P::Disabled, P::WindowText},     // inactive caption text
+      {P::Active, P::Light},            // button highlight
+      {P::Active, P::Shadow},           // 3-D dark shadow
+      {P::Active, P::Midlight},         // 3-D light
+      {P::Active, P::ToolTipText},      // tooltip text
+      {P::Active, P::ToolTipBase},      // tooltip background
+  };
+  static_assert(std::size(kRoles) == 0x19);
+  const Role& r = kRoles[v - 0x80000000u];
+  return QGuiApplication::palette().color(r.group, r.role);
+}
+
+std::optional<QColor> runtimeColour(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long long v = std::strtoll(value.c_str(), &end, 10);
+  if (!end || *end) return std::nullopt;
+  return runtimeColour(v);
+}
+
+void keepMenuLetters(QWidget* menu) {
+  static MenuLetters* letters = new MenuLetters;
+  menu->installEventFilter(letters);
 }
 
 void showSelection(QTableView* view, int row, int column) {
@@ -66,10 +192,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
                                                : -1;
   auto r = static_cast<std::size_t>(index.row()), c = static_cast<std::size_t>(index.column());
   if (which >= 0 && r < colours_.size() && c < colours_[r].size()) {
-    long bgr = colours_[r][c][static_cast<std::size_t>(which)];
-    if (bgr >= 0)
-      return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                    static_cast<int>((bgr >> 16) & 0xFF));
+    if (auto shown = runtimeColour(colours_[r][c][static_cast<std::size_t>(which)])) return *shown;
   }
   return {};
 }

@@ -9,7 +9,11 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <QColor>
+
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace rt::qt {
@@ -17,6 +21,25 @@ namespace rt::qt {
 // A caption as shown where no hot key is drawn: each '&' that marks a hot key
 // left out, "&&" shown as one '&'.
 QString withoutHotKeys(QString s);
+
+// A caption as the screen shows it with its hot key: the runtime's hot key
+// is the letter after the first lone '&' ("&Error &Defaults" is Alt+E), so
+// that marker alone is kept and any later one left out, and the letter a
+// window underlines is the letter that presses it; "&&" stays one '&'.
+QString hotKeyText(const QString& s);
+
+// The colour a runtime colour value stands for: 0x00BBGGRR, or one of the
+// desktop's colours (80000000h + the desktop's colour index, as the runtime
+// numbers them, also written as the negative 32-bit number), taken from the
+// screen's palette; none for -1 (no colour) or a value that is neither.
+std::optional<QColor> runtimeColour(long long value);
+std::optional<QColor> runtimeColour(const std::string& value);
+
+// Letters in a menu follow the runtime, not Qt: an item that is greyed
+// takes no letter (a letter only it shows does nothing), one item with the
+// letter is chosen, several with it take the highlight in turn and none is
+// chosen. Installed on each menu the screen makes.
+void keepMenuLetters(QWidget* menu);
 
 // Shows row `row` (1-based; none when out of range) as the list's selection,
 // as the program set it (the cursor in `column`), and scrolls to it. The selection model's signals

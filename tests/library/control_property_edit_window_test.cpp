@@ -84,6 +84,41 @@ TEST_F(EditWindow, EditWindowEditsInPlaceAndSaves) {
   EXPECT_EQ(ctl.findProc("UpdateName")->USED, usesBefore);
 }
 
+// Esc in the value being edited in place abandons the edit: the editor
+// goes, the row keeps its value and nothing is to be saved; the window stays.
+TEST_F(EditWindow, EscAbandonsAnEditInPlace) {
+  rt::TestDriver d;
+  int result = -1;
+  ctl.KILL();
+  d.start([&] {
+    errors.SetProcedureName("UpdateName");
+    ctl.INIT("", "enu", &errors, nullptr, nullptr, &german, 0);
+    ctl.INITPROCEDURE(std::nullopt, std::string("fra"));
+    ctl.ADDEQUATE("", 0, "");
+    ctl.ADDEQUATE("", FEQ::OPEN, "?Open");
+    ctl.ADDEQUATE("", FEQ::NAME, "?Name");
+    ctl.TRANSLATE(w);
+    ed.INIT(ctl);
+    result = ed.EDITPROPS(w, "fra", 0);
+    errors.SetProcedureName();
+  });
+  auto e = d.window("Edit Control Properties");
+  e.selectRow(EDIT::LIST, 2);
+  const std::string before = e.row(EDIT::LIST, 2)[3];
+  e.set(EDIT::LIST, rt::prop::Column, "4");
+  e.with([](rt::Window& win) { win.alert(rt::key::MouseLeft2, EDIT::LIST); });
+  e.pressKey(EDIT::LIST, rt::key::MouseLeft2);
+  ASSERT_TRUE(e.visible(EDIT::L_EIPSTR));
+  e.pressKey(EDIT::L_EIPSTR, rt::key::Esc);
+  EXPECT_FALSE(e.visible(EDIT::L_EIPSTR));
+  EXPECT_FALSE(e.enabled(EDIT::SAVEBTN));
+  EXPECT_EQ(e.row(EDIT::LIST, 2)[3], before);
+  ASSERT_FALSE(d.finished());
+  e.press(EDIT::EXITBTN);
+  ASSERT_TRUE(d.finished());
+  EXPECT_EQ(result, 0);
+}
+
 // The filter button asks for a text through the "Filter" window and lists
 // only the rows holding it; another dictionary that is not one is reported
 // and leaves the dictionary buttons disabled.

@@ -333,7 +333,7 @@ TEST(ProgramWindows, WindowsAndBoxesAreWideEnoughForTheirCaptions) {
   p.key(Qt::Key_Escape);
   auto w = openLanguageBrowse(d, p, zlta);
   p.clickCell(w, LB::LIST, 1, 1);
-  p.key(Qt::Key_D, Qt::AltModifier);  // Delete
+  p.click(w, LB::DELETEBUTTON);  // (Alt+D: "&Display" shows the letter too)
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().caption.value_or(""), "Confirmation Required");
   rt::qt::onScreen(d, [&] {

@@ -18,6 +18,15 @@
 // again. Boxes on the way are answered No or Cancel; a file dialog gets a
 // file of a kind it asks for when the sweep was given one.
 //
+// The keys a window shows (sweepKeys): each option's arrows (Down and Up
+// choose the next and the previous button, round the end, and the keyboard
+// goes with them); on a window with a list and a field hidden to edit its
+// cells, a double click on each column of the first row and, where that
+// edits the cell in place, text typed and Esc (the edit is abandoned, the
+// window stays, the row does not take the text); and each letter the window
+// shows, pressed once: what it pressed, or where it took the keyboard, must
+// be what the key map (docs/keys.md, made by tools/keymap) gives the letter.
+//
 // Two more passes on what the sweep reaches: each field that takes text (an
 // entry or text field of a string, shown and not read-only) is clicked at
 // its right end, typed into and the window's OK (or Save) pressed, with the
@@ -51,12 +60,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -409,7 +420,7 @@ class Sweep {
     for (const auto& c : s.controls) here.insert(hotKeyOf(c.text));
     for (const auto& c : all.controls) {
       if (c.type != rt::ctl::Button && c.type != rt::ctl::Check && c.type != rt::ctl::Radio &&
-          c.type != rt::ctl::Prompt && c.type != rt::ctl::Tab)
+          c.type != rt::ctl::Prompt && c.type != rt::ctl::Tab && c.type != rt::ctl::Option && c.type != rt::ctl::Group)
         continue;
       const char l = hotKeyOf(c.text);
       if (!l || !c.usable || !c.onScreen) continue;
@@ -506,8 +517,269 @@ class Sweep {
     if (!tab && !alerted(all, 0, rt::key::Ctrl | (rt::key::F1 + 11)))
       check(s, "Ctrl+F12 (alerted nowhere)", [&] { p().key(Qt::Key_F12, Qt::ControlModifier); }, {});
     sweepFields(h, all, s);
+    sweepKeys(h, all, s);
   }
 
+  // ---- the keys a window shows: letters against the key map, arrows in
+  // options, Esc in a cell edited in place ----
+ public:
+  // The key map (docs/keys.md) by window ("MODULE/NAME" in upper case):
+  // each letter, the controls its map row names.
+  using KeyMap = std::map<std::string, std::map<char, std::set<int>>>;
+  static KeyMap loadKeyMap(const std::string& path) {
+    KeyMap out;
+    std::ifstream in(path);
+    std::string line, window;
+    static const std::regex named(R"(\b(button|check|radio|prompt|tab|option|group|menu) (-?\d+)\b)");
+    while (std::getline(in, line)) {
+      if (line.rfind("## ", 0) == 0) {
+        window = line.substr(3, line.find(": ") == std::string::npos ? std::string::npos : line.find(": ") - 3);
+        for (char& c : window) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out[window];
+        continue;
+      }
+      if (window.empty() || line.rfind("| Alt+", 0) != 0 || line.size() < 8) continue;
+      auto& feqs = out[window][line[6]];
+      const std::string shown = line.substr(9, line.find(" | ", 9) - 9);
+      for (std::sregex_iterator i(shown.begin(), shown.end(), named), end; i != end; ++i)
+        feqs.insert(std::stoi((*i)[2].str()));
+    }
+    return out;
+  }
+  // The map the letters are checked against (empty: read from docs/keys.md).
+  KeyMap keyMap;
+
+ private:
+  void sweepKeys(rt::WindowHandle& h, const Shape& all, const Shape& s) {
+    // Letters last: one may show another tab.
+    sweepOptionArrows(h, all, s);
+    sweepEditsInPlace(h, all, s);
+    sweepLettersAgainstTheMap(h, all, s);
+  }
+
+  // Each letter the window shows now, pressed once (what it makes held
+  // back): what it pressed (a button, check box or radio the program hears
+  // of) or where it took the keyboard must be a control the key map names
+  // for that letter of this window.
+  void sweepLettersAgainstTheMap(rt::WindowHandle& h, const Shape& all, const Shape& s) {
+    if (s.key.find('/') == std::string::npos) return;  // a window built in code has no definition
+    if (keyMap.empty()) keyMap = loadKeyMap(std::string(ZL_FIXTURES) + "/../../docs/keys.md");
+    std::string window = s.key;
+    for (char& c : window) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto mapped = keyMap.find(window);
+    if (mapped == keyMap.end()) {
+      faults_.push_back(s.key + " \"" + s.title + "\": the key map (docs/keys.md) has no such window");
+      return;
+    }
+    std::set<char> letters;
+    for (const auto& c : s.controls) {
+      if (c.type != rt::ctl::Button && c.type != rt::ctl::Check && c.type != rt::ctl::Radio &&
+          c.type != rt::ctl::Prompt && c.type != rt::ctl::Tab && c.type != rt::ctl::Option && c.type != rt::ctl::Group)
+        continue;
+      if (const char l = hotKeyOf(c.text); l && c.usable && c.onScreen && qtKey(rt::key::Alt | l)) letters.insert(l);
+    }
+    for (char letter : letters) {
+      if (!letterTried_.insert(s.key + "|" + letter).second) continue;
+      ++tried_;
+      const auto& names = mapped->second[letter];
+      const std::string what = s.key + " \"" + s.title + "\": Alt+" + std::string(1, letter);
+      if (names.empty()) {
+        faults_.push_back(what + " is shown but the key map gives the letter to nothing here");
+        continue;
+      }
+      std::vector<rt::Event> got;
+      rt::setEventTap([&](const rt::Window&, const rt::Event& e) {
+        std::lock_guard lk(m_);
+        if (e.event == rt::ev::Accepted) got.push_back(e);
+        return true;
+      });
+      const int before = p().focus(h);
+      try {
+        const auto k = *qtKey(rt::key::Alt | letter);
+        p().key(k.first, k.second);
+      } catch (const std::exception& x) {
+        faults_.push_back(what + ": " + x.what());
+      }
+      rt::setEventTap({});
+      const int after = p().focus(h);
+      // A control and the options and groups it lies in, and the prompt that names it.
+      auto named = [&](int feq) {
+        for (const Control* c = all.control(feq); c; c = c->parent ? all.control(c->parent) : nullptr)
+          if (names.count(c->feq)) return true;
+        // An option hears of the button of it that was chosen.
+        for (int n : names)
+          if (const Control* c = all.control(n); c && c->type == rt::ctl::Radio && c->parent == feq) return true;
+        for (int prompt : names)
+          if (const Control* c = all.control(prompt); c && c->type == rt::ctl::Prompt && buddyOf(h, prompt) == feq)
+            return true;
+        return false;
+      };
+      std::vector<rt::Event> pressed;
+      {
+        std::lock_guard lk(m_);
+        pressed = got;
+      }
+      for (const auto& e : pressed)
+        if (!named(e.feq))
+          faults_.push_back(what + " pressed control " + std::to_string(e.feq) +
+                            ", which the key map does not give it");
+      // The map gives the letter to several controls, and several of them
+      // show it now: the letter moves the keyboard and presses none.
+      int showing = 0;
+      for (int n : names)
+        if (const Control* c = all.control(n); c && c->usable && c->onScreen && hotKeyOf(c->text) == letter) ++showing;
+      if (names.size() > 1 && showing > 1 && !pressed.empty())
+        faults_.push_back(what + " pressed control " + std::to_string(pressed.front().feq) +
+                          " though the key map shares the letter among " + std::to_string(showing) +
+                          " controls shown: it presses none");
+      if (pressed.empty() && after != before && after && !named(after))
+        faults_.push_back(what + " took the keyboard to control " + std::to_string(after) +
+                          ", which the key map does not give it");
+      front(h);
+    }
+  }
+  int buddyOf(rt::WindowHandle& h, int prompt) {
+    int feq = 0;
+    rt::qt::onScreen(d(), [&] {
+      auto* l = qobject_cast<QLabel*>(rt::qt::widgetOf(d(), h, prompt));
+      if (l && l->buddy()) feq = rt::qt::feqOf(d(), h, l->buddy());
+    });
+    return feq;
+  }
+
+  // Each option with two buttons or more to choose: its first button
+  // clicked, then Down and Up (what they make held back): each chooses the
+  // next, then the previous, button that can be chosen, the option's
+  // program hears of it and the keyboard goes with it. The option is set
+  // back after.
+  void sweepOptionArrows(rt::WindowHandle& h, const Shape& all, const Shape& s) {
+    for (const auto& o : s.controls) {
+      if (o.type != rt::ctl::Option || !o.usable || !o.onScreen) continue;
+      if (!optionsTried_.insert(s.key + "|" + std::to_string(o.feq)).second) continue;
+      std::vector<const Control*> radios;
+      for (const auto& c : all.controls)
+        if (c.type == rt::ctl::Radio && c.parent == o.feq && c.usable && c.onScreen) radios.push_back(&c);
+      if (radios.size() < 2) continue;
+      std::string held;
+      bool bound = false;
+      h.with([&](rt::Window& w) {
+        const rt::Control* x = w.control(o.feq);
+        bound = x && x->use();
+        held = bound ? x->use().get() : w.prop(o.feq, rt::prop::ScreenText);
+      });
+      const std::string name = s.key + " \"" + s.title + "\": option " + std::to_string(o.feq);
+      struct Step {
+        Qt::Key key;
+        const Control* lands;
+      };
+      const Step steps[] = {{Qt::Key_Down, radios[1]}, {Qt::Key_Up, radios[0]}, {Qt::Key_Up, radios.back()}};
+      try {
+        rt::setEventTap([](const rt::Window&, const rt::Event&) { return true; });
+        p().click(h, radios[0]->feq);
+        rt::setEventTap({});
+        for (const Step& step : steps) {
+          const std::string key = step.key == Qt::Key_Down ? "Down" : "Up";
+          check(s, name + ": " + key, [&] { p().key(step.key); }, {{rt::ev::Accepted, o.feq, 0}});
+          if (p().focus(h) != step.lands->feq)
+            faults_.push_back(name + ": " + key + " took the keyboard to control " + std::to_string(p().focus(h)) +
+                              ", not to its button " + std::to_string(step.lands->feq));
+          std::string shows;
+          h.with([&](rt::Window& w) { shows = w.prop(o.feq, rt::prop::ScreenText); });
+          std::string value;
+          h.with([&](rt::Window& w) {
+            value = w.prop(step.lands->feq, rt::prop::Value);
+            if (value.empty()) value = w.prop(step.lands->feq, rt::prop::Text);
+          });
+          if (clipped(shows) != clipped(value))
+            faults_.push_back(name + ": " + key + " leaves the option holding \"" + shows + "\", not its button " +
+                              std::to_string(step.lands->feq) + "'s \"" + value + "\"");
+        }
+      } catch (const std::exception& x) {
+        faults_.push_back(name + ": " + x.what());
+      }
+      rt::setEventTap([](const rt::Window&, const rt::Event&) { return true; });
+      h.with([&](rt::Window& w) {
+        if (bound) w.change(o.feq, held);
+      });
+      p().gui([] {});
+      rt::setEventTap({});
+      front(h);
+    }
+  }
+
+  // A window with a list and a field hidden to edit its cells in place:
+  // a double click on each column of the list's first row, and where that
+  // starts an edit in place (a field shows in the list with the keyboard),
+  // text typed and Esc: the edit is abandoned (the field goes, the keyboard
+  // is back on the list, the window stays, the row does not show the text).
+  // Windows the double click opens instead are closed again.
+  void sweepEditsInPlace(rt::WindowHandle& h, const Shape& all, const Shape& s) {
+    bool editor = false;
+    h.with([&](rt::Window& w) {
+      for (const auto& c : all.controls) editor = editor || (takesText(c) && !w.visible(c.feq));
+    });
+    if (!editor) return;
+    for (const auto& l : s.controls) {
+      if (l.type != rt::ctl::List || !l.usable || !l.onScreen || l.rows < 1) continue;
+      if (!editsTried_.insert(s.key + "|" + std::to_string(l.feq)).second) continue;
+      int columns = 0;
+      rt::qt::onScreen(d(), [&] {
+        if (auto* v = qobject_cast<QTableView*>(rt::qt::widgetOf(d(), h, l.feq))) columns = v->model()->columnCount();
+      });
+      for (int column = 1; column <= columns; ++column) {
+        const std::string name =
+            s.key + " \"" + s.title + "\": list " + std::to_string(l.feq) + " column " + std::to_string(column);
+        ++tried_;
+        const auto before = openWindows();
+        try {
+          p().clickCell(h, l.feq, 1, column, true);
+          pastBoxes();
+        } catch (const std::exception& x) {
+          faults_.push_back(name + ": " + x.what());
+          continue;
+        }
+        for (const auto& now : openWindows())
+          if (std::none_of(before.begin(), before.end(), [&](const Open& b) { return b.w == now.w; })) closeWindow(now);
+        if (!find(s.key)) return;
+        front(h);
+        const Shape now = shape(h, s.key);
+        const Control* edit = nullptr;
+        for (const auto& c : now.controls)
+          if (c.inList && c.usable && c.onScreen && takesText(c)) edit = &c;
+        if (!edit || p().focus(h) != edit->feq) continue;
+        ++edits_;
+        try {
+          p().type(rt::toUtf8(kTyped));
+          p().key(Qt::Key_Escape);
+        } catch (const std::exception& x) {
+          faults_.push_back(name + ": " + x.what());
+        }
+        if (!find(s.key)) {
+          faults_.push_back(name + ": Esc in the cell edited in place closed the window");
+          return;
+        }
+        bool shown = true;
+        std::string row;
+        rt::qt::onScreen(d(), [&] {
+          QWidget* e = rt::qt::widgetOf(d(), h, edit->feq);
+          shown = e && e->isVisible();
+          if (auto* v = qobject_cast<QTableView*>(rt::qt::widgetOf(d(), h, l.feq)))
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+              row += v->model()->index(0, c).data().toString().toStdString() + "|";
+        });
+        if (shown) faults_.push_back(name + ": Esc left the edit in place open");
+        if (p().focus(h) != l.feq) faults_.push_back(name + ": Esc did not give the keyboard back to the list");
+        if (row.find(rt::toUtf8(kTyped)) != std::string::npos)
+          faults_.push_back(name + ": Esc stored what was typed in the cell: " + row);
+      }
+    }
+  }
+
+ public:
+  // The cells edited in place that were abandoned by Esc.
+  int edits() const { return edits_; }
+
+ private:
   // ---- typing into fields ----
   // What is typed: a capital, an accented capital (in the code page), a
   // space and a digit.
@@ -905,8 +1177,12 @@ class Sweep {
   std::map<std::string, int> explored_;  // the depth each use of a window was explored with
   int tried_ = 0;
   int fields_ = 0;
-  std::set<std::string> typedInto_;   // window|field
-  std::set<std::string> boxesTried_;  // caption|text
+  std::set<std::string> typedInto_;     // window|field
+  std::set<std::string> boxesTried_;    // caption|text
+  std::set<std::string> letterTried_;   // window|letter
+  std::set<std::string> optionsTried_;  // window|option
+  std::set<std::string> editsTried_;    // window|list
+  int edits_ = 0;
 };
 
 }  // namespace zltest

@@ -94,6 +94,8 @@ TEST(Sweep, EveryWindowOfTheTranslationEditor) {
                                         "zlta013", "zlta014", "zlta015", "zlta016", "zlta020", "zlta028"})),
       "zlta013/P5$WINDOW");
   EXPECT_EQ(sweep.faults(), std::vector<std::string>{});
+  // The language-file browse's cells edited in place, each abandoned by Esc.
+  EXPECT_GE(sweep.edits(), 2);
 }
 
 TEST(Sweep, EveryWindowOfTheEnvironmentBuilder) {

@@ -173,6 +173,43 @@ TEST_F(PaperReport, LongTextsAreCutAtTheirFieldsEdge) {
   EXPECT_NE(page.find("Next"), std::string::npos) << page;
 }
 
+// A box filled with one of the desktop's colours (80000005h, the window
+// background) prints in the palette's colour, not as the dark red of its low
+// byte (RGB 5,0,0): the footer's box of the print is no dark band.
+TEST_F(PaperReport, TheDesktopsColoursPrintAsThePalettes) {
+  r.setProp(FRAME, prop::Fill, 0x80000005LL);
+  r.setProp(FRAME, prop::Height, 240);
+  const fs::path pdf = scratch.path() / "colours.pdf";
+  auto paper = rt::qt::openPdfOutput(pdf.string(), "Colours");
+  ASSERT_TRUE(paper);
+  printAll(*paper, 1);
+  EXPECT_FALSE(paper->failed());
+  const fs::path ppm = scratch.path() / "page";
+  const std::string said = run("pdftoppm -r 40 -singlefile " + shellArg(pdf) + " " + shellArg(ppm.string()) + " 2>&1");
+  std::ifstream in(ppm.string() + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  ASSERT_EQ(magic, "P6") << said;
+  std::string pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, '\0');
+  ASSERT_TRUE(in.read(pixels.data(), static_cast<std::streamsize>(pixels.size())));
+  // Rows of the page that are mostly dark: the rule and the box's two
+  // edges; a box filled dark (a fifth of an inch, 9 rows here) adds its height.
+  int darkRows = 0;
+  for (int y = 0; y < height; ++y) {
+    int dark = 0;
+    for (int x = 0; x < width; ++x) {
+      const auto* px =
+          reinterpret_cast<const unsigned char*>(pixels.data()) +
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+      if (px[0] < 60 && px[1] < 60 && px[2] < 60) ++dark;
+    }
+    if (dark > width / 3) ++darkRows;
+  }
+  EXPECT_LT(darkRows, 6) << "the box printed dark";
+}
+
 TEST(PdfOutput, AFileThatCannotBeWrittenIsAFailure) {
   auto paper = rt::qt::openPdfOutput("/nonexistent-folder/x/print.pdf", "None");
   ASSERT_TRUE(paper);
