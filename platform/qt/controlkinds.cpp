@@ -514,12 +514,6 @@ class ListKind : public ControlKind {
       auto* header = static_cast<GroupHeader*>(v->horizontalHeader());
       if (formatChanged) header->setGroups(captionedGroups(f));
       anyHeader = anyHeader || !header->captions().empty();
-      m->setColours(c.colours);
-      if (!old || old->iconList != c.iconList || old->icons != c.icons) {
-        std::vector<QIcon> icons;
-        for (const auto& name : c.iconList) icons.push_back(iconFor(name));
-        m->setIcons(std::move(icons), c.icons);
-      }
       v->horizontalHeader()->setVisible(anyHeader);
       if (formatChanged) {
         int total = 0;
@@ -537,6 +531,14 @@ class ListKind : public ControlKind {
         }
         v->setColumnsWidth(total);
       }
+    }
+    // A row's colours and icons change without its texts (an entry's type
+    // icons given again, a row marked): they reach the screen on their own.
+    m->setColours(c.colours);
+    if (!old || old->iconList != c.iconList || old->icons != c.icons) {
+      std::vector<QIcon> icons;
+      for (const auto& name : c.iconList) icons.push_back(iconFor(name));
+      m->setIcons(std::move(icons), c.icons);
     }
     // The cursor stands in the column the program knows (Left and Right move it).
     showSelection(v, number(c.prop(prop::Selected)), number(c.prop(prop::Column), 1));

@@ -7,12 +7,20 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QTableView>
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/faults.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/qt/driverinput.h"
 #include "platform/ui/driver.h"
 #include "resources/zlsmb_browses.h"
 #include "resources/zlta014_langbrowse.h"
@@ -91,6 +99,65 @@ TEST(EditsKept, TheChangeFormEditsTheTranslationNotTheLookup) {
   EXPECT_EQ(static_cast<int>(held.size()), rows);
   EXPECT_EQ(held.empty() ? "" : held.front(), lookup + "=Mein Text");
   EXPECT_FALSE(w.enabled(LB::APPLYBUTTON)) << "the write failed";
+  w.close();
+}
+
+// The rows of a list whose cell in `column` shows an icon on the screen.
+int rowsWithIcon(zltest::Person& p, rt::TestDriver& d, const rt::WindowHandle& w, int listFeq, int column) {
+  int n = 0;
+  p.gui([&] {
+    auto* v = qobject_cast<QTableView*>(rt::qt::widgetOf(d, w, listFeq));
+    if (!v) return;
+    for (int r = 0; r < v->model()->rowCount(); ++r)
+      if (!v->model()->data(v->model()->index(r, column - 1), Qt::DecorationRole).value<QIcon>().isNull()) ++n;
+  });
+  return n;
+}
+
+// Apply on a full disk: the first write of the save fails with ENOSPC. The
+// box names the cause; every row still shows its entry type's icon, the edit
+// is still in the row, Apply stays enabled, and the file is as it was. Apply
+// again, with room on the disk, saves it.
+TEST(EditsKept, AFailedApplyKeepsTheRowsTheirIconsAndTheEdit) {
+  ZltaOnScreen zlta;
+  ASSERT_TRUE(zlta.ok);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  zlta.start(d);
+  d.window(ZltaOnScreen::kFrame);
+  auto w = openLanguageBrowse(d, p, zlta);
+  const int rows = w.rows(LB::LIST);
+  ASSERT_GT(rows, 1);
+  ASSERT_EQ(rowsWithIcon(p, d, w, LB::LIST, 1), rows) << "the icons are missing before any save";
+  const std::vector<std::string> before = pairsIn(zl::langFileDecl(), zlta.langFile(), "LOOKUP", "REPLACEMENT");
+  const std::string lookup = rt::clip(w.row(LB::LIST, 1)[0]);
+  p.clickCell(w, LB::LIST, 1, 1, true);
+  {
+    auto form = d.window("Update Translation Item");
+    p.clickEnd(form, EF::REPLACEMENT);
+    p.type("Voll");
+    p.click(form, EF::OKBUTTON);
+  }
+  // The save's first write fails (counted from here, whatever zlta wrote before).
+  ASSERT_EQ(::setenv("ZL_FAULT", "write:1:ENOSPC", 1), 0);
+  rt::faults::readSwitchAgain();
+  p.click(w, LB::APPLYBUTTON);
+  ASSERT_EQ(::unsetenv("ZL_FAULT"), 0);
+  rt::faults::readSwitchAgain();
+  ASSERT_TRUE(d.boxOpen()) << "the failed save said nothing";
+  EXPECT_NE(d.box().text.find(std::strerror(ENOSPC)), std::string::npos) << d.box().text;
+  while (d.boxOpen()) p.key(Qt::Key_Return);
+  EXPECT_EQ(w.rows(LB::LIST), rows);
+  EXPECT_EQ(rowsWithIcon(p, d, w, LB::LIST, 1), rows) << "rows lost their type icon";
+  EXPECT_EQ(rt::clip(w.row(LB::LIST, 1)[2]), "Voll");
+  EXPECT_TRUE(w.enabled(LB::APPLYBUTTON)) << "the edit is no longer marked unsaved";
+  EXPECT_EQ(pairsIn(zl::langFileDecl(), zlta.langFile(), "LOOKUP", "REPLACEMENT"), before);
+  p.click(w, LB::APPLYBUTTON);
+  EXPECT_FALSE(d.boxOpen()) << d.box().text;
+  const std::vector<std::string> held = pairsIn(zl::langFileDecl(), zlta.langFile(), "LOOKUP", "REPLACEMENT");
+  EXPECT_EQ(held.empty() ? "" : held.front(), lookup + "=Voll");
+  EXPECT_EQ(rowsWithIcon(p, d, w, LB::LIST, 1), rows);
   w.close();
 }
 
