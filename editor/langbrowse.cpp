@@ -215,8 +215,12 @@ void LangEntryForm::undo() {
 void LangEntryForm::ok() {
   afterEvent();
   if (!changed || row_ >= LangFileQueue.size()) return;
-  LangFileQueue[row_] = buffer;
-  UpdateSavedEntry(buffer);
+  // Only what the form edits goes back: the lookup and its type stay the
+  // entry's key in both queues.
+  LangFileEntry& e = LangFileQueue[row_];
+  e.REPLACEMENT = buffer.REPLACEMENT;
+  e.REPHOTKEY = buffer.REPHOTKEY;
+  UpdateSavedEntry(e);
   G().CHANGED = 1;
 }
 
@@ -244,8 +248,10 @@ void AutoEditWalk::start() {
 void AutoEditWalk::store() {
   if (pos_ == 0 || pos_ > LangFileQueue.size()) return;
   if (sameEdit(buffer, savedRep_, savedHotKey_)) return;
-  LangFileQueue[pos_ - 1] = buffer;
-  UpdateSavedEntry(buffer);
+  LangFileEntry& e = LangFileQueue[pos_ - 1];
+  e.REPLACEMENT = buffer.REPLACEMENT;
+  e.REPHOTKEY = buffer.REPHOTKEY;
+  UpdateSavedEntry(e);
   G().CHANGED = 1;
 }
 

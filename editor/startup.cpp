@@ -150,6 +150,17 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   // Opens the chosen dictionary to check it; true when it is one.
   bool validateDictionary();
 
+  // The dictionary in use before a create or open command: a command that
+  // fails (the file cannot be made, the file chosen is no dictionary) leaves
+  // it in use, as it was, rather than no dictionary at all.
+  struct DictionaryInUse {
+    std::string name;
+    long assigned = 0;
+    bool open = false;
+  };
+  DictionaryInUse dictionaryInUse();
+  void restoreDictionary(const DictionaryInUse& earlier);
+
   std::string startDir_;
   std::string openOption_ = "ASK";
   std::unique_ptr<rt::Window> window_;
@@ -173,6 +184,10 @@ int FrameManager::Init() {
   p.errors.SetProcedureName(kProcedure);
   startDir_ = rt::currentPath();
   settleWorkDir();
+  // The saved settings first: the picture engine takes its locale as it is
+  // set up, so a locale read only afterwards would show from the second
+  // frame of the run on, never at the program's start.
+  LoadSettings();
 
   p.pictures.INIT(G().LOCALE, 0, 0);
   p.pictures.SETENTRYFLAGS(2);
@@ -365,6 +380,19 @@ void FrameManager::closeLangFile() {
   G().LOADED = G().EDITLANGOPEN = G().CHANGED = 0;
 }
 
+FrameManager::DictionaryInUse FrameManager::dictionaryInUse() {
+  return {G().DICTFILE, G().DICTASSIGNED, program().dictionary.isOpen()};
+}
+
+void FrameManager::restoreDictionary(const DictionaryInUse& earlier) {
+  Program& p = program();
+  p.dictionary.close();
+  G().DICTFILE = earlier.name;
+  G().DICTASSIGNED = earlier.assigned;
+  // Open before the command (as the start leaves it): open again.
+  if (earlier.assigned && earlier.open && !p.dictionary.open(0x42)) G().DICTASSIGNED = 0;
+}
+
 bool FrameManager::validateDictionary() {
   Program& p = program();
   if (p.dictionary.open(0x22)) {
@@ -373,8 +401,6 @@ bool FrameManager::validateDictionary() {
     p.dictionary.close();
     return true;
   }
-  // The earlier dictionary was closed before the open: it is no longer assigned.
-  G().DICTASSIGNED = 0;
   const int code = rt::errorCode();
   if (code == rt::BadFileErr && LooksEnciphered(G().DICTFILE)) {
     // A dictionary written under another password reads like a foreign file;
@@ -407,19 +433,22 @@ void FrameManager::createDictionary() {
                                       std::string("Dictionary File"), std::string(rt::icon::Question),
                                       rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
     return;
+  const DictionaryInUse earlier = dictionaryInUse();
   if (G().DICTASSIGNED) p.dictionary.close();
   G().DICTFILE = name;
   if (!p.dictionary.create()) {
-    G().DICTASSIGNED = 0;
-    rt::stop(translate("Error creating Dictionary file:") + " " + std::to_string(rt::errorCode()));
+    const int code = rt::errorCode();
+    restoreDictionary(earlier);
+    rt::stop(translate("Error creating Dictionary file:") + " " + std::to_string(code));
     return;
   }
-  validateDictionary();
+  if (!validateDictionary()) restoreDictionary(earlier);
 }
 
 void FrameManager::openDictionary() {
   if (G().EDITDICTOPEN) return;
   Program& p = program();
+  const DictionaryInUse earlier = dictionaryInUse();
   if (G().DICTASSIGNED) p.dictionary.close();
   std::string name = rt::clip(p.ini.Fetch("Setup", "Dict File", ""));
   const std::string masks = translate("Dictionary Files") + "|*.Ldf|" + translate("TopSpeed Files") + "|*.tps|" +
@@ -432,7 +461,7 @@ void FrameManager::openDictionary() {
     return;
   }
   G().DICTFILE = rt::clip(name);
-  validateDictionary();
+  if (!validateDictionary()) restoreDictionary(earlier);
 }
 
 }  // namespace

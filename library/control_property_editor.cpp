@@ -376,14 +376,23 @@ void ZLCTLEDITCT::ADDTODICTIONARY(const std::string& replacement, const std::str
 // Saving
 // ============================================================================
 
-void ZLCTLEDITCT::saveChanges(rt::Window& w, std::uint32_t userCode) {
-  if (!CTLC || !CTLC->CTLFILE || !CTLC->CTLKEY) return;
+bool ZLCTLEDITCT::saveChanges(rt::Window& w, std::uint32_t userCode) {
+  if (!CTLC || !CTLC->CTLFILE || !CTLC->CTLKEY) return false;
   ZLCTLCT::ProcRow* p = CTLC->currentProc();
-  if (!p) return;
+  if (!p) return false;
   const std::string lang = rt::lower(language());
   rt::File& f = *CTLC->CTLFILE;
-  if (!f.isOpen() && CTLC->OPEN(f) != 0) return;
-  f.stream();
+  // A save that fails says why and where, and changes nothing: the control
+  // file keeps every record as it was, the window its texts, and each row
+  // its changed mark, so the person can try again or leave without saving.
+  auto failed = [&](const std::string& error) {
+    CTLC->MESSAGE(
+        CTLC->TRANSLATESTRING(std::string_view("The changes could not be saved.")) + "||" + f.name() + "|" + error,
+        CTLC->TRANSLATESTRING(std::string_view("Save Changes")), std::string(rt::icon::Hand), "1");
+    return false;
+  };
+  if (!f.isOpen() && CTLC->OPEN(f) != 0) return failed(rt::errorText());
+  if (!rt::logout(1, {&f})) return failed(rt::errorText());
   for (EditRow& r : rows_) {
     if (!r.CHANGED) continue;
     const std::string value = isNoValue(r.REPLACEMENT) ? std::string() : rt::clip(r.REPLACEMENT);
@@ -397,15 +406,32 @@ void ZLCTLEDITCT::saveChanges(rt::Window& w, std::uint32_t userCode) {
       if (!CTLC->INDEXFLD.empty()) f.setNumber(CTLC->INDEXFLD, r.INDEX);
     };
     setKey();
+    bool written = true;
     if (!f.get(*CTLC->CTLKEY)) {
-      setKey();
-      f.setText(CTLC->REPLACEMENTFLD, value);
-      f.add();
-      r.CHANGED = false;
+      // Absent is the only reason to add: any other failure of the fetch
+      // (a damaged file) is the save's failure.
+      if (rt::errorCode() != rt::RecordNotFoundErr) written = false;
+      if (written) {
+        setKey();
+        f.setText(CTLC->REPLACEMENTFLD, value);
+        written = f.add();
+      }
     } else if (rt::clip(f.text(CTLC->REPLACEMENTFLD)) != value) {
       f.setText(CTLC->REPLACEMENTFLD, value);
-      f.put();
+      written = f.put();
     }
+    if (!written) {
+      const std::string error = rt::errorText();
+      rt::rollback();
+      return failed(error);
+    }
+  }
+  if (!rt::commit()) return failed(rt::errorText());
+  // Saved: the controller and the window take the new values.
+  for (EditRow& r : rows_) {
+    if (!r.CHANGED) continue;
+    r.CHANGED = false;
+    const std::string value = isNoValue(r.REPLACEMENT) ? std::string() : rt::clip(r.REPLACEMENT);
     CTLC->setPropertyValue(r.EQUATENAME, r.PROPERTY, r.INDEX, value);
     // A cleared value falls back to string translation of the source text,
     // so the control gets its source text back first.
@@ -414,8 +440,9 @@ void ZLCTLEDITCT::saveChanges(rt::Window& w, std::uint32_t userCode) {
       if (source != kNoSource) w.setProp(r.FEQ, r.PROPERTY, source);
     }
   }
-  f.flush();
+  CHANGED = false;
   CTLC->TRANSLATE(w);
+  return true;
 }
 
 // ============================================================================
@@ -611,6 +638,22 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
   };
 
   int result = 0;
+  // Saved while the window is still open: a save that fails leaves it open
+  // with every change still marked.
+  auto saveAndClose = [&] {
+    if (!CHANGED) {
+      w->post(rt::ev::CloseWindow);
+      return;
+    }
+    if (!saveChanges(target, userCode)) {
+      refill(show, replMode);
+      buttonStates();
+      w->display();
+      return;
+    }
+    result = 1;
+    w->post(rt::ev::CloseWindow);
+  };
   w->open();
   // Its own accept loop, not a window procedure: the editor is a class of the
   // translation library that a translated program opens over one of its own
@@ -676,8 +719,7 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
         }
       }
     } else if (f == EDIT::SAVEBTN && e == rt::ev::Accepted) {
-      result = CHANGED ? 1 : 0;
-      w->post(rt::ev::CloseWindow);
+      saveAndClose();
     } else if (f == EDIT::EXITBTN && e == rt::ev::Accepted) {
       if (!CHANGED) {
         w->post(rt::ev::CloseWindow);
@@ -686,8 +728,7 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
                                         std::string(rt::icon::Asterisk),
                                         rt::button::Yes | rt::button::No | rt::button::Cancel, rt::button::No);
         if (answer == rt::button::Yes) {
-          result = 1;
-          w->post(rt::ev::CloseWindow);
+          saveAndClose();
         } else if (answer == rt::button::No) {
           w->post(rt::ev::CloseWindow);
         }
@@ -703,7 +744,6 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
   }
   w->close();
   target_ = nullptr;
-  if (result == 1) saveChanges(target, userCode);
   rows_.clear();
   listed_.clear();
   hasCurrent_ = false;

@@ -114,7 +114,9 @@ class ZLCTLEDITCT {
   void acceptEdit(EditRow& r, const std::string& value, const std::string& before);
   // Saves every changed row into the control file and the controller's
   // property set, then translates w again.
-  void saveChanges(rt::Window& w, std::uint32_t userCode);
+  // Writes every changed row in one transaction; false (with the message
+  // shown) when it failed, nothing written and every row still marked.
+  bool saveChanges(rt::Window& w, std::uint32_t userCode);
   // The language of the controller's current property set.
   std::string language();
   // The category and the property's name for a control type and property.

@@ -136,24 +136,29 @@ void ZLSTRCT::INITVIEW() {
 // ---- opening --------------------------------------------------------------------
 
 std::uint8_t ZLSTRCT::OPEN(rt::File& f) {
+  // The log is written after a failure without losing the failure's error:
+  // the caller reports it.
+  auto failed = [](const std::string& entry) {
+    const int code = rt::errorCode();
+    const std::string file = rt::errorFile();
+    logFileOpen(entry);
+    rt::setError(code, file);
+    return std::uint8_t{1};
+  };
   f.close();
   if (f.open(rt::ReadWrite | rt::DenyNone) || rt::errorCode() == rt::IsOpenErr) {
     logFileOpen("None: " + f.name());
     return 0;
   }
-  if (rt::errorCode() != rt::FileNotFoundErr) {
-    logFileOpen(f.name() + ": " + rt::errorText());
-    return 1;
-  }
+  if (rt::errorCode() != rt::FileNotFoundErr) return failed(f.name() + ": " + rt::errorText());
   if (!f.create()) {
     // The create failure is what the log keeps; opening would only say again
     // that the file is not there.
-    logFileOpen(f.name() + ": " + rt::errorText());
-    return 1;
+    return failed(f.name() + ": " + rt::errorText());
   }
-  bool opened = f.open(rt::ReadWrite | rt::DenyWrite);
+  if (!f.open(rt::ReadWrite | rt::DenyWrite)) return failed(f.name() + ": " + rt::errorText());
   logFileOpen(f.name() + ": " + rt::errorText());
-  return opened ? 0 : 1;
+  return 0;
 }
 
 // ---- loading ------------------------------------------------------------------------

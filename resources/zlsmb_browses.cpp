@@ -180,6 +180,8 @@ const rt::WindowResource updateLabels(kModule, kUpdateLabels, rt::win::Window, [
   w.setTitle("Update the Labels File");
   w.add(LAB_LABEL_PROMPT, rt::ctl::Prompt, "&Label");
   w.add(LAB_LABEL, rt::ctl::Text);
+  // One word of the source: Enter saves the form rather than break the line.
+  w.setProp(LAB_LABEL, rt::prop::Single, 1LL);
   w.setProp(LAB_LABEL, rt::prop::Msg, "Label containing literal string");
   w.setProp(LAB_LABEL, rt::prop::Tip, "Function containing litgeral string");
   w.add(LAB_TYPE_PROMPT, rt::ctl::Prompt, "&Type:");

@@ -17,6 +17,10 @@ const rt::WindowResource changeEntry(kModule, kWindow, rt::win::Window, [](rt::W
   w.add(FEQ::LOOKUP_PROMPT, ctl::Prompt, "&Lookup Value:");
   w.add(FEQ::LOOKUP, ctl::Entry, "@s255");
   w.add(FEQ::LUHOTKEY, ctl::Entry, "@s1");
+  // The lookup and its hot key are the application's own text, which the
+  // engine looks up: shown for reference, never edited here (a changed
+  // lookup would match nothing the application shows).
+  for (int feq : {FEQ::LOOKUP, FEQ::LUHOTKEY}) w.setProp(feq, prop::ReadOnly, 1LL);
   w.add(FEQ::REPLACEMENT_PROMPT, ctl::Prompt, "&Replacement:");
   w.add(FEQ::REPLACEMENT, ctl::Entry, "@s255");
   w.add(FEQ::REPHOTKEY, ctl::Entry, "@s1");

@@ -284,7 +284,7 @@ void losePower(bool torn, unsigned long seed) {
 
 void say(const char* text) { [[maybe_unused]] const ssize_t n = ::write(2, text, std::strlen(text)); }
 
-// Read once per process: a child forked from a process that had read it
+// Read once per process (and again when a test asks): a child forked from a process that had read it
 // reads it again (and counts from its own start).
 std::mutex switchMutex;
 Switch readSwitch;
@@ -311,6 +311,19 @@ Switch theSwitch() {
   }
   return readSwitch;
 }
+
+}  // namespace
+
+void readSwitchAgain() {
+  std::lock_guard<std::mutex> hold(switchMutex);
+  const bool crashBefore = readIn.load() == ::getpid() && readSwitch.kind == Kind::Crash;
+  readSwitch = Switch();
+  counted = 0;
+  readIn = ::getpid();
+  if (readSwitch.kind == Kind::Crash && !crashBefore) std::atexit(powerFailsAtExit);
+}
+
+namespace {
 
 int fire(const char* what, bool write) {
   const Switch s = theSwitch();

@@ -48,6 +48,11 @@
 
 namespace rt::faults {
 
+// Reads ZL_FAULT again and counts from this moment: for a test that runs a
+// program in its own process and fails one of the program's later writes
+// (a save the person starts) whatever the program wrote before.
+void readSwitchAgain();
+
 // Called before a counted operation (`what`: "write", "sync", ...): 0 to go
 // on, else the errno the operation fails with.
 int before(const char* what);

@@ -35,6 +35,13 @@ inline std::string_view clipped(std::string_view s) {
 }
 // True when the text holds nothing but blanks (or nothing at all).
 inline bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// True when `s` holds a control character (a line break, a tab, DEL): no
+// one-line name of a file or of a source word holds one.
+inline bool hasControlCharacter(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
 // LEFT: leading blanks moved to the end; same length. With n: left-justified
 // in n characters (cut or blank-padded).
 std::string left(std::string_view s);

@@ -40,6 +40,11 @@ std::map<int, Identity>& identities() {
   static auto* p = new std::map<int, Identity>;
   return *p;
 }
+// The descriptors of each file taken and not given back yet.
+std::map<Identity, int>& inUse() {
+  static auto* p = new std::map<Identity, int>;
+  return *p;
+}
 
 int takeDescriptor(const std::string& path) {
   struct stat st {};
@@ -50,18 +55,39 @@ int takeDescriptor(const std::string& path) {
   if (!free.empty()) {
     int fd = free.back();
     free.pop_back();
+    ++inUse()[id];
     return fd;
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) identities()[fd] = id;
+  if (fd >= 0) {
+    identities()[fd] = id;
+    ++inUse()[id];
+  } else if (free.empty()) {
+    pool().erase(id);
+  }
   return fd;
 }
 
+// Once no open of this process uses a file any more, no connection to it is
+// left either (a file closes its connection before its share locks), so no
+// lock of the database can go with a descriptor: they are all closed, and
+// the file is no longer held (its folder can be unmounted, its disk space
+// comes back once it is removed).
 void giveBack(int fd) {
   std::lock_guard<std::mutex> g(poolMutex());
   auto it = identities().find(fd);
-  if (it != identities().end()) pool()[it->second].push_back(fd);
+  if (it == identities().end()) return;
+  const Identity id = it->second;
+  pool()[id].push_back(fd);
+  auto used = inUse().find(id);
+  if (used != inUse().end() && --used->second > 0) return;
+  if (used != inUse().end()) inUse().erase(used);
+  for (int spare : pool()[id]) {
+    identities().erase(spare);
+    ::close(spare);
+  }
+  pool().erase(id);
 }
 
 bool setLock(int fd, short type, off_t at, bool wait) {

@@ -146,9 +146,16 @@ class EntryKind : public ControlKind {
   }
 };
 
+// A text field: several lines, or one (SINGLE), which takes no line break
+// (Enter is the window's default button, a pasted text its first line).
 class TextKind : public ControlKind {
  public:
-  QWidget* make(GuiWindow& win, const ControlShot&, QWidget* host) const override {
+  QWidget* make(GuiWindow& win, const ControlShot& c, QWidget* host) const override {
+    if (isFlagSet(c.prop(prop::Single))) {
+      auto* e = new QLineEdit(host);
+      e->setMinimumWidth(metrics(win, host).averageCharWidth() * 30 + 12);
+      return e;
+    }
     auto* t = new QPlainTextEdit(host);
     QFontMetrics fm = metrics(win, host);
     t->setMinimumHeight(fm.height() * 4 + 12);
@@ -157,12 +164,20 @@ class TextKind : public ControlKind {
     return t;
   }
   void apply(GuiWindow& win, const ControlShot& c, const ControlShot* old, QWidget* w) const override {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      e->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
+      win.refreshText(c, old, e->text(), [&](const QString& t) { e->setText(t); });
+      return;
+    }
     auto* t = static_cast<QPlainTextEdit*>(w);
     t->setReadOnly(isFlagSet(c.prop(prop::ReadOnly)));
     win.refreshText(c, old, t->toPlainText(), [&](const QString& text) { t->setPlainText(text); });
   }
   void compare(const GuiWindow&, const WindowShot&, const ControlShot& c, QWidget* w, Findings& out) const override {
-    out.differsTyped(static_cast<QPlainTextEdit*>(w)->toPlainText(), c);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      out.differsTyped(e->text(), c);
+    else
+      out.differsTyped(static_cast<QPlainTextEdit*>(w)->toPlainText(), c);
   }
 };
 
@@ -499,12 +514,6 @@ class ListKind : public ControlKind {
       auto* header = static_cast<GroupHeader*>(v->horizontalHeader());
       if (formatChanged) header->setGroups(captionedGroups(f));
       anyHeader = anyHeader || !header->captions().empty();
-      m->setColours(c.colours);
-      if (!old || old->iconList != c.iconList || old->icons != c.icons) {
-        std::vector<QIcon> icons;
-        for (const auto& name : c.iconList) icons.push_back(iconFor(name));
-        m->setIcons(std::move(icons), c.icons);
-      }
       v->horizontalHeader()->setVisible(anyHeader);
       if (formatChanged) {
         int total = 0;
@@ -522,6 +531,14 @@ class ListKind : public ControlKind {
         }
         v->setColumnsWidth(total);
       }
+    }
+    // A row's colours and icons change without its texts (an entry's type
+    // icons given again, a row marked): they reach the screen on their own.
+    m->setColours(c.colours);
+    if (!old || old->iconList != c.iconList || old->icons != c.icons) {
+      std::vector<QIcon> icons;
+      for (const auto& name : c.iconList) icons.push_back(iconFor(name));
+      m->setIcons(std::move(icons), c.icons);
     }
     // The cursor stands in the column the program knows (Left and Right move it).
     showSelection(v, number(c.prop(prop::Selected)), number(c.prop(prop::Column), 1));

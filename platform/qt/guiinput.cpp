@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -477,6 +478,21 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     auto* e = qobject_cast<QLineEdit*>(o);
     auto* t = qobject_cast<QPlainTextEdit*>(o);
     const bool typing = plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint();
+    // A one-line field takes a pasted text's first line, never a line break.
+    if (e && typedInto(o) && k->matches(QKeySequence::Paste)) {
+      const QString clip = QGuiApplication::clipboard()->text();
+      const qsizetype end = clip.indexOf(QRegularExpression("[\\r\\n]"));
+      if (end >= 0) {
+        const int room = roomIn(o, *c);
+        const QString first = clip.left(end);
+        const QString fit = room >= 0 && static_cast<int>(ansi(first).size()) > room ? fitting(first, room) : first;
+        if (fit.isEmpty())
+          QApplication::beep();
+        else
+          e->insert(fit);
+        return true;
+      }
+    }
     if (typedInto(o) && (typing || k->matches(QKeySequence::Paste))) {
       const int room = roomIn(o, *c);
       if (room >= 0 && typing && room < static_cast<int>(ansi(k->text()).size())) {

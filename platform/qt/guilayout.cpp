@@ -23,7 +23,8 @@ bool isMenuPart(int type) {
 bool stretchy(const WindowShot& s, int feq) {
   const ControlShot* c = s.control(feq);
   if (!c) return false;
-  if (c->type == ctl::List || c->type == ctl::Text || c->type == ctl::Sheet) return true;
+  if (c->type == ctl::List || c->type == ctl::Sheet) return true;
+  if (c->type == ctl::Text && !isFlagSet(c->prop(prop::Single))) return true;
   if (c->type == ctl::Group || c->type == ctl::Option || c->type == ctl::Tab)
     for (const auto& k : s.controls)
       if (k.parent == feq && stretchy(s, k.feq)) return true;
@@ -107,7 +108,7 @@ void GuiWindow::layoutChildren(int parent, QWidget* host) {
       const ControlShot& in = *kids[++i];
       QWidget* input = makeControl(in, host);
       if (namedByLetter(in.type)) label->setBuddy(input);
-      bool tall = in.type == ctl::List || in.type == ctl::Text;
+      bool tall = in.type == ctl::List || (in.type == ctl::Text && !isFlagSet(in.prop(prop::Single)));
       grid->addWidget(label, row, 0, tall ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
       QHBoxLayout* trail = nullptr;
       while (i + 1 < n && smallButton(*kids[i + 1])) {

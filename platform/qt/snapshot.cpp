@@ -16,7 +16,8 @@ constexpr int kControlProps[] = {
     prop::Xpos,     prop::Ypos,       prop::Width,     prop::Height,   prop::Icon,          prop::FontName,
     prop::FontSize, prop::FontStyle,  prop::FontColor, prop::Color,    prop::SelectedColor, prop::SelectedFillColor,
     prop::Std,      prop::Hide,       prop::Disable,   prop::Key,      prop::Req,           prop::Upr,
-    prop::Imm,      prop::SelEnd,     prop::Default,   prop::Cursor,   prop::Column,        prop::Skip};
+    prop::Imm,      prop::SelEnd,     prop::Default,   prop::Cursor,   prop::Column,        prop::Skip,
+    prop::Single};
 
 constexpr int kWindowProps[] = {prop::Text,      prop::Xpos,     prop::Ypos,     prop::Width,     prop::Height,
                                 prop::Icon,      prop::FontName, prop::FontSize, prop::FontStyle, prop::FontColor,

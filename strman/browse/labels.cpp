@@ -8,6 +8,7 @@
 #include "platform/classlib/locator.h"
 #include "platform/core/text.h"
 #include "platform/files/view.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
@@ -114,6 +115,19 @@ class UpdateLabelsWindow : public ProcedureWindow<cl::WindowManager> {
       Win->hide(LAB_TYPE_PROMPT, LAB_TYPE);
     else
       Win->unhide(LAB_TYPE_PROMPT, LAB_TYPE);
+  }
+  // A keyword with a control character (a line break pasted in, a tab)
+  // never matches a word of the source: refused here as by the labels
+  // command, with the form left open on it.
+  int TakeCompleted() override {
+    Update();
+    if ((Request == cl::InsertRecord || Request == cl::ChangeRecord) && rt::hasControlCharacter(LAB.LABEL.str())) {
+      rt::message("The label holds a line break or another control character.|A label is one word of the source.",
+                  std::string("Invalid Label"), std::string(rt::icon::Exclamation), rt::button::OK);
+      if (Win) Win->select(UPDATELABELS::LAB_LABEL);
+      return cl::Level::Notify;
+    }
+    return ProcedureWindow::TakeCompleted();
   }
   int TakeNewSelection() override {
     if (rt::field() == UPDATELABELS::LAB_TYPE && Win) cl::takeDropList(*Win, UPDATELABELS::LAB_TYPE, LAB.TYPE);

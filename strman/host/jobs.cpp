@@ -462,9 +462,7 @@ int runLabels(const Given& given) {
     keyword = args[1];
     // A keyword is one word of the source: blank or with a line break it
     // could never match, and would only clutter the list.
-    bool bad = rt::isBlank(keyword);
-    for (unsigned char c : keyword) bad = bad || c < 0x20 || c == 0x7F;
-    if (bad) {
+    if (rt::isBlank(keyword) || rt::hasControlCharacter(keyword)) {
       std::cerr << "zlsm: a keyword must be one word without control characters\n";
       return rt::exitcode::BadUsage;
     }

@@ -12,7 +12,9 @@
 #include "editor/startup.h"
 #include "editor/zlta.h"
 #include "library/dictionary_file.h"
+#include "library/locale_picture_engine.h"
 #include "library/translation_files.h"
+#include "platform/core/date.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -461,8 +463,21 @@ TEST_F(Frame, DictionaryCreateAndOpen) {
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().text, "You attempted to open a file that|is not a Dictionary file.");
   d.answer(rt::button::OK);
-  EXPECT_EQ(G().DICTASSIGNED, 0);
-  EXPECT_FALSE(w.enabled(F::EDITDICT));
+  // The refused file leaves the dictionary in use as it was.
+  EXPECT_EQ(G().DICTASSIGNED, 1);
+  EXPECT_EQ(G().DICTFILE, s.file("new.ldf"));
+  EXPECT_TRUE(w.enabled(F::EDITDICT));
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "NEW.LDF");
+  // A new dictionary that cannot be made (its folder is gone): the same.
+  w.press(F::NEWDICT);
+  d.chooseFile(s.file("gone/other.ldf"));
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text.rfind("Error creating Dictionary file: ", 0), 0u) << d.box().text;
+  d.answer(rt::button::OK);
+  EXPECT_EQ(G().DICTASSIGNED, 1);
+  EXPECT_EQ(G().DICTFILE, s.file("new.ldf"));
+  EXPECT_EQ(w.get(0, rt::prop::StatusText, 3), "NEW.LDF");
+  EXPECT_EQ(ini("Setup", "Dict File"), s.file("new.ldf"));
   // Open the real one again.
   w.press(F::SELECTDICTFILEBTN);
   d.chooseFile(s.file("new.ldf"));
@@ -553,6 +568,36 @@ TEST_F(Frame, DragFullWindowsSwitchedOffOnlyWhenOn) {
     w.close();
     EXPECT_TRUE(local.finished());
     EXPECT_EQ(desk->sets, on ? (std::vector<long>{0, 1}) : std::vector<long>{});
+  }
+}
+
+// The locale saved in zlta.INI is the frame's from the program's start:
+// the status bar's date is the one the saved locale writes, on the first
+// frame of the run, not only after a restart.
+TEST_F(Frame, TheSavedLocaleShowsFromTheStart) {
+  const struct {
+    const char* saved;  // "Locale" in zlta.INI
+    std::uint32_t lcid;
+  } cases[] = {{"1036", 1036}, {"1031", 1031}, {"1033", 1033}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    G().LOCALE = 0;
+    ASSERT_TRUE(rt::putIni("Setup", "Locale", c.saved, kIniFile));
+    startProgram();
+    auto& d = driver();
+    auto w = d.window(kFrame);
+    std::string expected, shown;
+    w.with([&](rt::Window& frame) {
+      zl::ZLPICCT pictures;
+      std::uint32_t lcid = c.lcid;
+      pictures.INIT(lcid, 0, 0);
+      pictures.SETDISPLAYFLAGS(42);
+      expected = pictures.GETLONGDATE(rt::today());
+      shown = frame.prop(0, rt::prop::StatusText, 4);
+    });
+    EXPECT_EQ(shown, expected);
+    w.close();
+    EXPECT_TRUE(d.finished());
   }
 }
 

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +211,82 @@ TEST_F(FilesTest, ShareModesWithinTheProcess) {
       EXPECT_EQ(rt::errorCode(), rt::AccessDeniedErr);
     }
   }
+}
+
+// The descriptors of this process that lead to `p` (or to its journals).
+int descriptorsOn(const std::filesystem::path& p) {
+  int n = 0;
+  const std::string target = std::filesystem::weakly_canonical(p).string();
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string to = std::filesystem::read_symlink(e.path(), ec).string();
+    if (!ec && to.rfind(target, 0) == 0) ++n;
+  }
+  return n;
+}
+
+// A file this process is done with is not held: after a close, after an
+// open that was refused (another layout, no data file at all, a share
+// conflict), no descriptor of the process leads to it, so its folder can be
+// unmounted. While one open of it remains, that open keeps its locks: the
+// other process's open that it denies is still refused.
+TEST_F(FilesTest, AFileClosedOrRefusedIsNotHeld) {
+  {
+    rt::File f(zltest::langDecl());
+    f.setName(rt::FileName(path("held.tlf")));
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open(0x42));
+    addLookup(f, "one");
+    f.close();
+  }
+  {
+    std::ofstream junk(path("junk.tlf"), std::ios::binary);
+    for (int i = 0; i < 4096; ++i) junk.put(static_cast<char>(i * 31 + 7));
+  }
+  const struct Case {
+    const char* what;
+    const char* file;
+    rt::FileDecl decl;
+    int mode;
+    bool opens;
+  } cases[] = {
+      {"opened and closed", "held.tlf", zltest::langDecl(), 0x42, true},
+      {"read only and closed", "held.tlf", zltest::langDecl(), rt::ReadOnly | rt::DenyNone, true},
+      {"another layout", "held.tlf", zltest::labelsDecl(), 0x42, false},
+      {"no data file", "junk.tlf", zltest::langDecl(), 0x42, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::File f(c.decl);
+    f.setName(rt::FileName(path(c.file)));
+    EXPECT_EQ(f.open(c.mode), c.opens) << rt::errorText();
+    if (c.opens) {
+      f.set();
+      EXPECT_TRUE(f.next());
+      EXPECT_GT(descriptorsOn(path(c.file)), 0);
+    }
+    f.close();
+    EXPECT_EQ(descriptorsOn(path(c.file)), 0);
+  }
+  // Two opens; the first closed: the second still denies writers elsewhere.
+  rt::File a(zltest::langDecl()), b(zltest::langDecl());
+  a.setName(rt::FileName(path("held.tlf")));
+  b.setName(rt::FileName(path("held.tlf")));
+  ASSERT_TRUE(a.open(rt::ReadOnly | rt::DenyNone));
+  ASSERT_TRUE(b.open(0x22));
+  rt::File c(zltest::langDecl());
+  c.setName(rt::FileName(path("held.tlf")));
+  EXPECT_FALSE(c.open(0x42)) << "refused by b's deny-write";
+  a.close();
+  EXPECT_FALSE(c.open(0x42)) << "b's locks went with a's close";
+  b.set();
+  EXPECT_TRUE(b.next());
+  addLookup(b, "two");
+  EXPECT_EQ(b.records(), 2);
+  b.close();
+  EXPECT_EQ(descriptorsOn(path("held.tlf")), 0);
+  EXPECT_TRUE(c.open(0x42));
+  c.close();
 }
 
 TEST_F(FilesTest, ShareModesAndLockBetweenProcesses) {

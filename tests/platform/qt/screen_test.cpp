@@ -3,9 +3,16 @@
 // the screen. Runs on the headless display and (as qt:) on Qt widgets.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include <QAbstractItemView>
+#include <QIcon>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/driverinput.h"
+#include "platform/qt/icons.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
@@ -162,6 +169,70 @@ TEST(Screen, AFormOnTheScreenShowsWhatWasTypedThroughItsPicture) {
     EXPECT_TRUE(d.screenshot((std::filesystem::path(dir) / "form.png").string()));
   }
   w.press(3);
+  EXPECT_TRUE(d.finished());
+}
+
+// A list's icons change while its texts stay: the rows' icon numbers given
+// anew, then the icon list itself. The screen shows each row's icon as the
+// program gives it after every step, not the icons of the last time a text
+// changed.
+TEST(Screen, AListShowsItsIconsWhenOnlyTheIconsChange) {
+  TestDriver d;
+  if (!d.screen()) GTEST_SKIP() << "needs the screen (ZL_TEST_DISPLAY=qt)";
+  enum { KINDS = 1, SWAP = 2, OTHER = 3 };
+  d.start([] {
+    Window w(rt::win::Window, "Kinds");
+    auto rows =
+        std::make_shared<rt::VectorListSource>(std::vector<std::vector<std::string>>{{"Alpha", "1"}, {"Beta", "2"}});
+    w.add(KINDS, ctl::List);
+    w.setProp(KINDS, prop::Format, "80L(2)|MI~Kind~@s20@");
+    w.add(SWAP, ctl::Button, "&Swap");
+    w.add(OTHER, ctl::Button, "&Other");
+    w.open();
+    w.setSource(KINDS, rows);
+    w.setProp(KINDS, prop::IconList, "~STR.ICO", 1);
+    w.setProp(KINDS, prop::IconList, "~MENU.ICO", 2);
+    w.display(KINDS);
+    while (w.accept()) {
+      if (rt::event() != ev::Accepted) continue;
+      if (rt::field() == SWAP) {
+        rows->data[0][1] = "2";
+        rows->data[1][1] = "1";
+      } else if (rt::field() == OTHER) {
+        w.setProp(KINDS, prop::IconList, "~MESSAGE.ICO", 1);
+      }
+      w.display(KINDS);
+    }
+  });
+  auto w = d.window("Kinds");
+  // The icon each row shows, by the icon it should be.
+  auto shown = [&](int row) {
+    qint64 key = 0;
+    rt::qt::onScreen(d, [&] {
+      auto* v = qobject_cast<QAbstractItemView*>(rt::qt::widgetOf(d, w, KINDS));
+      if (v) key = v->model()->data(v->model()->index(row - 1, 0), Qt::DecorationRole).value<QIcon>().cacheKey();
+    });
+    return key;
+  };
+  qint64 str = 0, menu = 0, message = 0;
+  rt::qt::onScreen(d, [&] {
+    str = rt::qt::iconFor("~STR.ICO").cacheKey();
+    menu = rt::qt::iconFor("~MENU.ICO").cacheKey();
+    message = rt::qt::iconFor("~MESSAGE.ICO").cacheKey();
+  });
+  ASSERT_NE(str, menu);
+  const struct Step {
+    int press;  // 0: as the window opened
+    qint64 first, second;
+  } steps[] = {{0, str, menu}, {SWAP, menu, str}, {OTHER, menu, message}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.press);
+    if (s.press) w.press(s.press);
+    EXPECT_EQ(w.row(KINDS, 1)[0], "Alpha");
+    EXPECT_EQ(shown(1), s.first);
+    EXPECT_EQ(shown(2), s.second);
+  }
+  w.close();
   EXPECT_TRUE(d.finished());
 }
 
