@@ -391,6 +391,14 @@ void FrameManager::restoreDictionary(const DictionaryInUse& earlier) {
   G().DICTASSIGNED = earlier.assigned;
   // Open before the command (as the start leaves it): open again.
   if (earlier.assigned && earlier.open && !p.dictionary.open(0x42)) G().DICTASSIGNED = 0;
+  // Assigned but not held open: still in use only while it can be read (a
+  // dictionary password changed since makes it unreadable).
+  if (earlier.assigned && !earlier.open) {
+    if (p.dictionary.open(0x40))
+      p.dictionary.close();
+    else
+      G().DICTASSIGNED = 0;
+  }
 }
 
 bool FrameManager::validateDictionary() {
