@@ -2,7 +2,7 @@
 # Sets up, builds and runs the main job (see README.md): the string manager
 # imports the sample sources of examples/orders into a language translation
 # file, and zlfile shows the entries it holds. The language file is left in
-# zlta's working folder (its per-user folder, see README.md "zlta"), where
+# zlta's working folder (its per-user folder, see docs/zlta.md), where
 # zlta's Open Language File starts, so the next step is to open it there.
 set -euo pipefail
 cd "$(dirname "$0")/.."

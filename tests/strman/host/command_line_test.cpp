@@ -1,5 +1,5 @@
 // zlsm's command line as a user types it: every command of the usage is
-// reached, the README's command table lists the same commands as
+// reached, the reference's command table (docs/zlsm.md) lists the same commands as
 // `zlsm --help`, and bad usage (an unknown option, an option of another
 // command, a missing value) is refused with status 1 before any file is
 // touched. The table itself is checked against its usage lines.
@@ -53,28 +53,29 @@ std::set<std::string> helpCommands(const std::string& help) {
   return names;
 }
 
-// The command names of the README's table under "## zlsm": rows "| `zlsm NAME ...".
-std::set<std::string> readmeCommands() {
-  std::ifstream in(ZL_README);
+// The command names of the table under "## Commands" of zlsm's page of the
+// reference: rows "| `zlsm NAME ...".
+std::set<std::string> documentedCommands() {
+  std::ifstream in(ZL_ZLSM_DOC);
   std::set<std::string> names;
   bool inSection = false;
   const std::regex row(R"(^\| `zlsm ([a-z][a-z-]*)[ `])");
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("## ", 0) == 0) inSection = line == "## zlsm";
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Commands";
     std::smatch m;
     if (inSection && std::regex_search(line, m, row)) names.insert(m[1]);
   }
   return names;
 }
 
-TEST_F(ZlsmCommandLine, TheReadmeAndTheHelpListTheSameCommands) {
+TEST_F(ZlsmCommandLine, TheReferenceAndTheHelpListTheSameCommands) {
   const Result help = zlsm("--help");
   ASSERT_EQ(help.status, 0) << help.out;
   const std::set<std::string> fromHelp = helpCommands(help.out);
   std::set<std::string> fromTable;
   for (const zlsm::Command& c : zlsm::Commands()) fromTable.insert(c.name);
   EXPECT_EQ(fromHelp, fromTable) << help.out;
-  EXPECT_EQ(readmeCommands(), fromHelp) << "the README's table under \"## zlsm\" and zlsm --help differ";
+  EXPECT_EQ(documentedCommands(), fromHelp) << "docs/zlsm.md's table under \"## Commands\" and zlsm --help differ";
 }
 
 // Each usage line names exactly the options its command reads (or zlsm's
