@@ -864,6 +864,9 @@ void GuiWindow::followFocus(const WindowShot* old) {
   QWidget* target = shot_.focus ? focusTarget(shot_.focus) : nullptr;
   if (!target && fresh) target = firstInput();
   if (!target || !target->isEnabled()) return;
+  // The program's choice is where the keyboard goes back to when the window
+  // gets it again (after the box or form its program showed before it chose).
+  lastFocus_ = target;
   // A child of the frame the user is not working in is not brought forward
   // by its program's SELECT.
   if (!fresh && mdiChild_ && gui_->mdiArea() && gui_->mdiArea()->activeSubWindow() != top_) return;

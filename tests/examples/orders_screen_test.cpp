@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -334,7 +335,9 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
     p.key(Qt::Key_Return);
     d.window(orders::kFrame);
     auto browse = openBrowse(d, p);
-    p.key(Qt::Key_F10);  // the window's own menu
+    // F10 opens the frame's menu bar; the browse's own menu is its last.
+    p.key(Qt::Key_F10);
+    p.key(Qt::Key_Left);
     EXPECT_EQ(openMenu(p), orders::kControlsMenu);
     p.key(Qt::Key_E);  // &Edit Control Properties...
     auto editor = d.window("Edit Control Properties");
@@ -390,10 +393,14 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
 // unsaved change.
 TEST_F(OrdersApp, APropertyEditorSaveThatFailsSaysWhyAndKeepsTheEdit) {
   options.editControls = true;
-  std::filesystem::create_directories(s.file("data"));
+  std::filesystem::create_directories(dataFolder);
   std::string junk;
   for (int i = 0; i < 8192; ++i) junk += static_cast<char>((i * 7919 + 13) % 251);
-  ASSERT_TRUE(s.write("data/ZL_Ctl.tps", junk));
+  {
+    std::ofstream out(data("ZL_Ctl.tps"), std::ios::binary);
+    out << junk;
+    ASSERT_TRUE(out.flush().good());
+  }
   rt::TestDriver d;
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
@@ -406,6 +413,7 @@ TEST_F(OrdersApp, APropertyEditorSaveThatFailsSaysWhyAndKeepsTheEdit) {
   auto browse = openBrowse(d, p);
   const std::string before = browse.get(B::LOCATEPROMPT, rt::prop::Text);
   p.key(Qt::Key_F10);
+  p.key(Qt::Key_Left);  // the browse's own menu, the last of the frame's bar
   EXPECT_EQ(openMenu(p), orders::kControlsMenu);
   p.key(Qt::Key_E);  // &Edit Control Properties...
   auto editor = d.window("Edit Control Properties");
@@ -434,7 +442,7 @@ TEST_F(OrdersApp, APropertyEditorSaveThatFailsSaysWhyAndKeepsTheEdit) {
   EXPECT_EQ(d.box().text, "Would you like to save changes made?");
   d.answer(rt::button::No);
   EXPECT_FALSE(editor.isOpen());
-  EXPECT_EQ(zltest::ScratchFolder::read(s.file("data/ZL_Ctl.tps")), junk) << "the damaged file was changed";
+  EXPECT_EQ(zltest::ScratchFolder::read(data("ZL_Ctl.tps")), junk) << "the damaged file was changed";
   p.click(browse, B::CLOSE);
   quit(d, p);
 }
