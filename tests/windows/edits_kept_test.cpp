@@ -49,15 +49,6 @@ std::vector<std::string> pairsIn(const rt::FileDecl& decl, const std::string& pa
   return out;
 }
 
-// zlta's language-file browse over the session's file, as a person opens it.
-rt::WindowHandle openLanguageBrowse(rt::TestDriver& d, zltest::Person& p, ZltaOnScreen& zlta) {
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_O);
-  EXPECT_TRUE(d.boxOpen());
-  d.chooseFile(zlta.langFile());
-  return d.window("Browse Language File");
-}
-
 // Change form: "XX" typed after a click at the end of the lookup is not
 // taken (the lookup is the application's text); the translation typed is.
 // After the display option goes to Strings and back, and after Apply, the
@@ -71,7 +62,7 @@ TEST(EditsKept, TheChangeFormEditsTheTranslationNotTheLookup) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   const int rows = w.rows(LB::LIST);
   ASSERT_GT(rows, 1);
   const std::string lookup = rt::clip(w.row(LB::LIST, 1)[0]);
@@ -126,7 +117,7 @@ TEST(EditsKept, AFailedApplyKeepsTheRowsTheirIconsAndTheEdit) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   const int rows = w.rows(LB::LIST);
   ASSERT_GT(rows, 1);
   ASSERT_EQ(rowsWithIcon(p, d, w, LB::LIST, 1), rows) << "the icons are missing before any save";

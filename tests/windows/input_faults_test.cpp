@@ -64,16 +64,6 @@ rt::WindowHandle openProjectsBrowse(rt::TestDriver& d, zltest::Person& p) {
   return d.window("Browse Projects");
 }
 
-// zlta's Language File > Open Language File, by the keyboard from its
-// frame, on the session's language file.
-rt::WindowHandle openLanguageBrowse(rt::TestDriver& d, zltest::Person& p, ZltaOnScreen& zlta) {
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_O);  // Open Language File
-  EXPECT_TRUE(d.boxOpen());
-  d.chooseFile(zlta.langFile());
-  return d.window("Browse Language File");
-}
-
 // Projects > Browse Projects, a project chosen, and each toolbar button's
 // key (Shift+F2 .. Shift+F5) opens what a click on the button opens.
 TEST(ProgramWindows, TheProjectsBrowsesToolbarKeysOpenWhatTheirButtonsOpen) {
@@ -284,7 +274,7 @@ TEST(ProgramWindows, ARightDoubleClickOnTheLanguageBrowseShowsItsPopup) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   ASSERT_GE(w.rows(LB::LIST), 2);
   const auto before = d.windowTitles();
   for (int column : {1, 3}) {  // the lookup, the replacement (edited in place on a left double click)
@@ -331,7 +321,7 @@ TEST(ProgramWindows, WindowsAndBoxesAreWideEnoughForTheirCaptions) {
   auto code = d.window("Set Language Code");
   wideEnough(code);
   p.key(Qt::Key_Escape);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   p.clickCell(w, LB::LIST, 1, 1);
   p.click(w, LB::DELETEBUTTON);  // (Alt+D: "&Display" shows the letter too)
   ASSERT_TRUE(d.boxOpen());

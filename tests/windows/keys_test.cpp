@@ -91,15 +91,6 @@ TEST(Keys, TheArrowsChooseTheWizardsConversion) {
   EXPECT_FALSE(d.hasWindow("Translation File Wizard"));
 }
 
-// zlta's Language File > Open Language File, by the keyboard from its frame.
-rt::WindowHandle openLanguageBrowse(rt::TestDriver& d, zltest::Person& p, ZltaOnScreen& zlta) {
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_O);  // Open Language File
-  EXPECT_TRUE(d.boxOpen());
-  d.chooseFile(zlta.langFile());
-  return d.window("Browse Language File");
-}
-
 // zlta's language-file browse: a translation (or its hot key) edited in
 // place and Esc: the edit is abandoned, the browse stays with nothing to
 // apply; a second Esc closes it and the file keeps what it held.
@@ -113,7 +104,7 @@ TEST(Keys, EscAbandonsAnEditInPlaceAndASecondEscClosesTheBrowse) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   const struct Case {
     int column;
     const char* typed;
@@ -148,7 +139,7 @@ TEST(Keys, TheLanguageBrowsesDisplayAndDeleteShareTheirLetter) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   p.key(Qt::Key_D, Qt::AltModifier);
   EXPECT_FALSE(d.boxOpen()) << "Alt+D pressed Delete: " << d.box().text;
   EXPECT_EQ(p.focus(w), LB::ITEMTOSHOW_FIRST);  // "All items", the chosen one

@@ -129,6 +129,15 @@ class ZltaOnScreen {
     p.click(about, zlta008::FEQ::CONTINUEBUTTON);
   }
   std::string langFile() const { return s.file("app.tps"); }
+  // Language File > Open Language File, by the keyboard from the frame, on
+  // the session's language file.
+  rt::WindowHandle openLanguageBrowse(rt::TestDriver& d, zltest::Person& p) const {
+    p.key(Qt::Key_L, Qt::AltModifier);
+    p.key(Qt::Key_O);  // Open Language File
+    EXPECT_TRUE(d.boxOpen());
+    d.chooseFile(langFile());
+    return d.window("Browse Language File");
+  }
   static constexpr const char* kFrame = "P1$APPFRAME";
   zltatest::Scratch s;
   bool ok = false;

@@ -118,16 +118,6 @@ std::map<std::string, std::string> inCodePage(const std::map<std::string, std::s
   return out;
 }
 
-// zlta's Language File > Open Language File, by the keyboard from its
-// frame, on the session's language file.
-rt::WindowHandle openLanguageBrowse(rt::TestDriver& d, zltest::Person& p, ZltaOnScreen& zlta) {
-  p.key(Qt::Key_L, Qt::AltModifier);
-  p.key(Qt::Key_O);
-  EXPECT_TRUE(d.boxOpen());
-  d.chooseFile(zlta.langFile());
-  return d.window("Browse Language File");
-}
-
 // zlta's language-file browse: translations typed in the change form after a
 // click at the end of its Replacement entry, and in place in the list after
 // a double click on the translation; Apply, and the file holds each one in
@@ -140,7 +130,7 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
   d.window(ZltaOnScreen::kFrame);
-  auto w = openLanguageBrowse(d, p, zlta);
+  auto w = zlta.openLanguageBrowse(d, p);
   // Cancel, Customer, Name:, OK, Save the customer, Saved.
   ASSERT_EQ(w.rows(LB::LIST), 6);
   const struct Case {
