@@ -82,6 +82,11 @@ constexpr int MinWidth = 0x7F02;
 constexpr int MinHeight = 0x7F03;
 constexpr int StatusText = 0x7F04;  // indexed by status-bar zone (1-based)
 constexpr int Wallpaper = 0x7F05;
+// Window: 1 = the user may still act on it (its buttons, Esc, its close box)
+// while windows its thread opened later are above it: the progress window of
+// work that runs procedures with windows of their own, whose Cancel must
+// answer while they run. Its events wait in its queue for its own ACCEPT.
+constexpr int Interruptible = 0x7FE0;
 constexpr int RangeLow = 0x7F06;
 constexpr int Progress = 0x7F07;    // value of a PROGRESS control
 constexpr int ScreenText = 0x7F08;  // what the control shows (typed text, check state, chosen radio value)

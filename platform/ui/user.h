@@ -16,15 +16,6 @@
 
 #include "platform/ui/window.h"
 
-namespace rt::prop {
-// Window: 1 = the user may still act on it (its buttons, Esc, its close box)
-// while windows its thread opened later are above it: the progress window of
-// work that runs procedures with windows of their own, whose Cancel must
-// answer while they run. Its events wait in its queue for its own ACCEPT.
-// (A number of our own, from the range props.h keeps for them.)
-constexpr int Interruptible = 0x7FE0;
-}  // namespace rt::prop
-
 namespace rt::user {
 
 // Whether the user may act on `w` now: it is its thread's active window, or
