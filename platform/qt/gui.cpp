@@ -73,10 +73,13 @@ void Gui::apply(const WindowShot& shot) {
     watchingWork_ = true;
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
   }
-  if (GuiWindow* w = window(shot.id))
+  if (GuiWindow* w = window(shot.id)) {
     w->update(shot);
-  else
-    windows_[shot.id] = std::make_unique<GuiWindow>(this, shot);
+  } else {
+    auto& opened = windows_[shot.id];
+    opened = std::make_unique<GuiWindow>(this, shot);
+    opened->open();
+  }
   if (QMdiArea* area = mdiArea(); area && !watchingChildren_) {
     watchingChildren_ = true;
     QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { mergeMenus(sub); });

@@ -20,6 +20,9 @@ GuiWindow::GuiWindow(Gui* gui, const WindowShot& shot) : gui_(gui), shot_(shot) 
   QObject::connect(placeTimer_, &QTimer::timeout, [this] {
     if (placedOnce_) reportPlace();
   });
+}
+
+void GuiWindow::open() {
   build();
   applyWindow(nullptr);
   for (const auto& c : shot_.controls) applyControl(c, nullptr);

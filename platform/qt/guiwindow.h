@@ -42,6 +42,10 @@ class GuiWindow {
  public:
   GuiWindow(Gui* gui, const WindowShot& shot);
   ~GuiWindow();
+  // Builds the widgets and shows the window. Apart from the constructor so
+  // that the screen knows the window while it opens: a control that takes
+  // the keyboard meanwhile is this window's, not the frame's.
+  void open();
   GuiWindow(const GuiWindow&) = delete;
   GuiWindow& operator=(const GuiWindow&) = delete;
 

@@ -503,8 +503,7 @@ TEST_F(ListKeys, TheSynchronisationsListsCarryTheirCaptions) {
   p.type("Solde");
   p.key(Qt::Key_Return);
   ASSERT_EQ(rt::clip(w.row(B::LIST, 1)[2]), "Solde");
-  p.clickCell(w, B::LIST, 1, 1, false);  // back in the list
-  p.key(Qt::Key_U, Qt::AltModifier);     // Auto Dictionary
+  p.key(Qt::Key_U, Qt::AltModifier);  // Auto Dictionary, from the list the form went back to
   ASSERT_TRUE(d.boxOpen());
   d.answer(rt::button::OK);
   auto diff = d.window("Syncronize Differences Between Dictionary and Translation Files");
