@@ -84,9 +84,9 @@ void typeText(zltest::Person& p, const std::string& text) {
 // blank, as a person names them (the tests' name table): the languages',
 // the data's (its control file, the lock set's files), the settings'.
 const zltest::PersonName& accented() {
-  for (const zltest::PersonName& n : zltest::namesTheCodePageHolds())
-    if (std::string(n.label) == "Accent") return n;
-  return zltest::namesTheCodePageHolds().front();
+  for (const zltest::PersonName& n : zltest::personNames())
+    if (n.heldByCodePage && std::string(n.label) == "Accent") return n;
+  return zltest::personNames().front();
 }
 
 class OrdersApp : public ::testing::Test {
