@@ -54,6 +54,14 @@ else()
   set(ZL_TEST_TIMEOUT 400 CACHE STRING "ctest timeout of one test, in seconds")
 endif()
 
+# The test sources that a unity build (ZL_UNITY_TESTS) compiles on their own:
+# a helper of theirs shares its name with one of another source of the same
+# program.
+set(ZL_UNITY_ALONE
+    host_faults_test.cpp userinput_test.cpp host_commit_test.cpp input_test.cpp input_faults_test.cpp
+    file_error_box_test.cpp start_names_test.cpp host_jobs_test.cpp strman_shots_test.cpp layout_test.cpp
+    side_files_test.cpp readahead_test.cpp sync_test.cpp save_guard_test.cpp import_core_test.cpp host_names_test.cpp host_shared_folder_test.cpp host_test.cpp)
+
 # zl_tests(NAME DEPS ...): one GoogleTest program from every .cpp of the
 # current folder, its cases registered with ctest. The tests run in the build
 # folder with ZL_CONFIG_DIR pointing at a scratch folder, so no test touches
@@ -72,6 +80,23 @@ function(zl_tests name)
     # GoogleTest as well, once per test program (zl_build_flags brings the
     # standard headers).
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
+  if(ZL_UNITY_TESTS)
+    # A test source compiled on its own spends most of its time generating
+    # the same GoogleTest and library templates as its neighbours; compiled
+    # eight together, each is generated once. A source whose file-local
+    # helpers share a name with another's of its program stays on its own.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    foreach(_f ${_src})
+      get_filename_component(_n ${_f} NAME)
+      if(_n IN_LIST ZL_UNITY_ALONE)
+        set_source_files_properties(${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+    # A test's fixture in an unnamed namespace is the base of the test's own
+    # class, which is fine in the file that declares both; GCC warns as soon
+    # as that file is included in another.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

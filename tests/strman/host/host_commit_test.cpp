@@ -119,11 +119,12 @@ struct Job {
 // takes every write and kill (and every other operation for the power), so
 // the sanitizers need only reach each kind of step the job makes. A killed
 // program runs none of its own code, and the next job's clearing up is the
-// same after each of its writes.
+// same after each of its writes: a kill or a power failure every so often
+// reaches it as well as one after each write.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kWriteStride = 4;
-constexpr long kKillStride = 8;
-constexpr long kCrashStride = 16;
+constexpr long kKillStride = 32;
+constexpr long kCrashStride = 64;
 #else
 constexpr long kWriteStride = 1;
 constexpr long kKillStride = 1;

@@ -338,8 +338,22 @@ bool isLog(const std::string& plain) {
 
 TEST_P(ZlsmNames, EveryJobWritesUnderTheNameTypedWhatItWritesUnderAPlainName) { everyJobUnder(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(EveryName, ZlsmNames, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
-                         zltest::PersonNameLabel());
+// Under the sanitizers (several times slower, and every job a process of
+// its own) the accents and the long name only: the plain run, which CI runs
+// first, takes every name of the table, and the sanitizers reach the same
+// code with any of them.
+std::vector<PersonName> namesToTry() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<PersonName> out;
+  for (const PersonName& n : zltest::namesTheCodePageHolds())
+    if (std::string(n.label) == "Accent" || std::string(n.label) == "LongName") out.push_back(n);
+  return out;
+#else
+  return zltest::namesTheCodePageHolds();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryName, ZlsmNames, ::testing::ValuesIn(namesToTry()), zltest::PersonNameLabel());
 
 // In a Japanese run (code page 932, two bytes a character) the Japanese
 // name is one the code page holds: every job writes under it what it
