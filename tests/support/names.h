@@ -49,11 +49,16 @@ inline const std::vector<PersonName>& personNames() {
 }
 
 // The names of the table that Windows-1252 holds (what a default run writes).
-inline std::vector<PersonName> namesTheCodePageHolds() {
-  std::vector<PersonName> out;
-  for (const PersonName& n : personNames())
-    if (n.heldByCodePage) out.push_back(n);
-  return out;
+// Kept for the whole run like the table, so that a name taken from it stays
+// valid wherever it is used.
+inline const std::vector<PersonName>& namesTheCodePageHolds() {
+  static const std::vector<PersonName> held = [] {
+    std::vector<PersonName> out;
+    for (const PersonName& n : personNames())
+      if (n.heldByCodePage) out.push_back(n);
+    return out;
+  }();
+  return held;
 }
 
 // The one the code page cannot hold.
