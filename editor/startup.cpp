@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "editor/common/pathparts.h"
 #include "editor/common/vq_msgs.h"
@@ -141,6 +142,9 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   void setTitle();
   void onOpen();
   bool onClose();
+  // The language file's changes offered for saving, as the close offers
+  // them; false when they are still unsaved (the save failed).
+  bool offerChanges();
   // Runs the command of a menu item; false for the items it leaves to the class library.
   bool menuCommand(int feq);
   void afterCommand(int feq);
@@ -166,6 +170,9 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   std::unique_ptr<rt::Window> window_;
   cl::ToolbarClass toolbar_;
   cl::WindowResizeClass resizer_;
+  // While the frame runs, a box that ends the program (Abort in a stop box)
+  // offers the changes first, as the frame's close does.
+  std::optional<rt::UnsavedWork> atTheEnd_;
 };
 
 void FrameManager::settleWorkDir() {
@@ -239,6 +246,8 @@ int FrameManager::Init() {
   G().EDITLANGFILEFEQ = F::EDITLANGFILE;
   resizer_.Init(*Win, cl::Resize::Centre, cl::Resize::Centre, false);
   AddItem(resizer_);
+  // A save that fails keeps the program running where the box allows it.
+  atTheEnd_.emplace([this](bool mayStay) { return offerChanges() || !mayStay ? rt::Offer::Done : rt::Offer::Stay; });
   return cl::Level::Benign;
 }
 
@@ -249,6 +258,7 @@ void FrameManager::setTitle() {
 
 int FrameManager::Kill() {
   Program& p = program();
+  atTheEnd_.reset();
   rt::setPath(startDir_);
   if (int rv = cl::WindowManager::Kill(); rv != cl::Level::Benign) return rv;  // keeps the place under "StartUp"
   p.chooser.KILL();
@@ -312,18 +322,24 @@ void FrameManager::onOpen() {
   Win->post(rt::ev::Accepted, F::EDITLANGFILE);
 }
 
-bool FrameManager::onClose() {
-  if (G().LOADED && G().CHANGED) {
-    if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
-                    rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
-      run(Procedures().writeLangFile);
-      // A save that failed has said so and left the changes marked: keep the
-      // frame open rather than end the program and lose them.
-      if (Procedures().writeLangFile && G().CHANGED) return false;
-      G().CHANGED = 0;
-    }
-    G().LOADED = 0;
+bool FrameManager::offerChanges() {
+  if (!G().LOADED || !G().CHANGED) return true;
+  if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
+                  rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
+    run(Procedures().writeLangFile);
+    // A save that failed has said so and left the changes marked.
+    if (Procedures().writeLangFile && G().CHANGED) return false;
+    G().CHANGED = 0;
   }
+  return true;
+}
+
+bool FrameManager::onClose() {
+  const bool asked = G().LOADED && G().CHANGED;
+  // Changes a failed save left unsaved keep the frame open rather than end
+  // the program and lose them.
+  if (!offerChanges()) return false;
+  if (asked) G().LOADED = 0;
   if (G().DICTASSIGNED) {
     program().dictionary.close();
     G().DICTASSIGNED = 0;

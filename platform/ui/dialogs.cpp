@@ -2,6 +2,8 @@
 // hooked entries and the raw entries that show the runtime's own boxes.
 #include "platform/ui/dialogs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -235,6 +237,66 @@ namespace {
 }
 }  // namespace
 
+// ---- unsaved work ----
+
+namespace {
+struct WorkEntry {
+  int id = 0;
+  int thread = 0;
+  OfferWork offer;
+};
+std::mutex g_workMutex;
+std::vector<WorkEntry> g_work;  // in the order registered
+int g_lastWork = 0;
+std::atomic<bool> g_offering{false};
+
+// The offer of entry `id`, empty once its holder has gone.
+OfferWork offerOf(int id) {
+  std::lock_guard lk(g_workMutex);
+  for (const WorkEntry& w : g_work)
+    if (w.id == id) return w.offer;
+  return {};
+}
+}  // namespace
+
+UnsavedWork::UnsavedWork(OfferWork offer) {
+  std::lock_guard lk(g_workMutex);
+  id_ = ++g_lastWork;
+  g_work.push_back({id_, detail::current().number, std::move(offer)});
+}
+
+UnsavedWork::~UnsavedWork() {
+  std::lock_guard lk(g_workMutex);
+  g_work.erase(std::remove_if(g_work.begin(), g_work.end(), [this](const WorkEntry& w) { return w.id == id_; }),
+               g_work.end());
+}
+
+bool offerUnsavedWork(bool mayStay) {
+  if (g_offering.exchange(true)) return true;
+  struct Done {
+    ~Done() { g_offering = false; }
+  } done;
+  std::vector<std::pair<int, int>> holders;  // id, thread; the latest first
+  {
+    std::lock_guard lk(g_workMutex);
+    for (auto it = g_work.rbegin(); it != g_work.rend(); ++it) holders.emplace_back(it->id, it->thread);
+  }
+  for (const auto& [id, thread] : holders) {
+    Offer answer = Offer::Done;
+    // Looked up again on the holder's thread: it may have let its work go
+    // (closed its window) before its turn came.
+    auto ask = [&answer, mayStay, id = id] {
+      if (OfferWork offer = offerOf(id)) answer = offer(mayStay);
+    };
+    if (!detail::current().registered || thread == detail::current().number)
+      ask();
+    else if (!detail::callOnThread(thread, ask))
+      continue;  // that thread has ended, and its work with it
+    if (answer == Offer::Stay && mayStay) return false;
+  }
+  return true;
+}
+
 // ---- raw entries ----
 
 long rawMessage(const std::string& text, const Opt& caption, const Opt& icon, const Buttons& buttons,
@@ -254,7 +316,11 @@ void rawStop(const Opt& text) {
   DialogRequest r;
   r.kind = DialogRequest::Stop;
   r.text = text.value_or(std::string());
-  if (show(r).button == button::Abort) terminate(0, std::nullopt);
+  if (show(r).button != button::Abort) return;
+  // The person's unsaved work is offered first; a Cancel there keeps the
+  // program running, as Ignore does.
+  if (!offerUnsavedWork(true)) return;
+  terminate(0, std::nullopt);
 }
 
 void rawHalt(long code, const Opt& text) {
@@ -265,6 +331,7 @@ void rawHalt(long code, const Opt& text) {
     r.code = code;
     show(r);
   }
+  offerUnsavedWork(false);
   terminate(code, text);
 }
 
@@ -370,6 +437,7 @@ void stop(const Opt& text) {
 void halt(long code, const Opt& text) {
   if (HaltHook h = hooks().halt) {
     h(code, text);
+    offerUnsavedWork(false);
     terminate(code, text);
   }
   rawHalt(code, text);

@@ -90,13 +90,15 @@ long message(const std::string& text, const Opt& caption = std::nullopt, const O
 long rawMessage(const std::string& text, const Opt& caption = std::nullopt, const Opt& icon = std::nullopt,
                 const Buttons& buttons = button::OK, long defaultButton = 0, long style = 0);
 
-// STOP: a box offering Abort and Ignore; Abort ends the program (as HALT).
+// STOP: a box offering Abort and Ignore; Abort ends the program (as HALT),
+// once the unsaved work has been offered (see offerUnsavedWork).
 void stop(const Opt& text = std::nullopt);
 void rawStop(const Opt& text = std::nullopt);
 
-// HALT: ends the program through the terminator. With a hook installed the
-// hook runs first (it normally shows the box and ends the program itself); if
-// it returns, the program ends anyway.
+// HALT: ends the program through the terminator, after its box (when it has
+// a text) and the offers of unsaved work. With a hook installed the hook runs
+// first (it normally shows the box and ends the program itself); if it
+// returns, the program ends anyway.
 [[noreturn]] void halt(long code = 0, const Opt& text = std::nullopt);
 [[noreturn]] void rawHalt(long code = 0, const Opt& text = std::nullopt);
 
@@ -125,6 +127,38 @@ void beep(int sound = 0);
 void help(const std::string& file, const std::string& keyword = std::string());
 void setCursor(const std::string& cursor = std::string());  // "" = the normal cursor
 std::string cursor();
+
+// ---- unsaved work, offered before a box ends the program ----
+// A box that ends the program (Abort in STOP's box, HALT) first runs the
+// program's own close for its unsaved work, as the program's exit does: each
+// holder of unsaved work registers an offer while it holds some. The offers
+// run the latest first, each on the runtime thread that registered it (inside
+// its ACCEPT when that is another thread), so a holder's state is never
+// touched under its feet.
+//
+// An offer asks (for example "Save Changes?") and saves or knowingly drops the
+// work. `mayStay` is true where the program can go on (STOP): an offer that
+// answers Stay then keeps the program running, and STOP returns as after
+// Ignore. Under HALT the program ends whatever an offer answers.
+enum class Offer { Done, Stay };
+using OfferWork = std::function<Offer(bool mayStay)>;
+
+// Registers an offer for as long as it lives, on the current runtime thread.
+class UnsavedWork {
+ public:
+  explicit UnsavedWork(OfferWork offer);
+  ~UnsavedWork();
+  UnsavedWork(const UnsavedWork&) = delete;
+  UnsavedWork& operator=(const UnsavedWork&) = delete;
+
+ private:
+  int id_ = 0;
+};
+
+// Runs the offers registered now; false when one answered Stay and `mayStay`
+// allows it (the program goes on). Offers that a box raised inside an offer
+// would run again are not: that box ends the program at once.
+bool offerUnsavedWork(bool mayStay);
 
 // ---- how the program ends ----
 // Thrown by a terminator that must not end the process (tests, the test driver).

@@ -130,7 +130,7 @@ bool Scheduler::allIdle() const {
     switch (t->state) {
       case ThreadCtx::Finished: break;
       case ThreadCtx::Waiting:
-        if (t->abort || (t->waitingOn && Access::hasInput(*t->waitingOn))) return false;
+        if (t->abort || !t->calls.empty() || (t->waitingOn && Access::hasInput(*t->waitingOn))) return false;
         break;
       case ThreadCtx::WaitingUser:
         if (t->abort || (t->userDone && t->userDone())) return false;
@@ -156,6 +156,40 @@ void waitForUser(std::unique_lock<std::mutex>& lk, ThreadCtx& ctx, std::function
   s.cv.wait(lk, [&] { return ctx.abort || done(); });
   ctx.userDone = nullptr;
   s.acquire(lk, ctx);
+}
+
+bool callOnThread(int number, std::function<void()> fn) {
+  ThreadCtx& me = current();
+  if (me.number == number) {
+    fn();
+    return true;
+  }
+  Scheduler& s = scheduler();
+  if (me.registered) rt::display().handOver();
+  std::unique_lock lk(s.m);
+  auto it = s.threads.find(number);
+  if (it == s.threads.end() || it->second->state == ThreadCtx::Finished || it->second->abort) return false;
+  std::shared_ptr<ThreadCtx> target = it->second;
+  auto done = std::make_shared<bool>(false);
+  target->calls.push_back([fn = std::move(fn), done] {
+    // Marked done however fn ends: a HALT inside it ends that thread by an exception.
+    struct Mark {
+      std::shared_ptr<bool> done;
+      ~Mark() {
+        std::lock_guard lk(scheduler().m);
+        *done = true;
+        scheduler().cv.notify_all();
+      }
+    } mark{done};
+    fn();
+  });
+  s.cv.notify_all();
+  auto over = [&] { return *done || target->state == ThreadCtx::Finished || target->abort; };
+  if (me.registered)
+    waitForUser(lk, me, over);
+  else
+    s.cv.wait(lk, over);
+  return *done;
 }
 
 void launch(int number, std::function<void()> fn) {
@@ -298,7 +332,7 @@ bool Window::accept() {
       ctx.state = ThreadCtx::Waiting;
       ctx.waitingOn = this;
       s.cv.notify_all();
-      while (!ctx.abort && !Access::hasInput(*this)) {
+      while (!ctx.abort && ctx.calls.empty() && !Access::hasInput(*this)) {
         if (detail::deadlocked(s)) {
           ctx.waitingOn = nullptr;
           s.acquire(lk, ctx);
@@ -314,6 +348,18 @@ bool Window::accept() {
       s.cv.wait_for(lk, detail::kInputFirst, [&] { return ctx.abort || s.pendingInput == 0; });
       ctx.waitingOn = nullptr;
       s.acquire(lk, ctx);
+      if (!ctx.calls.empty()) {
+        // Another thread's request, run here between two events of this
+        // window, where this thread's procedures are at rest.
+        std::function<void()> call = std::move(ctx.calls.front());
+        ctx.calls.pop_front();
+        lk.unlock();
+        call();
+        if (!open_) return false;
+        rt::display().handOver();
+        lk.lock();
+        continue;
+      }
     } else if (!Access::hasInput(*this)) {
       throw std::logic_error("ACCEPT outside a runtime thread has no event for window \"" + title() + "\"");
     }

@@ -33,6 +33,9 @@ struct ThreadCtx {
   Window* waitingOn = nullptr;     // while Waiting in ACCEPT
   std::function<bool()> userDone;  // while WaitingUser
   bool abort = false;
+  // Work other threads ask this thread to do on its own stack (callOnThread),
+  // run inside ACCEPT between two events.
+  std::deque<std::function<void()>> calls;
   std::thread os;
 };
 
@@ -78,6 +81,11 @@ Scheduler& scheduler();
 ThreadCtx& current();
 // Inside a box: gives up the baton until done() (evaluated with m held) holds.
 void waitForUser(std::unique_lock<std::mutex>& lk, ThreadCtx& ctx, std::function<bool()> done);
+// Runs `fn` on runtime thread `number` inside its ACCEPT, between two of its
+// events, and waits (without the baton) until it has run. False when that
+// thread ended first. Called on a runtime thread; on the thread `number`
+// itself `fn` simply runs.
+bool callOnThread(int number, std::function<void()> fn);
 // Starts `fn` as runtime thread `number` on a new OS thread.
 void launch(int number, std::function<void()> fn);
 // Joins every ended thread and forgets all threads (test driver teardown).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 #include "platform/core/clock.h"
 #include "platform/core/queue.h"
@@ -443,6 +444,99 @@ TEST(Driver, StopOffersAbortAndIgnore) {
   d.answer("Abort");
   EXPECT_TRUE(d.halted().has_value());
   EXPECT_EQ(reached, 1);
+}
+
+// A box that ends the program (Abort in STOP's box, HALT) first offers the
+// unsaved work, on the thread that holds it: the program's own thread or an
+// editor window's thread of its own. Yes saves, No drops it knowingly, and
+// the program ends; Cancel (offered only where the program can go on) keeps
+// it running, STOP returning as after Ignore. Work given up before the box
+// is not asked about.
+TEST(Driver, ABoxThatEndsTheProgramOffersTheUnsavedWorkFirst) {
+  enum End { Stop, Halt };
+  enum Holder { SameThread, EditorThread, NoneLeft };
+  struct Case {
+    const char* name;
+    End end;
+    Holder holder;
+    int answer;  // to the question; 0: no question expected
+    bool saved, ended;
+  };
+  const Case cases[] = {
+      {"stop, same thread, yes", Stop, SameThread, rt::button::Yes, true, true},
+      {"stop, same thread, no", Stop, SameThread, rt::button::No, false, true},
+      {"stop, same thread, cancel", Stop, SameThread, rt::button::Cancel, false, false},
+      {"stop, editor thread, yes", Stop, EditorThread, rt::button::Yes, true, true},
+      {"stop, editor thread, cancel", Stop, EditorThread, rt::button::Cancel, false, false},
+      {"halt, same thread, yes", Halt, SameThread, rt::button::Yes, true, true},
+      {"halt, editor thread, no", Halt, EditorThread, rt::button::No, false, true},
+      {"stop, work given up", Stop, NoneLeft, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver d;
+    std::atomic<bool> saved{false}, after{false};
+    std::atomic<int> holderThread{0};
+    auto offer = [&saved](bool mayStay) {
+      long b = rt::message("Save the changes?", std::string("Editor"), std::string(rt::icon::Question),
+                           rt::button::Yes | rt::button::No | (mayStay ? rt::button::Cancel : 0));
+      if (b == rt::button::Cancel) return rt::Offer::Stay;
+      if (b == rt::button::Yes) saved = true;
+      return rt::Offer::Done;
+    };
+    d.start([&] {
+      if (c.holder == EditorThread) {
+        rt::start([&] {
+          rt::UnsavedWork work(offer);
+          holderThread = rt::threadNumber();
+          Window w(rt::win::Window, "Editor");
+          w.open();
+          while (w.accept()) {
+          }
+        });
+      }
+      std::optional<rt::UnsavedWork> work;
+      if (c.holder != EditorThread) {
+        work.emplace(offer);
+        holderThread = rt::threadNumber();
+      }
+      if (c.holder == NoneLeft) work.reset();
+      Window w(rt::win::Window, "Main");
+      w.add(1, ctl::Button, "End");
+      w.open();
+      while (w.accept())
+        if (rt::event() == ev::Accepted) {
+          if (c.end == Halt) rt::halt(2, "Trouble");
+          rt::stop("Trouble");
+          after = true;
+        }
+    });
+    d.window("Main");
+    if (c.holder == EditorThread) d.window("Editor");
+    d.window("Main").press("End");
+    if (c.end == Stop) {
+      ASSERT_TRUE(d.boxOpen());
+      d.answer("Abort");
+    }
+    if (c.answer != 0) {
+      ASSERT_TRUE(d.boxOpen()) << "the work was not offered";
+      EXPECT_EQ(d.box().text, "Save the changes?");
+      EXPECT_EQ(d.box().thread, holderThread.load()) << "asked on another thread than the work's";
+      bool cancelShown = false;
+      for (const auto& [code, caption] : d.box().buttonList()) cancelShown |= code == rt::button::Cancel;
+      EXPECT_EQ(cancelShown, c.end == Stop) << "Cancel offered where the program cannot go on, or not offered";
+      d.answer(c.answer);
+    }
+    EXPECT_FALSE(d.boxOpen()) << d.box().text;
+    EXPECT_EQ(saved.load(), c.saved);
+    EXPECT_EQ(d.halted().has_value(), c.ended);
+    EXPECT_EQ(after.load(), !c.ended) << "STOP did not go on as after Ignore";
+    if (!c.ended) {
+      EXPECT_TRUE(d.hasWindow("Main"));
+      d.window("Main").close();  // the program ends with its first thread
+      EXPECT_TRUE(d.finished());
+    }
+  }
 }
 
 TEST(Driver, AProgramThatThrowsMakesTheNextCallFail) {
