@@ -164,19 +164,43 @@ TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {
   EXPECT_EQ(zlsm(data() + " labels add").status, 1);
 }
 
+// Odd sources are read for what they hold; a file of binary data (a data
+// file given by mistake) is no source: it is refused as what it is (status
+// 3, not the kind asked for) and the others are imported.
 TEST_F(ZlsmHost, BadSourcesThroughTheHost) {
   const std::string fx = std::string(ZL_FIXTURES) + "/strman/";
   const Result r = zlsm(data() + " import --into f.tlf " + fx + "binary.bin " + fx + "longline.clw " + fx +
                         "unterminated.clw " + fx + "empty.clw " + fx + "window.clw " + fx + "ABTOOLBA.TRN");
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("binary.bin: not a source file: it holds binary data, as a data file does; nothing "
+                       "imported from it"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("longline.clw: 2 lines read, 3 entries added"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("empty.clw: 0 lines read, 0 entries added"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("window.clw: 15 lines read, 13 entries added"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("import: 5 of 6 sources read"), std::string::npos) << r.out;
   const auto got = langEntries(scratch.file("f.tlf"));
-  EXPECT_TRUE(got.count({"Still here", "", "Text"}));
+  EXPECT_FALSE(got.count({"Still here", "", "Text"}));
   EXPECT_TRUE(got.count({"Far right tip", "", "ToolTip"}));
   EXPECT_TRUE(got.count({"Next", "", "Text"}));
   EXPECT_TRUE(got.count({"Insert a record", "", "ToolTip"}));
+}
+
+// A language file (or a string file) given as the only source: nothing is
+// imported and no target is made.
+TEST_F(ZlsmHost, ADataFileAsTheSourceIsRefusedAndNoTargetMade) {
+  ASSERT_EQ(zlsm(data() + " import --into a.typ " + examples("ORDERS.clw")).status, 0);
+  ASSERT_EQ(zlsm(data() + " import --strings --into a.str " + examples("ORDERS.clw")).status, 0);
+  for (const char* source : {"a.typ", "a.str"}) {
+    SCOPED_TRACE(source);
+    const Result r = zlsm(data() + " import --into imp.typ " + source);
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find(std::string(source) + ": not a source file: it holds binary data"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("lines read"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("imp.typ")));
+  }
 }
 
 TEST_F(ZlsmHost, HelpAndBadUsage) {
