@@ -171,6 +171,7 @@ void Staging::catchEarlyInterrupts() {
 
 Staging::Staging() {
   stagedCount = 0;
+  resultInPlace = false;  // a job of its own (a program runs one; its tests, several)
   // What jobs of this user killed for good (kill -9, a power failure) left
   // in the temporary folder goes: their processes no longer run.
   if (const std::string tmp = temporaryFolder(); !tmp.empty()) rt::removeStaleBeside(tmp + "/" + kTempStem);
@@ -384,6 +385,7 @@ struct sigaction heldInt, heldTerm;
 }
 
 Staging::Uninterrupted::Uninterrupted() {
+  resultInPlace = false;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
