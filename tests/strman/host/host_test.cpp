@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -200,6 +201,40 @@ TEST_F(ZlsmHost, ADataFileAsTheSourceIsRefusedAndNoTargetMade) {
         << r.out;
     EXPECT_EQ(r.out.find("lines read"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(scratch.file("imp.typ")));
+  }
+}
+
+// What a job killed for good left in the temporary folder (its copy of a
+// source, its short names) is removed by the next job: only this user's
+// folders, and only those of processes that no longer run.
+TEST_F(ZlsmHost, AJobClearsWhatKilledJobsLeftInTheTemporaryFolder) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = scratch.file("tmp");
+  fs::create_directories(tmp);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path dead = tmp / ("zlsm.zlnew." + std::to_string(gone) + "-aB3dE9");
+  const fs::path alive = tmp / ("zlsm.zlnew." + std::to_string(::getpid()) + "-aB3dE9");
+  const fs::path others = tmp / ("zlsm.zlnew." + std::to_string(gone) + "-xY7zQ2");
+  for (const fs::path& f : {dead, alive, others}) {
+    fs::create_directories(f / "0");
+    std::ofstream(f / "0" / "source.tlf") << "a copy";
+  }
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    for (const fs::path& f : {others, others / "0", others / "0" / "source.tlf"}) {
+      ASSERT_EQ(::lchown(f.c_str(), 4242, 4242), 0);
+    }
+  }
+  const Result r = zltest::runCommand("TMPDIR='" + tmp.string() + "' " + std::string(ZLSM_BIN) + " " + data() +
+                                      " import --into t.tlf " + examples("ORDERS.clw") + " 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive / "0" / "source.tlf"));  // (a job still running: this test)
+  if (asRoot) {
+    EXPECT_TRUE(fs::exists(others / "0" / "source.tlf"));
   }
 }
 
