@@ -25,7 +25,7 @@ namespace rt::faults {
 
 namespace {
 
-enum class Kind { None, Fail, Lose, Kill, Crash, Open };
+enum class Kind { None, Fail, Lose, Kill, Crash, Open, Term };
 
 struct Switch {
   long at = 0;  // the operation that fails (1-based); 0: none
@@ -54,6 +54,9 @@ struct Switch {
     if (s.rfind("kill:", 0) == 0) {
       number(5);
       if (at && !*end) kind = Kind::Kill;
+    } else if (s.rfind("term:", 0) == 0) {
+      number(5);
+      if (at && !*end) kind = Kind::Term;
     } else if (s.rfind("crash:", 0) == 0) {
       number(6);
       if (at && (!*end || std::strcmp(end, ":torn") == 0)) {
@@ -298,6 +301,16 @@ void powerFailsAtExit() {
   }
 }
 
+// SIGTERM sent once: before the Nth operation, else as the process ends.
+std::atomic<bool> termSent{false};
+
+void termAtExit() {
+  if (readIn.load() == ::getpid() && readSwitch.kind == Kind::Term && !termSent.exchange(true)) {
+    say("zl: fault: SIGTERM as the process ends\n");
+    ::raise(SIGTERM);
+  }
+}
+
 Switch theSwitch() {
   const pid_t self = ::getpid();
   if (readIn.load() != self) {
@@ -307,6 +320,7 @@ Switch theSwitch() {
       counted = 0;
       readIn = self;
       if (readSwitch.kind == Kind::Crash) std::atexit(powerFailsAtExit);
+      if (readSwitch.kind == Kind::Term) std::atexit(termAtExit);
     }
   }
   return readSwitch;
@@ -321,6 +335,12 @@ void readSwitchAgain() {
   counted = 0;
   readIn = ::getpid();
   if (readSwitch.kind == Kind::Crash && !crashBefore) std::atexit(powerFailsAtExit);
+  if (readSwitch.kind == Kind::Term) {
+    termSent = false;
+    static bool registered = false;
+    if (!registered) std::atexit(termAtExit);
+    registered = true;
+  }
 }
 
 namespace {
@@ -342,6 +362,15 @@ int fire(const char* what, bool write) {
       if (s.kind == Kind::Crash) losePower(s.torn, static_cast<unsigned long>(n));
       ::kill(::getpid(), SIGKILL);
       ::pause();
+      return 0;
+    case Kind::Term:
+      // On this thread, now: the job's handler runs before the operation
+      // (and ends the program), or the signal is ignored and it goes on.
+      if (termSent.exchange(true)) return 0;
+      say("zl: fault: SIGTERM before a ");
+      say(what);
+      say("\n");
+      ::raise(SIGTERM);
       return 0;
     case Kind::Lose: say("zl: fault: a write is lost\n"); return -1;
     case Kind::Fail:

@@ -10,6 +10,10 @@
 //                             changes nothing (a disk that drops a write)
 //   ZL_FAULT=kill:N           the process is killed (SIGKILL) just before
 //                             its Nth counted operation
+//   ZL_FAULT=term:N           SIGTERM is raised on the thread just before
+//                             its Nth counted operation (which goes on
+//                             when the signal is ignored); with N past the
+//                             last operation, as the process exits
 //   ZL_FAULT=open:N:ENOENT    the Nth open of a text file for reading (a
 //                             source the string manager reads) fails with
 //                             ENOENT (also EACCES), as when the file went or

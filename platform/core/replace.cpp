@@ -489,21 +489,63 @@ std::string notOursInASharedFolder(const std::string& path) {
   return {};
 }
 
+namespace {
+// The private folders this process made and has not removed yet, for a
+// signal handler that ends the program (removeOwnPrivateFolders()): plain
+// arrays, claimed slot by slot, since a handler may not allocate or lock.
+constexpr int kOwnFolders = 16;
+constexpr std::size_t kOwnPathMax = 4096;
+char ownFolders[kOwnFolders][kOwnPathMax];
+std::atomic<int> ownFolderState[kOwnFolders];  // 0 free, 1 being named, 2 named
+
+int claimOwnFolder(const std::string& name) {
+  if (name.size() >= kOwnPathMax) return -1;
+  for (int i = 0; i < kOwnFolders; ++i) {
+    int expected = 0;
+    if (!ownFolderState[i].compare_exchange_strong(expected, 1)) continue;
+    std::memcpy(ownFolders[i], name.c_str(), name.size() + 1);
+    ownFolderState[i].store(2);
+    return i;
+  }
+  return -1;  // (too many at once: left for the next writer to clear)
+}
+
+void forgetOwnFolder(const char* path) noexcept {
+  for (int i = 0; i < kOwnFolders; ++i)
+    if (ownFolderState[i].load() == 2 && std::strcmp(ownFolders[i], path) == 0) {
+      ownFolderState[i].store(0);
+      return;
+    }
+}
+}  // namespace
+
 std::string makePrivateFolderBeside(const std::string& real, int& err) {
   std::string tmpl = real + kBeside + std::to_string(::getpid()) + "-XXXXXX";
   faults::changing(tmpl);
-  if (!::mkdtemp(tmpl.data())) {
+  // Named to a handler before it is made (the handler removes what it
+  // names, made or not): the name is made in the slot itself.
+  const int slot = claimOwnFolder(tmpl);
+  if (!::mkdtemp(slot >= 0 ? ownFolders[slot] : tmpl.data())) {
     err = errno;
+    if (slot >= 0) ownFolderState[slot].store(0);
     return {};
   }
-  return tmpl;
+  return slot >= 0 ? std::string(ownFolders[slot]) : tmpl;
+}
+
+void removeOwnPrivateFolders() noexcept {
+  for (int i = 0; i < kOwnFolders; ++i)
+    if (ownFolderState[i].load() == 2) removeTreeAt(AT_FDCWD, ownFolders[i], 6);
 }
 
 std::string scratchLeafFor(const std::string& path) {
   return "new" + std::filesystem::path(baseOf(path)).extension().string();
 }
 
-void removePrivateFolder(const char* path) noexcept { removeTreeAt(AT_FDCWD, path, 6); }
+void removePrivateFolder(const char* path) noexcept {
+  removeTreeAt(AT_FDCWD, path, 6);
+  forgetOwnFolder(path);
+}
 
 void removeStaleBeside(const std::string& path) {
   const std::string folder = folderOf(path);

@@ -135,6 +135,10 @@ std::string makePrivateFolderBeside(const std::string& real, int& err);
 // Removes such a folder with what it holds, never following a symbolic link.
 // Only system calls: safe in a signal handler.
 void removePrivateFolder(const char* path) noexcept;
+// Removes every such folder this process made and has not removed yet (a
+// save stopped in the middle): for a signal handler that ends the program,
+// so that a save it stops leaves nothing beside its file. Safe there.
+void removeOwnPrivateFolders() noexcept;
 
 // The name a path's file really has: symbolic links followed (a dangling
 // link gives the name of its missing target). The path itself when it is no

@@ -220,17 +220,6 @@ long countMarked(const fs::path& path, const std::string& mark) {
 
 int usage(const std::string& message) { return BadUsage(message); }
 
-// A name the job writes into a file's text (a group's name, a language
-// code): a line break, a quote, a parenthesis or a comment mark would end
-// the text it stands in and add lines of its own.
-bool plainWord(const std::string& word) {
-  for (const unsigned char c : word)
-    if (c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '(' || c == ')' || c == '!' || c == '|' || c == ';' ||
-        c == '<' || c == '>' || c == '{' || c == '}')
-      return false;
-  return true;
-}
-
 // ---- import and labels --------------------------------------------------------
 
 int runImport(const Given& given, const fs::path& start) {
@@ -313,20 +302,28 @@ int runImport(const Given& given, const fs::path& start) {
   // not touched (a missing one is not created empty).
   int status = rt::exitcode::Done;
   std::vector<Source> readableList;
+  // A source that is no text (a data file given by mistake) is refused as
+  // the import itself refuses it (zl::NotASourceText): status 3.
+  auto notText = [&](const Source& s, const std::string& why) {
+    std::cerr << "zlsm: " << s.arg << ": " << why << "; nothing imported from it\n";
+    status = rt::exitcode::WrongKind;
+  };
   for (const Source& s : list) {
     if (s.name.empty()) {
       std::cerr << "zlsm: " << s.arg << ": " << s.why << "\n";
       status = rt::exitcode::FileFailed;
-    } else if (const std::string why = unreadable(fromStart(s.arg)); why.empty()) {
-      readableList.push_back(s);
-    } else {
+    } else if (const std::string why = unreadable(fromStart(s.arg)); !why.empty()) {
       std::cerr << "zlsm: cannot read " << s.arg << ": " << why << "\n";
       status = rt::exitcode::FileFailed;
+    } else if (const std::string kind = zl::NotASourceText(fromStart(s.arg)); !kind.empty()) {
+      notText(s, kind);
+    } else {
+      readableList.push_back(s);
     }
   }
   if (readableList.empty()) {
     std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
-    return rt::exitcode::FileFailed;
+    return status;
   }
 
   bool targetOpened = false, writeFailed = false;
@@ -396,6 +393,10 @@ int runImport(const Given& given, const fs::path& start) {
       zl::G_SOU = s.name;
       zl::PRO_ImportSource(mode);
       const zl::ImportReport& r = zl::LastImport();
+      if (!r.notText.empty()) {
+        notText(s, r.notText);  // it changed since it was looked at
+        continue;
+      }
       if (r.sourceUnread &&
           (r.error == rt::FileNotFoundErr || r.error == rt::PathNotFoundErr || r.error == rt::AccessDeniedErr)) {
         // It went (or turned unreadable) since the sources were looked at:
@@ -441,7 +442,7 @@ int runImport(const Given& given, const fs::path& start) {
     // Every source went before its turn: as when none could be read at the
     // start, the target is not touched.
     std::cerr << "zlsm: nothing imported into " << targetArg << ": no source could be read\n";
-    return rt::exitcode::FileFailed;
+    return status == rt::exitcode::Done ? rt::exitcode::FileFailed : status;
   }
   staging.expect(scratch, before + added, counterOf(targetKind));
   if (!staging.commit(stageError)) {
@@ -490,6 +491,9 @@ int runLabels(const Given& given) {
   }
   int status = rt::exitcode::Done;
   std::string refused;  // a file beside LABELS that is not its own, named
+  // The keyword records are written in place, by one transaction: Ctrl-C
+  // and SIGTERM wait for it (a stopped one would leave its journal).
+  Staging::Uninterrupted whole;
   rt::runProgram([&] {
     if (zl::RELATE_LABELS->Open() != cl::Level::Benign) {
       status = rt::exitcode::FileFailed;
@@ -519,6 +523,7 @@ int runLabels(const Given& given) {
     }
     zl::RELATE_LABELS->Close();
   });
+  if (status == rt::exitcode::Done) whole.done();
   if (!refused.empty()) std::cerr << "zlsm: labels: the labels file: " << refused << "\n";
   // (One record, written in one transaction: a failed write leaves the file as it was.)
   if (status != rt::exitcode::Done && what != "list")
@@ -531,14 +536,18 @@ int runLabels(const Given& given) {
 
 // The project build, the TLF import and the copy take their files from the
 // project's and the file list's records, whose names hold 64 characters.
-// A longer path is handed over as a link in a private folder under the
-// temporary folder, named as the file is; the folder goes at the end.
+// A longer path is handed over as a link in a private folder of the job's
+// own under the temporary folder (Staging::makeTempFolder), named as the
+// file is. That folder is named to the runtime through the descriptor the
+// job holds on it, /proc/self/fd/N, so that its name is short whatever the
+// temporary folder's is; the folder goes at the end, and with the job when
+// it is interrupted.
 class ShortNames {
  public:
   ShortNames() = default;
   ~ShortNames() {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
+    if (handle_ >= 0) ::close(handle_);
+    if (!dir_.empty()) Staging::removeTempFolder(dir_.string());
   }
   ShortNames(const ShortNames&) = delete;
   ShortNames& operator=(const ShortNames&) = delete;
@@ -549,26 +558,35 @@ class ShortNames {
     const std::string direct = runtimeName(path, &why, static_cast<std::size_t>(-1));
     if (direct.empty()) return direct;  // no shorter name can hold it either
     if (direct.size() <= width) return direct;
-    why = "path too long";
-    if (!folder()) return std::string();
-    const fs::path sub = dir_ / std::to_string(next_++);
+    why = "path longer than " + std::to_string(width) + " characters";
+    if (!folder()) {
+      why += " (and the temporary folder, where a shorter name is made, cannot be used: " + folderWhy_ + ")";
+      return std::string();
+    }
+    // A file of the private folder itself goes by the folder's short name.
+    if (const fs::path rel = path.lexically_relative(dir_); !rel.empty() && *rel.begin() != "..") {
+      if (std::string n = runtimeName(handed_ / rel, nullptr, width); !n.empty()) return n;
+    }
+    const std::string sub = std::to_string(next_++);
     std::error_code ec;
-    fs::create_directory(sub, ec);
+    fs::create_directory(dir_ / sub, ec);
     // Named as the file is where that fits; else as much of the name's
     // beginning as fits, with its extension (the runtime tells kinds of file
     // by it), so that the import's logs still show which file it was.
-    fs::path link = sub / path.filename();
-    if (runtimeName(link, nullptr, width).empty()) {
+    std::string leaf = path.filename().string();
+    if (runtimeName(handed_ / sub / leaf, nullptr, width).empty()) {
       const std::string ext = rt::fromUtf8(path.extension().string());
       const std::string stem = rt::fromUtf8(path.stem().string());
-      const std::size_t used = rt::fromUtf8(sub.string()).size() + 1 + ext.size();
+      const std::size_t used = rt::fromUtf8((handed_ / sub).string()).size() + 1 + ext.size();
       const std::size_t room = used < width ? width - used : 0;
-      link = sub / rt::toUtf8(stem.substr(0, std::max<std::size_t>(room, 1)) + ext);
+      leaf = rt::toUtf8(stem.substr(0, std::max<std::size_t>(room, 1)) + ext);
     }
-    fs::create_symlink(path, link, ec);
-    if (ec) return std::string();
-    // The temporary folder's own name must fit as well.
-    return runtimeName(link, &why, width);
+    fs::create_symlink(path, dir_ / sub / leaf, ec);
+    if (ec) {
+      why += " (a link to it cannot be made in the temporary folder: " + ec.message() + ")";
+      return std::string();
+    }
+    return runtimeName(handed_ / sub / leaf, &why, width);
   }
   // A copy of the data file at `path` as of its last commit, in the private
   // folder: a job reads its SOURCE there, so that another job writing that
@@ -578,7 +596,7 @@ class ShortNames {
   fs::path snapshot(const fs::path& path, std::string& why, int& status) {
     status = rt::exitcode::FileFailed;
     if (!folder()) {
-      why = std::string("the temporary folder cannot be made: ") + std::strerror(errno);
+      why = "the temporary folder cannot be used: " + folderWhy_;
       return {};
     }
     const fs::path sub = dir_ / std::to_string(next_++);
@@ -606,12 +624,31 @@ class ShortNames {
  private:
   bool folder() {
     if (!dir_.empty()) return true;
-    std::string tmpl = (fs::temp_directory_path() / "zlsm-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return false;
-    dir_ = tmpl;
+    if (!folderWhy_.empty()) return false;
+    const std::string made = Staging::makeTempFolder();
+    if (made.empty()) {
+      folderWhy_ = std::strerror(errno);
+      return false;
+    }
+    dir_ = made;
+    handed_ = dir_;
+    // The descriptor's name, where the system gives one (/proc): it leads to
+    // this folder for as long as the job holds it.
+    handle_ = ::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat real {
+    }, named{};
+    if (handle_ >= 0) {
+      const fs::path viaHandle = "/proc/self/fd/" + std::to_string(handle_);
+      if (::stat(dir_.c_str(), &real) == 0 && ::stat(viaHandle.c_str(), &named) == 0 && real.st_dev == named.st_dev &&
+          real.st_ino == named.st_ino)
+        handed_ = viaHandle;
+    }
     return true;
   }
-  fs::path dir_;
+  fs::path dir_;     // the folder
+  fs::path handed_;  // the name it is handed over by: /proc/self/fd/N, else its own
+  int handle_ = -1;  // the descriptor held on it
+  std::string folderWhy_;
   int next_ = 0;
 };
 
@@ -636,14 +673,13 @@ int runConvert(const Given& given, const fs::path& start) {
   const bool fromGroup = c->source == zl::FileKind::Trn;
   const bool translate = c->id == zl::Conversion::TrnToTrn;
   if (group && !toGroup) return usage("--group is for typ-to-trn and str-to-trn");
-  if (group && group->size() > 40) return usage("--group: a NAME of at most 40 characters");
-  if (group && !plainWord(*group))
-    return usage("--group: a NAME without line breaks, quotes, parentheses or the marks ! | ; < > { }");
+  if (group)
+    if (const std::string why = zl::GroupNameProblem(*group); !why.empty()) return usage("--group: " + why);
   if (pairs && !fromGroup) return usage("--pairs is for trn-to-typ, trn-to-str and trn-to-trn");
   if ((language || dictionary) && !translate) return usage("--language and --dictionary are for trn-to-trn");
   if (translate && (!language || !dictionary)) return usage("trn-to-trn needs --language CODE and --dictionary FILE");
-  if (language &&
-      (language->empty() || language->size() > 3 || language->find(' ') != std::string::npos || !plainWord(*language)))
+  if (language && (language->empty() || language->size() > 3 || language->find(' ') != std::string::npos ||
+                   !zl::PlainWord(*language)))
     return usage("--language: a language CODE of up to 3 letters (such as deu)");
   if (removeDuplicates && c->id != zl::Conversion::MergeTyp) return usage("--remove-duplicates is for merge-typ");
 
@@ -1037,7 +1073,8 @@ int buildProject(const BuildProject& project, bool hotKeys) {
   }
   const fs::path projects = shortNames.file("PROJECTS.tps"), fileList = shortNames.file("FILELIST.tps");
   if (projects.empty() || runtimeName(projects, &why).empty() || runtimeName(fileList, &why).empty()) {
-    std::cerr << "zlsm: the temporary folder " << fs::temp_directory_path().string() << ": "
+    std::error_code ec;
+    std::cerr << "zlsm: the temporary folder " << fs::temp_directory_path(ec).string() << ": "
               << (projects.empty() ? std::string("cannot be used") : why) << "\n";
     return rt::exitcode::FileFailed;
   }
@@ -1481,30 +1518,23 @@ int runProcedure(const Given& given, const Context& context) {
     std::cerr << "zlsm: no screen: " << why << "\n";
     return rt::exitcode::BadUsage;
   }
+  // The procedures take the language file from the current project's
+  // record (BrowseLTF, the copy, the build, ...), whose name holds 64
+  // characters: a longer one is handed over by a short name of its own.
+  ShortNames shortNames;
+  std::string langName;
+  if (langFile) {
+    langName = shortNames.name(lang.path, why);
+    if (langName.empty()) {
+      std::cerr << "zlsm: " << lang.given << ": " << why << "\n";
+      return rt::exitcode::FileFailed;
+    }
+  }
   int status = rt::exitcode::Done;
   rt::runProgram([&] {
-    if (langFile) zl::G_LANGFILE = lang.name;
-    if (dictionary) zl::G_DCT = dict.name;
-    if (project) {
-      bool found = false;
-      if (zl::RELATE_PROJECTS->Open() == cl::Level::Benign) {
-        zl::PROJECTS.clear();
-        zl::PRO.PROJECT = rt::fromUtf8(*project);
-        found = zl::PROJECTS.get(zl::PRO.KPROJECT);
-        zl::RELATE_PROJECTS->Close();
-      }
-      if (!found) {
-        std::cerr << "zlsm: no project " << *project << " in the data folder (zlsm projects lists them)\n";
-        status = rt::exitcode::FileFailed;
-        return;
-      }
-      if (!langFile) zl::G_LANGFILE = zl::PRO.RESOURCEFILENAME.str();
-    }
-    std::string error;
-    if (!CallProcedure(*procedure, procedureArgs, error)) {
-      std::cerr << "zlsm: " << error << "\n";
-      status = rt::exitcode::BadUsage;
-    }
+    status = CallProcedureAsRun(*procedure, procedureArgs, project,
+                                langFile ? std::optional<std::string>(langName) : std::nullopt,
+                                dictionary ? std::optional<std::string>(dict.name) : std::nullopt);
   });
   return status;
 }
@@ -1520,5 +1550,36 @@ int RunCopy(const Given& given, const Context& context) { return runCopy(given, 
 int RunPictures(const Given& given, const Context& context) { return runPictures(given, context.start); }
 int RunProcedure(const Given& given, const Context& context) { return runProcedure(given, context); }
 int ListProcedures(const Given&, const Context&) { return listProcedures(); }
+
+int CallProcedureAsRun(const ExportedProcedure& procedure, const std::vector<std::string>& args,
+                       const std::optional<std::string>& project, const std::optional<std::string>& langName,
+                       const std::optional<std::string>& dictName) {
+  if (dictName) zl::G_DCT = *dictName;
+  if (project) {
+    bool found = false;
+    if (zl::RELATE_PROJECTS->Open() == cl::Level::Benign) {
+      zl::PROJECTS.clear();
+      zl::PRO.PROJECT = rt::fromUtf8(*project);
+      found = zl::PROJECTS.get(zl::PRO.KPROJECT);
+      zl::RELATE_PROJECTS->Close();
+    }
+    if (!found) {
+      std::cerr << "zlsm: no project " << *project << " in the data folder (zlsm projects lists them)\n";
+      return rt::exitcode::FileFailed;
+    }
+  }
+  // The language file given is the current project's (in place of its own).
+  if (langName) {
+    if (!project) zl::PROJECTS.clear();
+    zl::PRO.RESOURCEFILENAME = *langName;
+  }
+  if (project || langName) zl::G_LANGFILE = zl::PRO.RESOURCEFILENAME.str();
+  std::string error;
+  if (!CallProcedure(procedure, args, error)) {
+    std::cerr << "zlsm: " << error << "\n";
+    return rt::exitcode::BadUsage;
+  }
+  return rt::exitcode::Done;
+}
 
 }  // namespace zlsm

@@ -12,7 +12,12 @@
 // relative paths of the command line are taken from `Context::start`.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "strman/host/commands.h"
+#include "strman/host/procedures.h"
 
 namespace zlsm {
 
@@ -26,5 +31,17 @@ int RunCopy(const Given& given, const Context& context);
 int RunPictures(const Given& given, const Context& context);
 int RunProcedure(const Given& given, const Context& context);
 int ListProcedures(const Given& given, const Context& context);
+
+// What `zlsm run` does on the runtime's thread once the screen is there:
+// the project named (when one is) becomes the current one, and its language
+// file the one worked on; a language file given (`langName`, the runtime's
+// name, at most 64 characters: the project record's field) is the current
+// project's instead, as a project's own is, so that every procedure that
+// takes the project's language file (BrowseLTF, the copy, ...) opens it; the
+// dictionary given (`dictName`) is the one worked on. Then the procedure
+// runs. Returns the exit status.
+int CallProcedureAsRun(const ExportedProcedure& procedure, const std::vector<std::string>& args,
+                       const std::optional<std::string>& project, const std::optional<std::string>& langName,
+                       const std::optional<std::string>& dictName);
 
 }  // namespace zlsm

@@ -45,6 +45,14 @@ volatile std::sig_atomic_t stagedCount = 0;
 // Lock files made and held (removed by the handler as well).
 char lockPaths[kMaxStaged][kPathMax];
 volatile std::sig_atomic_t lockCount = 0;
+// The job's own folders under the temporary folder (removed by the handler
+// as well): what a job hands over or copies there is the job's scratch too.
+char tempPaths[kMaxStaged][kPathMax];
+volatile std::sig_atomic_t tempCount = 0;
+// Set once a job's result is in place: from then on Ctrl-C and SIGTERM are
+// ignored, so that the job ends with its summary and 0 as what it did says,
+// never with "nothing was changed" (or the default death) after the fact.
+bool resultInPlace = false;
 
 struct sigaction oldInt, oldTerm;
 
@@ -56,7 +64,21 @@ void forgetLock(const std::filesystem::path& lockPath) {
 void removeStaged() {
   for (int i = 0; i < stagedCount; ++i) rt::removePrivateFolder(stagedPaths[i][0]);
   for (int i = 0; i < lockCount; ++i) ::unlink(lockPaths[i]);
+  for (int i = 0; i < tempCount; ++i) rt::removePrivateFolder(tempPaths[i]);
+  // (and what a save of the job's logs had beside its file at that moment)
+  rt::removeOwnPrivateFolders();
 }
+
+// The temporary folder (TMPDIR, else /tmp); empty when it is no folder.
+std::string temporaryFolder() {
+  std::error_code ec;
+  const std::filesystem::path t = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string() : t.string();
+}
+
+// The name every job folder under the temporary folder starts with, as
+// rt::removeStaleBeside() finds them: "zlsm.zlnew.<pid>-XXXXXX".
+constexpr const char* kTempStem = "zlsm";
 
 // Ctrl-C and SIGTERM alike: status 130 (interrupted).
 extern "C" void onInterrupt(int) {
@@ -149,6 +171,10 @@ void Staging::catchEarlyInterrupts() {
 
 Staging::Staging() {
   stagedCount = 0;
+  resultInPlace = false;  // a job of its own (a program runs one; its tests, several)
+  // What jobs of this user killed for good (kill -9, a power failure) left
+  // in the temporary folder goes: their processes no longer run.
+  if (const std::string tmp = temporaryFolder(); !tmp.empty()) rt::removeStaleBeside(tmp + "/" + kTempStem);
   struct sigaction sa {};
   sa.sa_handler = onInterrupt;
   sigemptyset(&sa.sa_mask);
@@ -158,11 +184,14 @@ Staging::Staging() {
 
 Staging::~Staging() {
   // The early handler is not put back: what this job wrote is in place now,
-  // and "nothing was changed" would no longer be true.
+  // and "nothing was changed" would no longer be true. Once a result is in
+  // place the signals stay ignored (commit()).
   for (struct sigaction* old : {&oldInt, &oldTerm})
     if (!(old->sa_flags & SA_SIGINFO) && old->sa_handler == onInterrupt) old->sa_handler = SIG_DFL;
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  ::sigaction(SIGTERM, &oldTerm, nullptr);
+  if (!resultInPlace) {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+  }
   stagedCount = 0;
   for (const Entry& e : entries_) {
     rt::faults::changing(e.folder);
@@ -351,6 +380,63 @@ std::filesystem::path Staging::stage(const std::filesystem::path& given, bool co
   return scratch;
 }
 
+namespace {
+struct sigaction heldInt, heldTerm;
+}
+
+Staging::Uninterrupted::Uninterrupted() {
+  resultInPlace = false;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &heldInt);
+  ::sigaction(SIGTERM, &ignore, &heldTerm);
+}
+
+Staging::Uninterrupted::~Uninterrupted() {
+  if (resultInPlace) return;
+  ::sigaction(SIGINT, &heldInt, nullptr);
+  ::sigaction(SIGTERM, &heldTerm, nullptr);
+}
+
+void Staging::Uninterrupted::done() { resultInPlace = true; }
+
+std::string Staging::makeTempFolder() {
+  const std::string tmp = temporaryFolder();
+  if (tmp.empty()) {
+    errno = ENOENT;
+    return {};
+  }
+  const std::string tmpl = tmp + "/" + kTempStem + ".zlnew." + std::to_string(::getpid()) + "-XXXXXX";
+  if (tempCount >= kMaxStaged || tmpl.size() >= kPathMax) {
+    errno = ENAMETOOLONG;
+    return {};
+  }
+  // Named to the handler before it is made: the handler removes what it
+  // names, made or not.
+  const int at = tempCount;
+  std::strcpy(tempPaths[at], tmpl.c_str());
+  tempCount = at + 1;
+  if (!::mkdtemp(tempPaths[at])) {
+    const int err = errno;
+    tempCount = at;
+    errno = err;
+    return {};
+  }
+  return tempPaths[at];
+}
+
+void Staging::removeTempFolder(const std::string& folder) {
+  rt::removePrivateFolder(folder.c_str());
+  for (int i = 0; i < tempCount; ++i) {
+    if (folder != tempPaths[i]) continue;
+    // Emptied, never rewritten: the handler never sees half of another name.
+    tempPaths[i][0] = '\0';
+    if (i == tempCount - 1) tempCount = i;
+    break;
+  }
+}
+
 std::string Staging::notRegular(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return {};
@@ -394,6 +480,7 @@ bool Staging::commit(std::string& error) {
   ::sigaction(SIGTERM, &ignore, nullptr);
   struct Restore {
     ~Restore() {
+      if (resultInPlace) return;  // the job is done: it ends saying so
       ::sigaction(SIGINT, &oldInt, nullptr);
       ::sigaction(SIGTERM, &oldTerm, nullptr);
     }
@@ -552,6 +639,9 @@ bool Staging::commit(std::string& error) {
     // the file in place all the same.
     rt::syncFolderOf(p.entry->target.string());
   }
+  // The results are in place (or the targets needed none): whatever comes
+  // now, the job has done its work, and ends with its summary.
+  resultInPlace = true;
   // Nothing of the job stays beside its targets (the old files' second
   // names go with the job's folders), also when it is ended right after.
   for (const Entry& e : entries_) {

@@ -8,7 +8,9 @@
 // every target stays as it was. A scratch file the job did not change at
 // all is not put in place: the target keeps its file. Ctrl-C or SIGTERM
 // while the job runs removes the scratch files and ends the program with
-// 130: the targets are left exactly as they were, never half written.
+// 130: the targets are left exactly as they were, never half written. Once
+// commit() has put a result in place they are ignored: the job has done its
+// work and ends with its summary and 0.
 //
 // A target is written by one job at a time: stage() waits (up to two
 // minutes, saying so) while another job holds it, so that two jobs started
@@ -66,9 +68,32 @@ class Staging {
   static void catchUncaught();
   // From the start of a job on, Ctrl-C and SIGTERM end it with status 130
   // and the message (nothing is changed before its first Staging); once a
-  // Staging has ended they take their default course again (its result is
-  // in place by then).
+  // Staging has put its result in place (commit()) they are ignored to the
+  // end, so that the job ends with its summary and 0; after a Staging that
+  // did not, they take their default course again.
   static void catchEarlyInterrupts();
+  // For a job that writes one file by one transaction of its own, in place
+  // (the labels): Ctrl-C and SIGTERM are ignored while it lives, so that the
+  // transaction commits or rolls back whole and leaves no journal beside the
+  // file; done() once the write is in place keeps them ignored to the end,
+  // as commit() does. Otherwise they take their course again.
+  class Uninterrupted {
+   public:
+    Uninterrupted();
+    ~Uninterrupted();
+    Uninterrupted(const Uninterrupted&) = delete;
+    Uninterrupted& operator=(const Uninterrupted&) = delete;
+    void done();
+  };
+  // A folder of the job's own under the temporary folder (TMPDIR), mode
+  // 0700, named "zlsm.zlnew.<pid>-XXXXXX": for what the job copies or hands
+  // over there. Ctrl-C or SIGTERM removes it as they remove the scratch
+  // files; one a job killed for good left is removed by the next job of this
+  // user (every Staging clears those of processes that no longer run).
+  // Empty, with errno set, when it cannot be made.
+  static std::string makeTempFolder();
+  // Removes such a folder with what it holds, at the job's end.
+  static void removeTempFolder(const std::string& folder);
   // Why `target` cannot be a job's target as a file of its kind ("it is a
   // folder", "it is not a regular file (a FIFO)", "it has 2 names (hard
   // links) ..."); empty when it can (or does not exist). Never opens it.

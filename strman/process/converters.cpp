@@ -42,6 +42,20 @@ std::string typeOf(const std::string& text) { return !text.empty() && text[0] ==
 
 }  // namespace
 
+bool PlainWord(const std::string& word) {
+  for (const unsigned char c : word)
+    if (c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '(' || c == ')' || c == '!' || c == '|' || c == ';' ||
+        c == '<' || c == '>' || c == '{' || c == '}')
+      return false;
+  return true;
+}
+
+std::string GroupNameProblem(const std::string& name) {
+  if (name.size() > GroupNameWidth) return "a NAME of at most " + std::to_string(GroupNameWidth) + " characters";
+  if (!PlainWord(name)) return "a NAME without line breaks, quotes, parentheses or the marks ! | ; < > { }";
+  return {};
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   const std::filesystem::path pa = rt::toOsPath(rt::FileName(rt::clip(a))).fs();

@@ -45,6 +45,17 @@ void PRO_GrpTo(std::uint8_t target, std::uint8_t kind, const std::string& langua
 // names too).
 bool SameFile(const std::string& a, const std::string& b);
 
+// Whether `word` can stand as it is in a group file's source text (a group's
+// name, a language code): a line break, a quote, a parenthesis or a comment
+// mark would end the text it stands in, or comment out the rest of its line.
+bool PlainWord(const std::string& word);
+// The longest name of a GROUP written to a group file (the wizard's field).
+inline constexpr std::size_t GroupNameWidth = 40;
+// Why `name` cannot be the name of the GROUP a group file is written with;
+// empty when it can (blank included: the header then holds blanks). The one
+// rule for the wizard's Group Name and zlsm convert --group.
+std::string GroupNameProblem(const std::string& name);
+
 // The lines of a group file for `pairs` (source, translation) in the order
 // given; none for an empty list.
 std::vector<std::string> GroupFileLines(const std::string& name,

@@ -2,6 +2,11 @@
 // importsource.h; the text rules are in import.h).
 #include "strman/process/importsource.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,6 +136,13 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       report_.sourceUnread = true;
       Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
       return cl::Level::Notify;
+    } else if (const std::string why = notText(); !why.empty()) {
+      // Nothing is read and nothing written: the caller (the build) is told
+      // by the box, the host by the report.
+      report_.notText = why;
+      report_.sourceUnread = true;
+      rt::message(rt::clip(G_SOU.view()) + ": " + why, Translate("File Open Error"), rt::icon::Exclamation);
+      return cl::Level::Notify;
     }
     if (!openFiles()) return cl::Level::Notify;
 
@@ -239,6 +251,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
   }
+  std::string notText() const { return NotASourceText(rt::toOsPath(rt::FileName(rt::clip(G_SOU.view()))).fs()); }
 
   // The user picks the source file; Retry after a file that cannot be opened.
   bool sourceDialog() {
@@ -252,14 +265,20 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
         return false;
       SOURCEFILE.close();
       G_SOU = name;
+      std::string why;
       if (sourceExists() && SOURCEFILE.open(rt::ReadOnly | rt::DenyNone)) {
         SOURCEFILE.close();  // opened again with the others, through its manager
-        G_TXTISUSED = 1;
-        return true;
+        why = notText();
+        if (why.empty()) {
+          G_TXTISUSED = 1;
+          return true;
+        }
       }
-      if (rt::errorCode() == 0) rt::setError(rt::FileNotFoundErr, name);
+      if (why.empty() && rt::errorCode() == 0) rt::setError(rt::FileNotFoundErr, name);
+      // A file that is no source is said as what it is; the person picks another.
       const std::string text = Translate("An error occured opening this file") + "||" +
-                               std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText());
+                               (why.empty() ? std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText())
+                                            : EXTRACTNAME(name) + ": " + why);
       if (rt::message(text, Translate("File Open Error"), rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
                       rt::button::Retry) != rt::button::Retry)
         return false;
@@ -377,6 +396,27 @@ void PRO_ImportSource(std::uint8_t mode) {
 }
 
 const ImportReport& LastImport() { return lastReport; }
+
+std::string NotASourceText(const std::filesystem::path& path) {
+  // (Never blocks: a FIFO or a device is no regular file, and its readers
+  // refuse it before they get here; opened without waiting all the same.)
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {};
+  }
+  char block[8192];
+  ssize_t got = 0;
+  do got = ::read(fd, block, sizeof block);
+  while (got < 0 && errno == EINTR);
+  ::close(fd);
+  if (got <= 0) return {};
+  for (ssize_t i = 0; i < got; ++i)
+    if (block[i] == '\0') return "not a source file: it holds binary data, as a data file does";
+  return {};
+}
 
 // ---- ImportBatch ------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace rt {
@@ -33,6 +34,14 @@ namespace zl {
 
 void PRO_ImportSource(std::uint8_t mode);
 
+// Why the file at `path` is no source text to import: a NUL byte in its
+// first block means binary data (a language, string or dictionary file, a
+// program), whose "texts" would be scraps of bytes. Empty when it is text,
+// or when it cannot be read (its reader says why). Both ways to a source
+// import pass here: PRO_ImportSource refuses such a file, unattended or
+// picked on the screen, and zlsm import says so before it starts.
+std::string NotASourceText(const std::filesystem::path& path);
+
 // What the last import on this thread did, for the host's report.
 struct ImportReport {
   bool opened = false;        // the source and target files were opened and the walk ran
@@ -41,6 +50,7 @@ struct ImportReport {
   long added = 0;             // entries written (duplicates not counted)
   int error = 0;              // the runtime error that kept the files from opening or from being written
   bool sourceUnread = false;  // it was the source that could not be opened (missing, unreadable): `error` says why
+  std::string notText;        // the source is no text (NotASourceText): why; nothing was read or written
   std::string message;        // what went wrong writing the target (empty when nothing did)
   bool writeFailed() const { return opened && error != 0; }
 };

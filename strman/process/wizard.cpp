@@ -336,6 +336,16 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       Win->select(F::DCTBTN);
       return false;
     }
+    // The group's name stands in the group file's source text: one that
+    // would end or comment out its line is refused, as zlsm convert --group
+    // refuses it.
+    if (c.target == FileKind::Trn && c.source != FileKind::Trn && !GroupNameProblem(rt::clip(groupName_)).empty()) {
+      rt::message(Translate("The Group Name may not hold line breaks, quotes, parentheses or the marks ! | ; < > { }."),
+                  Translate("Group Name"), rt::icon::Exclamation);
+      show(F::TRNTAB);
+      Win->select(F::L_GROUPNAME);
+      return false;
+    }
     if (SameFile(source, target))
       return refuse("The Source File and the Target File are the same file.", F::SAVETAB, F::TARGETBTN);
     // A source with nothing in it converts to nothing: no target is made.

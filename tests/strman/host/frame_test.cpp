@@ -26,6 +26,7 @@
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
 #include "strman/host/hostglobals.h"
+#include "strman/host/jobs.h"
 #include "strman/host/procedures.h"
 #include "strman/process/filelist.h"
 #include "strman/process/procdll.h"
@@ -123,6 +124,41 @@ TEST_F(FrameTest, TheLanguageFileBrowseOpensTheFilePicked) {
   b.close();
   f.press(F::EXIT);
   EXPECT_TRUE(driver->finished());
+}
+
+// zlsm run --language-file FILE BrowseLTF: the file given is the current
+// project's language file, which the browse opens (as it opens a project's);
+// with --project as well, the file given is used in place of the project's.
+TEST_F(FrameTest, RunWithALanguageFileBrowsesThatFile) {
+  {
+    rt::File l(zl::langFileDecl());
+    l.setName(rt::FileName(scratch.file("o.typ")));
+    ASSERT_TRUE(l.create() && l.open());
+    for (const char* text : {"Open", "Close"}) {
+      l.clear();
+      l.setText("LOOKUP", text);
+      l.setText("ENTRYTYPE", "String");
+      ASSERT_TRUE(l.add());
+    }
+    l.close();
+  }
+  const zlsm::ExportedProcedure* browse = zlsm::FindProcedure("BrowseLTF");
+  ASSERT_NE(browse, nullptr);
+  int status = -1;
+  driver->start([&] {
+    // (By a name of the project record's width: zlsm run hands a longer
+    // one over by a short name of its own. The test runs in its folder.)
+    status = zlsm::CallProcedureAsRun(*browse, {}, std::nullopt, std::string("o.typ"), std::nullopt);
+  });
+  ASSERT_FALSE(driver->boxOpen()) << driver->box().text;
+  ASSERT_TRUE(driver->hasWindow("Browse the Language Translation File"))
+      << ::testing::PrintToString(driver->windowTitles());
+  auto b = driver->window("Browse the Language Translation File");
+  EXPECT_EQ(b.rows(zlsmbres::BROWSELTF::BROWSE_1), 2);
+  b.close();
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(rt::clip(zl::G_LANGFILE.view()), "o.typ");
 }
 
 TEST_F(FrameTest, ImportAsksForTheTargetThenTheSource) {

@@ -174,6 +174,9 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
     ASSERT_TRUE(root.ok());
     fs::create_directories(work());
     fs::create_directories(root / "tmp");
+    // Each run's temporary folder lies in its own folder: what a job leaves
+    // there is a leftover as what it leaves beside its files is.
+    fs::create_directories(work() / "tmp");
     writeText("more.clw",
               "  STRING('Open the file')\n  STRING('Close it')\n  STRING('Shared text')\n  MESSAGE('Really?')\n");
     writeText("other.clw", "  STRING('Shared text')\n  STRING('Only in t')\n  STRING('@n10.2')\n");
@@ -233,7 +236,8 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
     std::ofstream(work() / name, std::ios::binary) << text;
   }
   Ended run(const fs::path& folder, const std::vector<std::string>& args, const std::string& fault = "") {
-    return wait(start(ZLSM_BIN, folder, args, fault, root / "tmp", (root / ("run" + std::to_string(runs++))).string()));
+    return wait(
+        start(ZLSM_BIN, folder, args, fault, folder / "tmp", (root / ("run" + std::to_string(runs++))).string()));
   }
   std::vector<std::string> jobArgs() const {
     std::vector<std::string> a{"--data", "data"};
@@ -289,7 +293,7 @@ class ZlsmCommitPath : public ::testing::TestWithParam<Job> {
     long next = 1, completed = 0;
     auto launch = [&](long n, int step) {
       const fs::path folder = step == 0 ? copyFor("w", n) : root / ("w" + std::to_string(n));
-      const Started s = start(ZLSM_BIN, folder, jobArgs(), fault(n, step), root / "tmp",
+      const Started s = start(ZLSM_BIN, folder, jobArgs(), fault(n, step), folder / "tmp",
                               (root / ("log" + std::to_string(n) + "-" + std::to_string(step))).string());
       running[s.pid] = {n, step, s};
     };
@@ -407,6 +411,70 @@ TEST_P(ZlsmCommitPath, AKilledJobLeavesEveryFileWholeAndTheNextJobWorks) {
                 },
                 kKillStride);
   EXPECT_GT(writes, 1);
+}
+
+// SIGTERM at each step of the job in turn (raised just before its Nth
+// write, sync or rename, and once more as it ends). Until its result is in
+// place the job ends with 130, says that nothing was changed, and leaves
+// every file as it was, with nothing of it beside them or in its temporary
+// folder; once the result is in place it finishes with 0 and its summary,
+// every file as a run without the signal makes it. Never the signal's own
+// death (143).
+TEST_P(ZlsmCommitPath, SigtermAtAnyStepLeavesEveryFileAsItWasOrTheJobDone) {
+  const auto before = contents(work());
+  const fs::path clean = copyFor("clean", 0);
+  const Ended reference = run(clean, jobArgs());
+  ASSERT_EQ(reference.status, 0) << reference.out;
+  const auto done = contents(clean);
+  std::vector<std::string> summary;
+  for (std::size_t at = 0, end; (end = reference.out.find('\n', at)) != std::string::npos; at = end + 1)
+    summary.push_back(reference.out.substr(at, end - at));
+  auto asDone = [&](const fs::path& folder, const Ended& e) {
+    EXPECT_EQ(e.status, 0);
+    for (const std::string& line : summary) EXPECT_NE(e.out.find(line), std::string::npos) << "not said: " << line;
+    EXPECT_EQ(e.out.find("interrupted"), std::string::npos);
+    const auto now = contents(folder);
+    for (const auto& [name, bytes] : done) {
+      if (isLog(name)) continue;
+      EXPECT_TRUE(now.count(name)) << name;
+      if (now.count(name) && bytes != now.at(name)) {
+        EXPECT_EQ(shown(folder / name), shown(clean / name)) << name;
+      }
+    }
+    EXPECT_EQ(leftovers(now, before, done), std::vector<std::string>{});
+  };
+  long interrupted = 0;
+  enumerate([&](long n, int step) { return step == 0 ? "term:" + std::to_string(n) : std::string(); },
+            [&](long n, int, const Ended& e) {
+              const fs::path folder = root / ("w" + std::to_string(n));
+              SCOPED_TRACE("SIGTERM at " + std::to_string(n) + ": " + e.out);
+              EXPECT_EQ(e.signal, 0) << "ended by the signal's default action";
+              if (e.out.find("SIGTERM as the process ends") != std::string::npos ||
+                  e.out.find("zl: fault") == std::string::npos) {
+                asDone(folder, e);
+                return Next::Completed;
+              }
+              if (e.status != 130) {
+                asDone(folder, e);  // the signal came as the result was put in place
+                return Next::Done;
+              }
+              ++interrupted;
+              EXPECT_NE(e.out.find("zlsm: interrupted; nothing was changed"), std::string::npos);
+              const auto now = contents(folder);
+              for (const auto& [name, bytes] : before) {
+                if (!isLog(name)) {
+                  EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " was changed";
+                }
+              }
+              EXPECT_EQ(leftovers(now, before, {}), std::vector<std::string>{});
+              return Next::Done;
+            },
+            kKillStride);
+  // (Every write of the labels commands is their one transaction, which
+  // the signals wait for: they are never interrupted there.)
+  if (GetParam().args[0] != "labels") {
+    EXPECT_GT(interrupted, 0);
+  }
 }
 
 // The power failing at each operation of the job in turn (every other one;

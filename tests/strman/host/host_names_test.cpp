@@ -513,6 +513,44 @@ TEST_F(ZlsmNames, ATargetTooLongForItsScratchCopyIsRefusedWithTheLengthThatFits)
   EXPECT_EQ(readBack(w / targetOf(fits)), readBack(w / "u.tlf"));
 }
 
+// The project build, the TLF import and the copy hand a file whose name is
+// longer than their records' 64 characters over by a short name of their
+// own: whatever the temporary folder's length (here over 120 characters,
+// built from the test's own folder), with every file in a folder over 64
+// characters deep, each goes through as it does with the usual temporary
+// folder, and leaves nothing there.
+TEST_F(ZlsmNames, LongNamesAreHandedOverWhateverTheTemporaryFolder) {
+  const Naming plain;
+  const fs::path base = fs::canonical(root());
+  auto deep = [&](const std::string& first, std::size_t length) {
+    fs::path p = base / first;
+    while (p.string().size() < length) p /= std::string(std::min<std::size_t>(40, length - p.string().size()), 'd');
+    return p;
+  };
+  const fs::path longTmp = deep("lt", 120), w = deep("w", 72) / "w", ref = deep("w", 72) / "r";
+  fs::create_directories(longTmp);
+  makeTemplate(w, plain);
+  fs::copy(w, ref, fs::copy_options::recursive);
+  ASSERT_GT((w / "ref.tlf").string().size(), std::size_t{64});
+  const std::vector<std::vector<std::string>> jobs = {
+      {"copy", "ref.tlf", "t.tlf"},
+      {"import-tlf", "--into", "new.tlf", "texts.tlf"},
+      {"build", "--into", "ref.tlf", "other.clw", "texts.tlf"},
+  };
+  for (const std::vector<std::string>& job : jobs) {
+    SCOPED_TRACE(job[0]);
+    std::vector<std::string> args{"--data", "data"};
+    args.insert(args.end(), job.begin(), job.end());
+    const Ran expected = zlsm(ref, args);
+    ASSERT_EQ(expected.status, 0) << expected.out;
+    const Ran r = runIn(ZLSM_BIN, w, args, longTmp);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, expected.out);
+    EXPECT_TRUE(fs::is_empty(longTmp)) << "left in the temporary folder";
+  }
+  for (const char* f : {"t.tlf", "new.tlf", "ref.tlf"}) EXPECT_EQ(readBack(w / f), readBack(ref / f)) << f;
+}
+
 // Under a name the code page cannot hold (its runtime form would be "??"),
 // every job is refused with the reason, and nothing is read or written: not
 // the files under that name, nor any file of another name.

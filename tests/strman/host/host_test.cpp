@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -164,19 +165,77 @@ TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {
   EXPECT_EQ(zlsm(data() + " labels add").status, 1);
 }
 
+// Odd sources are read for what they hold; a file of binary data (a data
+// file given by mistake) is no source: it is refused as what it is (status
+// 3, not the kind asked for) and the others are imported.
 TEST_F(ZlsmHost, BadSourcesThroughTheHost) {
   const std::string fx = std::string(ZL_FIXTURES) + "/strman/";
   const Result r = zlsm(data() + " import --into f.tlf " + fx + "binary.bin " + fx + "longline.clw " + fx +
                         "unterminated.clw " + fx + "empty.clw " + fx + "window.clw " + fx + "ABTOOLBA.TRN");
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("binary.bin: not a source file: it holds binary data, as a data file does; nothing "
+                       "imported from it"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("longline.clw: 2 lines read, 3 entries added"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("empty.clw: 0 lines read, 0 entries added"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("window.clw: 15 lines read, 13 entries added"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("import: 5 of 6 sources read"), std::string::npos) << r.out;
   const auto got = langEntries(scratch.file("f.tlf"));
-  EXPECT_TRUE(got.count({"Still here", "", "Text"}));
+  EXPECT_FALSE(got.count({"Still here", "", "Text"}));
   EXPECT_TRUE(got.count({"Far right tip", "", "ToolTip"}));
   EXPECT_TRUE(got.count({"Next", "", "Text"}));
   EXPECT_TRUE(got.count({"Insert a record", "", "ToolTip"}));
+}
+
+// A language file (or a string file) given as the only source: nothing is
+// imported and no target is made.
+TEST_F(ZlsmHost, ADataFileAsTheSourceIsRefusedAndNoTargetMade) {
+  ASSERT_EQ(zlsm(data() + " import --into a.typ " + examples("ORDERS.clw")).status, 0);
+  ASSERT_EQ(zlsm(data() + " import --strings --into a.str " + examples("ORDERS.clw")).status, 0);
+  for (const char* source : {"a.typ", "a.str"}) {
+    SCOPED_TRACE(source);
+    const Result r = zlsm(data() + " import --into imp.typ " + source);
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find(std::string(source) + ": not a source file: it holds binary data"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("lines read"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("imp.typ")));
+  }
+}
+
+// What a job killed for good left in the temporary folder (its copy of a
+// source, its short names) is removed by the next job: only this user's
+// folders, and only those of processes that no longer run.
+TEST_F(ZlsmHost, AJobClearsWhatKilledJobsLeftInTheTemporaryFolder) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = scratch.file("tmp");
+  fs::create_directories(tmp);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path dead = tmp / ("zlsm.zlnew." + std::to_string(gone) + "-aB3dE9");
+  const fs::path alive = tmp / ("zlsm.zlnew." + std::to_string(::getpid()) + "-aB3dE9");
+  const fs::path others = tmp / ("zlsm.zlnew." + std::to_string(gone) + "-xY7zQ2");
+  for (const fs::path& f : {dead, alive, others}) {
+    fs::create_directories(f / "0");
+    std::ofstream(f / "0" / "source.tlf") << "a copy";
+  }
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    for (const fs::path& f : {others, others / "0", others / "0" / "source.tlf"}) {
+      ASSERT_EQ(::lchown(f.c_str(), 4242, 4242), 0);
+    }
+  }
+  const Result r = zltest::runCommand("TMPDIR='" + tmp.string() + "' " + std::string(ZLSM_BIN) + " " + data() +
+                                      " import --into t.tlf " + examples("ORDERS.clw") + " 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive / "0" / "source.tlf"));  // (a job still running: this test)
+  if (asRoot) {
+    EXPECT_TRUE(fs::exists(others / "0" / "source.tlf"));
+  }
 }
 
 TEST_F(ZlsmHost, HelpAndBadUsage) {

@@ -1,8 +1,8 @@
 // PRO:ImportSource over real source files: the entries it writes to a
 // language file and a string file, the trace files, the progress window and
-// its Cancel, the source-file dialog, and bad input (binary data, long lines,
+// its Cancel, the source-file dialog, and bad input (long lines,
 // unterminated quotes, an empty file, a missing file, a target that is not a
-// language file) that must never crash or lose data.
+// language file) that must never crash or lose data; binary data is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,11 +140,31 @@ TEST_F(ImportSourceTest, LabelsAdjustTheKeywordsForTheRun) {
   EXPECT_EQ(got.count({"Save", "", "Message"}), 1u);
 }
 
-TEST_F(ImportSourceTest, BadInputNeverCrashesOrLosesText) {
+// A file of binary data (a data file given by mistake, a program) is no
+// source: its "texts" would be scraps of bytes. It is refused with a box
+// that says what it is; nothing is read, nothing written (no target made).
+TEST_F(ImportSourceTest, BinaryDataIsRefusedAndNothingWritten) {
   run(1, fixture("binary.bin"));
-  EXPECT_TRUE(zl::LastImport().opened);
-  EXPECT_TRUE(langEntries().count({"Still here", "", "Text"}));
+  EXPECT_FALSE(zl::LastImport().opened);
+  EXPECT_TRUE(zl::LastImport().sourceUnread);
+  EXPECT_NE(zl::LastImport().notText.find("it holds binary data"), std::string::npos);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("binary.bin: not a source file: it holds binary data, as a data file does"),
+            std::string::npos)
+      << boxes[0];
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("target.tlf")));
+  // A language file as the source: the same.
+  boxes.clear();
+  run(1, fixture("window.clw"));
+  ASSERT_TRUE(std::filesystem::exists(scratch.file("target.tlf")));
+  zl::G_LANGFILE = scratch.file("other.tlf");
+  run(1, scratch.file("target.tlf"));
+  EXPECT_FALSE(zl::LastImport().notText.empty());
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("other.tlf")));
+}
 
+TEST_F(ImportSourceTest, BadInputNeverCrashesOrLosesText) {
   run(1, fixture("longline.clw"));
   EXPECT_EQ(zl::LastImport().lines, 2);
   const std::set<Entry> got = langEntries();
@@ -231,6 +251,16 @@ TEST_F(ImportSourceTest, SourceFileDialogAsksForTheFile) {
     const rt::DialogRequest err = d.box();
     EXPECT_EQ(err.caption.value_or(""), "File Open Error");
     EXPECT_EQ(err.text.rfind("An error occured opening this file||2 ", 0), 0u) << err.text;
+    d.answer(rt::button::Retry);
+    // A file of binary data is no source: said as what it is, and another
+    // is asked for.
+    d.chooseFile(fixture("binary.bin"));
+    const rt::DialogRequest binary = d.box();
+    EXPECT_EQ(binary.caption.value_or(""), "File Open Error");
+    EXPECT_EQ(binary.text,
+              "An error occured opening this file||binary.bin: not a source file: it holds binary data, "
+              "as a data file does");
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("target.tlf")));
     d.answer(rt::button::Retry);
     d.chooseFile(fixture("ABTOOLBA.TRN"));
     ASSERT_TRUE(zltest::tickToEnd(d, 100));

@@ -349,15 +349,22 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
     const char* target;
     bool clickFinishTab;  // straight to the Finish tab, past Next
     const char* said;
-    int tab;  // the tab shown after the box
+    int tab;            // the tab shown after the box
+    const char* group;  // typed as the Group Name on the Trn tab
   } cases[] = {
-      {0, nullptr, nullptr, true, "Please select a Source File", F::OPENTAB},
-      {'1', "a.tlf", nullptr, true, "Please select a Target File", F::SAVETAB},
-      {'9', "a.tlf", "a.tlf", false, "The Source File and the Target File are the same file.", F::SAVETAB},
-      {'6', "a.tlf", "new.str", false, "The Source File is not a group (TRN) file.", F::OPENTAB},
-      {'5', "plain.txt", "new.tlf", false, "The Source File holds no texts: there is nothing to convert.", F::OPENTAB},
-      {'1', "empty.tlf", "new.str", false, "The Source File holds no entries: there is nothing to convert.",
-       F::OPENTAB},
+      {0, nullptr, nullptr, true, "Please select a Source File", F::OPENTAB, nullptr},
+      {'1', "a.tlf", nullptr, true, "Please select a Target File", F::SAVETAB, nullptr},
+      {'9', "a.tlf", "a.tlf", false, "The Source File and the Target File are the same file.", F::SAVETAB, nullptr},
+      {'6', "a.tlf", "new.str", false, "The Source File is not a group (TRN) file.", F::OPENTAB, nullptr},
+      {'5', "plain.txt", "new.tlf", false, "The Source File holds no texts: there is nothing to convert.", F::OPENTAB,
+       nullptr},
+      {'1', "empty.tlf", "new.str", false, "The Source File holds no entries: there is nothing to convert.", F::OPENTAB,
+       nullptr},
+      // A name that would comment out the rest of the header line, as
+      // zlsm convert --group refuses it.
+      {'2', "a.tlf", "new.trn", false,
+       "The Group Name may not hold line breaks, quotes, parentheses or the marks ! | ; < > { }.", F::TRNTAB,
+       "My'Grp!x"},
   };
   const std::string before = zltest::ScratchFolder::read(scratch.file("a.tlf"));
   for (const auto& c : cases) {
@@ -381,6 +388,12 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
       p.key(Qt::Key_N, Qt::AltModifier);  // to Save
       typeInto(F::LDT, c.target);
     }
+    if (c.group) {
+      p.key(Qt::Key_N, Qt::AltModifier);  // to Trn
+      ASSERT_EQ(tab(w), F::TRNTAB);
+      p.click(w, F::L_GROUPNAME);
+      p.type(c.group);
+    }
     if (c.clickFinishTab) {
       clickTab(d, p, w, F::FINISHTAB);
     } else {
@@ -399,6 +412,7 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
     ASSERT_TRUE(d.finished());
     EXPECT_FALSE(std::filesystem::exists(scratch.file("new.str")));
     EXPECT_FALSE(std::filesystem::exists(scratch.file("new.tlf")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("new.trn")));
     EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("a.tlf")), before);
   }
 }
