@@ -137,7 +137,14 @@ void GuiWindow::build() {
       gui_->mdiArea()->addSubWindow(sub);
       top_ = sub;
     } else {
-      auto* dlg = new QDialog(owner);
+      // Owned by the window it was opened from (a form by its browse, a
+      // window over a form by that form): the window manager keeps it over
+      // that window and raises that one with it, never another. A window
+      // opened from an MDI child, or from the frame, is owned by the frame.
+      QWidget* parent = owner;
+      if (GuiWindow* from = gui_->window(opener_); from && from->top() && !from->isMdiChild() && !from->isFrame())
+        parent = from->top();
+      auto* dlg = new QDialog(parent);
       dlg->setLayout(box);
       dlg->setSizeGripEnabled(status_ == nullptr);
       dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -173,6 +173,13 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   }
   QWidget* w = widget(c.feq);
   if (!w) return;
+  if ((hidden || disabled) && w->hasFocus())
+    if (QWidget* list = widget(editedList(c.feq)); list && list->isVisible() && list->isEnabled()) {
+      // An edit in place that ends (Enter, Esc, a click elsewhere) leaves
+      // the keyboard on its list, not on the control after it in the window.
+      list->setFocus(Qt::OtherFocusReason);
+      lastFocus_ = list;
+    }
   QSignalBlocker block(w);
   if (auto b = barWidgets_.find(c.feq); b != barWidgets_.end() && b->second) {
     // The bar shows and hides its widgets itself, after their actions.
