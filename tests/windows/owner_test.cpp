@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -33,7 +34,7 @@ namespace ev = rt::ev;
 namespace ctl = rt::ctl;
 namespace prop = rt::prop;
 
-enum { LIST = 1, FORM = 2, ASK = 3, KIND = 4, KIND_A = 5, KIND_B = 6, NAME = 7 };  // a browse's controls
+enum { LIST = 1, FORM = 2, ASK = 3, KIND = 4, KIND_A = 5, KIND_B = 6, NAME = 7, PICK = 8 };  // a browse's controls
 enum { FORM_NAME = 1, FORM_OK = 2, FORM_CANCEL = 3 };
 
 struct OwnerHeard {
@@ -52,6 +53,7 @@ void ownedBrowse(OwnerHeard& heard, const std::string& title) {
   c.add(KIND_A, ctl::Radio, "&Alpha", KIND);
   c.add(KIND_B, ctl::Radio, "&Beta", KIND);
   c.add(NAME, ctl::Entry, "@s20");
+  c.add(PICK, ctl::Button, "&Pick");
   c.setProp(KIND_A, prop::Value, "1");
   c.setProp(KIND_B, prop::Value, "2");
   c.alert(rt::key::Delete, LIST);
@@ -74,6 +76,10 @@ void ownedBrowse(OwnerHeard& heard, const std::string& title) {
       while (form.accept())
         if (rt::event() == ev::Accepted && (rt::field() == FORM_OK || rt::field() == FORM_CANCEL))
           form.post(ev::CloseWindow);
+    }
+    if (rt::event() == ev::Accepted && rt::field() == PICK) {
+      std::string file;
+      rt::fileDialog(std::string("Select a File of ") + title, file, std::string("Dictionary|*.ldf"));
     }
     if (rt::event() == ev::Accepted && rt::field() == ASK) {
       const long a = rt::message("Go on?", "Box of " + title, rt::icon::Question, rt::button::OK | rt::button::Cancel,
@@ -210,6 +216,27 @@ TEST_F(Owner, ABoxsCloseBoxCancelsAndItsBrowseKeepsTheKeyboard) {
   EXPECT_TRUE(showsActive("Second"));
   p.key(Qt::Key_Delete);
   EXPECT_EQ(deletes(), std::vector<std::string>{"Second"});
+}
+
+// A file dialog: Alt and a letter that none of its controls shows types
+// nothing into the file name (Alt+L, Alt+Q, Alt+T); Esc cancels it and the
+// browse it came from has the keyboard back on its list.
+TEST_F(Owner, AFileDialogTypesNoLetterItDoesNotShow) {
+  auto first = d.window("First");
+  p.clickCell(first, LIST, 1, 1);
+  p.key(Qt::Key_P, Qt::AltModifier);
+  ASSERT_TRUE(d.boxOpen());
+  QString typed = "<no file name field>";
+  for (Qt::Key k : {Qt::Key_L, Qt::Key_Q, Qt::Key_T}) p.key(k, Qt::AltModifier);
+  p.gui([&] {
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) typed = e->text();
+  });
+  EXPECT_EQ(typed.toStdString(), "");
+  p.key(Qt::Key_Escape);
+  ASSERT_FALSE(d.boxOpen());
+  EXPECT_EQ(p.focus(first), LIST);
+  p.key(Qt::Key_Delete);
+  EXPECT_EQ(deletes(), std::vector<std::string>{"First"});
 }
 
 // Tab leaves an option for the next control (and Shift+Tab for the one
