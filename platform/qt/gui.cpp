@@ -736,8 +736,10 @@ void Gui::focusMoved(QWidget* now) {
     });
   }
   // While the keyboard is owed, or a box has it, the window server's own
-  // moves of the keyboard are not the person's.
+  // moves of the keyboard are not the person's; nor is the keyboard put on
+  // the frame's MDI area (where a child disabled under a form leaves it).
   if (owedTo_ || boxShown()) return;
+  if (QMdiArea* area = mdiArea(); area && (now == area || now == area->viewport())) return;
   GuiWindow* in = nullptr;
   for (auto& [id, w] : windows_) {
     QWidget* top = w->top();

@@ -933,7 +933,7 @@ void GuiWindow::followFocus(const WindowShot* old) {
   if (!target || !target->isEnabled()) return;
   // The program's choice is where the keyboard goes back to when the window
   // gets it again (after the box or form its program showed before it chose).
-  lastFocus_ = target;
+  focused(target);
   // A child of the frame the user is not working in is not brought forward
   // by its program's SELECT.
   if (!fresh && mdiChild_ && gui_->mdiArea() && gui_->mdiArea()->activeSubWindow() != top_) return;

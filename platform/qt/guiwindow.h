@@ -88,7 +88,11 @@ class GuiWindow {
   // control it had when the person left it.
   void takeKeyboard();
   // The keyboard is on `w`, one of this window's widgets.
-  void focused(QWidget* w) { lastFocus_ = w; }
+  void focused(QWidget* w) {
+    if (w == lastFocus_) return;
+    priorFocus_ = lastFocus_;
+    lastFocus_ = w;
+  }
   // Enables or disables the whole window (lower windows of a thread with a modal one).
   void setUsable(bool on);
   // The user's input for this window.
@@ -204,6 +208,7 @@ class GuiWindow {
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
   QPointer<QMenuBar> ownBar_;
   QPointer<QWidget> lastFocus_;           // the control that had the keyboard last
+  QPointer<QWidget> priorFocus_;          // the one that had it before that
   std::set<int> placed_;                  // controls with a place of their own (not laid out)
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model
   double unitX_ = 1.5, unitY_ = 2.0;

@@ -178,6 +178,7 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
       }
       EXPECT_EQ(p.entryText(w, LB::EDITINPLACESTRING), c.shows);
       p.key(Qt::Key_Return);
+      EXPECT_EQ(p.focus(w), LB::LIST) << "the edit in place ended by Enter: the list keeps the keyboard";
     } else {
       p.clickCell(w, LB::LIST, c.row, 1);
       p.click(w, LB::CHANGEBUTTON);
