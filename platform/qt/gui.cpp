@@ -135,16 +135,14 @@ void Gui::apply(const WindowShot& shot) {
 void Gui::closeWindow(int id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
-  // The windows it owns stay on the screen, owned by its own owner.
-  if (QWidget* gone = it->second->top()) {
+  // The windows it owns are owned by the frame from now on.
+  if (QWidget* gone = it->second->top(); gone && gone->windowHandle()) {
+    QMainWindow* f = frame();
     for (auto& [other, w] : windows_) {
       QWidget* t = w->top();
-      if (other == id || !t || t->parentWidget() != gone) continue;
-      const bool shown = t->isVisible();
-      const QRect at = t->geometry();
-      t->setParent(gone->parentWidget(), t->windowFlags());
-      t->setGeometry(at);
-      if (shown) t->show();
+      QWindow* handle = t && other != id ? t->windowHandle() : nullptr;
+      if (handle && handle->transientParent() == gone->windowHandle())
+        handle->setTransientParent(f && f != gone ? f->windowHandle() : nullptr);
     }
   }
   // A window the person was in (a form he closed) gives the keyboard back

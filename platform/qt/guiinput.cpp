@@ -45,6 +45,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -252,6 +253,9 @@ class TopFilter : public QObject {
           return true;
         }
         break;
+      case QEvent::Show:
+        if (o == w_->top_) w_->keepOwner();
+        break;
       case QEvent::Move:
       case QEvent::Resize:
         if (o == w_->top_) w_->userPlaced();
@@ -312,6 +316,16 @@ class TopFilter : public QObject {
 };
 
 QObject* GuiWindow::makeFilter() { return new TopFilter(this); }
+
+void GuiWindow::keepOwner() {
+  // Before the window server maps the window: it keeps the window over
+  // the one it was opened from, when that is a window of its own.
+  GuiWindow* from = gui_->window(opener_);
+  if (mdiChild_ || !from || !from->top() || from->isMdiChild() || from->isFrame()) return;
+  QWindow* handle = top_->windowHandle();
+  QWindow* owner = from->top()->windowHandle();
+  if (handle && owner && handle != owner) handle->setTransientParent(owner);
+}
 
 void GuiWindow::act(std::function<void(Window&)> f, bool activeOnly) {
   if (ScreenDisplay* d = gui_->display()) d->act(shot_.id, std::move(f), activeOnly);

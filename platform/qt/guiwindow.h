@@ -61,6 +61,8 @@ class GuiWindow {
   // and it gets the keyboard back when this one closes.
   int opener() const { return opener_; }
   void setOpener(int id) { opener_ = id; }
+  // Tells the window server the window's owner as it shows.
+  void keepOwner();
   // The widget the user sees as the window: QMainWindow, QDialog or QMdiSubWindow.
   QWidget* top() const { return top_; }
   QWidget* widget(int feq) const;

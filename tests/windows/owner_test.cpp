@@ -26,6 +26,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "tests/support/person.h"
+#include "tests/windows/programs.h"
 
 namespace zlwin {
 namespace owned {
@@ -35,7 +36,7 @@ namespace ctl = rt::ctl;
 namespace prop = rt::prop;
 
 enum { LIST = 1, FORM = 2, ASK = 3, KIND = 4, KIND_A = 5, KIND_B = 6, NAME = 7, PICK = 8 };  // a browse's controls
-enum { FORM_NAME = 1, FORM_OK = 2, FORM_CANCEL = 3 };
+enum { FORM_NAME = 1, FORM_OK = 2, FORM_CANCEL = 3, FORM_MORE = 4 };
 
 struct OwnerHeard {
   std::mutex m;
@@ -72,10 +73,19 @@ void ownedBrowse(OwnerHeard& heard, const std::string& title) {
       form.add(FORM_NAME, ctl::Entry, "@s20");
       form.add(FORM_OK, ctl::Button, "OK");
       form.add(FORM_CANCEL, ctl::Button, "Cancel");
+      form.add(FORM_MORE, ctl::Button, "&More");
       form.open();
-      while (form.accept())
+      while (form.accept()) {
         if (rt::event() == ev::Accepted && (rt::field() == FORM_OK || rt::field() == FORM_CANCEL))
           form.post(ev::CloseWindow);
+        if (rt::event() == ev::Accepted && rt::field() == FORM_MORE) {
+          rt::Window more(rt::win::Window, "More of " + title);
+          more.add(FORM_NAME, ctl::Entry, "@s20");
+          more.open();
+          while (more.accept()) {
+          }
+        }
+      }
     }
     if (rt::event() == ev::Accepted && rt::field() == PICK) {
       std::string file;
@@ -193,6 +203,35 @@ TEST_F(Owner, AFormsBrowseStaysInFrontAndGetsTheKeyboardBackOnItsList) {
   }
 }
 
+// A form opened from a form is kept over that form (not only over the
+// frame), and that form, still usable, has the keyboard back after it.
+TEST_F(Owner, AFormOverAFormIsOwnedByItAndGivesItTheKeyboardBack) {
+  auto first = d.window("First");
+  p.clickCell(first, LIST, 1, 1);
+  p.key(Qt::Key_F, Qt::AltModifier);
+  auto form = d.window("Form of First");
+  p.click(form, FORM_NAME);
+  p.key(Qt::Key_M, Qt::AltModifier);
+  ASSERT_TRUE(d.hasWindow("More of First"));
+  QWidget* formTop = nullptr;
+  QWidget* moreTop = nullptr;
+  p.gui([&] {
+    formTop = rt::qt::widgetOf(d, form, 0);
+    moreTop = rt::qt::widgetOf(d, d.window("More of First"), 0);
+  });
+  ASSERT_TRUE(formTop && moreTop);
+  EXPECT_EQ(ownerOf(moreTop), formTop->windowHandle());
+  bool usable = false;
+  p.gui([&] { usable = moreTop->isEnabled(); });
+  EXPECT_TRUE(usable) << "the form over the form is greyed with the one under it";
+  p.key(Qt::Key_Escape);
+  ASSERT_FALSE(d.hasWindow("More of First"));
+  EXPECT_EQ(p.focus(form), FORM_NAME);
+  p.key(Qt::Key_Escape);
+  ASSERT_FALSE(d.hasWindow("Form of First"));
+  EXPECT_EQ(p.focus(first), LIST);
+}
+
 // A box: its browse is drawn active under it; its close box cancels (never
 // the default button), and the keyboard goes back to that browse's list.
 TEST_F(Owner, ABoxsCloseBoxCancelsAndItsBrowseKeepsTheKeyboard) {
@@ -256,6 +295,41 @@ TEST_F(Owner, TabLeavesAnOptionAndTheArrowsMoveInIt) {
   EXPECT_EQ(p.focus(first), KIND_B) << "Shift+Tab comes back on the chosen button";
   p.key(Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(p.focus(first), ASK);
+}
+
+// zlta's About box over its frame: the person switches to another program
+// and back by a click on zlta's title bar; the About box takes the keyboard
+// again, and Enter closes it.
+TEST(OwnerAbout, TheAboutBoxTakesTheKeyboardWhenItsProgramIsActiveAgain) {
+  ZltaOnScreen zlta;
+  ASSERT_TRUE(zlta.ok);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  d.start([] { zlta::RunZlta(); });
+  d.window("About");
+  QWidget* other = nullptr;
+  p.gui([&] {
+    other = new QWidget;
+    other->setWindowTitle("Another program");
+    other->resize(300, 200);
+    other->show();
+    other->activateWindow();
+    static_cast<void>(QTest::qWaitFor([&] { return QApplication::activeWindow() == other; }, 3000));
+  });
+  p.gui([&] {
+    QWidget* frame = rt::qt::widgetOf(d, d.window(ZltaOnScreen::kFrame), 0);
+    ASSERT_TRUE(frame);
+    frame->activateWindow();  // a click on its title bar
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() && QApplication::activeWindow()->windowTitle() == "About"; }, 3000));
+  });
+  p.key(Qt::Key_Return);
+  EXPECT_FALSE(d.hasWindow("About")) << "Enter did not reach the About box";
+  p.gui([&] { delete other; });
+  while (d.boxOpen()) d.cancel();
+  if (d.hasWindow(ZltaOnScreen::kFrame)) d.window(ZltaOnScreen::kFrame).close();
+  while (d.boxOpen()) d.answer(rt::button::No);
 }
 
 }  // namespace owned
