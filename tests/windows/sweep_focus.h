@@ -62,6 +62,8 @@ class KeyboardBetweenBrowses {
     return out;
   }
   int checked() const { return checked_; }
+  // The forms closed by their close box after a click into the other browse.
+  int detours() const { return detours_; }
 
  private:
   struct Browse {
@@ -416,7 +418,10 @@ class KeyboardBetweenBrowses {
       }
     }
     closeByEsc(before);
-    if (form && isOpen(in) && isOpen(other) && !isOpen(form)) deleteReaches(in, other, what);
+    if (form && isOpen(in) && isOpen(other) && !isOpen(form)) {
+      ++detours_;
+      deleteReaches(in, other, what);
+    }
   }
 
   rt::TestDriver* dp_;
@@ -426,6 +431,7 @@ class KeyboardBetweenBrowses {
   std::vector<std::string> faults_;
   std::set<std::string> opensNothing_;  // title|button: pressed once, opened no form or box
   int checked_ = 0;
+  int detours_ = 0;
 };
 
 }  // namespace zltest
