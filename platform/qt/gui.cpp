@@ -42,6 +42,30 @@
 
 namespace rt::qt {
 
+namespace {
+
+// In a dialog (a file, colour, font or printer dialog), Alt and a letter
+// that no control shows is not typed: a line edit would take the letter as
+// text ("lqt" in the file name after Alt+L, Alt+Q, Alt+T). The letters the
+// dialog shows are shortcuts and are taken before the key gets here.
+class DeadLetters : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier) return false;
+    if (k->text().isEmpty() || !k->text().at(0).isPrint()) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    QWidget* top = w ? w->window() : nullptr;
+    // A message box takes its buttons' letters itself (BoxKeys).
+    if (!top || !top->property("zlBox").toBool() || qobject_cast<QMessageBox*>(top)) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
 Gui::Gui() = default;
 Gui::~Gui() { reset(); }
 
@@ -72,12 +96,18 @@ void Gui::apply(const WindowShot& shot) {
   if (!watchingWork_) {
     watchingWork_ = true;
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                     [this](QWindow* now) { keepKeyboardOnBox(now); });
+    qApp->installEventFilter(new DeadLetters(this));
   }
   if (GuiWindow* w = window(shot.id)) {
     w->update(shot);
   } else {
+    const int opener = openerFor(shot.thread);
     auto& opened = windows_[shot.id];
     opened = std::make_unique<GuiWindow>(this, shot);
+    opened->setOpener(opener);
+    if (GuiWindow* from = window(opener); from && from->shot().thread == shot.thread) showAsOwner(opener);
     opened->open();
   }
   if (QMdiArea* area = mdiArea(); area && !watchingChildren_) {
@@ -105,9 +135,55 @@ void Gui::apply(const WindowShot& shot) {
 void Gui::closeWindow(int id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
+  // The windows it owns are owned by the frame from now on.
+  if (QWidget* gone = it->second->top(); gone && gone->windowHandle()) {
+    QMainWindow* f = frame();
+    for (auto& [other, w] : windows_) {
+      QWidget* t = w->top();
+      QWindow* handle = t && other != id ? t->windowHandle() : nullptr;
+      if (handle && handle->transientParent() == gone->windowHandle())
+        handle->setTransientParent(f && f != gone ? f->windowHandle() : nullptr);
+    }
+  }
+  // A window the person was in (a form he closed) gives the keyboard back
+  // to the window it was opened from, whatever he clicked on meanwhile; one
+  // that closes while he works elsewhere leaves the keyboard where he is.
+  int owner = 0;
+  if (!recent_.empty() && recent_.back() == id && it->second->opener() != id) {
+    GuiWindow* from = window(it->second->opener());
+    if (from && !from->isFrame()) owner = from->id();
+  }
   windows_.erase(it);
   std::erase(recent_, id);
-  keyboardBack();
+  keyboardBack(owner);
+}
+
+int Gui::openerFor(int thread) const {
+  int newest = 0, frameId = 0;
+  for (const auto& [id, w] : windows_) {
+    if (w->isFrame()) frameId = id;
+    if (w->shot().thread == thread && !w->isFrame()) newest = id;
+  }
+  if (newest) return newest;
+  for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
+    if (windows_.count(*it)) return *it;
+  return frameId;
+}
+
+int Gui::ownerOfBox(int thread) const {
+  int owner = 0;
+  for (const auto& [id, w] : windows_)
+    if (w->shot().thread == thread && w->shot().active && w->top()) owner = id;
+  return owner;
+}
+
+void Gui::showAsOwner(int id) {
+  GuiWindow* w = window(id);
+  QMdiArea* area = mdiArea();
+  if (!w || !w->isMdiChild() || !area || !w->top()) return;
+  auto* sub = static_cast<QMdiSubWindow*>(w->top());
+  if (area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+  worksIn(id);
 }
 
 namespace {
@@ -343,7 +419,15 @@ QWidget* Gui::boxParent() {
 }
 
 void Gui::showBox(int boxId, const DialogRequest& r) {
+  // A box belongs to the window of the thread that shows it: it comes up
+  // over that window, which alone is drawn active under it.
+  const int owner = ownerOfBox(r.thread);
   QWidget* parent = boxParent();
+  if (GuiWindow* w = window(owner); w && w->top() && w->top()->isVisible()) {
+    parent = w->top()->window();
+    showAsOwner(owner);
+    boxOwners_[boxId] = owner;
+  }
   QDialog* dlg = nullptr;
   auto answer = [this, boxId](const DialogReply& reply) {
     if (display_) display_->reply(boxId, reply);
@@ -389,7 +473,12 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
       for (QAbstractButton* b : box->buttons()) b->installEventFilter(keys);
       QObject::connect(box, &QDialog::finished, [box, answer, r] {
         DialogReply reply = defaultReply(r);
-        if (auto* b = box->clickedButton()) reply.button = b->property("zlButton").toInt();
+        // The close box (or a close the window manager sends) cancels: it
+        // answers with the box's escape button, never its default one. The
+        // box names the button it closed by only after it has finished.
+        QAbstractButton* b = box->clickedButton();
+        if (!b) b = box->escapeButton();
+        if (b) reply.button = b->property("zlButton").toInt();
         reply.completed = true;
         answer(reply);
       });
@@ -505,11 +594,6 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
   dlg->raise();
   dlg->activateWindow();
   wantActive(dlg);
-  if (!watchingFocus_) {
-    watchingFocus_ = true;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
-                     [this](QWindow* now) { keepKeyboardOnBox(now); });
-  }
 }
 
 void Gui::keepKeyboardOnBox(QWindow* now) {
@@ -517,12 +601,63 @@ void Gui::keepKeyboardOnBox(QWindow* now) {
   QMessageBox* box = nullptr;
   for (auto& [id, b] : boxes_)
     if (auto* m = qobject_cast<QMessageBox*>(b.first.data()); m && m->isVisible()) box = m;
-  if (!box || box->windowHandle() == now) return;
+  if (box) {
+    if (box->windowHandle() == now) return;
+    for (auto& [id, w] : windows_)
+      if (w->top() && w->top()->window()->windowHandle() == now) {
+        box->activateWindow();
+        return;
+      }
+    return;
+  }
+  if (boxShown()) return;
+  // A window made active that takes no input (a click on its title bar, the
+  // program switched back to): the window over it that keeps it so, its
+  // thread's active window (a form, an About box), takes the keyboard.
+  // (A frame whose active child is disabled under a form is not such a
+  // window: the person may have clicked into another of its children.)
+  GuiWindow* blocked = nullptr;
+  for (auto& [id, w] : windows_) {
+    QWidget* t = w->top();
+    if (!t || w->isMdiChild() || t->window()->windowHandle() != now) continue;
+    if (!t->isEnabled()) blocked = w.get();
+  }
+  if (!blocked && frame() && frame()->windowHandle() == now) {
+    // The frame made active while its active child is disabled under a
+    // form: unless the click that did it went into another child (which
+    // has the keyboard by then), the form takes it, as a click on a
+    // window that takes no input leaves the keyboard with the form.
+    QTimer::singleShot(100, this, [this] {
+      QMainWindow* f = frame();
+      QMdiArea* area = mdiArea();
+      if (boxShown() || !f || !area || QApplication::activeWindow() != f) return;
+      QWidget* focus = QApplication::focusWidget();
+      for (QMdiSubWindow* sub : area->subWindowList())
+        if (focus && sub->isEnabled() && sub->isAncestorOf(focus)) return;
+      GuiWindow* child = nullptr;
+      for (auto& [id, w] : windows_)
+        if (w->top() && w->top() == area->activeSubWindow()) child = w.get();
+      if (!child || child->top()->isEnabled()) return;
+      for (auto& [id, w] : windows_)
+        if (w->shot().thread == child->shot().thread && w->shot().active && w->top() && w->top()->isEnabled() &&
+            !w->isMdiChild() && !w->isFrame()) {
+          w->takeKeyboard();
+          return;
+        }
+    });
+    return;
+  }
+  if (!blocked) return;
+  GuiWindow* over = nullptr;
   for (auto& [id, w] : windows_)
-    if (w->top() && w->top()->window()->windowHandle() == now) {
-      box->activateWindow();
-      return;
-    }
+    if (w.get() != blocked && w->shot().thread == blocked->shot().thread && w->shot().active && w->top() &&
+        w->top()->isEnabled() && !w->isMdiChild())
+      over = w.get();
+  if (!over) return;
+  const int id = over->id();
+  QTimer::singleShot(0, this, [this, id] {
+    if (GuiWindow* w = window(id); w && !boxShown()) w->takeKeyboard();
+  });
 }
 
 bool Gui::boxShown() const {
@@ -533,7 +668,7 @@ bool Gui::boxShown() const {
   return false;
 }
 
-void Gui::keyboardBack() {
+void Gui::keyboardBack(int owner) {
   // The keyboard goes back to the window the person was in before the one
   // (or the box) that went: the window that opened a form or a box gets it
   // back, whichever window opened last. It is chosen now, before the window
@@ -542,7 +677,7 @@ void Gui::keyboardBack() {
   // once the closed one has gone from the screen. That window may still be
   // disabled under the one that went: the model's word that it is active
   // again can come after the close, and then apply() pays.
-  owedTo_ = 0;
+  owedTo_ = windows_.count(owner) ? owner : 0;
   for (auto it = recent_.rbegin(); it != recent_.rend() && !owedTo_; ++it)
     if (windows_.count(*it)) owedTo_ = *it;
   if (!owedTo_ && !windows_.empty()) owedTo_ = windows_.rbegin()->first;
@@ -599,8 +734,10 @@ void Gui::focusMoved(QWidget* now) {
     });
   }
   // While the keyboard is owed, or a box has it, the window server's own
-  // moves of the keyboard are not the person's.
+  // moves of the keyboard are not the person's; nor is the keyboard put on
+  // the frame's MDI area (where a child disabled under a form leaves it).
   if (owedTo_ || boxShown()) return;
+  if (QMdiArea* area = mdiArea(); area && (now == area || now == area->viewport())) return;
   GuiWindow* in = nullptr;
   for (auto& [id, w] : windows_) {
     QWidget* top = w->top();
@@ -633,7 +770,12 @@ void Gui::withdrawBox(int boxId) {
   if (it == boxes_.end()) return;
   QPointer<QDialog> dlg = it->second.first;
   boxes_.erase(it);
-  keyboardBack();
+  int owner = 0;
+  if (auto o = boxOwners_.find(boxId); o != boxOwners_.end()) {
+    owner = o->second;
+    boxOwners_.erase(o);
+  }
+  keyboardBack(owner);
   if (dlg) {
     QObject::disconnect(dlg, &QDialog::finished, nullptr, nullptr);
     dlg->close();
@@ -675,6 +817,7 @@ void Gui::reset() {
     it = it->second->isMdiChild() ? windows_.erase(it) : std::next(it);
   windows_.clear();
   recent_.clear();
+  boxOwners_.clear();
   merged_.clear();
   owedTo_ = 0;
 }

@@ -113,8 +113,19 @@ class Gui : public QObject {
   // Closes every window and box (a test's program has ended).
   void reset();
   // After a window or box goes: the keyboard back to the window the person
-  // was in before it (the one he worked in last of those left).
-  void keyboardBack();
+  // was in before it: `owner` (the window it was opened from) when it is
+  // still open, else the one he worked in last of those left.
+  void keyboardBack(int owner = 0);
+  // The window a new window of thread `thread` is opened from: its
+  // thread's newest window, else the one the person works in, else the
+  // frame (0 when there is none).
+  int openerFor(int thread) const;
+  // The window a box of thread `thread` belongs to: its thread's active
+  // window (0 when the thread has none on the screen).
+  int ownerOfBox(int thread) const;
+  // Makes window `id`, an MDI child, the frame's active child (the window
+  // a form or a box that opens is drawn over).
+  void showAsOwner(int id);
   // The person works in window `id` now (it has the keyboard).
   void worksIn(int id);
   // Top-level window `top` is made the active one (the window server does
@@ -140,9 +151,10 @@ class Gui : public QObject {
   QWidget* boxParent();
   // While a message box is shown, a window of the program's that takes the
   // keyboard (a window server's own doing: the focus going back to the
-  // window under the pointer as a box goes) gives it back to the box.
+  // window under the pointer as a box goes) gives it back to the box; with
+  // no box, a window made active that takes no input gives it to the window
+  // over it that keeps it so.
   void keepKeyboardOnBox(QWindow* now);
-  bool watchingFocus_ = false;
   // Gives the keyboard owed since a window or box went to the window the
   // person was in before it, once that window takes input again.
   void payKeyboard();
@@ -169,6 +181,7 @@ class Gui : public QObject {
   QPointer<QWidget> wantsActive_;
   std::map<int, std::unique_ptr<GuiWindow>> windows_;
   std::map<int, std::pair<QPointer<QDialog>, DialogRequest>> boxes_;
+  std::map<int, int> boxOwners_;  // each box's window
   std::map<int, QPointer<QMenu>> popups_;
 };
 

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -138,6 +139,14 @@ void GuiWindow::build() {
       top_ = sub;
     } else {
       auto* dlg = new QDialog(owner);
+      // Owned by the window it was opened from (a form by its browse, a
+      // window over a form by that form): the window manager keeps it over
+      // that window and raises that one with it, never another. A window
+      // opened from an MDI child, or from the frame, is owned by the frame
+      // (its widget parent). Only the window server hears of the owner: as
+      // a widget child of that window it would be greyed with it when its
+      // thread's lower windows are disabled under it.
+      // (Told as it shows: see keepOwner.)
       dlg->setLayout(box);
       dlg->setSizeGripEnabled(status_ == nullptr);
       dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);

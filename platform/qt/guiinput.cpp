@@ -38,10 +38,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -249,6 +253,9 @@ class TopFilter : public QObject {
           return true;
         }
         break;
+      case QEvent::Show:
+        if (o == w_->top_) w_->keepOwner();
+        break;
       case QEvent::Move:
       case QEvent::Resize:
         if (o == w_->top_) w_->userPlaced();
@@ -287,6 +294,11 @@ class TopFilter : public QObject {
       case QEvent::FocusIn: {
         // The user put the focus on a control (Tab, a click): the model knows where it is.
         auto* fe = static_cast<QFocusEvent*>(e);
+        if (fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason)
+          if (QWidget* chosen = w_->chosenInOption(o)) {
+            QTimer::singleShot(0, chosen, [chosen, r = fe->reason()] { chosen->setFocus(r); });
+            break;
+          }
         QVariant f = o->property(kFeq);
         if (f.isValid() && fe->reason() != Qt::OtherFocusReason && fe->reason() != Qt::ActiveWindowFocusReason) {
           int feq = f.toInt();
@@ -304,6 +316,16 @@ class TopFilter : public QObject {
 };
 
 QObject* GuiWindow::makeFilter() { return new TopFilter(this); }
+
+void GuiWindow::keepOwner() {
+  // Before the window server maps the window: it keeps the window over
+  // the one it was opened from, when that is a window of its own.
+  GuiWindow* from = gui_->window(opener_);
+  if (mdiChild_ || !from || !from->top() || from->isMdiChild() || from->isFrame()) return;
+  QWindow* handle = top_->windowHandle();
+  QWindow* owner = from->top()->windowHandle();
+  if (handle && owner && handle != owner) handle->setTransientParent(owner);
+}
 
 void GuiWindow::act(std::function<void(Window&)> f, bool activeOnly) {
   if (ScreenDisplay* d = gui_->display()) d->act(shot_.id, std::move(f), activeOnly);
@@ -403,9 +425,50 @@ bool GuiWindow::arrowInOption(const ControlShot& radio, bool forward) {
   }
   if (buttons.size() < 2) return true;
   QAbstractButton* next = buttons[(at + (forward ? 1 : buttons.size() - 1)) % buttons.size()];
+  arrowing_ = true;  // the keyboard moves inside the option: not a Tab into it
   next->setFocus(Qt::TabFocusReason);
+  arrowing_ = false;
   next->click();
   return true;
+}
+
+// The buttons of the option that `radio` is one of, in field order.
+std::vector<QAbstractButton*> GuiWindow::optionButtons(int option) const {
+  std::vector<QAbstractButton*> out;
+  for (const auto& c : shot_.controls)
+    if (c.type == ctl::Radio && c.parent == option)
+      if (auto* b = qobject_cast<QAbstractButton*>(widget(c.feq))) out.push_back(b);
+  return out;
+}
+
+// Tab (or Shift+Tab) on a button of an option leaves the option for the
+// next (previous) control that takes the keyboard, as on Windows; the
+// arrows move inside it.
+bool GuiWindow::leaveOption(QWidget* from, const ControlShot& radio, bool forward) {
+  const auto own = optionButtons(radio.parent);
+  auto isOwn = [&](QWidget* w) { return std::find(own.begin(), own.end(), w) != own.end(); };
+  QWidget* w = from;
+  for (int guard = 0; guard < 1000; ++guard) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == from) return true;
+    if (isOwn(w) || !(w == top_ || top_->isAncestorOf(w))) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(top_)) continue;
+    if (w->focusProxy()) continue;
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return true;
+}
+
+// Tab into an option lands on its chosen button, not on its first or last.
+QWidget* GuiWindow::chosenInOption(QObject* o) const {
+  QVariant f = o->property(kFeq);
+  const ControlShot* c = f.isValid() ? shot_.control(f.toInt()) : nullptr;
+  auto* b = qobject_cast<QAbstractButton*>(o);
+  if (arrowing_ || !c || c->type != ctl::Radio || !b || b->isChecked()) return nullptr;
+  for (QAbstractButton* other : optionButtons(c->parent))
+    if (other != b && other->isChecked() && other->isEnabled() && other->isVisibleTo(top_)) return other;
+  return nullptr;
 }
 
 QPushButton* GuiWindow::defaultButton() const {
@@ -434,6 +497,9 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
     QApplication::beep();
     return true;
   }
+  if (c && c->type == ctl::Radio && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+      !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return leaveOption(static_cast<QWidget*>(o), *c, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
   if (c && c->type == ctl::Radio && plainKey(k) &&
       (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right))
     return arrowInOption(*c, k->key() == Qt::Key_Down || k->key() == Qt::Key_Right);
@@ -467,7 +533,7 @@ bool GuiWindow::takeKey(QObject* o, QKeyEvent* k) {
                           : k->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text()
                                                             : QString();
     if (!comes.isEmpty() && !pageHolds(comes)) {
-      refuseText();
+      refuseText(o, comes);
       return true;
     }
   }
@@ -578,8 +644,9 @@ void GuiWindow::takeComposed(QObject* o, QInputMethodEvent* e) {
   if (!pageHolds(e->commitString())) {
     // What an input method composed and the code page cannot hold is not
     // taken: the composition ends and the field keeps what it held.
+    const QString refused = e->commitString();
     e->setCommitString(QString());
-    refuseText();
+    refuseText(o, refused);
     return;
   }
   // A field takes of a word composed only what it has room for, as of a
@@ -589,11 +656,25 @@ void GuiWindow::takeComposed(QObject* o, QInputMethodEvent* e) {
   if (room < 0 || static_cast<int>(ansi(e->commitString()).size()) <= room) return;
   const QString fit = fitting(e->commitString(), room);
   e->setCommitString(fit);
-  if (fit.isEmpty()) refuseText();
+  if (fit.isEmpty()) refuseText(o, QString());
 }
 
-void GuiWindow::refuseText() {
+void GuiWindow::refuseText(QObject* at, const QString& refused) {
   act([](Window&) { rt::beep(); });
+  if (refused.isEmpty()) return;  // no room left: the field shows it is full
+  // A text the code page cannot hold is refused with a word, where the
+  // person looks (at the field) and where the window says such things (its
+  // status bar, an MDI child's the frame's): a beep alone is not heard on
+  // every desktop, and the text would seem to vanish.
+  const QString said = QString("\"%1\" cannot be typed here: code page %2 has no such characters.")
+                           .arg(refused.left(40))
+                           .arg(rt::ansiCodePage());
+  QStatusBar* bar = status_;
+  if (!bar && mdiChild_)
+    if (QMainWindow* f = gui_->frame()) bar = f->statusBar();
+  if (bar) bar->showMessage(said, 8000);
+  if (auto* w = qobject_cast<QWidget*>(at); w && w->isVisible())
+    QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), said, w, QRect(), 8000);
 }
 
 // A button declared with a key (a toolbar's "SH+F2 Files") is pressed by it,
@@ -866,7 +947,7 @@ void GuiWindow::followFocus(const WindowShot* old) {
   if (!target || !target->isEnabled()) return;
   // The program's choice is where the keyboard goes back to when the window
   // gets it again (after the box or form its program showed before it chose).
-  lastFocus_ = target;
+  focused(target);
   // A child of the frame the user is not working in is not brought forward
   // by its program's SELECT.
   if (!fresh && mdiChild_ && gui_->mdiArea() && gui_->mdiArea()->activeSubWindow() != top_) return;

@@ -17,6 +17,7 @@
 #include "platform/qt/guishared.h"
 #include "platform/qt/icons.h"
 #include "platform/ui/report.h"
+#include "platform/ui/user.h"
 
 namespace rt::qt {
 
@@ -173,6 +174,18 @@ void GuiWindow::applyControl(const ControlShot& c, const ControlShot* old) {
   }
   QWidget* w = widget(c.feq);
   if (!w) return;
+  if ((hidden || disabled) && w->hasFocus()) {
+    // A control hidden or greyed while it has the keyboard (an edit in place
+    // that ends by Enter or Esc) gives it back to the control that had it
+    // before (its list), not to the control after it in the window.
+    QWidget* back = widget(editedList(c.feq));
+    if (!back && priorFocus_ && priorFocus_ != w && top_->isAncestorOf(priorFocus_)) back = priorFocus_;
+    if (back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus) {
+      back->setFocus(Qt::OtherFocusReason);
+      lastFocus_ = back;
+      if (const int feq = back->property("zlFeq").toInt()) act([feq](Window& m) { user::focus(m, feq); });
+    }
+  }
   QSignalBlocker block(w);
   if (auto b = barWidgets_.find(c.feq); b != barWidgets_.end() && b->second) {
     // The bar shows and hides its widgets itself, after their actions.

@@ -6,6 +6,7 @@
 #include "platform/qt/guiwindow.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
 
@@ -56,7 +57,28 @@ QMenu* GuiWindow::menu(int feq) const {
 }
 
 void GuiWindow::setUsable(bool on) {
-  if (top_ && top_->isEnabled() != on) top_->setEnabled(on);
+  if (!top_ || top_->isEnabled() == on) return;
+  if (!on) {
+    // The control with the keyboard lets it go first: a widget disabled
+    // with the keyboard passes it to the next one in its window's chain,
+    // which for an MDI child is a control of another child (that child
+    // would come to the front, drawn active under the form), and for any
+    // window would be remembered as the control the person left.
+    QWidget* f = top_->window()->focusWidget();
+    if (f && (f == top_ || top_->isAncestorOf(f))) {
+      lastFocus_ = f;
+      // An MDI child's frame keeps its keyboard on its MDI area (on no
+      // child): made active again by a click, the frame would otherwise
+      // give it to its first control that takes it, a control of another
+      // child, which would come to the front under the pointer and take
+      // the click meant for the child the person sees there.
+      if (QMdiArea* area = mdiChild_ ? gui_->mdiArea() : nullptr)
+        area->setFocus(Qt::OtherFocusReason);
+      else
+        f->clearFocus();
+    }
+  }
+  top_->setEnabled(on);
 }
 
 }  // namespace rt::qt

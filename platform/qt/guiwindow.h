@@ -14,9 +14,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/qt/snapshot.h"
 
+class QAbstractButton;
 class QAction;
 class QObject;
 class QTimer;
@@ -54,6 +56,13 @@ class GuiWindow {
   const WindowShot& shot() const { return shot_; }
   bool isFrame() const { return shot_.type == win::Application; }
   bool isMdiChild() const { return mdiChild_; }
+  // The window this one was opened from (0: none): a window that is not
+  // the frame's child is owned by it (kept over it by the window manager),
+  // and it gets the keyboard back when this one closes.
+  int opener() const { return opener_; }
+  void setOpener(int id) { opener_ = id; }
+  // Tells the window server the window's owner as it shows.
+  void keepOwner();
   // The widget the user sees as the window: QMainWindow, QDialog or QMdiSubWindow.
   QWidget* top() const { return top_; }
   QWidget* widget(int feq) const;
@@ -81,7 +90,11 @@ class GuiWindow {
   // control it had when the person left it.
   void takeKeyboard();
   // The keyboard is on `w`, one of this window's widgets.
-  void focused(QWidget* w) { lastFocus_ = w; }
+  void focused(QWidget* w) {
+    if (w == lastFocus_) return;
+    priorFocus_ = lastFocus_;
+    lastFocus_ = w;
+  }
   // Enables or disables the whole window (lower windows of a thread with a modal one).
   void setUsable(bool on);
   // The user's input for this window.
@@ -156,8 +169,10 @@ class GuiWindow {
   // A text an input method commits to a control, refused there when the
   // code page cannot hold it.
   void takeComposed(QObject* o, QInputMethodEvent* e);
-  // Typing a field does not take: the program beeps.
-  void refuseText();
+  // Typing a field does not take: the program beeps; a text `refused`
+  // because the code page cannot hold it is also named to the person, at
+  // control `at` and on the status bar.
+  void refuseText(QObject* at, const QString& refused);
   // Alt and a letter: the control of this window with that hot key (acted on when `perform`).
   bool hotKey(QKeyEvent* k, bool perform);
   // F10: the first menu of the window's own menu bar, else of the frame's,
@@ -166,6 +181,9 @@ class GuiWindow {
   bool openMenuBar();
   bool keyedButton(int code);
   bool arrowInOption(const ControlShot& radio, bool forward);
+  std::vector<QAbstractButton*> optionButtons(int option) const;
+  bool leaveOption(QWidget* from, const ControlShot& radio, bool forward);
+  QWidget* chosenInOption(QObject* o) const;
   QPushButton* defaultButton() const;
   QString editText(int feq) const;
   // The focus where the program put it (a new window: its first input).
@@ -182,6 +200,7 @@ class GuiWindow {
   QMainWindow* main_ = nullptr;
   QMdiArea* mdi_ = nullptr;
   bool mdiChild_ = false;
+  int opener_ = 0;
   QStatusBar* status_ = nullptr;
   std::vector<QLabel*> zones_;
   std::map<int, QPointer<QWidget>> widgets_;
@@ -191,12 +210,14 @@ class GuiWindow {
   std::map<int, QPointer<QTabWidget>> sheetOfTab_;
   QPointer<QMenuBar> ownBar_;
   QPointer<QWidget> lastFocus_;           // the control that had the keyboard last
+  QPointer<QWidget> priorFocus_;          // the one that had it before that
   std::set<int> placed_;                  // controls with a place of their own (not laid out)
   std::map<int, std::string> shownText_;  // what each editable control last showed from the model
   double unitX_ = 1.5, unitY_ = 2.0;
   bool placedOnce_ = false;
   bool applying_ = false;
-  QRect known_;  // the geometry (dialog units) the model has
+  bool arrowing_ = false;  // an arrow moves the keyboard inside an option
+  QRect known_;            // the geometry (dialog units) the model has
   QTimer* placeTimer_ = nullptr;
   QObject* filter_ = nullptr;  // a TopFilter (guiinput.cpp) watching the window and its controls
   QObject* makeFilter();

@@ -360,6 +360,12 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
     typeText(p, changed);
     p.key(Qt::Key_Return);
     EXPECT_EQ(editor.row(EDIT::LIST, row)[3], changed);
+    // Enter ended the edit: the list keeps the keyboard, and Down moves its
+    // highlight (not the display option above it, which would empty it).
+    EXPECT_EQ(p.focus(editor), EDIT::LIST);
+    const int rowsShown = editor.rows(EDIT::LIST);
+    p.key(Qt::Key_Down);
+    EXPECT_EQ(editor.rows(EDIT::LIST), rowsShown);
     ASSERT_TRUE(editor.enabled(EDIT::SAVEBTN));
     p.click(editor, EDIT::SAVEBTN);
     EXPECT_FALSE(editor.isOpen());

@@ -3,7 +3,10 @@
 // into its list, works it (each of its buttons pressed in turn: the forms and
 // boxes they open closed again by Esc, as a person closes them), and then
 // presses Delete: the key must reach the window the person was in, never the
-// other browse (the one opened later, or the one he was in before). What
+// other browse (the one opened later, or the one he was in before). Then
+// the first form a browse's buttons open is opened once more, the person
+// clicks into the other browse, comes back to the form and closes it by its
+// close box: Delete must again reach the browse the form came from. What
 // Delete makes is held back from the program (rt::setEventTap), so no record
 // goes.
 #pragma once
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,6 +62,8 @@ class KeyboardBetweenBrowses {
     return out;
   }
   int checked() const { return checked_; }
+  // The forms closed by their close box after a click into the other browse.
+  int detours() const { return detours_; }
 
  private:
   struct Browse {
@@ -339,6 +345,8 @@ class KeyboardBetweenBrowses {
         continue;
       }
       deleteReaches(in, other, "after a click into its list");
+      int formButton = 0;  // the first button that opens a window (a form)
+      std::string formCaption;
       for (int feq : workingButtons(in)) {
         if (!isOpen(in) || !isOpen(other) || d().finished()) break;
         std::string caption;
@@ -358,13 +366,62 @@ class KeyboardBetweenBrowses {
         }
         const bool opened = d().boxOpen() || open().size() > before.size();
         if (!opened) opensNothing_.insert(key);
+        if (!formButton && !d().boxOpen() && open().size() > before.size()) {
+          formButton = feq;
+          formCaption = caption;
+        }
         closeByEsc(before);
         if (!opened || !isOpen(in) || !isOpen(other)) continue;
         deleteReaches(in, other, "after \"" + caption + "\" and Esc");
       }
+      if (formButton) detour(in, other, formButton, formCaption);
     }
     closeAllBut(base);
     again();
+  }
+
+  // The form of button `feq` opened again; while it is open the person
+  // clicks into the other browse's list, comes back to the form (its title
+  // bar) and closes it by its close box: the keyboard goes back to the
+  // browse the form came from, on its list, not to the one passed through.
+  void detour(const rt::Window* in, const rt::Window* other, int feq, const std::string& caption) {
+    if (!isOpen(in) || !isOpen(other) || d().finished()) return;
+    const auto before = open();
+    try {
+      clickInto(in);
+      auto h = d().window(nameOf(in));
+      try {
+        p().click(h, feq);
+      } catch (const std::runtime_error&) {
+        h.press(feq);
+      }
+    } catch (const std::exception&) {
+      return;
+    }
+    const rt::Window* form = nullptr;
+    for (const rt::Window* w : open())
+      if (std::find(before.begin(), before.end(), w) == before.end()) form = w;
+    const std::string what = "after \"" + caption + "\", a click into the other browse and the form's close box";
+    if (form && !d().boxOpen()) {
+      try {
+        clickInto(other);
+        QWidget* top = nullptr;
+        p().gui([&] {
+          top = rt::qt::widgetOf(d(), d().window(nameOf(form)), 0);
+          if (!top) return;
+          top->window()->activateWindow();
+          static_cast<void>(QTest::qWaitFor([&] { return QApplication::activeWindow() == top->window(); }, 2000));
+        });
+        if (top) p().gui([&] { top->close(); });
+      } catch (const std::exception& x) {
+        faults_.push_back("\"" + in->title() + "\" " + what + ": " + x.what());
+      }
+    }
+    closeByEsc(before);
+    if (form && isOpen(in) && isOpen(other) && !isOpen(form)) {
+      ++detours_;
+      deleteReaches(in, other, what);
+    }
   }
 
   rt::TestDriver* dp_;
@@ -374,6 +431,7 @@ class KeyboardBetweenBrowses {
   std::vector<std::string> faults_;
   std::set<std::string> opensNothing_;  // title|button: pressed once, opened no form or box
   int checked_ = 0;
+  int detours_ = 0;
 };
 
 }  // namespace zltest

@@ -160,7 +160,7 @@ void keyboardBetweenBrowses(const char* frame, const std::function<void(rt::Test
   std::string found;
   for (const auto& b : pass.browses()) found += (found.empty() ? "" : ", ") + b;
   std::cout << "keyboard between " << pass.browses().size() << " browses (" << found << "): " << pass.checked()
-            << " keys checked\n";
+            << " keys checked, " << pass.detours() << " after a detour\n";
   EXPECT_GE(pass.browses().size(), leastBrowses) << found;
   EXPECT_EQ(pass.faults(), std::vector<std::string>{});
 }

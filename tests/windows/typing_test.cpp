@@ -3,12 +3,15 @@
 // programs' fields, after a click into them, are saved in the ANSI code page
 // (Windows-1252) byte for byte. A character that page cannot hold (a CJK
 // character typed, or a word an input method commits) is not taken: the field
-// keeps what it held, the program beeps, and no '?' reaches the record.
+// keeps what it held, the program beeps and says so at the field (in zlta),
+// and no '?' reaches the record.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStatusBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <map>
@@ -21,6 +24,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/qt/driverinput.h"
 #include "platform/ui/driver.h"
 #include "resources/zlev001_dictform.h"
 #include "resources/zlev002_dictbrowse.h"
@@ -60,6 +64,19 @@ std::size_t typeAll(rt::TestDriver& d, zltest::Person& p, const std::vector<Keys
       p.compose(k.text);
   }
   return d.headless().beeps().size() - before;
+}
+
+// What the screen says of typing it refused: the tip shown at the field and
+// the status bars' messages ("" when it says nothing).
+std::string refusalSaid(rt::TestDriver& d) {
+  std::string said;
+  rt::qt::onScreen(d, [&] {
+    if (QToolTip::isVisible()) said += QToolTip::text().toStdString();
+    for (QWidget* t : QApplication::topLevelWidgets())
+      for (QStatusBar* bar : t->findChildren<QStatusBar*>())
+        if (!bar->currentMessage().isEmpty()) said += " | " + bar->currentMessage().toStdString();
+  });
+  return said;
 }
 
 // A file's texts by their key field, read with the runtime's own file code:
@@ -155,14 +172,23 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
       p.clickCell(w, LB::LIST, c.row, zlta014::kReplacementColumn, true);
       ASSERT_EQ(p.focus(w), LB::EDITINPLACESTRING);
       EXPECT_EQ(typeAll(d, p, c.keys), c.beeps);
+      if (c.beeps) {
+        const std::string said = refusalSaid(d);
+        EXPECT_NE(said.find("cannot be typed here"), std::string::npos) << said;
+      }
       EXPECT_EQ(p.entryText(w, LB::EDITINPLACESTRING), c.shows);
       p.key(Qt::Key_Return);
+      EXPECT_EQ(p.focus(w), LB::LIST) << "the edit in place ended by Enter: the list keeps the keyboard";
     } else {
       p.clickCell(w, LB::LIST, c.row, 1);
       p.click(w, LB::CHANGEBUTTON);
       auto form = d.window("Update Translation Item");
       p.clickEnd(form, EF::REPLACEMENT);
       EXPECT_EQ(typeAll(d, p, c.keys), c.beeps);
+      if (c.beeps) {
+        const std::string said = refusalSaid(d);
+        EXPECT_NE(said.find("cannot be typed here"), std::string::npos) << said;
+      }
       EXPECT_EQ(p.entryText(form, EF::REPLACEMENT), c.shows);
       p.click(form, EF::OKBUTTON);
       ASSERT_FALSE(d.hasWindow("Update Translation Item")) << "the form stayed open";

@@ -253,7 +253,11 @@ std::string keyMap() {
          "  inside a frame, the frame's).\n"
          "- Inside an open menu the letter alone chooses its item; several items with one letter take the\n"
          "  highlight in turn and none is chosen.\n"
-         "- In an option, the arrow keys choose the next (Down, Right) or the previous (Up, Left) button.\n"
+         "- In an option, the arrow keys choose the next (Down, Right) or the previous (Up, Left) button;\n"
+         "  Tab leaves the option for the next control (Shift+Tab for the one before it), and Tab into an\n"
+         "  option lands on its chosen button.\n"
+         "- In a dialog (a file, colour, font or printer dialog) Alt and a letter none of its controls\n"
+         "  shows types nothing.\n"
          "- Esc in a list's cell edited in place abandons the edit; a second Esc closes the window.\n\n"
          "A program may change a caption, grey or hide a control while its window is open; the map shows\n"
          "the windows as they are defined.\n\n";
