@@ -111,7 +111,8 @@ bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, 
 
 bool Collation(EnvRecord& record, std::string_view option, std::string_view systemLanguage,
                const std::function<std::string()>& currentSequence,
-               const std::function<bool(const std::string&, const std::string&)>& confirmMismatch) {
+               const std::function<bool(const std::string&, const std::string&)>& confirmMismatch,
+               const std::function<std::string(const std::string&)>& translate) {
   record.COLLATINGDROP = std::string(option);
   const std::string opt = asciiUpper(clip(option));
   if (opt == "NONE") {
@@ -123,9 +124,10 @@ bool Collation(EnvRecord& record, std::string_view option, std::string_view syst
   } else if (opt == "AUTO") {
     const std::string code = clip(record.LANGUAGECODE);
     if (asciiUpper(clip(systemLanguage)) != asciiUpper(code)) {
-      const std::string text = "The selected langauge does not match the system language: " + clip(systemLanguage) +
-                               " The resulting sequency may not be appropriate.";
-      if (!confirmMismatch(text, "Language Mismatch: " + code)) record.COLLATINGDROP = "Other";
+      auto fixed = [&](const std::string& t) { return translate ? translate(t) : t; };
+      const std::string text = fixed("The selected langauge does not match the system language:") + " " +
+                               clip(systemLanguage) + " " + fixed("The resulting sequency may not be appropriate.");
+      if (!confirmMismatch(text, fixed("Language Mismatch:") + " " + code)) record.COLLATINGDROP = "Other";
     }
     record.COLLATINGSEQUENCE = currentSequence();
   }

@@ -259,9 +259,10 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
         rec_, clip(rec_.COLLATINGDROP), ctx_.systemLanguage ? ctx_.systemLanguage() : std::string("None"),
         [&] { return ctx_.currentSequence ? ctx_.currentSequence() : std::string(); },
         [](const std::string& text, const std::string& caption) {
-          return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
-                             rt::button::Cancel) == rt::button::OK;
-        });
+          return ComposedMessage(text, ComposedCaption{caption}, rt::icon::Asterisk,
+                                 rt::button::OK + rt::button::Cancel, rt::button::Cancel) == rt::button::OK;
+        },
+        [](const std::string& text) { return zlev::Translate(text); });
     cl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);  // Cancel on a mismatch makes it Other
     if (enable)
       Win->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);

@@ -69,19 +69,19 @@ TEST_F(Settings, ProgramFolder) {
   // Nothing kept yet: the program's own per-user folder, made on the spot.
   scratch_.setEnv("XDG_DATA_HOME", (dir_ / "data").c_str());
   const std::filesystem::path own = dir_ / "data" / "zl" / "zlev";
-  EXPECT_EQ(zlev::FindWorkDir(rt::FileName(other), warn), own.string());
+  EXPECT_EQ(zlev::FindWorkDir(rt::OsPath(other), warn).folder, own.string());
   EXPECT_TRUE(std::filesystem::is_directory(own));
   EXPECT_TRUE(warned.empty());
 
   std::ofstream(dir_ / "zlev") << "";
-  EXPECT_EQ(zlev::FindWorkDir(rt::FileName(dir_.string()), warn), dir_.string());
+  EXPECT_EQ(zlev::FindWorkDir(rt::OsPath(dir_.string()), warn).folder, dir_.string());
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLEV5", "", "WIN.INI"), dir_.string());
-  EXPECT_EQ(zlev::FindWorkDir(rt::FileName(other), warn), dir_.string());  // from WIN.INI
+  EXPECT_EQ(zlev::FindWorkDir(rt::OsPath(other), warn).folder, dir_.string());  // from WIN.INI
   EXPECT_TRUE(warned.empty());
 
   // The kept folder is gone: the box, and the program stays where it started.
   rt::putIni("VQ Lintara V5", "ZLEV5", (dir_ / "gone").string(), "WIN.INI");
-  EXPECT_EQ(zlev::FindWorkDir(rt::FileName(other), warn), other);
+  EXPECT_EQ(zlev::FindWorkDir(rt::OsPath(other), warn).folder, other);
   ASSERT_EQ(warned.size(), 1u);
   EXPECT_EQ(warned[0].rfind("Invalid Working Directory: ZLEV working directory could not be found.", 0), 0u);
 }
