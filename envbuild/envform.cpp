@@ -134,7 +134,8 @@ bool Collation(EnvRecord& record, std::string_view option, std::string_view syst
   return false;
 }
 
-std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars) {
+std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars,
+                     const std::function<std::string(const std::string&)>& translate) {
   record.LOWERCASE.assign(width::CaseSet, ' ');
   record.UPPERCASE.assign(width::CaseSet, ' ');
   std::size_t j = 0;
@@ -142,7 +143,10 @@ std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>
     const unsigned char ch = static_cast<unsigned char>(c);
     if (!isLowerLetter(ch)) continue;
     const std::string one(1, static_cast<char>(ch));
-    if (j >= width::CaseSet) return "Subscript exceeds size of variable. J=" + std::to_string(j + 1) + " Cstr1=" + one;
+    if (j >= width::CaseSet) {
+      const std::string fixed = "Subscript exceeds size of variable.";
+      return (translate ? translate(fixed) : fixed) + " J=" + std::to_string(j + 1) + " Cstr1=" + one;
+    }
     record.LOWERCASE[j] = static_cast<char>(ch);
     const std::string up = chars.UPPER(one);
     record.UPPERCASE[j] = up.empty() ? static_cast<char>(ch) : up[0];

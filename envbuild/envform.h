@@ -57,7 +57,9 @@ bool Collation(EnvRecord& record, std::string_view option, std::string_view syst
 // The case tables from the character codes 32..255 that `isLowerLetter`
 // accepts, each paired with `upper` of it. At most 65 pairs: on overflow the
 // first 65 are kept and the message text of the overflow is returned (else "").
-std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars);
+// The overflow message's fixed text goes through `translate` (none: as it is).
+std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars,
+                     const std::function<std::string(const std::string&)>& translate = {});
 
 // The month names (or abbreviations) through UPPER or PROPER.
 void MonthCase(EnvRecord& record, bool abbreviations, bool proper, zl::ZLCHRCT& chars);

@@ -299,8 +299,9 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
           // when it has no capital of its own (sharp s, micro sign, the florin).
           const rt::CaseTables& tables = zl::codePageCaseTables();
           const std::string overflow = FillCase(
-              rec_, [&](unsigned char c) { return tables.isAlpha[c] && tables.isLower[c]; }, *ctx_.chars);
-          if (!overflow.empty()) rt::message(overflow, std::string("Subscript Error"));
+              rec_, [&](unsigned char c) { return tables.isAlpha[c] && tables.isLower[c]; }, *ctx_.chars,
+              [](const std::string& text) { return zlev::Translate(text); });
+          if (!overflow.empty()) ComposedMessage(overflow, "Subscript Error");
           Win->display();
         }
         break;

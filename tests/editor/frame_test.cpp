@@ -160,6 +160,7 @@ struct UnkeptFolder {
   const char* label;
   bool otherScript;  // else: too long
 };
+void PrintTo(const UnkeptFolder& u, std::ostream* os) { *os << u.label; }
 class FrameUnkept : public Frame, public ::testing::WithParamInterface<UnkeptFolder> {};
 
 std::size_t codePageLength(const std::filesystem::path& p) {

@@ -117,6 +117,7 @@ struct UnkeptFolder {
   const char* label;
   bool otherScript;  // else: too long
 };
+void PrintTo(const UnkeptFolder& u, std::ostream* os) { *os << u.label; }
 
 class UnkeptStartFolder : public zlevtest::ProgramFixture, public ::testing::WithParamInterface<UnkeptFolder> {};
 
