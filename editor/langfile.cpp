@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "editor/common/pathparts.h"
+#include "editor/common/workfolder.h"
 #include "editor/progress.h"
 #include "editor/startup.h"
 #include "editor/tsimport.h"
@@ -302,10 +303,10 @@ bool saveElsewhere(const std::string& name, const rt::FileDecl& decl, const std:
   if (answer != rt::button::Yes) return false;
   const std::string masks = translate("Type Files") + "|*.Typ|" + translate("String Files") + "|*.Str|" +
                             translate("LTF Files") + "|*.Ltf|" + translate("All Files") + "|*.*";
-  const std::string startDir = rt::currentPath();
+  const rt::OsPath startDir = zledit::CurrentOsFolder();
   std::string other = "*." + G().LFEXT;
   const std::string dir = zledit::DirectoryPart(name);
-  if (!dir.empty()) rt::setPath(dir);
+  if (!dir.empty()) rt::setPath(rt::FileName(dir));
   const bool picked = rt::fileDialog(translate("Save Language File As"), other, masks,
                                      rt::filedlg::Save | rt::filedlg::KeepDir | rt::filedlg::LongName);
   rt::setPath(startDir);
@@ -507,17 +508,17 @@ void SelectLangFile() {
     G().LOADED = G().EDITLANGOPEN = 0;
   }
   TypFile().clear();
-  const std::string startDir = rt::currentPath();
+  const rt::OsPath startDir = zledit::CurrentOsFolder();
   struct RestoreDir {
-    std::string dir;
+    rt::OsPath dir;
     ~RestoreDir() { rt::setPath(dir); }
   } restore{startDir};
 
   G().TYPFILE = "*." + G().LFEXT;
   G().TYPFILE = rt::clip(p.ini.Fetch("Setup", "LastFile", G().TYPFILE));
-  if (rt::exists(G().TYPFILE)) {
+  if (rt::exists(rt::FileName(G().TYPFILE))) {
     const std::string dir = zledit::DirectoryPart(G().TYPFILE);
-    if (!dir.empty()) rt::setPath(dir);
+    if (!dir.empty()) rt::setPath(rt::FileName(dir));
   }
   G().TYPFILE = "*." + G().LFEXT;
   FreeLangFileQueue();

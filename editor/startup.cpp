@@ -8,6 +8,7 @@
 #include "editor/setup.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "platform/classlib/levels.h"
 #include "platform/classlib/resizer.h"
 #include "platform/classlib/toolbar.h"
+#include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
@@ -138,7 +140,8 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   int TakeWindowEvent() override;
 
  private:
-  void settleWorkDir();
+  // False when no working folder can be taken (said on stderr and in a box).
+  bool settleWorkDir();
   void setTitle();
   void onOpen();
   bool onClose();
@@ -165,7 +168,7 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   DictionaryInUse dictionaryInUse();
   void restoreDictionary(const DictionaryInUse& earlier);
 
-  std::string startDir_;
+  rt::OsPath startDir_;  // as the OS names it: the code page's name may not lead back
   std::string openOption_ = "ASK";
   std::unique_ptr<rt::Window> window_;
   cl::ToolbarClass toolbar_;
@@ -175,22 +178,37 @@ class FrameManager : public zl::VQSTRWINDOWMANAGER {
   std::optional<rt::UnsavedWork> atTheEnd_;
 };
 
-void FrameManager::settleWorkDir() {
-  G().WORKDIR =
-      zledit::FindWorkFolder(rt::FileName(rt::currentPath()), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir()}, [] {
+bool FrameManager::settleWorkDir() {
+  // The folder is taken only when the code page holds its name and the
+  // interface language file's name in it fits its 255-byte setting.
+  const zledit::WorkFolder chosen = zledit::FindWorkFolder(
+      zledit::CurrentOsFolder(), {"zlta", "ZLTA.EXE", kWinIniKey, rt::programDir(), kLongestWorkFolder}, [] {
         rt::message(
             "The ZLTA working directory could not be found.  Please run this program from its working direcotory "
             "before using it.",
             std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
       });
-  if (!rt::setPath(G().WORKDIR)) G().WORKDIR = rt::currentPath();
+  if (chosen.folder.empty() || !rt::setPath(rt::FileName(chosen.folder))) {
+    // No folder it may work in under its own name: it says so and ends.
+    const std::string why =
+        chosen.folder.empty() ? chosen.sentence("zlta") : "zlta: " + rt::toUtf8(chosen.folder) + ": " + rt::errorText();
+    std::cerr << why << std::endl;
+    rt::message(rt::fromUtf8(why), std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation),
+                rt::button::OK);
+    G().NOWORKDIR = true;
+    G().RESTART = 0;
+    return false;
+  }
+  G().WORKDIR = chosen.folder;
+  zledit::SayRefusedWorkFolder(chosen, "zlta");
+  return true;
 }
 
 int FrameManager::Init() {
   Program& p = program();
   p.errors.SetProcedureName(kProcedure);
-  startDir_ = rt::currentPath();
-  settleWorkDir();
+  startDir_ = zledit::CurrentOsFolder();
+  if (!settleWorkDir()) return cl::Level::Fatal;
   // The saved settings first: the picture engine takes its locale as it is
   // set up, so a locale read only afterwards would show from the second
   // frame of the run on, never at the program's start.
@@ -260,6 +278,7 @@ int FrameManager::Kill() {
   Program& p = program();
   atTheEnd_.reset();
   rt::setPath(startDir_);
+  if (G().NOWORKDIR) return cl::Level::Benign;                                 // nothing was started
   if (int rv = cl::WindowManager::Kill(); rv != cl::Level::Benign) return rv;  // keeps the place under "StartUp"
   p.chooser.KILL();
   p.errors.SetProcedureName();
@@ -305,7 +324,7 @@ void FrameManager::onOpen() {
   G().SLANGUAGE = rt::clip(program().ini.Fetch("Setup", "sLanguage", "enu"));
   if (G().SLANGUAGE.empty()) G().SLANGUAGE = "enu";
   bool load = false;
-  if (openOption_ != "NEVER" && rt::exists(rt::clip(G().LASTFILE))) {
+  if (openOption_ != "NEVER" && rt::exists(rt::FileName(rt::clip(G().LASTFILE)))) {
     if (openOption_ == "ALWAYS") {
       load = true;
     } else {
@@ -453,9 +472,10 @@ void FrameManager::createDictionary() {
     return;
   name = rt::clip(name);
   // Replacing an existing dictionary empties it: ask first.
-  if (rt::exists(name) && rt::message("The file " + name + " already exists.|Replace it with an empty dictionary?",
-                                      std::string("Dictionary File"), std::string(rt::icon::Question),
-                                      rt::button::Yes + rt::button::No, rt::button::No) != rt::button::Yes)
+  if (rt::exists(rt::FileName(name)) &&
+      rt::message("The file " + name + " already exists.|Replace it with an empty dictionary?",
+                  std::string("Dictionary File"), std::string(rt::icon::Question), rt::button::Yes + rt::button::No,
+                  rt::button::No) != rt::button::Yes)
     return;
   const DictionaryInUse earlier = dictionaryInUse();
   if (G().DICTASSIGNED) p.dictionary.close();

@@ -9,9 +9,11 @@
 #include "editor/common/filterwindow.h"
 #include "editor/common/pathparts.h"
 #include "editor/common/vq_msgs.h"
+#include "editor/common/workfolder.h"
 #include "editor/dictionary.h"
 #include "library/dictionary_file.h"
 #include "library/translation_files.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -157,7 +159,7 @@ int RunZlta() {
   RestartLoop();
 
   ShutDown();
-  return 0;
+  return G().NOWORKDIR ? rt::exitcode::FileFailed : 0;
 }
 
 void KeepingOpenLogToErrors(const std::function<void()>& step) {
@@ -199,8 +201,8 @@ void ShutDown() {
   // Releasing the typed engine exports its misses, and the open of its file
   // is logged in the current folder: that is the working folder's error log,
   // not the folder the program was started from (which the frame gave back).
-  const std::string here = rt::currentPath();
-  const bool moved = !rt::clip(G().WORKDIR).empty() && rt::setPath(G().WORKDIR);
+  const rt::OsPath here = zledit::CurrentOsFolder();
+  const bool moved = !rt::clip(G().WORKDIR).empty() && rt::setPath(rt::FileName(G().WORKDIR));
   // Releases the typed engine: exports its misses, puts the runtime's hooks back.
   KeepingOpenLogToErrors([&p] { p.translator.Kill(); });
   if (moved) rt::setPath(here);

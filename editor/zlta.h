@@ -3,6 +3,7 @@
 // that builds the frame again after the interface language changed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ namespace zlta {
 constexpr const char* kIniFile = "zlta.INI";
 constexpr const char* kWinIniSection = "VQ Lintara V5";
 constexpr const char* kWinIniKey = "ZLTA5";
+// The longest working folder: the interface language file's name in it
+// ("/en_ZLTA.ltf") must fit its 255-byte setting whole.
+constexpr std::size_t kLongestWorkFolder = 255 - 12;
 
 // The font for replacement texts, chosen on the setup window.
 struct RepFontGroup {
@@ -37,6 +41,7 @@ struct RepFontGroup {
 // ---- globals, shared by every thread of the program ----
 struct Globals {
   std::string WORKDIR;
+  bool NOWORKDIR = false;  // no folder could be taken under its own name: the program ends
   std::string USERLANGUAGE = "enu";
   std::string SLANGUAGE = "enu";
   std::string LFEXT = "tps";

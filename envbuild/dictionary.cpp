@@ -5,6 +5,7 @@
 
 #include "editor/common/filterwindow.h"
 #include "editor/common/pathparts.h"
+#include "editor/common/workfolder.h"
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
 #include "envbuild/tabcolours.h"
@@ -46,11 +47,11 @@ rt::FileDecl threadDictDecl() {
 // Keeps the current folder across a file dialog that may change it.
 class KeepFolder {
  public:
-  KeepFolder() : folder_(rt::currentPath()) {}
+  KeepFolder() : folder_(zledit::CurrentOsFolder()) {}
   ~KeepFolder() { rt::setPath(folder_); }
 
  private:
-  std::string folder_;
+  rt::OsPath folder_;
 };
 
 }  // namespace
@@ -83,9 +84,9 @@ DictionaryLookup::DictionaryLookup(std::string languageCode) : code_(rt::clip(la
   if (!f.open(kOpenMode)) {
     // A wrong password, a file that is not a dictionary or none at all: say
     // which file and why, once for the whole batch of lookups.
-    rt::message(
+    ComposedMessage(
         Translate("The dictionary file could not be opened:") + "|" + rt::clip(G().DICTFILE) + "|" + rt::errorText(),
-        std::string("File Error"), std::string(rt::icon::Exclamation), rt::button::OK);
+        "File Error", rt::icon::Exclamation, rt::button::OK);
     return;
   }
   ready_ = true;
@@ -162,7 +163,7 @@ bool CreateOrOpenDictFile(int kind, std::string& fileName, int dialogFlags, bool
     std::string name = rt::clip(fileName);
     if (name.empty()) name = "*.ldf";
     const std::string folder = zledit::DirectoryPart(name);
-    if (!folder.empty()) rt::setPath(folder);
+    if (!folder.empty()) rt::setPath(rt::FileName(folder));
     for (;;) {
       // Creating, the dialog asks nothing about a file that exists: the question below does.
       if (!rt::fileDialog(title, rt::AnyRef(name), masks,
@@ -179,7 +180,7 @@ bool CreateOrOpenDictFile(int kind, std::string& fileName, int dialogFlags, bool
       G().DICTFILE = chosen;
       if (create) {
         // An existing dictionary is replaced only when the user says so.
-        if (rt::exists(chosen) &&
+        if (rt::exists(rt::FileName(chosen)) &&
             ComposedMessage(Translate("The file already exists. Replace it with an empty dictionary?") + "|" + chosen,
                             "Create File", rt::icon::Question, rt::button::Yes + rt::button::No,
                             rt::button::No) != rt::button::Yes) {

@@ -111,7 +111,8 @@ bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, 
 
 bool Collation(EnvRecord& record, std::string_view option, std::string_view systemLanguage,
                const std::function<std::string()>& currentSequence,
-               const std::function<bool(const std::string&, const std::string&)>& confirmMismatch) {
+               const std::function<bool(const std::string&, const std::string&)>& confirmMismatch,
+               const std::function<std::string(const std::string&)>& translate) {
   record.COLLATINGDROP = std::string(option);
   const std::string opt = asciiUpper(clip(option));
   if (opt == "NONE") {
@@ -123,16 +124,18 @@ bool Collation(EnvRecord& record, std::string_view option, std::string_view syst
   } else if (opt == "AUTO") {
     const std::string code = clip(record.LANGUAGECODE);
     if (asciiUpper(clip(systemLanguage)) != asciiUpper(code)) {
-      const std::string text = "The selected langauge does not match the system language: " + clip(systemLanguage) +
-                               " The resulting sequency may not be appropriate.";
-      if (!confirmMismatch(text, "Language Mismatch: " + code)) record.COLLATINGDROP = "Other";
+      auto fixed = [&](const std::string& t) { return translate ? translate(t) : t; };
+      const std::string text = fixed("The selected langauge does not match the system language:") + " " +
+                               clip(systemLanguage) + " " + fixed("The resulting sequency may not be appropriate.");
+      if (!confirmMismatch(text, fixed("Language Mismatch:") + " " + code)) record.COLLATINGDROP = "Other";
     }
     record.COLLATINGSEQUENCE = currentSequence();
   }
   return false;
 }
 
-std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars) {
+std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars,
+                     const std::function<std::string(const std::string&)>& translate) {
   record.LOWERCASE.assign(width::CaseSet, ' ');
   record.UPPERCASE.assign(width::CaseSet, ' ');
   std::size_t j = 0;
@@ -140,7 +143,10 @@ std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>
     const unsigned char ch = static_cast<unsigned char>(c);
     if (!isLowerLetter(ch)) continue;
     const std::string one(1, static_cast<char>(ch));
-    if (j >= width::CaseSet) return "Subscript exceeds size of variable. J=" + std::to_string(j + 1) + " Cstr1=" + one;
+    if (j >= width::CaseSet) {
+      const std::string fixed = "Subscript exceeds size of variable.";
+      return (translate ? translate(fixed) : fixed) + " J=" + std::to_string(j + 1) + " Cstr1=" + one;
+    }
     record.LOWERCASE[j] = static_cast<char>(ch);
     const std::string up = chars.UPPER(one);
     record.UPPERCASE[j] = up.empty() ? static_cast<char>(ch) : up[0];

@@ -46,15 +46,20 @@ bool LocalePick(EnvRecord& record, const LocaleRow& row, zl::ZLPICCT& pictures, 
 // Other keeps it (the entry is then enabled), Auto takes `currentSequence`
 // unless `confirmMismatch` (asked only when `systemLanguage` differs from the
 // language code) declines: then the option becomes Other, and the sequence is
-// filled still. Returns true when the sequence entry is to be enabled.
+// filled still. Returns true when the sequence entry is to be enabled. The
+// question's text and caption are put together from its fixed texts, each
+// through `translate` (as they are: none given), and the two languages.
 bool Collation(EnvRecord& record, std::string_view option, std::string_view systemLanguage,
                const std::function<std::string()>& currentSequence,
-               const std::function<bool(const std::string& text, const std::string& caption)>& confirmMismatch);
+               const std::function<bool(const std::string& text, const std::string& caption)>& confirmMismatch,
+               const std::function<std::string(const std::string&)>& translate = {});
 
 // The case tables from the character codes 32..255 that `isLowerLetter`
 // accepts, each paired with `upper` of it. At most 65 pairs: on overflow the
 // first 65 are kept and the message text of the overflow is returned (else "").
-std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars);
+// The overflow message's fixed text goes through `translate` (none: as it is).
+std::string FillCase(EnvRecord& record, const std::function<bool(unsigned char)>& isLowerLetter, zl::ZLCHRCT& chars,
+                     const std::function<std::string(const std::string&)>& translate = {});
 
 // The month names (or abbreviations) through UPPER or PROPER.
 void MonthCase(EnvRecord& record, bool abbreviations, bool proper, zl::ZLCHRCT& chars);

@@ -259,9 +259,10 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
         rec_, clip(rec_.COLLATINGDROP), ctx_.systemLanguage ? ctx_.systemLanguage() : std::string("None"),
         [&] { return ctx_.currentSequence ? ctx_.currentSequence() : std::string(); },
         [](const std::string& text, const std::string& caption) {
-          return rt::message(text, caption, std::string(rt::icon::Asterisk), rt::button::OK + rt::button::Cancel,
-                             rt::button::Cancel) == rt::button::OK;
-        });
+          return ComposedMessage(text, ComposedCaption{caption}, rt::icon::Asterisk,
+                                 rt::button::OK + rt::button::Cancel, rt::button::Cancel) == rt::button::OK;
+        },
+        [](const std::string& text) { return zlev::Translate(text); });
     cl::showDropList(*Win, COLLATINGDROP, rec_.COLLATINGDROP);  // Cancel on a mismatch makes it Other
     if (enable)
       Win->enable(COLLATINGSEQUENCE_PROMPT, COLLATINGSEQUENCE);
@@ -298,8 +299,9 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
           // when it has no capital of its own (sharp s, micro sign, the florin).
           const rt::CaseTables& tables = zl::codePageCaseTables();
           const std::string overflow = FillCase(
-              rec_, [&](unsigned char c) { return tables.isAlpha[c] && tables.isLower[c]; }, *ctx_.chars);
-          if (!overflow.empty()) rt::message(overflow, std::string("Subscript Error"));
+              rec_, [&](unsigned char c) { return tables.isAlpha[c] && tables.isLower[c]; }, *ctx_.chars,
+              [](const std::string& text) { return zlev::Translate(text); });
+          if (!overflow.empty()) ComposedMessage(overflow, "Subscript Error");
           Win->display();
         }
         break;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "editor/common/pathparts.h"
@@ -15,6 +16,9 @@
 #include "envbuild/program.h"
 #include "envbuild/settings.h"
 #include "envbuild/setup.h"
+#include "platform/core/codepage.h"
+#include "platform/core/errors.h"
+#include "platform/core/exitstatus.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -78,7 +82,7 @@ std::string dictionaryStatus() {
 // rather than ZlevWindow.
 class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
  public:
-  explicit FrameWindow(std::string kept) : ProcedureWindow(Context(), "Main"), kept_(std::move(kept)) {}
+  explicit FrameWindow(rt::OsPath kept) : ProcedureWindow(Context(), "Main"), kept_(std::move(kept)) {}
 
  protected:
   int Setup() override {
@@ -137,14 +141,15 @@ class FrameWindow : public cl::ProcedureWindow<cl::WindowManager> {
       Win->disable(FrameFEQ::DICTIONARYEDITDICTIONARY);
   }
 
-  const std::string kept_;
+  const rt::OsPath kept_;
   std::unique_ptr<rt::Window> window_;
 };
 
 }  // namespace
 
 void Main() {
-  const std::string kept = rt::currentPath();
+  // The OS's name of the folder: the code page's may not lead back to it.
+  const rt::OsPath kept = zledit::CurrentOsFolder();
   StartTranslation();
   FrameWindow(kept).Run();
 }
@@ -158,14 +163,24 @@ void RunMain() {
 }
 
 int RunZlev() {
-  // The folder it starts from in the code page, as every name the program
-  // keeps (WIN.INI, its globals) is; the OS's UTF-8 name would be turned
-  // into the OS's a second time on the way back.
-  const std::string startDir = rt::currentPath();
-  G().WORKDIR = FindWorkDir(rt::FileName(startDir), [](const std::string& text, const std::string& caption) {
+  // The folder it starts from as the OS names it: the working folder is
+  // taken only when the code page holds that name whole (every name the
+  // program keeps, in WIN.INI and its globals, is in the code page), and
+  // the program comes back to it by the OS's name at the end.
+  const rt::OsPath startDir = zledit::CurrentOsFolder();
+  const zledit::WorkFolder chosen = FindWorkDir(startDir, [](const std::string& text, const std::string& caption) {
     rt::message(text, caption, std::string(rt::icon::Exclamation));
   });
-  rt::setPath(G().WORKDIR);
+  if (chosen.folder.empty() || !rt::setPath(rt::FileName(chosen.folder))) {
+    // No folder it may work in under its own name: it says so and ends.
+    const std::string why =
+        chosen.folder.empty() ? chosen.sentence("zlev") : "zlev: " + rt::toUtf8(chosen.folder) + ": " + rt::errorText();
+    std::cerr << why << std::endl;
+    rt::message(rt::fromUtf8(why), std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation));
+    return rt::exitcode::FileFailed;
+  }
+  G().WORKDIR = chosen.folder;
+  zledit::SayRefusedWorkFolder(chosen, "zlev");
   rt::File ctl(ctlDecl());
   ctl.setName(rt::FileName("CTL"));
   if (!LoadControlRecord(ctl))

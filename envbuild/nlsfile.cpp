@@ -42,7 +42,7 @@ void FillLocaleQueue(std::vector<LocaleRow>& target, std::uint8_t flags) {
   DisplayField(0, true);
 }
 
-bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const std::string& path, std::string* error) {
+bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const rt::FileName& path, std::string* error) {
   // A picture engine of its own holds the chosen locale while the file is
   // written, so the program's pictures never change.
   for (std::uint32_t lcid : {localeLcid, currencyLcid})
@@ -153,7 +153,7 @@ class CreateNlsWindow : public ZlevWindow<cl::WindowManager> {
       return;
     rt::setCursor("CURSOR:Wait");
     std::string error;
-    const bool ok = WriteNlsFile(lcid, zl::HexToLong(currency->lcidHex), rt::clip(name), &error);
+    const bool ok = WriteNlsFile(lcid, zl::HexToLong(currency->lcidHex), rt::FileName(rt::clip(name)), &error);
     rt::setCursor();
     if (!ok)
       ComposedMessage(Translate("The NLS file could not be written:") + "|" + rt::clip(name) + "|" + error, "NLS File",

@@ -26,9 +26,9 @@ void FillLocaleQueue(std::vector<LocaleRow>& target, std::uint8_t flags);
 void CreateNLSFile();
 
 // Writes the NLS file of `localeLcid` with the currency of `currencyLcid` to
-// `path`, leaving the program's own picture engine as it was. False, with
-// the reason in `error`, when the file could not be written.
-bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const std::string& path,
+// `path` (a name as the program holds it: the file dialog's), leaving the program's own picture engine as it was.
+// False, with the reason in `error`, when the file could not be written.
+bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const rt::FileName& path,
                   std::string* error = nullptr);
 
 }  // namespace zlev

@@ -85,6 +85,14 @@ long ComposedMessage(const std::string& text, const std::string& caption, const 
   return p.engine.MESSAGE(text, p.engine.TRANSLATESTRING(caption), ico, buttons.text, defaultButton, 0);
 }
 
+long ComposedMessage(const std::string& text, const ComposedCaption& caption, const std::string& icon,
+                     const rt::Buttons& buttons, long defaultButton) {
+  const rt::Opt ico = icon.empty() ? rt::Opt() : rt::Opt(icon);
+  Program& p = program();
+  if (!p.translating) return rt::message(text, caption.text, ico, buttons, defaultButton);
+  return p.engine.MESSAGE(text, caption.text, ico, buttons.text, defaultButton, 0);
+}
+
 bool OpenDocument(const std::string& target) {
   const std::string t = rt::clip(target);
   const std::string low = rt::lower(t);

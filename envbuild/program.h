@@ -86,6 +86,13 @@ long ShowMessage(const std::string& text, const std::string& caption, int iconKi
 // translated as every box's is.
 long ComposedMessage(const std::string& text, const std::string& caption, const std::string& icon = std::string(),
                      const rt::Buttons& buttons = rt::button::OK, long defaultButton = 0);
+// A caption the program also put together from its fixed texts (each
+// through Translate) and a value: shown as it is.
+struct ComposedCaption {
+  std::string text;
+};
+long ComposedMessage(const std::string& text, const ComposedCaption& caption, const std::string& icon = std::string(),
+                     const rt::Buttons& buttons = rt::button::OK, long defaultButton = 0);
 
 // Opens a web address or a mail link with the desktop's handler. Only
 // http:, https: and mailto: targets are handed on (never through a shell);

@@ -69,10 +69,11 @@ void SaveSetup() {
   rt::putIni(kSetup, "LtfExt", g.LTFEXT, kIniFile);
 }
 
-std::string FindWorkDir(const rt::FileName& currentDir,
-                        const std::function<void(const std::string&, const std::string&)>& warn) {
-  // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its folder.
-  return zledit::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir()}, [&] {
+zledit::WorkFolder FindWorkDir(const rt::OsPath& currentDir,
+                               const std::function<void(const std::string&, const std::string&)>& warn) {
+  // The program here is "zlev"; "ZLEV.EXE" is still taken as the sign of its
+  // folder. The folder becomes the data path record's at the first start.
+  return zledit::FindWorkFolder(currentDir, {"zlev", "ZLEV.EXE", "ZLEV5", rt::programDir(), kDataPathWidth}, [&] {
     if (warn)
       warn(
           "ZLEV working directory could not be found.  Please run this program from its working direcotory before "
@@ -88,23 +89,29 @@ bool LoadControlRecord(rt::File& ctl) {
       return false;
   }
   bool ok = true;
+  // The program folder cut to the record would name another folder: one
+  // longer than the record keeps is used for this run and not written.
+  const bool fits = clip(g.WORKDIR).size() <= kDataPathWidth;
   ctl.set();
+  std::string path;
   if (!ctl.next()) {
     ctl.clear();
-    ctl.setText("PATHTOFILES", g.WORKDIR);
-    ok = ctl.add();
+    path = clip(g.WORKDIR);
+    if (fits) ctl.setText("PATHTOFILES", path);
+    ok = fits && ctl.add();
   } else {
-    std::string path = clip(ctl.text("PATHTOFILES"));
+    path = clip(ctl.text("PATHTOFILES"));
     if (path.empty()) {
-      ctl.setText("PATHTOFILES", g.WORKDIR);
-      ok = ctl.put();
+      path = clip(g.WORKDIR);
+      if (fits) ctl.setText("PATHTOFILES", path);
+      ok = fits && ctl.put();
     } else if (path.back() == '\\') {
       path.pop_back();
       ctl.setText("PATHTOFILES", path);
       ok = ctl.put();
     }
   }
-  g.PATHTOFILES = clip(ctl.text("PATHTOFILES"));
+  g.PATHTOFILES = path;
   LoadSetup();
   ctl.close();
   return ok;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/common/workfolder.h"
 #include "platform/classlib/iniclass.h"
 #include "platform/files/file.h"
 
@@ -43,13 +44,20 @@ void SaveSetup();
 // else the per-user folder of editor/common/workfolder.h; when the kept
 // folder is gone (or that one cannot be made), `warn` is told and the
 // current folder is used.
-std::string FindWorkDir(const rt::FileName& currentDir,
-                        const std::function<void(const std::string& text, const std::string& caption)>& warn);
+// The folder is taken only when the code page holds its name and it fits
+// the data path record (kDataPathWidth): else the per-user folder, and
+// the result says which folder was passed over and why.
+zledit::WorkFolder FindWorkDir(const rt::OsPath& currentDir,
+                               const std::function<void(const std::string& text, const std::string& caption)>& warn);
+
+// The width of the data path record's folder (CTL:PATHTOFILES).
+inline constexpr std::size_t kDataPathWidth = 52;
 
 // The data path record: one CTL record whose path is the program folder when
 // it has none, kept without a trailing backslash; then LoadSetup. `ctl` is
 // opened (and created when missing) and closed again. False when the record
-// cannot be read or written.
+// cannot be read or written, or when the program folder is longer than the
+// record keeps (it is never cut to another folder's name).
 bool LoadControlRecord(rt::File& ctl);
 
 }  // namespace zlev

@@ -300,7 +300,7 @@ bool CMDLINECT::RegCommand() {
     usageError("Command line must include a template name as the second parameter.", "VQ Install Error");
     return false;
   }
-  if (!rt::exists(templateName)) {
+  if (!rt::exists(rt::FileName(templateName))) {
     warn("Template file does not exist.", "Register Error");
     return false;
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 
 namespace zl {
@@ -153,9 +154,17 @@ class ZLPICCT {
   // ---- locale half ----
   long INIT(std::uint32_t lcid, std::uint32_t flags, std::uint32_t currencyLcid,
             std::optional<std::string_view> sourceCurrency = {});
-  long INIT(std::string_view nlsFile);
+  // An NLS file's name is typed: a FileName as a 4GL program holds it (code
+  // page bytes, a bare name lies in the Windows directory as GETINI takes
+  // it), or an OsPath as the OS gives it (UTF-8), converted once inside. A
+  // blank name, one the code page cannot hold and one longer than
+  // CURRENTNLSFILE keeps are refused (runtime error 45, "Invalid Filename"):
+  // each would lead to another file (WIN.INI for a blank one), or none.
+  long INIT(const rt::FileName& nlsFile);
+  long INIT(const rt::OsPath& nlsFile);
   void KILL();
-  void SETLOCALE(std::string_view nlsFile);
+  void SETLOCALE(const rt::FileName& nlsFile);
+  void SETLOCALE(const rt::OsPath& nlsFile);
   void SETLOCALE(std::uint32_t lcid, std::uint32_t currencyLcid);
   void SETCURRLCID(std::uint32_t currencyLcid);
   void SETSOURCECURR(std::string_view symbol);
@@ -163,12 +172,21 @@ class ZLPICCT {
   void SETDISPLAYFLAGS(std::uint32_t flags);
   long CURRENTLOCALE(std::string& nlsFile, std::uint32_t& lcid);
   long GETNLSGROUP(NLSGT& group, std::uint32_t lcid);
-  long GETNLSGROUP(NLSGT& group, std::string_view nlsFile);
+  // From an NLS file: only a plain file is read, and at most kMaxNlsFileBytes
+  // of it (a longer one is no NLS file); a refused name, a missing file or
+  // one that is no NLS file gives 16 and leaves the group as it was.
+  long GETNLSGROUP(NLSGT& group, const rt::FileName& nlsFile);
+  long GETNLSGROUP(NLSGT& group, const rt::OsPath& nlsFile);
   long SETNLSGROUP(const NLSGT& group);
   long GETCURRENTNLSGROUP(NLSGT& group);
   // Writes IG to the NLS file; true when written (LASTERRORCODE 22 and false
-  // on an engine that is not initialised).
-  bool CREATENLS(std::string_view nlsFile);
+  // on an engine that is not initialised; false and error 45 for a refused
+  // name, which writes nothing).
+  bool CREATENLS(const rt::FileName& nlsFile);
+  bool CREATENLS(const rt::OsPath& nlsFile);
+
+  // The longest NLS file read: the 36 keys take under 2 KB.
+  static constexpr std::size_t kMaxNlsFileBytes = 1 << 20;
 
  private:
   std::string dateRoutine(std::string_view pic, std::uint32_t& flags);

@@ -3,10 +3,16 @@
 // picture half is in locale_picture_pictures.cpp.
 #include "library/locale_picture_engine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/os/locale.h"
 
@@ -55,9 +61,60 @@ std::uint32_t toUnsigned(const std::string& s) {
   return static_cast<std::uint32_t>(std::strtoull(s.c_str(), nullptr, 10));
 }
 
-bool fileExists(std::string_view nlsFile) {
+// The width of CURRENTNLSFILE: a longer name could not be given back whole.
+constexpr std::size_t kNameWidth = 1082;
+
+// Whether the engine takes the name: not blank (a blank INI name is WIN.INI,
+// whose [Intl] section is the system's, not an NLS file) and not longer than
+// CURRENTNLSFILE. A refused name sets error 45.
+bool accepted(const rt::FileName& name) {
+  if (!name.empty() && name.ansi().size() <= kNameWidth) return true;
+  rt::setError(rt::BadNameErr, name.ansi());
+  return false;
+}
+
+// The code page's name of an OS name, refused as above or when the code page
+// cannot hold it. A name without a folder stays in the current folder, as
+// the OS means it (a bare code-page name lies in the Windows directory).
+bool accepted(const rt::OsPath& path, rt::FileName& out) {
+  if (path.empty() || !rt::fileNameOf(path, out)) {
+    rt::setError(rt::BadNameErr, path.str());
+    return false;
+  }
+  if (out.ansi().find_first_of("\\/") == std::string::npos) out = rt::FileName(".\\" + out.ansi());
+  return accepted(out);
+}
+
+bool fileExists(const rt::FileName& nlsFile) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(rt::profilePath(nlsFile), ec);
+  return std::filesystem::is_regular_file(rt::profilePath(nlsFile.ansi()), ec);
+}
+
+// The NLS file's text: only a plain file (never a device, a FIFO or a
+// folder, which are not opened for reading at all: a FIFO would block), and
+// at most kMaxNlsFileBytes of it. Nothing for anything else.
+std::optional<rt::IniFile> readNlsFile(const rt::FileName& nlsFile) {
+  const std::filesystem::path path = rt::profilePath(nlsFile.ansi());
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buf[8192];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > ZLPICCT::kMaxNlsFileBytes) ok = false;
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return rt::IniFile::parse(text);
 }
 
 }  // namespace
@@ -95,9 +152,9 @@ long ZLPICCT::INIT(std::uint32_t lcid, std::uint32_t flags, std::uint32_t curren
   return 1;
 }
 
-long ZLPICCT::INIT(std::string_view nlsFile) {
+long ZLPICCT::INIT(const rt::FileName& nlsFile) {
   INITIALIZED = 0;
-  if (fileExists(nlsFile)) {
+  if (accepted(nlsFile) && fileExists(nlsFile)) {
     SETLOCALE(nlsFile);
     INITIALIZED = 1;
   } else {
@@ -111,8 +168,21 @@ void ZLPICCT::KILL() {
   INITIALIZED = 0;
 }
 
-void ZLPICCT::SETLOCALE(std::string_view nlsFile) {
-  if (fileExists(nlsFile)) GETNLSGROUP(IG, nlsFile);
+long ZLPICCT::INIT(const rt::OsPath& nlsFile) {
+  rt::FileName name;
+  if (accepted(nlsFile, name)) return INIT(name);
+  INITIALIZED = 0;
+  LASTERRORCODE = nlserr::NotInitialized;
+  return INITIALIZED;
+}
+
+void ZLPICCT::SETLOCALE(const rt::FileName& nlsFile) {
+  if (accepted(nlsFile) && fileExists(nlsFile)) GETNLSGROUP(IG, nlsFile);
+}
+
+void ZLPICCT::SETLOCALE(const rt::OsPath& nlsFile) {
+  rt::FileName name;
+  if (accepted(nlsFile, name)) SETLOCALE(name);
 }
 
 void ZLPICCT::SETLOCALE(std::uint32_t lcid, std::uint32_t currencyLcid) {
@@ -207,11 +277,23 @@ long ZLPICCT::GETNLSGROUP(NLSGT& g, std::uint32_t lcid) {
   return LASTERRORCODE;
 }
 
-long ZLPICCT::GETNLSGROUP(NLSGT& g, std::string_view nlsFile) {
+long ZLPICCT::GETNLSGROUP(NLSGT& g, const rt::OsPath& nlsFile) {
+  rt::FileName name;
+  if (accepted(nlsFile, name)) return GETNLSGROUP(g, name);
+  LASTERRORCODE = nlserr::NoAbbrevLangName;
+  return LASTERRORCODE;
+}
+
+long ZLPICCT::GETNLSGROUP(NLSGT& g, const rt::FileName& nlsFile) {
+  if (!accepted(nlsFile)) {
+    LASTERRORCODE = nlserr::NoAbbrevLangName;
+    return LASTERRORCODE;
+  }
   LASTERRORCODE = 0;
   CURRENTLCID = 0;
-  CURRENTNLSFILE = nlsFile;
-  const rt::IniFile file = rt::readIni(nlsFile);
+  CURRENTNLSFILE = nlsFile.ansi();
+  // A file that cannot be read as an NLS file reads as an empty one.
+  const rt::IniFile file = readNlsFile(nlsFile).value_or(rt::IniFile());
   g.SABBREVLANGNAME = GetNlsValue(file, "sAbbrevLangName", "");
   if (g.SABBREVLANGNAME.blank()) {
     LASTERRORCODE = nlserr::NoAbbrevLangName;
@@ -320,17 +402,27 @@ long ZLPICCT::GETCURRENTNLSGROUP(NLSGT& group) {
   return LASTERRORCODE;
 }
 
-bool ZLPICCT::CREATENLS(std::string_view nlsFile) {
+bool ZLPICCT::CREATENLS(const rt::OsPath& nlsFile) {
+  rt::FileName name;
   if (!INITIALIZED) {
     LASTERRORCODE = nlserr::NotInitialized;
     return false;
   }
+  return accepted(nlsFile, name) && CREATENLS(name);
+}
+
+bool ZLPICCT::CREATENLS(const rt::FileName& nlsFile) {
+  if (!INITIALIZED) {
+    LASTERRORCODE = nlserr::NotInitialized;
+    return false;
+  }
+  if (!accepted(nlsFile)) return false;
   const NLSGT& g = IG;
   auto num = [](long v) { return std::to_string(v); };
   auto unum = [](std::uint32_t v) { return std::to_string(v); };
   // All keys in one rewrite of the file, so that a failure leaves the old
   // file whole rather than half of the new keys.
-  return rt::editIni(nlsFile, [&](rt::IniFile& f) {
+  return rt::editIni(nlsFile.ansi(), [&](rt::IniFile& f) {
     PutNlsValue(f, "iLanguage", g.ILANGUAGE.view());
     PutNlsValue(f, "sAbbrevLangName", g.SABBREVLANGNAME.view());
     PutNlsValue(f, "sEngLanguage", g.SENGLANGUAGE.view());

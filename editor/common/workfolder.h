@@ -9,8 +9,16 @@
 // kept folder that is gone (or a per-user folder that cannot be made) is a
 // wrong folder: the user is told, and the program goes on in the folder it
 // was started in.
+//
+// Every name the program keeps of its folder is in the code page and lies in
+// fields of a fixed width, so a folder is taken only when the code page holds
+// its name and the name fits those fields: one with '?' in place of a letter,
+// or cut to the field, would be another folder. A folder it cannot take is
+// never used under another name: the program works in its per-user folder
+// and says why (`Refused`), and WIN.INI keeps what it had.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,13 +35,34 @@ struct WorkFolderRules {
   std::string exeName;               // "ZLTA.EXE": the sign of its folder
   std::string winIniKey;             // "ZLTA5" in WIN.INI [VQ Lintara V5]
   std::filesystem::path programDir;  // the running executable's folder (its own folder too); may be empty
+  std::size_t longest = 0;           // the longest folder name (code-page bytes) its fields keep; 0: no limit
 };
 
-// The working folder (in the ANSI code page) for a program started in
-// `currentDir`; `warn` is called when the folder is wrong, and the current
-// folder is then the answer. Does not change the current folder.
-// `currentDir` is the code page's name (rt::currentPath()), never the OS's.
-std::string FindWorkFolder(const rt::FileName& currentDir, const WorkFolderRules& rules,
-                           const std::function<void()>& warn);
+struct WorkFolder {
+  std::string folder;  // in the code page; empty when no folder could be taken
+  // When a folder was passed over for a reason the person must hear (its
+  // name), the folder (as the OS names it) and the reason; empty otherwise.
+  std::string refusedFolder;
+  std::string reason;
+  // The sentence for stderr ("zlev: the folder it was started in, D, is not
+  // used: REASON; it works in F") and the same for the log in the working
+  // folder, which names a folder only where the code page holds its name.
+  std::string sentence(const std::string& program) const;
+  std::string logSentence() const;
+};
+
+// The working folder for a program started in `startDir` (the OS's name of
+// the current folder); `warn` is called when the folder is wrong, and the
+// start folder is then the answer when it can be taken. Does not change the
+// current folder.
+WorkFolder FindWorkFolder(const rt::OsPath& startDir, const WorkFolderRules& rules, const std::function<void()>& warn);
+
+// Says what FindWorkFolder refused: on stderr, and under [Working Folder]
+// "Not Used" of the error log in the working folder (the current folder
+// then). Nothing when nothing was refused.
+void SayRefusedWorkFolder(const WorkFolder& chosen, const std::string& program);
+
+// The name of the current folder as the OS gives it (empty when unknown).
+rt::OsPath CurrentOsFolder();
 
 }  // namespace zledit

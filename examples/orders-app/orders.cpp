@@ -733,7 +733,7 @@ int RunOrders(const Options& options) {
   std::string why;
   p.dataFolder = DataFolder(options, &why);
   rt::FileName dataName;
-  if (!p.dataFolder.empty() && (!rt::fileNameOf(p.dataFolder, dataName) || !rt::setPath(dataName.ansi())))
+  if (!p.dataFolder.empty() && (!rt::fileNameOf(p.dataFolder, dataName) || !rt::setPath(dataName)))
     why = rt::errorText();
   if (!why.empty()) {
     std::cerr << "orders-app: no data folder ("

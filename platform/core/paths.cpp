@@ -210,8 +210,6 @@ std::string osPathIn(const fs::path& base, std::string_view name) {
   return resolveUtf8(base, ansiToOsName(clipBlanks(name)));
 }
 
-std::string osPath(std::string_view name) { return osPathIn(fs::path(), name); }
-
 }  // namespace
 
 bool FileName::empty() const { return clipBlanks(ansi_).empty(); }
@@ -227,11 +225,12 @@ bool fileNameOf(const OsPath& path, FileName& out) {
   return true;
 }
 
-bool exists(std::string_view name) {
-  const std::string p = osPath(name);
-  if (p.empty()) return false;
+bool exists(const FileName& name) { return exists(toOsPath(name)); }
+
+bool exists(const OsPath& path) {
+  if (path.empty()) return false;
   std::error_code ec;
-  return fs::exists(p, ec);
+  return fs::exists(path.fs(), ec);
 }
 
 std::string currentPath() {
@@ -241,10 +240,19 @@ std::string currentPath() {
   return osNameToAnsi(cwd.string());
 }
 
-bool setPath(std::string_view name) {
-  const std::string p = osPath(name);
+bool setPath(const FileName& name) {
+  const OsPath p = toOsPath(name);
   if (p.empty() || ::chdir(p.c_str()) != 0) {
-    setError(PathNotFoundErr, std::string(clipBlanks(name)));
+    setError(PathNotFoundErr, std::string(clipBlanks(name.ansi())));
+    return false;
+  }
+  clearError();
+  return true;
+}
+
+bool setPath(const OsPath& path) {
+  if (path.empty() || ::chdir(path.c_str()) != 0) {
+    setError(PathNotFoundErr, path.str());
     return false;
   }
   clearError();

@@ -93,16 +93,20 @@ inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
 // $XDG_CONFIG_HOME/zl, else $HOME/.config/zl. Created when missing.
 std::filesystem::path configDir();
 
-// EXISTS(name): true when the file or folder exists (after toOsPath()).
-bool exists(std::string_view name);
+// EXISTS(name): true when the file or folder exists (after toOsPath()); a
+// blank name names nothing. The OsPath form takes the name as the OS does.
+bool exists(const FileName& name);
+bool exists(const OsPath& path);
 
 // PATH(): the current folder, in the ANSI code page, without a trailing
 // separator (except for the root "/").
 std::string currentPath();
 
-// SETPATH(name): makes the folder current. On failure sets error 3 ("Path
-// Not Found") and returns false; clears the error on success.
-bool setPath(std::string_view name);
+// SETPATH(name): makes the folder current. On failure (a blank name
+// included) sets error 3 ("Path Not Found") and returns false; clears the
+// error on success. The OsPath form takes the name as the OS does.
+bool setPath(const FileName& name);
+bool setPath(const OsPath& path);
 
 // SHORTPATH(name) and LONGPATH(name): Linux has no 8.3 names, so both give
 // the name itself with trailing blanks and a trailing separator removed (a

@@ -203,7 +203,7 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
   void rebuildKeys() {
     Update();
     std::string name = PRO.RESOURCEFILENAME.clip();
-    if (name.empty() || !rt::exists(name)) return;
+    if (name.empty() || !rt::exists(rt::FileName(name))) return;
     const std::string title = Translate("Rebuild Language File");
     LANGFILE.close();
     G_LANGFILE = name;

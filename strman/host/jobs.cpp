@@ -1202,8 +1202,8 @@ int runProjects() {
   rt::runProgram([&] {
     // A listing makes nothing: without the project files there is nothing
     // to list, and a project without a file list has no files.
-    if (!rt::exists(rt::clip(zl::PROJECTS.name()))) return;
-    const bool haveList = rt::exists(rt::clip(zl::FILELIST.name()));
+    if (!rt::exists(rt::FileName(rt::clip(zl::PROJECTS.name())))) return;
+    const bool haveList = rt::exists(rt::FileName(rt::clip(zl::FILELIST.name())));
     // Each file through its own file manager: the projects' relation would
     // open (and make) the file list as well.
     if (zl::ACCESS_PROJECTS->Open() != cl::Level::Benign ||

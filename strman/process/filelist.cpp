@@ -525,7 +525,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
   static long entries() {
     rt::File file(langFileDecl());
     file.setName(rt::FileName(rt::clip(G_LANGFILE.view())));
-    if (!rt::exists(rt::clip(G_LANGFILE.view())) || !file.open(rt::ReadOnly | rt::DenyNone)) return 0;
+    if (!rt::exists(rt::FileName(rt::clip(G_LANGFILE.view()))) || !file.open(rt::ReadOnly | rt::DenyNone)) return 0;
     const long n = static_cast<long>(file.records());
     file.close();
     return n;

@@ -149,29 +149,77 @@ TEST_F(Frame, TheErrorLogHoldsRealErrorsInTheWorkingFolder) {
   EXPECT_FALSE(fs::exists(elsewhere / "VQZLErr.LOG"));
 }
 
-// Started in its own folder under a name the ANSI code page cannot hold: the
-// program could not name that folder again (PATH() gives a '?' for each such
-// character), so it neither keeps it nor writes there; it works in its own
-// per-user folder, without a box.
-TEST_F(Frame, AnOwnFolderTheCodePageCannotNameIsNotUsed) {
-  const std::filesystem::path odd = s.path() / "prog\xE2\x9C\x93";  // a check mark: not in Windows-1252
-  std::filesystem::create_directory(odd);
-  std::filesystem::rename(s.file("ZLTA.EXE"), odd / "ZLTA.EXE");
-  std::filesystem::current_path(odd);
+// Started in its own folder under a name it cannot keep whole: one the ANSI
+// code page cannot hold (PATH() gives a '?' for each such character) and one
+// longer than its settings keep with the interface file's name in it (built
+// from the test's own folder, however long that is). The program neither
+// keeps that folder nor writes there; it works in its own per-user folder,
+// without a box, and says so on stderr and in that folder's error log; where
+// the per-user folder is too long as well, it says so and does not start.
+struct UnkeptFolder {
+  const char* label;
+  bool otherScript;  // else: too long
+};
+void PrintTo(const UnkeptFolder& u, std::ostream* os) { *os << u.label; }
+class FrameUnkept : public Frame, public ::testing::WithParamInterface<UnkeptFolder> {};
+
+std::size_t codePageLength(const std::filesystem::path& p) {
+  rt::FileName f;
+  return rt::fileNameOf(rt::OsPath(p), f) ? f.ansi().size() : 0;
+}
+
+TEST_P(FrameUnkept, AnOwnFolderItCannotKeepIsNotUsed) {
+  namespace fs = std::filesystem;
+  fs::path odd;
+  if (GetParam().otherScript) {
+    odd = s.path() / "prog\xE2\x9C\x93";  // a check mark: not in Windows-1252
+  } else {
+    std::string leaf = "prog";
+    while (codePageLength(s.path() / leaf) <= kLongestWorkFolder && leaf.size() < 250) leaf += 'x';
+    odd = s.path() / leaf;
+    if (codePageLength(odd) <= kLongestWorkFolder) GTEST_SKIP() << "no folder name here is long enough";
+  }
+  fs::create_directory(odd);
+  fs::rename(s.file("ZLTA.EXE"), odd / "ZLTA.EXE");
+  fs::current_path(odd);
   s.setEnv("XDG_DATA_HOME", (s.path() / "data").c_str());
-  const std::filesystem::path own = s.path() / "data" / "zl" / "zlta";
+  const fs::path own = s.path() / "data" / "zl" / "zlta";
+  const bool ownFits = codePageLength(own) != 0 && codePageLength(own) <= kLongestWorkFolder;
+  testing::internal::CaptureStderr();
   startProgram();
   auto& d = driver();
-  auto w = d.window(kFrame);
-  EXPECT_TRUE(d.shown().empty() || d.shown()[0].caption != rt::Opt("Invalid Working Directory"));
-  EXPECT_EQ(G().WORKDIR, own.string());
-  EXPECT_TRUE(std::filesystem::exists(own / "VQZL_.typ"));
-  w.close();
+  if (ownFits) {
+    auto w = d.window(kFrame);
+    EXPECT_TRUE(d.shown().empty() || d.shown()[0].caption != rt::Opt("Invalid Working Directory"));
+    EXPECT_EQ(G().WORKDIR, own.string());
+    EXPECT_TRUE(fs::exists(own / "VQZL_.typ"));
+    w.close();
+  } else {
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().caption, rt::Opt("Invalid Working Directory"));
+    d.answer(rt::button::OK);
+  }
   EXPECT_TRUE(d.finished());
+  EXPECT_EQ(rc, ownFits ? 0 : 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("zlta: the folder " + odd.string() + " is not used: its name "), std::string::npos) << said;
+  if (ownFits) {
+    EXPECT_NE(said.find("; it works in " + own.string()), std::string::npos) << said;
+    const std::string log = zltatest::Scratch::read(own / "VQZLErr.LOG");
+    EXPECT_NE(log.find("[Working Folder]"), std::string::npos) << log;
+    EXPECT_NE(log.find("is not used: its name "), std::string::npos) << log;
+  } else {
+    EXPECT_NE(said.find("no working folder is left"), std::string::npos) << said;
+  }
   // Nothing was written into the folder it was started in.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(odd), fs::directory_iterator()), 1);
   EXPECT_EQ(rt::getIni("VQ Lintara V5", "ZLTA5", "", "WIN.INI"), "");
+  EXPECT_EQ(fs::current_path(), odd);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, FrameUnkept,
+                         ::testing::Values(UnkeptFolder{"OtherScript", true}, UnkeptFolder{"TooLong", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // Started from "Zlta <name>/Wörk é" holding ZLTA.EXE, with HOME under the
 // name and neither XDG_* nor ZL_CONFIG_DIR: the folder is kept by its name

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "envbuild/settings.h"
 #include "platform/core/ini.h"
+#include "platform/core/paths.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/props.h"
 #include "resources/zlev012_nlsfile.h"
@@ -97,5 +99,100 @@ TEST_P(StartFolder, ZlevWorksInTheFolderItStartsFrom) {
 
 INSTANTIATE_TEST_SUITE_P(Names, StartFolder, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
                          zltest::PersonNameLabel());
+
+}  // namespace
+
+namespace {
+
+// Started from its own folder under a name it cannot keep whole: one the code
+// page cannot hold (with a folder "?? dir" beside it, which is what the code
+// page makes of that name), and one longer than the data path record keeps
+// (built from the test's own folder, however long that is). zlev never works
+// there under another name: it works in its per-user folder and says so on
+// stderr and in that folder's log; WIN.INI keeps what it had, and nothing is
+// written into the start folder or the "?? dir" one. Where the per-user
+// folder does not fit the record either (a long TMPDIR), zlev says that no
+// folder is left and ends with status 2.
+struct UnkeptFolder {
+  const char* label;
+  bool otherScript;  // else: too long
+};
+void PrintTo(const UnkeptFolder& u, std::ostream* os) { *os << u.label; }
+
+class UnkeptStartFolder : public zlevtest::ProgramFixture, public ::testing::WithParamInterface<UnkeptFolder> {};
+
+std::size_t codePageLength(const std::filesystem::path& p) {
+  rt::FileName f;
+  return rt::fileNameOf(rt::OsPath(p), f) ? f.ansi().size() : 0;
+}
+
+TEST_P(UnkeptStartFolder, ZlevWorksInItsPerUserFolderAndSaysSo) {
+  namespace fs = std::filesystem;
+  fs::path start;
+  if (GetParam().otherScript) {
+    start = dir_ / "\xE6\x97\xA5\xE6\x9C\xAC dir";  // 日本 dir
+    fs::create_directories(dir_ / "?? dir");
+  } else {
+    // "Übersetzung für", filled up until its name is one byte longer than the record keeps.
+    std::string leaf =
+        "\xC3\x9C"
+        "bersetzung f\xC3\xBCr";
+    while (codePageLength(dir_ / leaf) <= zlev::kDataPathWidth) leaf += 'x';
+    start = dir_ / leaf;
+    ASSERT_EQ(codePageLength(start) > zlev::kDataPathWidth, true);
+  }
+  fs::create_directories(start);
+  { std::ofstream(start / "ZLEV.EXE") << ""; }
+  scratch_.setEnv("XDG_DATA_HOME", (dir_ / "d").c_str());
+  const fs::path own = dir_ / "d" / "zl" / "zlev";
+  const std::size_t ownLength = codePageLength(own);
+  const bool ownFits = ownLength != 0 && ownLength <= zlev::kDataPathWidth;
+  const std::string winIni = "[VQ Lintara V5]\r\nZLTA5=/x\r\n";
+  ASSERT_TRUE(scratch_.write("config/WIN.INI", winIni));
+  fs::current_path(start);
+
+  testing::internal::CaptureStderr();
+  rt::TestDriver d;
+  int rc = -1;
+  d.start([&] { rc = zlev::RunZlev(); });
+  if (ownFits) {
+    auto frame = d.window(zlev::kProgramTitle);
+    EXPECT_FALSE(d.boxOpen()) << d.box().text;
+    rt::FileName ownName;
+    ASSERT_TRUE(rt::fileNameOf(rt::OsPath(own), ownName));
+    EXPECT_EQ(zlev::G().WORKDIR, ownName.ansi());
+    EXPECT_EQ(zlev::G().PATHTOFILES, ownName.ansi());
+    EXPECT_TRUE(fs::exists(own / "CTL"));
+    frame.press(zlev::FrameFEQ::EXIT);
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(rc, 0);
+  } else {
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().caption, rt::Opt("Invalid Working Directory"));
+    d.answer(rt::button::OK);
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(rc, 2);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("zlev: the folder " + start.string() + " is not used: its name "), std::string::npos) << said;
+  if (ownFits) {
+    EXPECT_NE(said.find("; it works in " + own.string()), std::string::npos) << said;
+    const std::string log = zltest::ScratchFolder::read(own / "VQZLErr.LOG");
+    EXPECT_NE(log.find("[Working Folder]"), std::string::npos) << log;
+    EXPECT_NE(log.find("is not used: its name "), std::string::npos) << log;
+  } else {
+    EXPECT_NE(said.find("no working folder is left"), std::string::npos) << said;
+  }
+  EXPECT_EQ(zltest::ScratchFolder::read(dir_ / "config" / "WIN.INI"), winIni);
+  EXPECT_EQ(std::distance(fs::directory_iterator(start), fs::directory_iterator()), 1) << "it wrote into " << start;
+  if (GetParam().otherScript) {
+    EXPECT_TRUE(fs::is_empty(dir_ / "?? dir"));
+  }
+  EXPECT_EQ(fs::current_path(), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnkeptStartFolder,
+                         ::testing::Values(UnkeptFolder{"OtherScript", true}, UnkeptFolder{"TooLong", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

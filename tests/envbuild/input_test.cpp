@@ -288,6 +288,55 @@ TEST_F(ListsByKeyboard, AutoCollationNamesTheSystemsLanguageFromItsLocale) {
   d.answer(rt::button::OK);
 }
 
+// Boxes the program puts together from its fixed texts and values (the
+// language codes, the dictionary's name, the error): the interface language
+// file collects the fixed texts as texts to translate, never the composed
+// text or caption with a value in it.
+TEST_F(ListsByKeyboard, ComposedMessagesCollectOnlyTheirFixedTexts) {
+  {
+    rt::TestDriver d;
+    zltest::Person p(d);
+    if (!p.ready()) GTEST_SKIP() << p.why();
+    auto form = newRecordForm(d, p);
+    p.click(form, F::LANGUAGECODE);
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    p.type("xyz");
+    p.keyOn(form, F::COLLATINGDROP, Qt::Key_Down);  // Windows
+    p.keyOn(form, F::COLLATINGDROP, Qt::Key_Down);  // Auto: xyz is not the system's language
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().caption.value_or(""), "Language Mismatch: xyz");
+    d.answer(rt::button::OK);
+    form.selectTab(F::SHEET1, F::BUTTONTEXT);
+    p.click(form, F::BUTTON11);  // Translate Buttons, with no DictFile.ldf
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text.rfind("The dictionary file could not be opened:|", 0), 0u) << d.box().text;
+    d.answer(rt::button::OK);
+    EXPECT_FALSE(d.boxOpen()) << d.box().text;  // once for the whole batch of lookups
+    p.click(form, F::CANCEL);
+    p.click(d.window("Browse Records"), B::CLOSE);
+    d.window(zlev::kProgramTitle);
+    p.key(Qt::Key_F, Qt::AltModifier);  // File > Exit
+    p.key(Qt::Key_X);
+    ASSERT_TRUE(d.finished());
+  }
+  rt::File f(zl::typedFileDecl());
+  f.setName(rt::OsPath(prog_ + "/en_ZLSM.ltf"));
+  ASSERT_TRUE(f.open(0x40));
+  std::vector<std::string> sources;
+  for (f.set(); f.next();) sources.push_back(rt::clip(f.text("SOURCE")));
+  f.close();
+  for (const char* fixed :
+       {"Language Mismatch:", "The selected langauge does not match the system language:",
+        "The resulting sequency may not be appropriate.", "The dictionary file could not be opened:"})
+    EXPECT_NE(std::find(sources.begin(), sources.end(), fixed), sources.end())
+        << fixed << " in " << ::testing::PrintToString(sources);
+  for (const std::string& s : sources) {
+    EXPECT_EQ(s.find("xyz"), std::string::npos) << s;
+    EXPECT_EQ(s.find("DictFile.ldf"), std::string::npos) << s;
+    EXPECT_EQ(s.find("system language: "), std::string::npos) << s;
+  }
+}
+
 // The splash goes at once with the keys a person presses to get past it
 // (and with a click), not only when its timer runs out.
 TEST_F(ListsByKeyboard, TheSplashClosesWithEnterSpaceEscOrAClick) {

@@ -92,7 +92,8 @@ class ZlevPowerFailure : public ::testing::TestWithParam<Case> {
                 zlev::EnvWriteResult::Written)
           << error;
     } else {
-      ASSERT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, rt::fromUtf8(scratch.file("template")), &error)) << error;
+      ASSERT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, rt::FileName(rt::fromUtf8(scratch.file("template"))), &error))
+          << error;
       // A translator's notes in it, which every save keeps: the file spans
       // several sectors, each of which a torn write may leave old or new.
       std::string notes = "\r\n[Notes]\r\n";
@@ -148,7 +149,7 @@ class ZlevPowerFailure : public ::testing::TestWithParam<Case> {
       done = zlev::EnvP(*store, "deu", name, &error) == zlev::EnvWriteResult::Written;
       store->close();
     } else {
-      done = zlev::WriteNlsFile(0x0407, 0x0407, name, &error);
+      done = zlev::WriteNlsFile(0x0407, 0x0407, rt::FileName(name), &error);
     }
     return done ? "saved" : "not saved\n" + error;
   }

@@ -77,7 +77,7 @@ TEST_P(ZlevWrites, EnvironmentAndNlsFilesUnderTheNameGiven) {
   EXPECT_EQ(folderNames(dir), std::set<std::string>{env.filename().string()});
 
   const fs::path nls = dir / n.file(".nls");
-  ASSERT_TRUE(zlev::WriteNlsFile(0x040C, 0x0407, rt::fromUtf8(nls.string()), &error)) << error;
+  ASSERT_TRUE(zlev::WriteNlsFile(0x040C, 0x0407, rt::FileName(rt::fromUtf8(nls.string())), &error)) << error;
   EXPECT_NE(content(nls).find("CurrLCID=1031"), std::string::npos) << content(nls);
   EXPECT_EQ(folderNames(dir), (std::set<std::string>{env.filename().string(), nls.filename().string()}));
 }

@@ -21,6 +21,7 @@
 #include "library/environment_setter.h"
 #include "library/locale_picture_engine.h"
 #include "library/translation_files.h"
+#include "platform/core/codepage.h"
 #include "platform/core/date.h"
 #include "platform/core/environment.h"
 #include "platform/core/errors.h"
@@ -184,7 +185,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
 
   // ... and the picture engine the NLS file.
   zl::ZLPICCT pictures;
-  pictures.INIT(nlsPath.string());
+  pictures.INIT(rt::OsPath(nlsPath));
   ASSERT_TRUE(pictures.INITIALIZED);
   zl::NLSGT group{};
   pictures.GETCURRENTNLSGROUP(group);
@@ -257,13 +258,14 @@ TEST_F(Session, BadInputIsRefusedWithAClearMessage) {
   // A locale this machine does not have, and a folder that does not exist:
   // nothing is written and the reason is given.
   std::string error;
-  EXPECT_FALSE(zlev::WriteNlsFile(0x0439, 0x0439, (dir_ / "hi.nls").string(), &error));
+  EXPECT_FALSE(zlev::WriteNlsFile(0x0439, 0x0439, rt::FileName(rt::fromUtf8((dir_ / "hi.nls").string())), &error));
   EXPECT_NE(error.find("not installed"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "hi.nls"));
   error.clear();
-  EXPECT_FALSE(zlev::WriteNlsFile(0x040C, 0x040C, (dir_ / "missing" / "fr.nls").string(), &error));
+  EXPECT_FALSE(
+      zlev::WriteNlsFile(0x040C, 0x040C, rt::FileName(rt::fromUtf8((dir_ / "missing" / "fr.nls").string())), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, (dir_ / "fr.nls").string(), &error));
+  EXPECT_TRUE(zlev::WriteNlsFile(0x040C, 0x040C, rt::FileName(rt::fromUtf8((dir_ / "fr.nls").string())), &error));
 }
 
 // The Auto collating option as the program wires it: the sequence that the

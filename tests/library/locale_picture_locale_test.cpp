@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "library/locale_picture_engine.h"
+#include "platform/core/errors.h"
+#include "platform/core/ini.h"
 #include "platform/os/locale.h"
 #include "tests/support/scratch.h"
 
@@ -192,12 +195,12 @@ TEST(ZlPicNlsFile, RoundTripForEachLocale) {
     ZLPICCT writer;
     writer.INIT(lcid, 0x80004002, lcid == 1031 ? 1033 : 0, std::string_view("USD"));
     const std::string file = dir.file(std::to_string(lcid) + ".nls");
-    ASSERT_TRUE(writer.CREATENLS(file));
+    ASSERT_TRUE(writer.CREATENLS(rt::OsPath(file)));
 
     ZLPICCT reader;
     reader.INIT(1033, 0, 0, std::string_view("EUR"));
     reader.IG.SENGLANGUAGE = "kept";
-    EXPECT_EQ(reader.INIT(file), 1);
+    EXPECT_EQ(reader.INIT(rt::OsPath(file)), 1);
     EXPECT_EQ(reader.LASTERRORCODE, 0);
     expectSameExceptUnwritten(reader.IG, writer.IG);
     EXPECT_EQ(reader.IG.SENGLANGUAGE.clip(), "kept");
@@ -205,7 +208,9 @@ TEST(ZlPicNlsFile, RoundTripForEachLocale) {
     std::string name;
     std::uint32_t id = 99;
     EXPECT_EQ(reader.CURRENTLOCALE(name, id), 0);
-    EXPECT_EQ(name, file);
+    rt::FileName held;
+    ASSERT_TRUE(rt::fileNameOf(rt::OsPath(file), held));
+    EXPECT_EQ(name, held.ansi());
     EXPECT_EQ(id, 0u);
   }
 }
@@ -218,9 +223,9 @@ TEST(ZlPicNlsFile, LongDateFormatKeepsAllFortyCharacters) {
   g.SLONGDATE = "dddd, 'the' d'th day of' MMMM, yyyy 'AD'";  // 40 characters
   ASSERT_EQ(g.SLONGDATE.clip().size(), 40u);
   writer.SETNLSGROUP(g);
-  ASSERT_TRUE(writer.CREATENLS(dir.file("long.nls")));
+  ASSERT_TRUE(writer.CREATENLS(rt::OsPath(dir.file("long.nls"))));
   ZLPICCT reader;
-  reader.INIT(dir.file("long.nls"));
+  reader.INIT(rt::OsPath(dir.file("long.nls")));
   EXPECT_EQ(reader.IG.SLONGDATE, g.SLONGDATE);
 }
 
@@ -261,13 +266,13 @@ TEST(ZlPicNlsFile, FileWithoutAbbreviationGivesSixteen) {
   WorkFolder dir;
   writeFile(dir.file("bad.nls"), "[Intl]\r\nsDecimal=,\r\niLanguage=0407\r\n");
   ZLPICCT pc;
-  EXPECT_EQ(pc.INIT(dir.file("bad.nls")), 1);
+  EXPECT_EQ(pc.INIT(rt::OsPath(dir.file("bad.nls"))), 1);
   EXPECT_EQ(pc.LASTERRORCODE, 16);
   EXPECT_TRUE(pc.IG.SDECIMAL.blank());  // nothing else was read
 
   NLSGT g;
   g.SDECIMAL = ".";
-  EXPECT_EQ(pc.GETNLSGROUP(g, std::string_view(dir.file("bad.nls"))), 16);
+  EXPECT_EQ(pc.GETNLSGROUP(g, rt::OsPath(dir.file("bad.nls"))), 16);
   EXPECT_EQ(g.SDECIMAL.str(), ".");
 }
 
@@ -296,7 +301,7 @@ TEST(ZlPicNlsFile, MissingNameListsComeFromTheFilesLocale) {
     writeFile(dir.file("lists.nls"), c.text);
     ZLPICCT pc;
     pc.INIT(1036, 0, 0);
-    EXPECT_EQ(pc.INIT(dir.file("lists.nls")), 1);
+    EXPECT_EQ(pc.INIT(rt::OsPath(dir.file("lists.nls"))), 1);
     EXPECT_EQ(pc.LASTERRORCODE, 0);
     EXPECT_EQ(rt::clip(pc.IG.MONTHARRAY(1)), c.month1);
     EXPECT_EQ(rt::clip(pc.IG.MONARRAY(1)), c.mon1);
@@ -314,7 +319,7 @@ TEST(ZlPicNlsFile, FileWithoutFlagsGivesZeroFlags) {
   writeFile(dir.file("f.nls"), "[Intl]\nsAbbrevLangName=ENU\niDate=1\nCurrLCID=2057\n");
   ZLPICCT pc;
   pc.INIT(1033, 0xFF, 0);
-  pc.SETLOCALE(std::string_view(dir.file("f.nls")));
+  pc.SETLOCALE(rt::OsPath(dir.file("f.nls")));
   EXPECT_EQ(pc.IG.ENTRYFLAGS, 0u);
   EXPECT_EQ(pc.IG.DISPLAYFLAGS, 0u);
   EXPECT_EQ(pc.IG.IDATE, 1);
@@ -325,7 +330,7 @@ TEST(ZlPicNlsFile, FileWithoutFlagsGivesZeroFlags) {
 TEST(ZlPicNlsFile, MissingFileLeavesTheEngineAlone) {
   WorkFolder dir;
   ZLPICCT pc;
-  EXPECT_EQ(pc.INIT(dir.file("none.nls")), 0);
+  EXPECT_EQ(pc.INIT(rt::OsPath(dir.file("none.nls"))), 0);
   EXPECT_EQ(pc.LASTERRORCODE, 22);
   std::string name = "x";
   std::uint32_t id = 5;
@@ -335,9 +340,130 @@ TEST(ZlPicNlsFile, MissingFileLeavesTheEngineAlone) {
 
   pc.INIT(1033, 0, 0);
   NLSGT before = pc.IG;
-  pc.SETLOCALE(std::string_view(dir.file("none.nls")));
+  pc.SETLOCALE(rt::OsPath(dir.file("none.nls")));
   EXPECT_TRUE(pc.IG == before);
   EXPECT_EQ(pc.CURRENTLCID, 1033u);
+}
+
+// The NLS file's name in each form a caller may hold it: the OS's (UTF-8)
+// and the code page's. A name in a folder with accents is the file itself
+// in both; a name the code page cannot hold, a blank one and one longer than
+// CURRENTNLSFILE are refused by every call (error 45), never taken as
+// another file: not the "?" folder beside it, not WIN.INI. A folder and a
+// device are no NLS file, and a device that never ends (/dev/full) is not
+// read at all.
+TEST(ZlPicNlsFile, NamesOfEveryKind) {
+  namespace fs = std::filesystem;
+  WorkFolder dir;
+  const fs::path config = dir.useAsConfig();
+  // WIN.INI's [Intl] is the system's: a blank name must not reach it.
+  const std::string winIni = "[Intl]\r\nsAbbrevLangName=WIN\r\nsLanguage=win\r\n";
+  ASSERT_TRUE(dir.write("config/WIN.INI", winIni));
+  fs::create_directories(dir.path() /
+                         "Langues fran\xC3\xA7"
+                         "aises");
+  fs::create_directories(dir.path() / "\xE6\x97\xA5\xE6\x9C\xAC");  // 日本
+  fs::create_directories(dir.path() / "??");                        // what 日本 becomes in the code page
+  fs::create_directories(dir.path() / "folder.nls");
+  ZLPICCT french;
+  french.INIT(1036, 0, 0);
+  ASSERT_TRUE(french.CREATENLS(rt::OsPath(dir.file("master.nls"))));
+  const std::string master = WorkFolder::read(dir.path() / "master.nls");
+  ASSERT_FALSE(master.empty());
+  // A good NLS file under the other script's folder too: only its name is wrong.
+  ASSERT_TRUE(dir.write("\xE6\x97\xA5\xE6\x9C\xAC/fra.nls", master));
+
+  enum Outcome { Read, Refused, NoNlsFile };
+  struct Case {
+    const char* label;
+    std::function<bool(const std::function<void(const rt::FileName&)>&)> asFileName;  // false: no such form
+    rt::OsPath os;
+    Outcome outcome;
+    bool writable;         // CREATENLS writes it
+    bool tryWrite = true;  // the device is never written to (what a save does there is another matter)
+  };
+  const std::string accented = dir.file(
+      "Langues fran\xC3\xA7"
+      "aises/fra.nls");
+  auto ansiOf = [](const std::string& utf8) {
+    rt::FileName f;
+    EXPECT_TRUE(rt::fileNameOf(rt::OsPath(utf8), f));
+    return f;
+  };
+  auto none = [](const std::function<void(const rt::FileName&)>&) { return false; };
+  auto named = [](rt::FileName f) {
+    return [f](const std::function<void(const rt::FileName&)>& call) {
+      call(f);
+      return true;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"accented folder", named(ansiOf(accented)), rt::OsPath(accented), Read, true},
+      {"other script", none, rt::OsPath(dir.file("\xE6\x97\xA5\xE6\x9C\xAC/fra.nls")), Refused, false},
+      {"blank", named(rt::FileName("")), rt::OsPath(std::string()), Refused, false},
+      {"blanks", named(rt::FileName("   ")), rt::OsPath(std::string()), Refused, false},
+      {"longer than CURRENTNLSFILE", named(rt::FileName(std::string(1083, 'n'))), rt::OsPath(std::string(1083, 'n')),
+       Refused, false},
+      {"folder", named(ansiOf(dir.file("folder.nls"))), rt::OsPath(dir.file("folder.nls")), NoNlsFile, false},
+      {"endless device", named(rt::FileName("/dev/full")), rt::OsPath(std::string("/dev/full")), NoNlsFile, false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto check = [&](const char* form, const std::function<long(ZLPICCT&)>& init,
+                     const std::function<void(ZLPICCT&)>& setLocale, const std::function<long(ZLPICCT&, NLSGT&)>& get,
+                     const std::function<bool(ZLPICCT&)>& create) {
+      SCOPED_TRACE(form);
+      if (c.writable) {
+        fs::remove(c.os.fs());
+        ASSERT_TRUE(create(french)) << rt::errorText();
+        EXPECT_EQ(WorkFolder::read(c.os.fs()), master);
+      } else if (c.tryWrite) {
+        rt::clearError();
+        EXPECT_FALSE(create(french));
+        if (c.outcome == Refused) {
+          EXPECT_EQ(rt::errorCode(), rt::BadNameErr);
+        }
+      }
+      ZLPICCT pc;
+      rt::clearError();
+      EXPECT_EQ(init(pc), c.outcome == Read ? 1 : 0);
+      if (c.outcome == Refused) {
+        EXPECT_EQ(rt::errorCode(), rt::BadNameErr);
+      }
+      if (c.outcome == Read) {
+        EXPECT_EQ(pc.IG.SABBREVLANGNAME.clip(), "FRA");
+      } else {
+        EXPECT_EQ(pc.LASTERRORCODE, 22);
+      }
+      ZLPICCT english;
+      english.INIT(1033, 0, 0);
+      const NLSGT before = english.IG;
+      setLocale(english);
+      EXPECT_EQ(english.IG.SABBREVLANGNAME.clip(), c.outcome == Read ? "FRA" : "ENU");
+      if (c.outcome != Read) {
+        EXPECT_TRUE(english.IG == before);
+      }
+      NLSGT g = before;
+      EXPECT_EQ(get(english, g), c.outcome == Read ? 0 : 16);
+      if (c.outcome == Refused) {
+        EXPECT_TRUE(g == before);
+      }
+    };
+    check(
+        "OS name", [&](ZLPICCT& pc) { return pc.INIT(c.os); }, [&](ZLPICCT& pc) { pc.SETLOCALE(c.os); },
+        [&](ZLPICCT& pc, NLSGT& g) { return pc.GETNLSGROUP(g, c.os); },
+        [&](ZLPICCT& pc) { return pc.CREATENLS(c.os); });
+    c.asFileName([&](const rt::FileName& f) {
+      check(
+          "code page name", [&](ZLPICCT& pc) { return pc.INIT(f); }, [&](ZLPICCT& pc) { pc.SETLOCALE(f); },
+          [&](ZLPICCT& pc, NLSGT& g) { return pc.GETNLSGROUP(g, f); }, [&](ZLPICCT& pc) { return pc.CREATENLS(f); });
+    });
+  }
+  // Nothing went to another file: the "?" folder is empty, WIN.INI as it was.
+  EXPECT_TRUE(fs::is_empty(dir.path() / "??"));
+  EXPECT_EQ(WorkFolder::read(config / "WIN.INI"), winIni);
+  EXPECT_TRUE(fs::is_empty(dir.path() / "folder.nls"));
 }
 
 TEST(ZlPicNlsFile, KilledEngineWritesNothing) {
@@ -347,7 +473,7 @@ TEST(ZlPicNlsFile, KilledEngineWritesNothing) {
   pc.KILL();
   EXPECT_EQ(pc.INITIALIZED, 0);
   EXPECT_TRUE(pc.IG == NLSGT());
-  EXPECT_FALSE(pc.CREATENLS(dir.file("k.nls")));
+  EXPECT_FALSE(pc.CREATENLS(rt::OsPath(dir.file("k.nls"))));
   EXPECT_EQ(pc.LASTERRORCODE, 22);
   EXPECT_FALSE(std::filesystem::exists(dir.file("k.nls")));
   NLSGT g;

@@ -50,11 +50,11 @@ class ZlsmOnScreen {
     std::filesystem::create_directories(scratch.file("data"));
     std::filesystem::create_directories(scratch.file("lang"));
     oldPath_ = rt::currentPath();
-    ok = rt::setPath(scratch.file("data")) && seed();
+    ok = rt::setPath(rt::OsPath(scratch.file("data"))) && seed();
     zlsm::FillHostGlobals();
   }
   ~ZlsmOnScreen() {
-    rt::setPath(oldPath_);
+    rt::setPath(rt::FileName(oldPath_));
     ZLSMB_Shutdown();
     ZLSMP_Shutdown();
     ZLSMF_Shutdown();

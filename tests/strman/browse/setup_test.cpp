@@ -23,14 +23,14 @@ class SetupTest : public BrowseFixture {
   void SetUp() override {
     BrowseFixture::SetUp();
     oldPath_ = rt::currentPath();
-    ASSERT_TRUE(rt::setPath(scratch.file("")));
+    ASSERT_TRUE(rt::setPath(rt::OsPath(scratch.file(""))));
     zl::G_PROGRAMPATH = scratch.file("prog/");
     std::filesystem::create_directories(scratch.file("prog"));
     config_ = scratch.useAsConfig();
   }
   void TearDown() override {
     BrowseFixture::TearDown();
-    rt::setPath(oldPath_);
+    rt::setPath(rt::FileName(oldPath_));
   }
   // Runs CtlF with `request` as the host does: the CTL record (if any) read
   // from the open file first.

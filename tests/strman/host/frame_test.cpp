@@ -304,12 +304,12 @@ class FrameAsHostTest : public FrameTest {
     std::filesystem::create_directories(scratch.file("data"));
     std::filesystem::create_directories(scratch.file("lang"));
     oldPath_ = rt::currentPath();
-    ASSERT_TRUE(rt::setPath(scratch.file("data")));
+    ASSERT_TRUE(rt::setPath(rt::OsPath(scratch.file("data"))));
     zlsm::FillHostGlobals();
   }
   void TearDown() override {
     FrameTest::TearDown();
-    rt::setPath(oldPath_);
+    rt::setPath(rt::FileName(oldPath_));
   }
   // A project whose language file, in a folder of its own, holds one entry.
   void storeProject() {
