@@ -8,9 +8,12 @@
 #include "platform/classlib/browse.h"
 #include "platform/classlib/fielduse.h"
 #include "platform/classlib/locator.h"
+#include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/files/expr.h"
+#include "platform/files/file.h"
 #include "platform/files/view.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
@@ -136,11 +139,21 @@ class BrowseDictFileWindow : public ProcedureWindow<cl::WindowManager> {
       SetResponse(cl::RequestCancelled);
       return cl::Level::Notify;
     }
+    if (!passwordOpens()) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     rt::bind("L:Language", &language_);
     bound_ = true;
     AddItem(CLOSE, cl::RequestCancelled);
     RELATE_CODES->Open();
-    RELATE_DICTFILE->Open();
+    // A dictionary that does not open (said by its file manager) ends the
+    // procedure: a browse over it would list nothing and save nothing.
+    if (RELATE_DICTFILE->Open() != cl::Level::Benign) {
+      RELATE_CODES->Close();
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kBrowseDictFile);
     Win = window_.get();
@@ -209,6 +222,27 @@ class BrowseDictFileWindow : public ProcedureWindow<cl::WindowManager> {
   }
 
  private:
+  // False, said in a box, when the dictionary is there but the dictionary
+  // password in force does not open it: the file manager would only call it
+  // an invalid data file. Every other failure is left to the file manager.
+  static bool passwordOpens() {
+    rt::File dict(stringManagerDictDecl());
+    const std::string name = G_DCT.clip();
+    dict.setName(rt::FileName(name));
+    dict.setOwner([] { return rt::dictionaryPassword(); });
+    if (dict.open(rt::ReadOnly | rt::DenyNone)) {
+      dict.close();
+      return true;
+    }
+    if (rt::lastFileFault() != rt::FileFault::Owner) return true;
+    rt::message("The dictionary " + name +
+                    " does not open with the dictionary password in force: it was written under another password "
+                    "(or it is not a dictionary). The dictionary password is ZL_DICT_PASSWORD, else Password in "
+                    "[Dictionary] of zl.INI.  Press OK to end this procedure.",
+                std::string("Dictionary Password"), rt::icon::Hand);
+    return false;
+  }
+
   // The lowest language present in the dictionary (blank when it is empty).
   static std::string firstLanguage() {
     DICTFILE.set(DCT.LOOKUPKEY);

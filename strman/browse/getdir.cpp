@@ -1,10 +1,15 @@
 // GetFromDirectory (getdir.h).
 #include "strman/browse/getdir.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/errorclass.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -24,7 +29,18 @@ namespace {
 
 using namespace zlsmbres;
 
-constexpr int kBatch = 25;
+// The adding takes the rows in batches, each in one transaction (a commit
+// of a data file costs several syncs of the disk, and one per file took
+// most of the time). The first batch is 25 rows; a batch doubles while it
+// takes less than half its time slice and halves when it takes more than
+// one and a half, and the next follows at once. A key or click given
+// meanwhile ends the batch, so Exit is taken after the row it came in.
+// (25 rows a one-second tick made 1,500 files take a minute.)
+constexpr int kFirstBatch = 25;
+constexpr int kMostBatch = 100000;
+constexpr std::int64_t kSliceMs = 250;
+constexpr int kIdleTimer = 100;  // hundredths: the window's own timer
+constexpr int kAddingTimer = 1;  // hundredths: the next batch right after the window had its turn
 
 struct FileRow {
   std::string name;
@@ -121,6 +137,8 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
         running_ = true;
         next_ = 0;
         tooLong_ = 0;
+        perBatch_ = kFirstBatch;
+        Win->setProp(0, rt::prop::Timer, kAddingTimer);
         break;
       case CANCELBUTTON:
         if (!running_) {
@@ -134,7 +152,7 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
           progress_ = 0;
           Win->display(PROGRESS);
         }
-        Win->setProp(0, rt::prop::Timer, 100);
+        Win->setProp(0, rt::prop::Timer, running_ ? kAddingTimer : kIdleTimer);
         break;
       default: break;
     }
@@ -175,41 +193,95 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
 
   void batch() {
     using namespace GETFROMDIRECTORY;
-    for (int handled = 1; handled <= kBatch; ++handled) {
+    const std::int64_t t0 = rt::clock().monotonicMs();
+    // One transaction over the batch, committed at its end: no transaction
+    // stays open while a box waits or the window closes.
+    const bool streamed = FILELIST.stream();
+    bool failed = false;
+    std::vector<std::size_t> taken;  // the rows whose mark this batch cleared
+    for (int handled = 1; handled <= perBatch_; ++handled) {
       ++next_;
       if (next_ > rows_->rows_count()) {
-        progress_ = 0;
-        next_ = 0;
-        running_ = false;
-        Win->display();  // the marks cleared in this batch too
-        if (tooLong_)
-          rt::message(Translate("Some files were not added: their paths are too long for the file list."),
-                      Translate("Select Files to Parse"), rt::icon::Exclamation);
-        return;
+        stop();
+        break;
       }
       progress_ += step_;
-      Win->display(PROGRESS);
-      if (handled == 1 || handled == 11 || handled == 21) rt::yield();
+      if (handled % 10 == 1) rt::yield();
       FileRow& r = rows_->data[static_cast<std::size_t>(next_ - 1)];
-      if (!r.mark) continue;
-      std::string name = withSeparator(EXTRACTPATH(path_)) + r.name;
-      r.mark = false;
-      // A path that does not fit the file list is left out, never cut.
-      if (name.size() > FIL.FILENAME.desc().size) {
-        ++tooLong_;
-        continue;
+      if (r.mark) {
+        taken.push_back(static_cast<std::size_t>(next_ - 1));
+        if (!add(r)) {
+          failed = true;
+          break;
+        }
       }
-      FIL.PROID = static_cast<long>(PRO.PROID);
-      FIL.FILENAME = name;
-      if (ACCESS_FILELIST->TryFetch(FIL.KFILEIDNAME) == cl::Level::Benign) continue;  // already listed
-      FIL.PROID = static_cast<long>(PRO.PROID);
-      FIL.FILENAME = name;
-      FIL.DESCRIPTION = "";
-      FIL.TAG = 0;
-      FIL.SOURCEFILE = r.type == "TLF" ? 0 : 1;
-      ACCESS_FILELIST->Insert();  // a failure is reported by the file manager
+      // Something pressed (Exit): taken before the next row.
+      if (Win->pending() > 0) break;
     }
-    Win->display();
+    // The last row done: idle at once, not after one more batch.
+    if (running_ && next_ >= rows_->rows_count()) stop();
+    if (streamed && !FILELIST.flush() && !failed) {
+      // The rows of this batch were not committed: said once, as a failed add.
+      rt::setError(rt::FileSystemErr, rt::clip(G_FILELIST.view()));
+      ACCESS_FILELIST->errors().ThrowFile(cl::Msg::AddFailed, rt::clip(G_FILELIST.view()));
+      failed = true;
+    }
+    if (failed) {
+      // The batch may not have been stored: its rows keep their marks, so
+      // that a later "Update File List" adds them (a row listed meanwhile
+      // is left as it is).
+      for (std::size_t i : taken) rows_->data[i].mark = true;
+    }
+    if (failed && running_) {
+      // A write that failed (a full disk) would fail for every row left:
+      // the adding stops there, said once; the rows not reached keep their
+      // marks.
+      running_ = false;
+      progress_ = 0;
+      next_ = 0;
+      Win->setProp(0, rt::prop::Timer, kIdleTimer);
+    }
+    const std::int64_t took = rt::clock().monotonicMs() - t0;
+    if (took * 2 < kSliceMs)
+      perBatch_ = std::min(perBatch_ * 2, kMostBatch);
+    else if (took * 2 > kSliceMs * 3)
+      perBatch_ = std::max(perBatch_ / 2, 1);
+    Win->display();  // the progress and the marks cleared in this batch
+    if (!running_ && tooLong_) {
+      tooLong_ = 0;
+      rt::message(Translate("Some files were not added: their paths are too long for the file list."),
+                  Translate("Select Files to Parse"), rt::icon::Exclamation);
+    }
+  }
+
+  // The end of the rows: the adding is done.
+  void stop() {
+    progress_ = 0;
+    next_ = 0;
+    running_ = false;
+    Win->setProp(0, rt::prop::Timer, kIdleTimer);
+  }
+
+  // Adds the marked row `r` to the project's file list (a file listed
+  // already is left as it is); false when the insert failed (said by the
+  // file manager).
+  bool add(FileRow& r) {
+    std::string name = withSeparator(EXTRACTPATH(path_)) + r.name;
+    r.mark = false;
+    // A path that does not fit the file list is left out, never cut.
+    if (name.size() > FIL.FILENAME.desc().size) {
+      ++tooLong_;
+      return true;
+    }
+    FIL.PROID = static_cast<long>(PRO.PROID);
+    FIL.FILENAME = name;
+    if (ACCESS_FILELIST->TryFetch(FIL.KFILEIDNAME) == cl::Level::Benign) return true;  // already listed
+    FIL.PROID = static_cast<long>(PRO.PROID);
+    FIL.FILENAME = name;
+    FIL.DESCRIPTION = "";
+    FIL.TAG = 0;
+    FIL.SOURCEFILE = r.type == "TLF" ? 0 : 1;
+    return ACCESS_FILELIST->Insert() == cl::Level::Benign;
   }
 
   std::unique_ptr<rt::Window> window_;
@@ -217,6 +289,7 @@ class GetFromDirectoryWindow : public ProcedureWindow<cl::WindowManager> {
   std::string folder_, mask_, path_;
   double progress_ = 0, step_ = 0;
   int next_ = 0;
+  int perBatch_ = kFirstBatch;
   int tooLong_ = 0;
   bool running_ = false;
   bool opened_ = false;

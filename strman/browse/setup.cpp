@@ -67,7 +67,12 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
   void CloseFiles() override {
     if (opened_) RELATE_CTL->Close();
   }
-  void PrimeFields() override { CTL.PATHTOFILES = rt::shortPath() + "/data/"; }
+  // The proposal is left blank where it does not fit the field: a cut
+  // name would name another folder.
+  void PrimeFields() override {
+    const std::string proposal = rt::shortPath() + "/data/";
+    CTL.PATHTOFILES = fits(proposal) ? proposal : std::string();
+  }
   void Open() override {
     ProcedureWindow::Open();
     if (Win && Win->isOpen()) Win->display(CTLF::ACTIONMESSAGE);
@@ -86,8 +91,19 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
     if (field == SELECTDIRBTN && Win) {
       std::string folder = CTL.PATHTOFILES.clip();
       if (rt::fileDialog(ZLTrn.TRANSLATESTRING("Select Data Path"), rt::AnyRef(folder), std::nullopt, 0x30)) {
-        CTL.PATHTOFILES = folder;
-        Win->display(CTL_PATHTOFILES);
+        if (fits(folder)) {
+          CTL.PATHTOFILES = folder;
+          Win->display(CTL_PATHTOFILES);
+        } else {
+          // Never cut: the folder stays as it was, and the person learns
+          // how long a name may be.
+          rt::message(Translate("The folder's name is too long for the data folder: it has") + " " +
+                          std::to_string(folder.size()) + " " + Translate("characters, and at most") + " " +
+                          std::to_string(CTL.PATHTOFILES.desc().size) + " " + Translate("fit.") + "|" + folder + "|" +
+                          Translate("Choose a folder with a shorter name."),
+                      Translate("Select Data Path"), rt::icon::Exclamation);
+          Win->select(CTL_PATHTOFILES);
+        }
       }
     }
     if (field == OK) {
@@ -109,6 +125,9 @@ class CtlFWindow : public ProcedureWindow<cl::WindowManager> {
   }
 
  private:
+  // Whether `name` fits the data folder's field whole.
+  static bool fits(const std::string& name) { return name.size() <= CTL.PATHTOFILES.desc().size; }
+
   void highlight(int tab) {
     tab_ = tab;
     tabColour_ = Win->propNumber(tab, rt::prop::FontColor);

@@ -1385,7 +1385,8 @@ rt::LCID parseLocale(const std::string& text) {
   if (text.empty()) return 0;
   char* end = nullptr;
   const unsigned long n = std::strtoul(text.c_str(), &end, 0);
-  if (end && *end == '\0') return rt::localeNameOfLcid(static_cast<rt::LCID>(n)).empty() ? 0 : static_cast<rt::LCID>(n);
+  if (end && *end == '\0')
+    return n <= 0xFFFFFFFFul && zl::IsPictureLocale(static_cast<std::uint32_t>(n)) ? static_cast<rt::LCID>(n) : 0;
   if (text.find_first_of("_-") != std::string::npos) return rt::lcidOfLocaleName(text);
   std::string code = text;
   for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

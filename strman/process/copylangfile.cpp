@@ -16,6 +16,7 @@
 #include "platform/ui/window.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
+#include "strman/process/langfilethere.h"
 #include "strman/process/procdll.h"
 #include "strman/util/util.h"
 
@@ -59,7 +60,20 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
     rows_.clear();
     G_LANGFILE = PRO.RESOURCEFILENAME.str();
     source_ = PRO.RESOURCEFILENAME.clip();
-    if (RELATE_LANGFILE->Open() != cl::Level::Benign) return cl::Level::Notify;
+    if (!LanguageFileIsThere(source_)) {
+      Response = cl::RequestCancelled;
+      return cl::Level::Notify;
+    }
+    // The copy only reads the project's file: opened read-only, never
+    // created, so a file the user may read but not write is copied too.
+    const int mode = ACCESS_LANGFILE->OpenMode;
+    const bool create = ACCESS_LANGFILE->Create;
+    ACCESS_LANGFILE->OpenMode = rt::ReadOnly | rt::DenyNone;
+    ACCESS_LANGFILE->Create = false;
+    const int opened = RELATE_LANGFILE->Open();
+    ACCESS_LANGFILE->OpenMode = mode;
+    ACCESS_LANGFILE->Create = create;
+    if (opened != cl::Level::Benign) return cl::Level::Notify;
     opened_ = true;
     window_ = cl::openProgressWindow("Preparing Language File");
     Win = window_.get();

@@ -15,6 +15,7 @@
 #include "resources/zlsmp_windows.h"
 #include "strman/data/files.h"
 #include "strman/data/globals.h"
+#include "strman/process/langfilethere.h"
 #include "strman/process/procdll.h"
 #include "strman/util/forms.h"
 
@@ -52,6 +53,10 @@ class TranslatePictures : public ProcedureWindow<cl::ReportManager> {
     engine_.SETSOURCECURR(symbol);
     engine_.SETENTRYFLAGS(flags);
     engine_.SETDISPLAYFLAGS(flags);
+    if (!LanguageFileIsThere(G_LANGFILE.clip())) {
+      Response = cl::RequestCancelled;
+      return cl::Level::Notify;
+    }
     if (RELATE_LANGFILE->Open() != cl::Level::Benign) return cl::Level::Notify;
     opened_ = true;
     window_ = cl::openProgressWindow();

@@ -1,7 +1,9 @@
 // The utility library's procedure context and its plain dialog (context.h).
 #include "strman/util/context.h"
 
+#include "platform/classlib/levels.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "resources/zlsmu_windows.h"
 
@@ -22,6 +24,14 @@ int UtilDialog::Setup() {
   AddItem(cancel_, cl::RequestCancelled);
   Win->open();
   return cl::Level::Benign;
+}
+
+int UtilDialog::TakeAccepted() {
+  if (check && Win && rt::field() == ok_) {
+    Win->update();
+    if (!check(*Win)) return cl::Level::Benign;
+  }
+  return ProcedureWindow::TakeAccepted();
 }
 
 }  // namespace zl

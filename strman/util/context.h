@@ -34,16 +34,20 @@ class KeepGlobals {
 
 // A dialog whose OK button closes it with RequestCompleted and whose Cancel
 // button closes it with RequestCancelled; `bind` binds its fields after it
-// is built and before it opens.
+// is built and before it opens. `check`, when set, sees the values the
+// fields hold when OK is pressed: false keeps the dialog open (it has said
+// why and put the keyboard on the field to mend).
 class UtilDialog : public cl::ProcedureWindow<cl::WindowManager> {
  public:
   UtilDialog(const char* procedure, const char* window, int ok, int cancel)
       : ProcedureWindow(UtilContext(), procedure), window_(window), ok_(ok), cancel_(cancel) {}
   std::function<void(rt::Window&)> bind;
+  std::function<bool(rt::Window&)> check;
   std::string title;  // replaces the resource's title when set
 
  protected:
   int Setup() override;
+  int TakeAccepted() override;
 
  private:
   const char* window_;

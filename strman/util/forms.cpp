@@ -11,6 +11,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/os/locale.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
 #include "platform/ui/window.h"
@@ -147,6 +148,8 @@ bool writeDefaults(std::uint32_t lcid, std::uint32_t currencyLcid, const std::st
 
 }  // namespace
 
+bool IsPictureLocale(std::uint32_t lcid) { return !rt::localeNameOfLcid(lcid).empty(); }
+
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,
                     std::uint32_t& flags, long mode) {
   if (unattended) {
@@ -173,6 +176,22 @@ long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& curre
       w.bind(P::CURRENCYLOCALE, c);
       w.bind(P::CURRENCYSYMBOL, symbol);
       w.bind(P::FLAGS, f);
+    };
+    d.check = [&](rt::Window& w) {
+      const auto refuse = [&](int field, const std::string& text) {
+        rt::message(text, std::string("Picture Settings"), rt::icon::Exclamation);
+        w.select(field);
+        return false;
+      };
+      if (!IsPictureLocale(l))
+        return refuse(P::LOCALE, "Locale " + std::to_string(l) +
+                                     " is not a locale: give the number of a Windows locale, such as 1031 for German "
+                                     "(Germany) or 1033 for English (United States).");
+      if (c != 0 && !IsPictureLocale(c))
+        return refuse(P::CURRENCYLOCALE, "Currency Locale " + std::to_string(c) +
+                                             " is not a locale: give the number of a Windows locale, or 0 for the "
+                                             "currency of the Locale.");
+      return true;
     };
     d.Run();
     ok = cl::globalResponse() == cl::RequestCompleted;

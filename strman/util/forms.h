@@ -29,9 +29,18 @@ void UT_PROF();
 // now; mode 1 edits the default settings kept in the settings file
 // (settings.h, section "ZLSM", which the language-file browse uses instead
 // of asking): the dialog shows them as kept and OK keeps them (0 returned,
-// said in a box, when they cannot be written).
+// said in a box, when they cannot be written). OK takes only a Locale that
+// IsPictureLocale knows and a Currency Locale that is 0 (the Locale's own
+// currency) or one it knows; any other number is refused in a box and the
+// dialog stays open on that field.
 long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& currencyLcid, std::string& currencySymbol,
                     std::uint32_t& flags, long mode);
+
+// Whether `lcid` is a Windows locale number of a locale this system knows,
+// one the picture engine can take pictures to. The one rule for a locale
+// number, whether typed into the picture settings or given to `zlsm
+// pictures`: an unknown number would give pictures of no locale at all.
+bool IsPictureLocale(std::uint32_t lcid);
 
 // Answers for a host that runs the processes without a user. While set,
 // UT_PROF confirms the record in the buffer as it stands (RequestCompleted,

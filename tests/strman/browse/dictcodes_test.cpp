@@ -113,6 +113,36 @@ TEST_F(DictCodesTest, EmptyDictionaryOpensBlank) {
   EXPECT_TRUE(driver->finished());
 }
 
+// A dictionary written under another password: the box names the password
+// as the cause and the procedure ends there, with no browse left open over
+// a file that is not open; the dictionary stays as it was.
+TEST_F(DictCodesTest, AnotherPasswordsDictionaryEndsTheProcedureSayingSo) {
+  scratch.setEnv("ZL_DICT_PASSWORD", "WRITER01");
+  seedBoth();
+  const std::string before = zltest::ScratchFolder::read(scratch.file("dict.ldf"));
+  ASSERT_FALSE(before.empty());
+  scratch.setEnv("ZL_DICT_PASSWORD", "READER02");
+  startDict();
+  ASSERT_TRUE(driver->boxOpen());
+  const rt::DialogRequest box = driver->box();
+  EXPECT_EQ(box.caption.value_or(""), "Dictionary Password");
+  EXPECT_NE(box.text.find("does not open with the dictionary password in force"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(scratch.file("dict.ldf")), std::string::npos) << box.text;
+  driver->answer(rt::button::OK);
+  EXPECT_FALSE(driver->boxOpen()) << driver->box().text;
+  EXPECT_FALSE(driver->hasWindow("Browse the DictFile File"));
+  EXPECT_TRUE(driver->finished());
+  EXPECT_EQ(zltest::ScratchFolder::read(scratch.file("dict.ldf")), before);
+  // Under its own password it opens as ever.
+  scratch.setEnv("ZL_DICT_PASSWORD", "WRITER01");
+  driver = std::make_unique<rt::TestDriver>();
+  startDict();
+  auto w = driver->window("Browse the DictFile File");
+  EXPECT_EQ(column(w, BD::BROWSE_1, 1), (std::vector<std::string>{"File", "Save"}));
+  w.press(BD::CLOSE);
+  EXPECT_TRUE(driver->finished());
+}
+
 TEST_F(DictCodesTest, PickerChoiceSwitchesTheLanguageAndCancelKeepsIt) {
   seedBoth();
   startDict();

@@ -1,6 +1,6 @@
 // Adding files from a folder: the listing and each file's kind, marking,
-// adding the marked files in timer batches of 25 (rows already listed are
-// kept as they are), and interrupting the adding.
+// adding the marked files in growing batches (rows already listed are kept
+// as they are), and interrupting the adding.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -137,6 +137,11 @@ TEST_F(GetFromDirectoryTest, FolderButtonListsTheFolderChosen) {
   finish(w);
 }
 
+// The adding runs in batches, one right after the other: the first of 25
+// rows, then each twice as many while a batch takes less than half of its
+// time slice (on the test's clock, which stands still, always). Exit while
+// adding asks; No stops with the rows not reached still marked, and a later
+// "Update File List" starts again from the first row.
 TEST_F(GetFromDirectoryTest, AddsInBatchesAndCanBeInterrupted) {
   for (int i = 0; i < 60; ++i) {
     char n[16];
@@ -147,7 +152,7 @@ TEST_F(GetFromDirectoryTest, AddsInBatchesAndCanBeInterrupted) {
   ASSERT_EQ(w.rows(GD::LIST1), 60);
   w.press(GD::MARKALL);
   w.press(GD::OKBUTTON);
-  driver->advanceClock(1000);
+  driver->advanceClock(10);
   EXPECT_EQ(listed().size(), 25u);
   // Exit while adding asks; No stops, the rest stay marked.
   w.press(GD::CANCELBUTTON);
@@ -155,16 +160,42 @@ TEST_F(GetFromDirectoryTest, AddsInBatchesAndCanBeInterrupted) {
   EXPECT_EQ(driver->box().text, "Procedure interrupted. Continue?");
   driver->answer(rt::button::No);
   EXPECT_TRUE(driver->hasWindow("Select Files to Parse"));
+  EXPECT_EQ(w.get(0, rt::prop::Timer), "100");
   driver->advanceClock(3000);
   EXPECT_EQ(listed().size(), 25u);
-  // Starting again adds the rows still marked, from the first row on.
+  EXPECT_EQ(column(w, GD::LIST1, 0)[25], "*");
+  // Starting again takes the rows from the first on: 25 added already.
   w.press(GD::OKBUTTON);
-  driver->advanceClock(1000);
+  driver->advanceClock(10);
+  EXPECT_EQ(listed().size(), 25u);
   w.press(GD::CANCELBUTTON);
-  driver->answer(rt::button::Yes);  // goes on
-  driver->advanceClock(1000);
-  driver->advanceClock(1000);
+  driver->answer(rt::button::Yes);  // goes on, with a batch of 50
+  driver->advanceClock(10);
   EXPECT_EQ(listed().size(), 60u);
+  EXPECT_EQ(w.get(0, rt::prop::Timer), "100");  // idle again
+  finish(w);
+}
+
+// Many files are added in a few batches (25, 50, 100, ... rows), not 25
+// at each tick of the one-second timer (1,500 files took a minute so).
+TEST_F(GetFromDirectoryTest, ManyFilesTakeFewBatches) {
+  constexpr int kFiles = 375;  // 25 + 50 + 100 + 200
+  for (int i = 0; i < kFiles; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "f%04d.clw", i);
+    touch(n);
+  }
+  auto w = open();
+  ASSERT_EQ(w.rows(GD::LIST1), kFiles);
+  w.press(GD::MARKALL);
+  w.press(GD::OKBUTTON);
+  std::vector<std::size_t> after;  // the rows listed after each batch
+  while (after.size() < 8 && (after.empty() || after.back() < static_cast<std::size_t>(kFiles))) {
+    driver->advanceClock(10);
+    after.push_back(listed().size());
+  }
+  EXPECT_EQ(after, (std::vector<std::size_t>{25, 75, 175, 375}));
+  EXPECT_EQ(rt::clip(w.row(GD::LIST1, kFiles).at(0)), "");  // marks cleared
   finish(w);
 }
 

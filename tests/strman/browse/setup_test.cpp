@@ -3,6 +3,10 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "resources/zlsmb_dictsetup.h"
@@ -17,6 +21,8 @@ namespace {
 using namespace zlsmbres;
 namespace CF = zlsmbres::CTLF;
 namespace AQ = zlsmbres::ABOUTQRN;
+
+constexpr std::size_t kFolderField = 52;  // CTL:PATHTOFILES
 
 class SetupTest : public BrowseFixture {
  protected:
@@ -61,15 +67,54 @@ class SetupTest : public BrowseFixture {
 
 TEST_F(SetupTest, InsertProposesTheDataFolderAndKeepsLibSrc) {
   rt::putIni("Paths", "LibSrc", "/src/lib", zl::SettingsIniFile());
+  const std::string proposal = rt::shortPath() + "/data/";
+  if (proposal.size() > kFolderField) GTEST_SKIP() << "the scratch folder's name is too long to be proposed";
   start(cl::InsertRecord);
   auto w = driver->window(kCtlF);
-  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), rt::shortPath() + "/data/");
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), proposal);
   EXPECT_EQ(rt::clip(w.text(CF::ACTIONMESSAGE)), "Adding a Record");
   w.press(CF::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_EQ(response, cl::RequestCompleted);
-  EXPECT_EQ(stored(), std::vector<std::string>{rt::shortPath() + "/data/"});
+  EXPECT_EQ(stored(), std::vector<std::string>{proposal});
   EXPECT_EQ(libSrc(), "/src/lib");
+}
+
+// A folder name is never cut to the field's 52 characters: the current
+// folder whose name does not fit is not proposed, and a folder picked in
+// the dialog whose name does not fit is refused with the length that fits;
+// the entry keeps what it held, and a name of exactly 52 is taken whole.
+TEST_F(SetupTest, AFolderNameIsNeverCut) {
+  // Deeper than the field from whatever folder the test starts in.
+  const std::string deep = scratch.file(std::string(kFolderField, 'd'));
+  std::filesystem::create_directories(deep);
+  ASSERT_TRUE(rt::setPath(deep));
+  start(cl::InsertRecord);
+  auto w = driver->window(kCtlF);
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), "");
+  w.type(CF::CTL_PATHTOFILES, "/old/data");
+
+  const std::string tooLong = "/srv/" + std::string(67, 'a');  // 72 characters
+  ASSERT_EQ(tooLong.size(), 72u);
+  driver->replyNextFileDialog(tooLong);
+  w.press(CF::SELECTDIRBTN);
+  ASSERT_TRUE(driver->boxOpen());
+  const rt::DialogRequest box = driver->box();
+  EXPECT_EQ(box.caption.value_or(""), "Select Data Path");
+  EXPECT_NE(box.text.find("it has 72 characters, and at most 52 fit."), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(tooLong), std::string::npos) << box.text;
+  driver->answer(rt::button::OK);
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), "/old/data");
+
+  const std::string fits = "/srv/" + std::string(kFolderField - 5, 'b');
+  driver->replyNextFileDialog(fits);
+  w.press(CF::SELECTDIRBTN);
+  EXPECT_FALSE(driver->boxOpen());
+  EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), fits);
+  w.press(CF::OK);
+  ASSERT_TRUE(driver->finished());
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(stored(), std::vector<std::string>{fits});
 }
 
 TEST_F(SetupTest, ChangeSavesTheFolderAndLeavesLibSrcAsItWas) {
@@ -136,6 +181,7 @@ TEST_F(SetupTest, TabHighlightFollowsTheSelectedTab) {
 TEST_F(SetupTest, TheSettingsAreTheUsersNotBesideTheProgram) {
   EXPECT_EQ(rt::profilePath(zl::SettingsIniFile()), config_ / "ZLSM.ini");
   start(cl::InsertRecord);
+  driver->window(kCtlF).type(CF::CTL_PATHTOFILES, "/srv/zl/data");  // whatever the scratch folder's length
   driver->window(kCtlF).press(CF::OK);
   ASSERT_TRUE(driver->finished());
   EXPECT_FALSE(std::filesystem::exists(config_ / "ZLSM.ini"));

@@ -3,8 +3,10 @@
 // dialog) and the language-code picker PRO:SelectCodes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "library/locale_picture_engine.h"
 #include "platform/classlib/levels.h"
@@ -94,6 +96,86 @@ TEST_F(PicturesTest, PictureEntriesOfAnyCaseGetTheLocalesPicture) {
 TEST_F(PicturesTest, CancelInTheSettingsChangesNothing) {
   EXPECT_NE(run(0), cl::RequestCompleted);
   for (const auto& [key, value] : replacements()) EXPECT_EQ(value, "") << key;
+}
+
+// A number that is no locale is refused where it is typed, as `zlsm
+// pictures` refuses it: the box names the field and the number, the dialog
+// stays open on it, and nothing is written until a locale is given. A
+// Currency Locale of 0 takes the Locale's own currency.
+TEST_F(PicturesTest, ANumberThatIsNoLocaleIsRefusedInTheDialog) {
+  namespace P = zlsmures::OPENPICFILE;
+  ASSERT_FALSE(zl::IsPictureLocale(65000));
+  ASSERT_FALSE(zl::IsPictureLocale(0));
+  ASSERT_TRUE(zl::IsPictureLocale(1031));
+  int response = 0;
+  rt::TestDriver d;
+  d.start([&] {
+    zl::PRO_TranslatePictures();
+    response = cl::globalResponse();
+  });
+  auto w = d.window("Picture Settings");
+  const struct Case {
+    const char *locale, *currency;
+    const char* says;  // the start of the box's text
+  } cases[] = {
+      {"65000", "0", "Locale 65000 is not a locale: give the number of a Windows locale"},
+      {"0", "0", "Locale 0 is not a locale"},
+      {"1031", "65000", "Currency Locale 65000 is not a locale: give the number of a Windows locale, or 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + "/" + c.currency);
+    w.type(P::LOCALE, c.locale);
+    w.type(P::CURRENCYLOCALE, c.currency);
+    w.press(P::OK);
+    ASSERT_TRUE(d.boxOpen());
+    const rt::DialogRequest box = d.box();
+    EXPECT_EQ(box.caption.value_or(""), "Picture Settings");
+    EXPECT_EQ(box.text.rfind(c.says, 0), 0u) << box.text;
+    d.answer(rt::button::OK);
+    EXPECT_TRUE(d.hasWindow("Picture Settings"));
+    for (const auto& [key, value] : replacements()) EXPECT_EQ(value, "") << key;
+  }
+  w.type(P::LOCALE, "1031");
+  w.type(P::CURRENCYLOCALE, "0");
+  w.press(P::OK);
+  EXPECT_TRUE(zltest::runToEnd(d, {}, 200));
+  EXPECT_EQ(response, cl::RequestCompleted);
+  EXPECT_EQ(replacements()["@d6/PICTURE"], expected(1031, "@d6"));
+}
+
+// A language file that is missing, or a folder in its place, is said as
+// what it is; no file is made for it.
+TEST_F(PicturesTest, AMissingLanguageFileOrAFolderIsSaidAndNothingIsMade) {
+  const struct Case {
+    const char* what;
+    const char* said;
+  } cases[] = {
+      {"missing", "File Not Found: The language file NAME is missing; nothing was made or changed."},
+      {"folder", "File Access Error: The language file NAME is a folder, not a file; nothing was made or changed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = scratch.file(std::string(c.what) + ".tlf");
+    if (std::string(c.what) == "folder") std::filesystem::create_directory(name);
+    zl::G_LANGFILE = name;
+    int response = 0;
+    rt::TestDriver d;
+    d.start([&] {
+      zl::PRO_TranslatePictures();
+      response = cl::globalResponse();
+    });
+    auto w = d.window("Picture Settings");
+    w.type(zlsmures::OPENPICFILE::LOCALE, "1031");
+    w.press(zlsmures::OPENPICFILE::OK);
+    std::vector<std::string> said;
+    ASSERT_TRUE(zltest::runToEndAnswering(d, said, rt::button::OK, true));
+    std::string expect = c.said;
+    expect.replace(expect.find("NAME"), 4, name);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(expect, 0), 0u) << said[0];
+    EXPECT_NE(response, cl::RequestCompleted);
+    EXPECT_EQ(std::filesystem::exists(name), std::string(c.what) == "folder");
+  }
 }
 
 TEST_F(PicturesTest, SelectCodesPicksACodeAndLocatesByLetter) {
