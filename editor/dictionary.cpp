@@ -427,8 +427,8 @@ void DictionaryReport() {
   }
   RELATE_DCT().Close();
   if (!job.finish())
-    program().engine.MESSAGE(translate("Error writing") + " " + rt::fromUtf8(job.file()), std::string("File Error"),
-                             std::string(rt::icon::Exclamation), "1");
+    program().engine.MESSAGE(translate("Error writing") + " " + rt::fromUtf8(job.file() + job.cause()),
+                             std::string("File Error"), std::string(rt::icon::Exclamation), "1");
 }
 
 void RegisterDictionaryProcedures(FrameProcedures& p) {

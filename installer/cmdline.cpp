@@ -574,8 +574,7 @@ void CMDLINECT::FreeTokens() { TOKENQ.reset(); }
 int InstallMain(const std::vector<std::string>& words) {
   std::string first = words.empty() ? std::string() : words.front();
   if (rt::isBlank(first)) {
-    MakeVer();
-    return rt::exitcode::Done;
+    return MakeVer() ? rt::exitcode::Done : rt::exitcode::FileFailed;
   }
   // As every program of the set: --help shows the help text (as CMD does)
   // and is no failure.

@@ -75,6 +75,11 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
     err << shown << refused << "\n";
     return rt::exitCodeOf(fault);
   }
+  // What stands at the name when it is no file to read (a folder, a FIFO).
+  if (const std::string cause = rt::errorCause(); !cause.empty() && fault != rt::FileFault::NotFound) {
+    err << shown << cause << "\n";
+    return rt::exitCodeOf(fault);
+  }
   switch (fault) {
     case rt::FileFault::NotFound: err << shown << "file not found\n"; break;
     case rt::FileFault::Foreign:
