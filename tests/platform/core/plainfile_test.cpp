@@ -6,11 +6,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
@@ -113,6 +116,54 @@ TEST(PlainFile, OurOwnFileAndLinksAreUsed) {
   // Blocking again once open.
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
   ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+// A read-only file stops an ordinary user (the super-user writes anything):
+// the cases run as nobody in a child process when the tests run as root.
+int asAnOrdinaryUser(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+// A read-only profile or file is neither replaced nor appended to: the
+// write is refused with the system's cause, the file named, its text kept.
+TEST(PlainFile, AReadOnlyFileIsNotWrittenAndTheCauseIsSaid) {
+  zltest::ScratchFolder s("plainfile");
+  const fs::path folder = s.path() / "own", ro = folder / "ro.ini";
+  fs::create_directory(folder);
+  std::ofstream(ro, std::ios::binary) << "[Intl]\nsLanguage=fra\n";
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chmod(s.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(ro.c_str(), 65534, 65534), 0);
+  }
+  const int failed = asAnOrdinaryUser([&] {
+    if (::access(folder.c_str(), X_OK) != 0) return 99;  // a parent folder nobody may pass
+    int bad = 0;
+    bad += rt::putIni("Intl", "sLanguage", "deu", ro.string());
+    bad += rt::errorFile() != ro.string();
+    bad += rt::errorCause() != std::strerror(EACCES);
+    std::string why;
+    const int fd = rt::openPlainFile(ro.string(), O_WRONLY | O_APPEND, why);
+    bad += fd >= 0;
+    bad += why != std::strerror(EACCES);
+    bad += rt::getIni("Intl", "sLanguage", "", ro.string()) != "fra";
+    return bad;
+  });
+  if (failed == 99) GTEST_SKIP() << "a folder above the scratch folder is closed to other users";
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(zltest::plainText(ro), "[Intl]\nsLanguage=fra\n");
 }
 
 }  // namespace
