@@ -95,26 +95,11 @@ IniFile IniFile::parse(std::string_view text) {
 
 IniFile IniFile::load(const fs::path& path, std::string* why) {
   if (why) why->clear();
-  std::string no;
-  const int fd = openPlainFile(path.string(), O_RDONLY, no);
-  if (fd < 0) {
+  std::string text, no;
+  if (!readPlainFile(path.string(), text, no)) {
     if (why && errno != ENOENT) *why = no;
     return IniFile();
   }
-  std::string text;
-  char block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      if (why) *why = std::strerror(errno);
-      ::close(fd);
-      return IniFile();
-    }
-    if (n == 0) break;
-    text.append(block, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
   return parse(text);
 }
 

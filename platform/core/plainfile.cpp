@@ -75,4 +75,34 @@ int openPlainFile(const std::string& path, int flags, std::string& why, mode_t m
   return fd;
 }
 
+bool readPlainFile(const std::string& path, std::string& out, std::string& why, std::size_t limit) {
+  out.clear();
+  const int fd = openPlainFile(path, O_RDONLY, why);
+  if (fd < 0) return false;
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      why = std::strerror(e);
+      ::close(fd);
+      out.clear();
+      errno = e;
+      return false;
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<std::size_t>(n) > limit) {
+      why = "it is longer than " + std::to_string(limit) + " bytes";
+      ::close(fd);
+      out.clear();
+      errno = EFBIG;
+      return false;
+    }
+    out.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 }  // namespace rt

@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 namespace rt {
@@ -51,5 +52,12 @@ std::string notAPlainFile(const std::string& path, PlainUse use, int* err = null
 // -1 with errno set and `why` saying the cause (never a bare errno: see the
 // top of this file). The descriptor is blocking again when returned.
 int openPlainFile(const std::string& path, int flags, std::string& why, mode_t mode = 0666);
+
+// Reads the plain file `path` whole into `out` (at most `limit` bytes: a
+// longer file is refused, "it is longer than N bytes"). False with `why`
+// set ("it is a FIFO (a named pipe)", "No such file or directory") and
+// errno set when it is no plain file or cannot be read.
+bool readPlainFile(const std::string& path, std::string& out, std::string& why,
+                   std::size_t limit = std::size_t(1) << 30);
 
 }  // namespace rt

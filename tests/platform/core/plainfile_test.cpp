@@ -116,6 +116,13 @@ TEST(PlainFile, OurOwnFileAndLinksAreUsed) {
   // Blocking again once open.
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
   ::close(fd);
+  // Read whole, within a bound: a longer file is refused, not read on.
+  std::string text;
+  EXPECT_TRUE(rt::readPlainFile(at.string(), text, why)) << why;
+  EXPECT_EQ(text, zltest::plainText(place.missing));
+  EXPECT_FALSE(rt::readPlainFile(at.string(), text, why, 4));
+  EXPECT_EQ(why, "it is longer than 4 bytes");
+  EXPECT_TRUE(text.empty());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // another user's link (to a file of the person's, and dangling), a FIFO, a
 // folder, a read-only file. The program never blocks (each run has a time
 // limit), never writes through, names the file and the cause, and ends
-// with status 2; the language file is left as it was.
+// with status 2; the language file is left as it was. A journal another
+// user planted beside a data file is named in the build's message.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,19 @@ TEST(WrongKinds, TheBuildsLogAndAFileToDumpAreRefusedWithoutBlocking) {
     fs::remove(dumped, ec);
   }
   if (tried == 0) GTEST_SKIP() << "no wrong kind could be made here";
+  if (::geteuid() != 0) return;
+  // A journal another user planted beside a data file of the shared data
+  // folder: the build stops, and its message names the journal.
+  zltest::CommandResult r = zltest::runCommand(env + ZLSM_BIN + " --data . build --into t.tlf s.clw 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  fs::remove(data / "t.tlf");
+  { std::ofstream(data / "CTL-journal", std::ios::binary) << "planted"; }
+  ASSERT_EQ(::chown((data / "CTL-journal").c_str(), zltest::kOtherUser, zltest::kOtherUser), 0);
+  r = zltest::runCommand(env + ZLSM_BIN + " --data . build --into t.tlf s.clw 2>&1");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("CTL-journal is another user's file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("its journal "), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(data / "t.tlf"));
 }
 
 }  // namespace
