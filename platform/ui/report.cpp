@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -122,6 +123,11 @@ ReportFile::ReportFile(const std::string& base, const std::string& title, std::o
   format_ = PrintSettings::Text;
   file_ = base + ".txt";
   text_ = std::make_unique<TextReport>();
+  // Refused before anything is printed, as the PDF file is.
+  if (std::string no = notAPlainFile(file_, PlainUse::Write); !no.empty()) {
+    why_ = std::move(no);
+    ok_ = false;
+  }
 }
 
 ReportFile::~ReportFile() {
@@ -175,7 +181,7 @@ void ReportFile::finish() {
   // Whole or not at all, and never through another user's link.
   const Replaced r = replaceFile(file_, text_->text());
   ok_ = r.ok;
-  if (!r.ok) why_ = r.message;
+  if (!r.ok) why_ = std::strerror(r.error);
 }
 
 void TextReport::startPage(int page) { pages_.push_back({page, {}}); }
