@@ -85,6 +85,7 @@ TEST(WrongKinds, TheBuildsLogAndAFileToDumpAreRefusedWithoutBlocking) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("CTL-journal is another user's file"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("its journal "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("a write failed"), std::string::npos) << r.out;  // no write failed: it was refused
   EXPECT_FALSE(fs::exists(data / "t.tlf"));
 }
 
