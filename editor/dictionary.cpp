@@ -2,6 +2,10 @@
 // lookup of one entry, the browse, the form and the print.
 #include "editor/dictionary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 
@@ -22,6 +26,7 @@
 #include "platform/core/date.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/text.h"
 #include "platform/files/expr.h"
 #include "platform/files/view.h"
@@ -89,14 +94,16 @@ bool LookupDictionary(const std::string& language, const std::string& lookup, Di
 }
 
 bool LooksEnciphered(const std::string& path) {
-  std::ifstream in(rt::toOsPath(rt::FileName(path)).str(), std::ios::binary);
-  if (!in) return false;
+  // Only a plain file, never waiting on a FIFO (plainfile.h).
+  std::string why;
+  const int fd = rt::openPlainFile(rt::toOsPath(rt::FileName(path)).str(), O_RDONLY, why);
+  if (fd < 0) return false;
   char head[16] = {};
-  in.read(head, sizeof head);
-  if (in.gcount() != sizeof head || std::string(head, 15) == "SQLite format 3") return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  return size >= 1024 && size % 1024 == 0;
+  struct stat st {};
+  const bool read = ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) && ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!read || std::string(head, 15) == "SQLite format 3") return false;
+  return st.st_size >= 1024 && st.st_size % 1024 == 0;
 }
 
 std::string DictionaryRecordText() {
@@ -427,8 +434,8 @@ void DictionaryReport() {
   }
   RELATE_DCT().Close();
   if (!job.finish())
-    program().engine.MESSAGE(translate("Error writing") + " " + rt::fromUtf8(job.file()), std::string("File Error"),
-                             std::string(rt::icon::Exclamation), "1");
+    program().engine.MESSAGE(translate("Error writing") + " " + rt::fromUtf8(job.file() + job.cause()),
+                             std::string("File Error"), std::string(rt::icon::Exclamation), "1");
 }
 
 void RegisterDictionaryProcedures(FrameProcedures& p) {

@@ -495,7 +495,7 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  if (!job.finish()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file()));
+  if (!job.finish()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file() + job.cause()));
 }
 
 void SelectLangFile() {

@@ -41,6 +41,9 @@ class PrintJob {
   bool finish() const { return out_ || file_->ok(); }
   // The file written (blank when printed to the caller's output or a printer).
   std::string file() const { return file_ ? file_->file() : std::string(); }
+  // After a failed finish(): why, as " (it is a FIFO (a named pipe))", for
+  // the box that names the file; empty when nothing more is known.
+  std::string cause() const { return file_ && !file_->why().empty() ? " (" + file_->why() + ")" : std::string(); }
 
  private:
   rt::ReportOutput* out_;

@@ -22,6 +22,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/files/file.h"
 #include "platform/os/locale.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/props.h"
@@ -51,8 +52,22 @@ namespace {
 void EnvironmentFilesThread() {
   EnvStore store(G().PATHTOFILES, G().WORKDIR);
   if (!store.open()) {
-    rt::message("The environment data files could not be opened.", std::string("Environment Files"),
-                std::string(rt::icon::Exclamation));
+    // Which file, and why: a folder in its place, a damaged file, no
+    // permission are each said as what they are.
+    std::string why = rt::errorText();
+    if (!rt::errorCause().empty()) {
+      why += ": " + rt::errorCause();
+    } else {
+      switch (rt::lastFileFault()) {
+        case rt::FileFault::Damaged: why += ": pages of it are broken"; break;
+        case rt::FileFault::Foreign: why += ": it is no data file of this program"; break;
+        case rt::FileFault::Layout: why += ": it holds records of another layout"; break;
+        case rt::FileFault::Busy: why += ": another program holds it"; break;
+        default: break;
+      }
+    }
+    rt::message("The environment data files could not be opened.|" + rt::errorFile() + "|" + why,
+                std::string("Environment Files"), std::string(rt::icon::Exclamation));
     return;
   }
   zl::ZLPICCT pictures;

@@ -63,7 +63,10 @@ bool WriteNlsFile(std::uint32_t localeLcid, std::uint32_t currencyLcid, const rt
   const bool written = writer.CREATENLS(path);
   if (!written && error) {
     *error = rt::errorText().empty() ? "the file could not be written" : rt::errorText();
-    if (rt::faults::failuresNoted() > failuresBefore)
+    // What stands at the name, or whose link it is, when the file was refused.
+    if (!rt::errorCause().empty())
+      *error += " (" + rt::errorCause() + ")";
+    else if (rt::faults::failuresNoted() > failuresBefore)
       *error += " (" + std::string(std::strerror(rt::faults::latestFailure())) + ")";
   }
   if (!written) return false;

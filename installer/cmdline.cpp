@@ -20,6 +20,7 @@
 #include "platform/core/exitstatus.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/text.h"
 #include "platform/os/spawn.h"
 #include "platform/ui/dialogs.h"
@@ -489,10 +490,12 @@ bool CMDLINECT::AppendIncludeLine(const std::string& file, const std::string& in
     return false;
   };
   const std::string path = rt::toOsPath(rt::FileName(file)).str();
-  struct stat named {};
-  if (::stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)) return failed("it is a folder, not a file");
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return failed(errno == ENOENT ? "no such file" : std::strerror(errno));
+  // Only a plain file of this user (plainfile.h): a folder or a FIFO is said
+  // as what it is, and another user's link in a shared folder is never
+  // appended through.
+  std::string why;
+  int fd = rt::openPlainFile(path, O_RDWR | O_APPEND, why);
+  if (fd < 0) return failed(errno == ENOENT ? "no such file" : why);
   struct stat st {};
   FileText text;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text = readAll(fd);
@@ -574,8 +577,7 @@ void CMDLINECT::FreeTokens() { TOKENQ.reset(); }
 int InstallMain(const std::vector<std::string>& words) {
   std::string first = words.empty() ? std::string() : words.front();
   if (rt::isBlank(first)) {
-    MakeVer();
-    return rt::exitcode::Done;
+    return MakeVer() ? rt::exitcode::Done : rt::exitcode::FileFailed;
   }
   // As every program of the set: --help shows the help text (as CMD does)
   // and is no failure.

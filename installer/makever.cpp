@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/picture.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -74,6 +76,15 @@ int errorOf(int e) {
     case EROFS: return rt::AccessDeniedErr;
     default: return rt::FileSystemErr;
   }
+}
+
+// The runtime's error, the file it concerns and, when known, the cause:
+// "Access Denied|Version.vqi|it is a folder".
+std::string failureText() {
+  std::string text = rt::errorText();
+  if (!rt::errorFile().empty()) text += "|" + rt::errorFile();
+  if (!rt::errorCause().empty()) text += "|" + rt::errorCause();
+  return text;
 }
 
 }  // namespace
@@ -137,14 +148,18 @@ bool VersionFile::load(std::string_view name) {
   bytes_.clear();
   readable_ = true;
   std::string path = rt::toOsPath(rt::FileName(name)).str();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a plain file, and never blocking (plainfile.h): a folder or a FIFO
+  // at the name is no version log to read.
+  std::string why;
+  int fd = rt::openPlainFile(path, O_RDONLY, why);
   if (fd < 0) {
     if (errno == ENOENT) {
       rt::clearError();
       return true;
     }
     readable_ = false;
-    rt::setError(errorOf(errno), std::string(name));
+    const int err = errno;
+    rt::setError(err == EISDIR || err == EINVAL ? rt::AccessDeniedErr : errorOf(err), std::string(name), why);
     return false;
   }
   char buf[65536];
@@ -153,7 +168,7 @@ bool VersionFile::load(std::string_view name) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       readable_ = false;
-      rt::setError(errorOf(errno), std::string(name));
+      rt::setError(errorOf(errno), std::string(name), std::strerror(errno));
       ::close(fd);
       bytes_.clear();
       return false;
@@ -222,15 +237,24 @@ std::string VersionFile::withLine(std::string_view newLine, bool commentOthers) 
 }
 
 bool VersionFile::save(std::string_view name, std::string_view text) {
-  if (rt::Replaced r = rt::replaceFile(rt::toOsPath(rt::FileName(name)).str(), text); !r) {
-    rt::setError(errorOf(r.error), std::string(name));
+  const std::string path = rt::toOsPath(rt::FileName(name)).str();
+  // What is no plain file of this user is said as what it is (replaceFile
+  // refuses it too, in words of its own).
+  int plainErr = 0;
+  if (std::string why = rt::notAPlainFile(path, rt::PlainUse::Write, &plainErr); !why.empty()) {
+    rt::setError(plainErr == EISDIR || plainErr == EINVAL ? rt::AccessDeniedErr : errorOf(plainErr), std::string(name),
+                 why);
+    return false;
+  }
+  if (rt::Replaced r = rt::replaceFile(path, text); !r) {
+    rt::setError(errorOf(r.error), std::string(name), std::strerror(r.error));
     return false;
   }
   rt::clearError();
   return true;
 }
 
-void MakeVer() {
+bool MakeVer() {
   using namespace worklog::FEQ;
   namespace prop = rt::prop;
   namespace ev = rt::ev;
@@ -244,11 +268,21 @@ void MakeVer() {
   const bool autoAtOpen = autoIncrement != 0;
   const std::string nameAtOpen = fileName;
   bool nameSaved = false;
+  bool failed = false;  // OK could not write the file
   int ticks = 0;
 
   double version = 1.0;
   long build = 1;
   std::string note;
+
+  // The file as it is now; nothing is written to it before OK. One that is
+  // there and cannot be read (a folder, a FIFO, no permission) proposes
+  // nothing: the box names it and the cause, and the run fails.
+  VersionFile file;
+  if (!file.load(fileName)) {
+    rt::message(failureText(), std::string(worklog::kTitle), rt::icon::Exclamation);
+    return false;
+  }
 
   std::unique_ptr<rt::Window> w = rt::createWindow(worklog::kModule, worklog::kWindow);
   w->open();
@@ -287,9 +321,6 @@ void MakeVer() {
   if (!onAtOpen) lock(true);
   showStatus();
 
-  // The file as it is now; nothing is written to it before OK.
-  VersionFile file;
-  file.load(fileName);
   VersionProposal proposal = file.propose(autoAtOpen);
   version = proposal.version;
   build = proposal.build;
@@ -323,7 +354,10 @@ void MakeVer() {
     } else {
       written = file.readable() && VersionFile::save(nameAtOpen, file.withLine(newLine));
     }
-    if (!written) rt::message(rt::errorText());
+    if (!written) {
+      failed = true;
+      rt::message(failureText());
+    }
     rt::putIni("Status", "On", on ? "1" : "0", kVersionSettings);
     rt::putIni("Status", "Auto Increment", autoIncrement ? "1" : "0", kVersionSettings);
     w->post(ev::CloseWindow);
@@ -367,6 +401,7 @@ void MakeVer() {
   }
   saveDefaultName();
   w->close();
+  return !failed;
 }
 
 }  // namespace vq

@@ -83,7 +83,9 @@ std::string versionLine(double version, long build, std::string_view added, std:
 // The version and build of a line; false when it holds none.
 bool parseVersionLine(std::string_view line, double& version, long& build);
 
-// The version log window.
-void MakeVer();
+// The version log window. False when the run failed: the version log is
+// there and cannot be read (said in a box before any window opens), or OK
+// could not write it (said in a box naming the file and the cause).
+bool MakeVer();
 
 }  // namespace vq

@@ -391,7 +391,10 @@ bool ZLCTLEDITCT::saveChanges(rt::Window& w, std::uint32_t userCode) {
         CTLC->TRANSLATESTRING(std::string_view("Save Changes")), std::string(rt::icon::Hand), "1");
     return false;
   };
-  if (!f.isOpen() && CTLC->OPEN(f) != 0) return failed(rt::errorText());
+  // The runtime's error, with what stands at the file's name when it is no
+  // plain file of this user ("Access Denied: it is a folder").
+  auto errorNow = [] { return rt::errorText() + (rt::errorCause().empty() ? std::string() : ": " + rt::errorCause()); };
+  if (!f.isOpen() && CTLC->OPEN(f) != 0) return failed(errorNow());
   if (!rt::logout(1, {&f})) return failed(rt::errorText());
   for (EditRow& r : rows_) {
     if (!r.CHANGED) continue;
@@ -421,7 +424,7 @@ bool ZLCTLEDITCT::saveChanges(rt::Window& w, std::uint32_t userCode) {
       written = f.put();
     }
     if (!written) {
-      const std::string error = rt::errorText();
+      const std::string error = errorNow();
       rt::rollback();
       return failed(error);
     }

@@ -140,9 +140,9 @@ std::uint8_t ZLSTRCT::OPEN(rt::File& f) {
   // the caller reports it.
   auto failed = [](const std::string& entry) {
     const int code = rt::errorCode();
-    const std::string file = rt::errorFile();
-    logFileOpen(entry);
-    rt::setError(code, file);
+    const std::string file = rt::errorFile(), cause = rt::errorCause();
+    logFileOpen(entry + (cause.empty() ? std::string() : ": " + cause));
+    rt::setError(code, file, cause);
     return std::uint8_t{1};
   };
   f.close();

@@ -6,12 +6,14 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "library/character_helpers.h"
 #include "platform/core/codepage.h"
 #include "platform/core/environment.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/text.h"
 
 namespace zl {
@@ -67,8 +69,10 @@ std::string collatingSequence(rt::LCID lcid) {
 bool loadEnvironmentFile(const rt::FileName& name) { return loadEnvironmentFile(rt::toOsPath(name)); }
 
 bool loadEnvironmentFile(const rt::OsPath& name) {
-  std::ifstream in(name.fs(), std::ios::binary);
-  if (!in) return false;
+  // Only a plain file, never waiting on a FIFO (plainfile.h).
+  std::string text, why;
+  if (!rt::readPlainFile(name.str(), text, why)) return false;
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -123,6 +123,9 @@ const ErrorEntry* ErrorClass::Find(int id) const {
 void ErrorClass::SetErrors() {
   ErrorCode = rt::errorCode();
   ErrorText = rt::errorText();
+  // What stands at the file's name, or whose link it is, when the runtime
+  // knows: the error's own text alone would not say it.
+  if (ErrorCode != 0 && !rt::errorCause().empty()) ErrorText += ": " + rt::errorCause();
   if (ErrorCode != 0 && FileName.empty()) FileName = rt::errorFile();
 }
 

@@ -11,6 +11,7 @@ namespace {
 struct ThreadError {
   int code = 0;
   std::string file;
+  std::string cause;
 };
 thread_local ThreadError t_error;
 
@@ -57,18 +58,22 @@ std::string errorText() { return t_error.code == 0 ? std::string() : errorTextOf
 
 std::string errorFile() { return t_error.file; }
 
-void setError(int code, const std::string& file) {
+std::string errorCause() { return t_error.cause; }
+
+void setError(int code, const std::string& file, const std::string& cause) {
   if (code == 0) {
     clearError();
     return;
   }
   t_error.code = code;
   t_error.file = file;
+  t_error.cause = cause;
 }
 
 void clearError() {
   t_error.code = 0;
   t_error.file.clear();
+  t_error.cause.clear();
 }
 
 std::string errorTextOf(int code) {

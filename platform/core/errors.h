@@ -47,9 +47,16 @@ int errorCode();
 std::string errorText();
 // ERRORFILE(): the name of the file the last file error concerned.
 std::string errorFile();
+// Why that file could not be used, when more is known than the error's
+// number says: what stands at its name ("it is a folder", "it is a FIFO (a
+// named pipe)"), another user's link in a shared folder, the system's own
+// text. Empty when nothing more is known. For the messages that name the
+// file and the cause; it never changes the error's number or text.
+std::string errorCause();
 
-// Set by runtime operations. setError with code 0 is clearError().
-void setError(int code, const std::string& file = std::string());
+// Set by runtime operations. setError with code 0 is clearError(); each
+// setError sets the cause (empty unless given).
+void setError(int code, const std::string& file = std::string(), const std::string& cause = std::string());
 void clearError();
 
 // The text of any error number: the CLAMSGn environment setting when present,

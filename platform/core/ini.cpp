@@ -5,6 +5,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -91,12 +93,14 @@ IniFile IniFile::parse(std::string_view text) {
   return ini;
 }
 
-IniFile IniFile::load(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile();
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return parse(buf.str());
+IniFile IniFile::load(const fs::path& path, std::string* why) {
+  if (why) why->clear();
+  std::string text, no;
+  if (!readPlainFile(path.string(), text, no)) {
+    if (why && errno != ENOENT) *why = no;
+    return IniFile();
+  }
+  return parse(text);
 }
 
 std::size_t IniFile::findSection(std::string_view section) const {
@@ -277,14 +281,24 @@ class FdCloser {
 bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
   // Through any link to the file it names, so that the lock is the one
   // every writer of that file takes; the link itself stays.
-  const fs::path path = resolveLinks(profilePath(file).string());
+  const fs::path given = profilePath(file);
+  const std::string shown(file);
+  // The name given is asked first, link by link: another user's link in a
+  // folder others may write leads wherever they chose (a file of ours to
+  // have a section appended, a name to have created), and is never
+  // followed; nor is anything but a plain file read or written.
+  int plainErr = 0;
+  if (std::string why = notAPlainFile(given.string(), PlainUse::Write, &plainErr); !why.empty()) {
+    setError(plainErr == EISDIR || plainErr == EINVAL ? AccessDeniedErr : errorOf(plainErr), shown, why);
+    return false;
+  }
+  const fs::path path = resolveLinks(given.string());
   if (path.empty()) {
-    setError(errorOf(ELOOP), std::string(file));
+    setError(errorOf(ELOOP), shown, std::strerror(ELOOP));
     return false;
   }
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  const std::string shown(file);
 
   // Writers lock the folder itself, which every writer of the file opens
   // alike and which leaves nothing behind (a lock file beside each profile
@@ -308,11 +322,18 @@ bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
     setError(errorOf(r.error), shown);
     return false;
   }
-  IniFile ini = IniFile::load(path);
+  // A profile that is there but cannot be read is not rewritten from
+  // nothing: what it holds would be lost.
+  std::string unread;
+  IniFile ini = IniFile::load(path, &unread);
+  if (!unread.empty()) {
+    setError(AccessDeniedErr, shown, unread);
+    return false;
+  }
   if (!edit(ini)) return false;
 
   if (Replaced r = replaceFile(path.string(), ini.text()); !r) {
-    setError(errorOf(r.error), shown);
+    setError(errorOf(r.error), shown, std::strerror(r.error));
     return false;
   }
   clearError();

@@ -59,8 +59,12 @@ class IniFile {
   IniFile() = default;
 
   // Parses text; reading a missing or unreadable file gives an empty IniFile.
+  // Only a plain file is read (platform/core/plainfile.h): a folder, a FIFO
+  // or a device at the name reads as empty, and never blocks. `why`, when
+  // given, says why a file that is there could not be read (empty when it
+  // was read, or there is none).
   static IniFile parse(std::string_view text);
-  static IniFile load(const std::filesystem::path& path);
+  static IniFile load(const std::filesystem::path& path, std::string* why = nullptr);
 
   // The value of the key, or nothing when the section or key is missing.
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -118,7 +122,11 @@ IniFile readIni(std::string_view file);
 
 // Several edits under one lock and one atomic rewrite: `edit` changes the
 // profile as read now and returns true to have it written (false writes
-// nothing). Returns false when `edit` did or the write failed.
+// nothing). Returns false when `edit` did or the write failed. A profile
+// that is no plain file of this user (a folder, a FIFO, another user's file
+// or link in a folder other users may write), or one that is there but
+// cannot be read, is refused before `edit` is called: ERRORFILE() names it
+// and errorCause() says why.
 bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit);
 
 std::vector<std::string> iniSections(std::string_view file);

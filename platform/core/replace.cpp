@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/faults.h"
+#include "platform/core/plainfile.h"
 
 namespace rt {
 
@@ -654,7 +655,12 @@ Replaced replaceFileWith(const std::string& path, const BesideWriter& write, Rep
   const bool exists = ::stat(real.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return failed(errno, "cannot save", path);
   if (exists && how == ReplaceMode::CreateOnly) return failed(EEXIST, "cannot create", path);
-  if (exists && !S_ISREG(old.st_mode)) return failed(S_ISDIR(old.st_mode) ? EISDIR : EINVAL, "cannot replace", path);
+  if (exists && !S_ISREG(old.st_mode)) {
+    // Said as what it is: a folder, a FIFO, a device is no file to replace.
+    Replaced r = failed(S_ISDIR(old.st_mode) ? EISDIR : EINVAL, "cannot replace", path);
+    r.message = "cannot replace " + path + ": it is " + kindOfNode(old.st_mode);
+    return r;
+  }
   // A file its owner made read-only is not silently replaced by a writable one.
   if (exists && ::access(real.c_str(), W_OK) != 0) return failed(errno, "cannot replace", path);
 

@@ -44,6 +44,9 @@ thread_local bool tSide = false;
 thread_local std::string tSideDb;
 // What the last refusal of this thread said.
 thread_local std::string tRefused;
+// How many refusals this thread made: an open that was refused is no write
+// that failed.
+thread_local unsigned long tRefusals = 0;
 
 struct SideOpen {
   SideOpen(std::string db) {
@@ -67,6 +70,7 @@ std::string kindOfSide(const std::string& name) {
 }
 
 int refuse(const char* path, const std::string& why) {
+  ++tRefusals;
   tRefused = "its " + kindOfSide(path) + " " + path + " " + why +
              "; it was not read, and nothing was changed (remove it once no program of the file's owner is writing "
              "the file)";
@@ -213,6 +217,7 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
     }
   }
   errno = 0;
+  const unsigned long refusalsBefore = tRefusals;
   int rc;
   if (side) {
     SideOpen guard(sideOf);
@@ -221,8 +226,10 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
     rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
   }
   // A journal that cannot be made is a write that failed (too many open
-  // files, a folder that may not be written): its cause is kept.
-  if (rc != SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL)) rt::faults::noteError(errno ? errno : EIO);
+  // files, a folder that may not be written): its cause is kept. (A journal
+  // refused as not the file's own is said as that, see refusedSideFile().)
+  if (rc != SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && tRefusals == refusalsBefore)
+    rt::faults::noteError(errno ? errno : EIO);
   if (rc != SQLITE_OK || !s->real->pMethods) return rc;
   if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
     std::string db = name;

@@ -18,6 +18,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/record.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
@@ -145,6 +146,16 @@ bool createFile(File::Impl& impl, State& s, ReplaceMode how, bool& existed) {
   if (name.empty()) return fail(s, impl, BadNameErr);
   const std::string path = impl.pathOf(name);
 
+  // What stands at the name and is no plain file of this user is said as
+  // what it is (an existing one is left alone by CreateOnly).
+  int plainErr = 0;
+  if (std::string why = notAPlainFile(path, PlainUse::Write, &plainErr); !why.empty()) {
+    if (how == ReplaceMode::Replace || plainErr == EPERM)
+      return fail(
+          s, impl,
+          plainErr == EISDIR || plainErr == EINVAL || plainErr == EPERM ? AccessDeniedErr : errnoToRuntime(plainErr),
+          FileFault::Denied, why);
+  }
   struct stat st {};
   ShareLock hold;
   if (::stat(path.c_str(), &st) == 0) {
@@ -257,13 +268,24 @@ bool File::open(int mode) {
   std::string name = rt::clip(impl.nameSource ? impl.nameSource() : std::string());
   if (name.empty()) return fail(s, impl, BadNameErr);
   std::string path = impl.pathOf(name);
+  const bool writing = (mode & 0x0F) == ReadWrite || (mode & 0x0F) == WriteOnly;
+  // Only a plain file of this user (plainfile.h): a folder, a FIFO or a
+  // device is said as what it is, never opened (a FIFO would block); for
+  // writing, another user's file or link in a folder others may write is
+  // refused.
+  int plainErr = 0;
+  if (std::string why = notAPlainFile(path, writing ? PlainUse::Write : PlainUse::Read, &plainErr); !why.empty()) {
+    const bool node = plainErr == EISDIR || plainErr == EINVAL;
+    return fail(s, impl, node || plainErr == EPERM ? AccessDeniedErr : errnoToRuntime(plainErr), FileFault::Denied,
+                why);
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    int code = (errno == ENOENT || S_ISDIR(st.st_mode)) ? FileNotFoundErr : errnoToRuntime(errno);
+  if (::stat(path.c_str(), &st) != 0) {
+    int code = errno == ENOENT ? FileNotFoundErr : errnoToRuntime(errno);
     return fail(s, impl, code);
   }
   // What a writer killed while it made this file left beside it goes now.
-  if ((mode & 0x0F) == ReadWrite || (mode & 0x0F) == WriteOnly) removeStaleBeside(resolveLinks(path));
+  if (writing) removeStaleBeside(resolveLinks(path));
 
   if (impl.decl.driver == Driver::Ascii) {
     if (int e = s.share.acquire(path, mode)) {
@@ -304,9 +326,8 @@ bool File::open(int mode) {
     auto refuse = [&](int code, FileFault fault) {
       conn.reset();
       s.share.release();
-      setError(code, name);
-      setFault(fault);
-      return false;
+      // (fail() names a journal or log beside the file that was refused.)
+      return fail(s, impl, code, fault);
     };
     if (rc != SQLITE_OK) {
       const int err = conn->db ? sqlite3_system_errno(conn->db) : 0;

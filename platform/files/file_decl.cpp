@@ -14,6 +14,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/record.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
@@ -318,8 +319,15 @@ bool readStoredDeclaration(const std::string& runtimeName, const std::string& ow
     return false;
   };
   std::string path = rt::toOsPath(rt::FileName(runtimeName)).str();
+  // A folder, a FIFO or a device is said as what it is, never opened.
+  int plainErr = 0;
+  if (std::string why = notAPlainFile(path, PlainUse::Read, &plainErr); !why.empty()) {
+    setError(AccessDeniedErr, runtimeName, why);
+    setFault(FileFault::Denied);
+    return false;
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return refuse(FileNotFoundErr, FileFault::NotFound);
+  if (::stat(path.c_str(), &st) != 0) return refuse(FileNotFoundErr, FileFault::NotFound);
   // Read/write when the file allows it, as OPEN does: the first read puts
   // back the last committed state of a file whose writer was stopped in the
   // middle of a write; a read-only connection can only say so.

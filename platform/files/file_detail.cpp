@@ -12,6 +12,7 @@
 #include "platform/core/exitstatus.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
+#include "platform/files/faultvfs.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file_impl.h"
 
@@ -172,8 +173,21 @@ bool endsInsidePage(sqlite3* db) {
 bool fail(const State& s, const File::Impl& impl, int code) { return fail(s, impl, code, faultOf(code)); }
 
 bool fail(const State& s, const File::Impl& impl, int code, FileFault fault) {
+  return fail(s, impl, code, fault, std::string());
+}
+
+bool fail(const State& s, const File::Impl& impl, int code, FileFault fault, const std::string& cause) {
   std::string name = s.open ? s.openName : rt::clip(impl.nameSource ? impl.nameSource() : std::string());
-  setError(code, name);
+  // A journal or log beside this file that was refused is the cause, named
+  // (a message that said only "a write failed" would leave the person to
+  // guess which file).
+  std::string said = cause;
+  if (said.empty() && code != 0) {
+    const std::string refused = refusedSideFile();
+    const std::string path = s.open ? s.osPath : (name.empty() ? std::string() : impl.pathOf(name));
+    if (!refused.empty() && !path.empty() && refused.find(path + "-") != std::string::npos) said = refused;
+  }
+  setError(code, name, said);
   tFault = fault;
   return false;
 }

@@ -235,6 +235,8 @@ inline bool readable(const State& s) { return (s.mode & 0x0F) == 0 || (s.mode & 
 // one the error number stands for unless given (FileFault::Damaged for 36).
 bool fail(const State& s, const File::Impl& impl, int code);
 bool fail(const State& s, const File::Impl& impl, int code, FileFault fault);
+// The same with the cause said beside the error (errorCause()).
+bool fail(const State& s, const File::Impl& impl, int code, FileFault fault, const std::string& cause);
 bool ok();  // clears the runtime error and the fault, returns true
 void setFault(FileFault fault);
 FileFault faultOf(int code);

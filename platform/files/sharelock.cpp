@@ -58,8 +58,10 @@ int takeDescriptor(const std::string& path) {
     ++inUse()[id];
     return fd;
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // (Never blocking: a lock's descriptor is only locked, and a FIFO at the
+  // name would hold the open forever.)
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) {
     identities()[fd] = id;
     ++inUse()[id];

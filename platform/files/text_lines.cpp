@@ -12,6 +12,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/faults.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/text.h"
 #include "platform/files/fieldcodec.h"
 #include "platform/files/file_impl.h"
@@ -90,7 +91,9 @@ int asciiOpen(State::Text& t, const std::string& path, std::size_t width) {
     return ENOMEM;
   }
   if (const int e = rt::faults::beforeOpen()) return e;
-  t.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never blocks, and only a plain file (plainfile.h).
+  std::string why;
+  t.fd = rt::openPlainFile(path, O_RDONLY, why);
   if (t.fd < 0) {
     const int err = errno;
     asciiClose(t);
@@ -154,8 +157,15 @@ TextRead asciiNextRecord(State::Text& t, std::size_t& pos, bool& continued, std:
 bool asciiAdd(File::Impl& impl, State& s) {
   std::string line(reinterpret_cast<const char*>(s.buf.data()), s.buf.size());
   line.resize(rt::clipped(line).size());
-  int fd = ::open(s.osPath.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return fail(s, impl, errnoToRuntime(errno));
+  // The same check as the open's: what took the file's place since (a
+  // FIFO, another user's link in a shared folder) is not written.
+  std::string why;
+  int fd = rt::openPlainFile(s.osPath, O_RDWR, why);
+  if (fd < 0) {
+    const int err = errno;
+    return fail(s, impl, err == EISDIR || err == EINVAL || err == EPERM ? AccessDeniedErr : errnoToRuntime(err),
+                FileFault::Denied, why);
+  }
   struct stat st {};
   std::uint64_t end = 0;
   // A trailing Ctrl-Z ends the text; new lines go before it (it is dropped).

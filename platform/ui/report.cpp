@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
 #include "platform/core/ini.h"
 #include "platform/core/picture.h"
+#include "platform/core/plainfile.h"
+#include "platform/core/replace.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/ui/shown.h"
@@ -96,6 +99,18 @@ ReportFile::ReportFile(const std::string& base, const std::string& title, std::o
   if (s.format != PrintSettings::Text) {
     if (PaperOutputFactory make = g_paperFactory.load()) {
       const std::string pdf = s.format == PrintSettings::Pdf ? base + ".pdf" : std::string();
+      // A PDF file's name is looked at before it is opened: what is no
+      // plain file of this user is never opened nor written through.
+      if (!pdf.empty()) {
+        if (std::string no = notAPlainFile(pdf, PlainUse::Write); !no.empty()) {
+          format_ = s.format;
+          file_ = pdf;
+          why_ = std::move(no);
+          ok_ = false;
+          text_ = std::make_unique<TextReport>();  // takes the report, is never written
+          return;
+        }
+      }
       paper_ = make(s, pdf, title);
       if (paper_) {
         format_ = s.format;
@@ -108,6 +123,11 @@ ReportFile::ReportFile(const std::string& base, const std::string& title, std::o
   format_ = PrintSettings::Text;
   file_ = base + ".txt";
   text_ = std::make_unique<TextReport>();
+  // Refused before anything is printed, as the PDF file is.
+  if (std::string no = notAPlainFile(file_, PlainUse::Write); !no.empty()) {
+    why_ = std::move(no);
+    ok_ = false;
+  }
 }
 
 ReportFile::~ReportFile() {
@@ -153,13 +173,15 @@ void ReportFile::finish() {
   if (paper_) {
     paper_->finish();
     ok_ = !paper_->failed();
+    if (!ok_ && why_.empty()) why_ = "it could not be written";
     return;
   }
   text_->finish();
-  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-  out << text_->text();
-  out.close();
-  ok_ = static_cast<bool>(out);
+  if (!why_.empty()) return;  // refused when it began
+  // Whole or not at all, and never through another user's link.
+  const Replaced r = replaceFile(file_, text_->text());
+  ok_ = r.ok;
+  if (!r.ok) why_ = std::strerror(r.error);
 }
 
 void TextReport::startPage(int page) { pages_.push_back({page, {}}); }

@@ -146,7 +146,11 @@ bool paperOutputAvailable();
 // A print job's output: base is the file name without extension; the text
 // output writes base + ".txt" at the end, the PDF output base + ".pdf".
 // file() is the file written (blank for a printer); ok() is false when the
-// output could not be opened or written.
+// output could not be opened or written, and why() then says why ("it is a
+// FIFO (a named pipe)"). Only a plain file of this user is written
+// (platform/core/plainfile.h): a file that is none is refused before
+// anything is printed, and the text output replaces its file whole
+// (rt::replaceFile), never writing through another user's link.
 class ReportFile : public ReportOutput {
  public:
   ReportFile(const std::string& base, const std::string& title, std::optional<PrintSettings> settings = std::nullopt);
@@ -159,6 +163,7 @@ class ReportFile : public ReportOutput {
   const std::string& file() const { return file_; }
   PrintSettings::Format format() const { return format_; }
   bool ok() const { return ok_; }
+  const std::string& why() const { return why_; }
 
  private:
   std::unique_ptr<ReportOutput> paper_;
@@ -167,6 +172,7 @@ class ReportFile : public ReportOutput {
   PrintSettings::Format format_ = PrintSettings::Text;
   bool ok_ = true;
   bool finished_ = false;
+  std::string why_;
 };
 
 class ReportRun {

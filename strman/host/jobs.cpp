@@ -943,6 +943,7 @@ struct BuildFile {
 
 struct BuildProject {
   std::string name;
+  bool stored = true;  // a project of the data folder (else build --into)
   Arg langFile;
   bool taggedOnly = false, clear = false, pictures = false;
   std::vector<BuildFile> files;
@@ -1057,6 +1058,17 @@ int buildProject(const BuildProject& project, bool hotKeys) {
     if (!readable(f.file)) missing = true;
   }
   if (missing) return rt::exitcode::FileFailed;
+  // The build's own name in its messages: "build NAME", or "build" alone
+  // for build --into.
+  const std::string job = project.stored ? "build " + project.name : std::string("build");
+  // The build's log must be one it can write, before anything is changed: a
+  // FIFO there would hold the job forever, a folder or a read-only file lose
+  // the log at the end.
+  if (const std::string why = zl::ProcessedLogProblem(); !why.empty()) {
+    std::cerr << "zlsm: " << job << ": VQSMLog.txt in the data folder cannot be written: " << why << "; "
+              << project.langFile.given << " was left as it was\n";
+    return rt::exitcode::FileFailed;
+  }
   std::string error;
   long before = 0;
   Staging staging;
@@ -1145,22 +1157,22 @@ int buildProject(const BuildProject& project, bool hotKeys) {
       for (const std::string& n : {runtimeName(scratch), langName})
         for (std::size_t at; !n.empty() && (at = writeFailure.find(n)) != std::string::npos;)
           writeFailure.replace(at, n.size(), project.langFile.given);
-      std::cerr << "zlsm: build " << project.name << ": " << project.langFile.given
+      std::cerr << "zlsm: " << job << ": " << project.langFile.given
                 << " could not be written: " << rt::toUtf8(writeFailure) << writeCause() << "\n";
     }
-    std::cerr << "zlsm: build " << project.name << ": stopped" << (writeFailure.empty() ? writeCause() : std::string())
-              << "; " << project.langFile.given << " was left as it was\n";
+    std::cerr << "zlsm: " << job << ": stopped" << (writeFailure.empty() ? writeCause() : std::string()) << "; "
+              << project.langFile.given << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
   const long after = countEntries(scratch, zl::FileKind::Typ, error);
   if (after < 0) {
-    std::cerr << "zlsm: build " << project.name << ": the result cannot be read back (" << error << "); "
-              << project.langFile.given << " was left as it was\n";
+    std::cerr << "zlsm: " << job << ": the result cannot be read back (" << error << "); " << project.langFile.given
+              << " was left as it was\n";
     return rt::exitcode::FileFailed;
   }
   staging.expect(scratch, after, counterOf(zl::FileKind::Typ));
   if (!staging.commit(error)) {
-    std::cerr << "zlsm: build " << project.name << ": " << error << "\n";
+    std::cerr << "zlsm: " << job << ": " << error << "\n";
     return rt::exitcode::FileFailed;
   }
   std::cout << project.name << ": " << toImport << " of " << project.files.size() << " files imported into "
@@ -1185,6 +1197,7 @@ int runBuild(const Given& given, const fs::path& start) {
   }
   if (words.empty()) return usage("build --into TARGET needs at least one FILE");
   project.name = "build";
+  project.stored = false;
   project.clear = clear;
   project.pictures = pictures;
   if (!resolve(*into, start, project.langFile)) return rt::exitcode::FileFailed;

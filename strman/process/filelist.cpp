@@ -2,9 +2,11 @@
 #include "strman/process/filelist.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <array>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/core/picture.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/replace.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -224,6 +227,7 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
 // log is then not written.
 class ProcessedLog {
  public:
+  static constexpr std::string_view kName = ".\\VQSMLog.txt";
   void note(std::string name, std::string stamp) {
     noted_.emplace_back(std::move(name), std::move(stamp));
     if (std::chrono::steady_clock::now() >= due_) write();
@@ -244,10 +248,23 @@ class ProcessedLog {
   }
 
  private:
-  static constexpr std::string_view kName = ".\\VQSMLog.txt";
   std::vector<std::pair<std::string, std::string>> noted_;
   std::chrono::steady_clock::time_point due_{};
 };
+
+}  // namespace
+
+std::string ProcessedLogProblem() {
+  const std::string path = rt::profilePath(ProcessedLog::kName).string();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return {};
+  std::string why = rt::notAPlainFile(path, rt::PlainUse::Write);
+  // A read-only log is not replaced behind its owner's back.
+  if (why.empty() && ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) why = std::strerror(errno);
+  return why;
+}
+
+namespace {
 
 class FileWalk : public cl::ProcessClass {
  public:
@@ -393,6 +410,11 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     // anything is changed, and a failure later puts the file back. (A batch
     // job works on a copy of its own and checks its files first.)
     if (!filesToImportAreThere()) return cl::Level::Notify;
+    if (const std::string why = ProcessedLogProblem(); !why.empty()) {
+      rt::setError(rt::AccessDeniedErr, "VQSMLog.txt", why);
+      Errors->ThrowFile(cl::Msg::OpenFailed, "VQSMLog.txt");
+      return cl::Level::Notify;
+    }
     if (!UnattendedForms() && !before_file_.keep(rt::clip(G_LANGFILE.view()))) {
       Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_LANGFILE.view()));
       return cl::Level::Notify;

@@ -33,6 +33,14 @@ namespace zl {
 
 void PRO_FileListP();
 
+// Why the build's log ".\VQSMLog.txt" of the data folder cannot be written,
+// as "VQSMLog.txt in the data folder cannot be written: it is a FIFO (a
+// named pipe)"; empty when it can (or is a symbolic link, which the build
+// never follows and says so on its own). A build asks it before it changes
+// anything: a log that is no plain file of this user is never opened (a
+// FIFO would hold the build forever).
+std::string ProcessedLogProblem();
+
 // Imports the TLF file of the FILELIST record buffer into the language file
 // of the PROJECTS record buffer. Texts already there (same text and type)
 // are skipped. The file is only read: a missing one is reported and nothing

@@ -1,6 +1,9 @@
 // UT:SELECTFILE and UT:GETDICTCODES (selectfile.h).
 #include "strman/util/selectfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +13,7 @@
 
 #include "platform/classlib/procedure.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/settings.h"
 #include "platform/files/file.h"
 #include "platform/ui/dialogs.h"
@@ -49,10 +53,14 @@ const Kind& kindOf(int kind) {
 bool ofKind(int kind, const std::string& name) {
   if (kind == 3) {
     // Any text; a data file (which holds NUL bytes, as no text does) is none.
-    std::ifstream in(rt::toOsPath(rt::FileName(name)).fs(), std::ios::binary);
+    // (Only a plain file: a FIFO is no text to wait on, plainfile.h.)
+    std::string why;
+    const int fd = rt::openPlainFile(rt::toOsPath(rt::FileName(name)).str(), O_RDONLY, why);
+    if (fd < 0) return false;
     char head[4096];
-    in.read(head, sizeof head);
-    return std::string_view(head, static_cast<std::size_t>(in.gcount())).find('\0') == std::string_view::npos;
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    return n >= 0 && std::string_view(head, static_cast<std::size_t>(n)).find('\0') == std::string_view::npos;
   }
   rt::File f(kind == 1 ? langFileDecl() : kind == 2 ? stringsDecl() : stringManagerDictDecl());
   f.setName(rt::FileName(name));

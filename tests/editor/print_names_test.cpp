@@ -6,6 +6,7 @@
 // much of it as the report's field holds); the PDF's first page shows the
 // same name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -119,6 +120,46 @@ TEST_P(PrintUnderNames, TheLanguageFilePrintShowsTheNameGiven) {
 
 INSTANTIATE_TEST_SUITE_P(EveryName, PrintUnderNames, ::testing::ValuesIn(zltest::namesTheCodePageHolds()),
                          zltest::PersonNameLabel());
+
+// The print's file is of the wrong kind: a FIFO where the text goes, a
+// folder where the PDF goes. Each print is refused at once (the FIFO never
+// holds zlta), the box names the file and the cause, and they stay as they
+// were.
+class PrintIntoWrongKinds : public PrintUnderNames {};
+
+TEST_F(PrintIntoWrongKinds, TheBoxNamesThePrintsFileAndWhatStandsThere) {
+  const fs::path work = s.path() / "w", file = work / "files" / "t.typ";
+  prepare(work, file);
+  ASSERT_EQ(::mkfifo((work / "Language File Print.txt").c_str(), 0666), 0);
+  fs::create_directory(work / "Language File Print.pdf");
+  fs::current_path(work);
+  rt::TestDriver d;
+  d.start([] { RunZlta(); });
+  d.window("About").press(zlta008::FEQ::CONTINUEBUTTON);
+  auto frame = d.window("P1$APPFRAME");
+  frame.press(F::OPENLANGFILE);
+  d.chooseFile(rt::fromUtf8(file.string()));
+  for (int i = 0; i < 6000 && !d.hasWindow("Browse Language File"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  d.window("Browse Language File").press(zlta014::FEQ::CANCELBUTTON);
+  for (rt::PrintSettings::Format format : {rt::PrintSettings::Text, rt::PrintSettings::Pdf}) {
+    if (format == rt::PrintSettings::Pdf) rt::qt::usePaperReports();
+    rt::setPrintSettings(rt::PrintSettings{format, "", ""});
+    frame.press(F::PRINTLANGFILE);
+    d.settle();
+    const bool text = format == rt::PrintSettings::Text;
+    const std::string expected = "Error writing " + rt::fromUtf8((work / "Language File Print").string()) +
+                                 (text ? ".txt (it is a FIFO (a named pipe))" : ".pdf (it is a folder)");
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().text, expected);
+    d.answer(rt::button::OK);
+  }
+  frame.close();
+  if (d.boxOpen()) d.answer(rt::button::No);
+  EXPECT_TRUE(d.finished());
+  EXPECT_TRUE(fs::is_fifo(work / "Language File Print.txt"));
+  EXPECT_TRUE(fs::is_empty(work / "Language File Print.pdf"));
+}
 
 }  // namespace
 }  // namespace zlta

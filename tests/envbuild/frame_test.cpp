@@ -195,4 +195,40 @@ INSTANTIATE_TEST_SUITE_P(Names, UnkeptStartFolder,
                          ::testing::Values(UnkeptFolder{"OtherScript", true}, UnkeptFolder{"TooLong", false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// International Files with Env.tps of the wrong kind (a folder in its place,
+// a damaged file): the box names the file and the cause, and nothing takes
+// its place.
+TEST_F(Frame, AnEnvironmentFileOfTheWrongKindIsNamedWithItsCause) {
+  const std::filesystem::path prog = std::filesystem::current_path();
+  struct Case {
+    const char* what;
+    const char* cause;
+  };
+  for (const Case& c : {Case{"a folder", "Access Denied: it is a folder"},
+                        Case{"a damaged file", "Env.tps|Invalid Data File: it is no data file of this program"}}) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove_all(prog / "Env.tps", ec);
+    if (std::string(c.what) == "a folder")
+      std::filesystem::create_directory(prog / "Env.tps");
+    else
+      std::ofstream(prog / "Env.tps", std::ios::binary) << std::string(8192, 'x');
+    rt::TestDriver d;
+    d.start([&] { zlev::RunZlev(); });
+    auto frame = d.window(zlev::kProgramTitle);
+    d.advanceClock(8000);
+    frame.press(zlev::FrameFEQ::ENVIRONMENTFILES);
+    const std::string text = d.box().text;
+    EXPECT_EQ(text.rfind("The environment data files could not be opened.|", 0), 0u) << text;
+    EXPECT_NE(text.find("Env.tps"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+    d.answer(rt::button::OK);
+    frame.press(zlev::FrameFEQ::EXIT);
+    EXPECT_TRUE(d.finished());
+    EXPECT_EQ(std::filesystem::is_directory(prog / "Env.tps"), std::string(c.what) == "a folder");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(prog / "Env.tps", ec);
+}
+
 }  // namespace

@@ -392,65 +392,79 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
   quit(d, p);
 }
 
-// A control file damaged on disk (random bytes): the prompt changed in the
-// property editor and Save Changes. The save fails: a box names the file and
-// the runtime's error, the editor stays open with the row still changed,
-// the file and the window keep what they had; Exit then asks about the
-// unsaved change.
+// A control file damaged on disk (random bytes), or a folder in its place:
+// the prompt changed in the property editor and Save Changes. The save
+// fails: a box names the file and the runtime's error (for the folder, what
+// stands there), the editor stays open with the row still changed, the file
+// and the window keep what they had; Exit then asks about the unsaved
+// change.
 TEST_F(OrdersApp, APropertyEditorSaveThatFailsSaysWhyAndKeepsTheEdit) {
   options.editControls = true;
-  std::filesystem::create_directories(dataFolder);
   std::string junk;
   for (int i = 0; i < 8192; ++i) junk += static_cast<char>((i * 7919 + 13) % 251);
-  {
-    std::ofstream out(data("ZL_Ctl.tps"), std::ios::binary);
-    out << junk;
-    ASSERT_TRUE(out.flush().good());
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "a damaged file");
+    std::error_code ec;
+    std::filesystem::remove_all(data("ZL_Ctl.tps"), ec);
+    std::filesystem::create_directories(dataFolder);
+    if (folder) {
+      std::filesystem::create_directory(data("ZL_Ctl.tps"));
+    } else {
+      std::ofstream out(data("ZL_Ctl.tps"), std::ios::binary);
+      out << junk;
+      ASSERT_TRUE(out.flush().good());
+    }
+    rt::TestDriver d;
+    zltest::Person p(d);
+    if (!p.ready()) GTEST_SKIP() << p.why();
+    start(d);
+    d.window(zlinit::kWindow);
+    p.key(Qt::Key_Down);
+    p.key(Qt::Key_Return);
+    d.window(orders::kFrame);
+    while (d.boxOpen()) d.answer(rt::button::OK);  // what the start says of the control file
+    auto browse = openBrowse(d, p);
+    const std::string before = browse.get(B::LOCATEPROMPT, rt::prop::Text);
+    p.key(Qt::Key_F10);
+    p.key(Qt::Key_Left);  // the browse's own menu, the last of the frame's bar
+    EXPECT_EQ(openMenu(p), orders::kControlsMenu);
+    p.key(Qt::Key_E);  // &Edit Control Properties...
+    auto editor = d.window("Edit Control Properties");
+    int row = 0;
+    for (int r = 1; r <= editor.rows(EDIT::LIST) && !row; ++r) {
+      const std::vector<std::string> cells = editor.row(EDIT::LIST, r);
+      if (cells[0] == "?LOCATEPROMPT" && cells[1] == "Text") row = r;
+    }
+    ASSERT_NE(row, 0);
+    p.clickCell(editor, EDIT::LIST, row, 4, true);
+    ASSERT_TRUE(editor.visible(EDIT::L_EIPSTR));
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    typeText(p, "Chercher");
+    p.key(Qt::Key_Return);
+    p.click(editor, EDIT::SAVEBTN);
+    ASSERT_TRUE(d.boxOpen()) << "the failed save said nothing";
+    EXPECT_NE(d.box().text.find("ZL_Ctl.tps"), std::string::npos) << d.box().text;
+    EXPECT_NE(d.box().text.find(folder ? rt::errorTextOf(rt::AccessDeniedErr) + ": it is a folder"
+                                       : rt::errorTextOf(rt::BadFileErr)),
+              std::string::npos)
+        << "BOX " << d.box().text;
+    d.answer(rt::button::OK);
+    ASSERT_TRUE(editor.isOpen()) << "the editor closed";
+    EXPECT_EQ(editor.row(EDIT::LIST, row)[3], "Chercher");
+    EXPECT_TRUE(editor.enabled(EDIT::SAVEBTN)) << "the change is no longer marked";
+    EXPECT_EQ(browse.get(B::LOCATEPROMPT, rt::prop::Text), before);
+    p.click(editor, EDIT::EXITBTN);
+    ASSERT_TRUE(d.boxOpen()) << "Exit did not ask about the unsaved change";
+    EXPECT_EQ(d.box().text, "Would you like to save changes made?");
+    d.answer(rt::button::No);
+    EXPECT_FALSE(editor.isOpen());
+    if (folder)
+      EXPECT_TRUE(std::filesystem::is_empty(data("ZL_Ctl.tps"))) << "the folder was changed";
+    else
+      EXPECT_EQ(zltest::ScratchFolder::read(data("ZL_Ctl.tps")), junk) << "the damaged file was changed";
+    p.click(browse, B::CLOSE);
+    quit(d, p);
   }
-  rt::TestDriver d;
-  zltest::Person p(d);
-  if (!p.ready()) GTEST_SKIP() << p.why();
-  start(d);
-  d.window(zlinit::kWindow);
-  p.key(Qt::Key_Down);
-  p.key(Qt::Key_Return);
-  d.window(orders::kFrame);
-  while (d.boxOpen()) d.answer(rt::button::OK);  // what the start says of the control file
-  auto browse = openBrowse(d, p);
-  const std::string before = browse.get(B::LOCATEPROMPT, rt::prop::Text);
-  p.key(Qt::Key_F10);
-  p.key(Qt::Key_Left);  // the browse's own menu, the last of the frame's bar
-  EXPECT_EQ(openMenu(p), orders::kControlsMenu);
-  p.key(Qt::Key_E);  // &Edit Control Properties...
-  auto editor = d.window("Edit Control Properties");
-  int row = 0;
-  for (int r = 1; r <= editor.rows(EDIT::LIST) && !row; ++r) {
-    const std::vector<std::string> cells = editor.row(EDIT::LIST, r);
-    if (cells[0] == "?LOCATEPROMPT" && cells[1] == "Text") row = r;
-  }
-  ASSERT_NE(row, 0);
-  p.clickCell(editor, EDIT::LIST, row, 4, true);
-  ASSERT_TRUE(editor.visible(EDIT::L_EIPSTR));
-  p.key(Qt::Key_A, Qt::ControlModifier);
-  typeText(p, "Chercher");
-  p.key(Qt::Key_Return);
-  p.click(editor, EDIT::SAVEBTN);
-  ASSERT_TRUE(d.boxOpen()) << "the failed save said nothing";
-  EXPECT_NE(d.box().text.find("ZL_Ctl.tps"), std::string::npos) << d.box().text;
-  EXPECT_NE(d.box().text.find(rt::errorTextOf(rt::BadFileErr)), std::string::npos) << "BOX " << d.box().text;
-  d.answer(rt::button::OK);
-  ASSERT_TRUE(editor.isOpen()) << "the editor closed";
-  EXPECT_EQ(editor.row(EDIT::LIST, row)[3], "Chercher");
-  EXPECT_TRUE(editor.enabled(EDIT::SAVEBTN)) << "the change is no longer marked";
-  EXPECT_EQ(browse.get(B::LOCATEPROMPT, rt::prop::Text), before);
-  p.click(editor, EDIT::EXITBTN);
-  ASSERT_TRUE(d.boxOpen()) << "Exit did not ask about the unsaved change";
-  EXPECT_EQ(d.box().text, "Would you like to save changes made?");
-  d.answer(rt::button::No);
-  EXPECT_FALSE(editor.isOpen());
-  EXPECT_EQ(zltest::ScratchFolder::read(data("ZL_Ctl.tps")), junk) << "the damaged file was changed";
-  p.click(browse, B::CLOSE);
-  quit(d, p);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/thread.h"
 #include "tests/installer/fake_ide.h"
+#include "tests/support/wrongkinds.h"
 
 namespace {
 
@@ -265,9 +266,11 @@ TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(slurp(work / "t.tpl"), c.after);
   }
-  // a missing file is not created, a folder is no file, and each says so;
-  // a quote in the name is refused
+  // a missing file is not created, a folder or a FIFO is no file (and the
+  // FIFO never holds the command), and each says so; a quote in the name is
+  // refused
   fs::create_directories(work / "dir.tpl");
+  ASSERT_EQ(::mkfifo((work / "fifo.tpl").c_str(), 0666), 0);
   const struct {
     std::vector<std::string> args;
     int status;  // 2: the file could not be used; 1: bad usage
@@ -278,7 +281,10 @@ TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
        "VQ Install Error\nThe include line could not be added to none.tpl: no such file\n"},
       {{"INCLUDE", "dir.tpl", "vq.tpw"},
        2,
-       "VQ Install Error\nThe include line could not be added to dir.tpl: it is a folder, not a file\n"},
+       "VQ Install Error\nThe include line could not be added to dir.tpl: it is a folder\n"},
+      {{"INCLUDE", "fifo.tpl", "vq.tpw"},
+       2,
+       "VQ Install Error\nThe include line could not be added to fifo.tpl: it is a FIFO (a named pipe)\n"},
       {{"INCLUDE", "t.tpl"},
        1,
        "VQ Install Error\nCommand line must include the file and the file to include as the second and third "
@@ -295,6 +301,16 @@ TEST_F(Vqcl, IncludeAppendsTheLineOnce) {
   r = vqcl({"INCLUDE", "t.tpl", "a')\n#EXTRA('b"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(slurp(work / "t.tpl"), "x\n");
+  // Another user's link in a shared folder, to a file of ours: never
+  // appended through.
+  if (::geteuid() == 0) {
+    const zltest::WrongKindPlace place(work / "place");
+    ASSERT_TRUE(zltest::planted(zltest::WrongKind::TheirLink, place.shared / "l.tpl", place.precious, place.missing));
+    r = vqcl({"INCLUDE", (place.shared / "l.tpl").string(), "vq.tpw"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is another user's, in a folder other users may write"), std::string::npos) << r.err;
+    EXPECT_TRUE(place.untouched());
+  }
 }
 
 TEST_F(Vqcl, QuotedParametersAndEmptyQuotes) {

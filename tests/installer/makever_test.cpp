@@ -11,6 +11,7 @@
 #include "platform/ui/driver.h"
 #include "resources/worklog_versionlog.h"
 #include "tests/installer/fake_ide.h"
+#include "tests/support/wrongkinds.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(MakeVer, AFileThatCannotBeWrittenIsReported) {
   auto w = open();
   w.type(FILENAME, "missing/v.vqi");
   w.press(OKBUTTON);
-  EXPECT_EQ(d.box().text, "Path Not Found");
+  EXPECT_EQ(d.box().text, "Path Not Found|missing/v.vqi|No such file or directory");
   d.answer(rt::button::OK);
   EXPECT_TRUE(d.finished());
   EXPECT_FALSE(fs::exists(tmp / "missing"));
@@ -205,3 +206,50 @@ TEST_F(MakeVer, NextAndBackSwitchTabs) {
 }
 
 }  // namespace
+
+// The version log over every wrong kind of file at its name. At open, one
+// that is there and no plain file to read (a folder, a FIFO) proposes
+// nothing: the box names it and the cause and the run fails. Named at OK in
+// a shared folder, each wrong kind (another user's link to a file of ours
+// or dangling, a FIFO, a folder, a read-only file) is refused the same way
+// and nothing is written through.
+TEST_F(MakeVer, EveryWrongKindOfVersionLogIsNamedWithItsCauseAndFails) {
+  for (const zltest::WrongKind kind : {zltest::WrongKind::Folder, zltest::WrongKind::Fifo}) {
+    const zltest::WrongKindPlace place(tmp.path() / "atopen");
+    ASSERT_TRUE(zltest::planted(kind, tmp / "Version.vqi", place.precious, place.missing));
+    rt::TestDriver driver;
+    bool done = true;
+    driver.start([&] { done = vq::MakeVer(); });
+    EXPECT_EQ(driver.box().text, std::string("Access Denied|Version.vqi|it is ") +
+                                     (kind == zltest::WrongKind::Folder ? "a folder" : "a FIFO (a named pipe)"));
+    driver.answer(rt::button::OK);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_FALSE(done);
+    std::error_code ec;
+    fs::remove(tmp / "Version.vqi", ec);
+    fs::remove_all(tmp.path() / "atopen", ec);
+  }
+  const zltest::WrongKindPlace place(tmp.path() / "place");
+  for (const zltest::WrongKindCase& c : zltest::wrongKinds()) {
+    SCOPED_TRACE(c.name);
+    if (!zltest::planted(c.kind, place.shared / "v.vqi", place.precious, place.missing)) continue;
+    rt::TestDriver driver;
+    bool done = true;
+    driver.start([&] { done = vq::MakeVer(); });
+    auto w = driver.window(worklog::kTitle);
+    w.type(FILENAME, (place.shared / "v.vqi").string());
+    w.press(OKBUTTON);
+    const std::string text = driver.box().text;
+    EXPECT_NE(text.find((place.shared / "v.vqi").string()), std::string::npos) << text;
+    bool said = false;
+    for (const std::string& word : c.said) said = said || text.find(word) != std::string::npos;
+    EXPECT_TRUE(said) << text;
+    driver.answer(rt::button::OK);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(place.untouched());
+    std::error_code ec;
+    fs::remove(place.shared / "v.vqi", ec);
+    fs::remove(tmp / "VQCL55.ini", ec);  // (it keeps the name typed for the next run)
+  }
+}

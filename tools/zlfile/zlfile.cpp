@@ -13,6 +13,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/errors.h"
 #include "platform/core/exitstatus.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/record.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
@@ -73,6 +74,11 @@ int failure(const std::string& file, std::ostream& err, bool ownerGiven) {
   // A journal or log beside it that is not its own: named, never read.
   if (const std::string refused = rt::refusedSideFile(); !refused.empty() && fault != rt::FileFault::NotFound) {
     err << shown << refused << "\n";
+    return rt::exitCodeOf(fault);
+  }
+  // What stands at the name when it is no file to read (a folder, a FIFO).
+  if (const std::string cause = rt::errorCause(); !cause.empty() && fault != rt::FileFault::NotFound) {
+    err << shown << cause << "\n";
     return rt::exitCodeOf(fault);
   }
   switch (fault) {
@@ -185,12 +191,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   std::string owner;
   if (ownerGiven) {
-    std::ifstream in(ownerFile, std::ios::binary);
-    if (!in) {
-      err << "zlfile: " << ownerFile << ": cannot read the owner file\n";
+    std::string text, why;
+    if (!rt::readPlainFile(ownerFile, text, why, 1 << 20)) {
+      err << "zlfile: " << ownerFile << ": cannot read the owner file (" << why << ")\n";
       return rt::exitcode::FileFailed;
     }
-    std::getline(in, owner);
+    owner = text.substr(0, text.find('\n'));
     if (!owner.empty() && owner.back() == '\r') owner.pop_back();
   }
 

@@ -11,6 +11,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
 #include "tests/support/scratch.h"
+#include "tests/support/wrongkinds.h"
 
 namespace {
 
@@ -348,3 +349,41 @@ TEST_F(PrintFiles, TheSettingsChooseTheDestination) {
 }
 
 }  // namespace
+
+// A print's file (text, or PDF through the paper output) over every wrong
+// kind at its name: another user's link in a shared folder (to a file of
+// ours, and dangling), a FIFO, a folder, a read-only file. Nothing is
+// written through or blocks; ok() is false and why() says the cause; the
+// paper output is never asked to open it.
+TEST_F(PrintFiles, EveryWrongKindAtThePrintsFileIsRefusedWithItsCause) {
+  rt::registerPaperOutput(&CountingPaper::make);
+  const zltest::WrongKindPlace place(dir);
+  int tried = 0;
+  for (const rt::PrintSettings::Format format : {rt::PrintSettings::Text, rt::PrintSettings::Pdf}) {
+    const std::string base = (place.shared / "Print").string();
+    const std::string at = base + (format == rt::PrintSettings::Text ? ".txt" : ".pdf");
+    for (const zltest::WrongKindCase& c : zltest::wrongKinds()) {
+      SCOPED_TRACE(at + ": " + c.name);
+      if (!zltest::planted(c.kind, at, place.precious, place.missing)) continue;
+      ++tried;
+      const int madeBefore = CountingPaper::made;
+      rt::PrintSettings settings;
+      settings.format = format;
+      {
+        rt::ReportFile file(base, "Print", settings);
+        EXPECT_EQ(file.file(), at);
+        printOne(file);
+        file.finish();
+        EXPECT_FALSE(file.ok());
+        bool said = false;
+        for (const std::string& w : c.said) said = said || file.why().find(w) != std::string::npos;
+        EXPECT_TRUE(said) << file.why();
+      }
+      EXPECT_EQ(CountingPaper::made, madeBefore);
+      EXPECT_TRUE(place.untouched());
+      std::error_code ec;
+      fs::remove(at, ec);
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no wrong kind could be made here";
+}

@@ -1,6 +1,7 @@
 // PRO:FileListP and PRO:SouP: the project build over a file list (tagged files, clearing the language file, the build
 // log, the project form cancelled, an empty file list) and the TLF import itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,30 @@ TEST_F(FileListTest, AMissingFileEndsTheBuildBeforeAnythingIsChanged) {
     EXPECT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}}));
     EXPECT_EQ(logLine("more.tlf"), "");
     EXPECT_EQ(zl::G_ISBATCH, 0);
+  }
+}
+
+// The build's log VQSMLog.txt is a FIFO or a folder: the build ends before
+// anything is changed (a FIFO never holds it), with one box that names the
+// log and what stands there.
+TEST_F(FileListTest, ALogOfTheWrongKindEndsTheBuildBeforeAnythingIsChanged) {
+  const std::filesystem::path log = rt::profilePath(".\\VQSMLog.txt");
+  addFile(1, scratch.file("more.tlf"), 0, 0);
+  for (const char* kind : {"a FIFO (a named pipe)", "a folder"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(zlsmtest::writeLangFile(scratch.file("demo.tlf"), {{"Old", "", "", "", "String"}}));
+    if (std::string(kind) == "a folder")
+      std::filesystem::create_directory(log);
+    else
+      ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0);
+    boxes.clear();
+    build(0, 0);
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+    EXPECT_NE(boxes[0].find(std::string("Access Denied: it is ") + kind), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("VQSMLog.txt"), std::string::npos) << boxes[0];
+    EXPECT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}}));
+    EXPECT_EQ(zl::G_ISBATCH, 0);
+    std::filesystem::remove(log);
   }
 }
 
