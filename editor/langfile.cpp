@@ -494,7 +494,10 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  if (!job.finish()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file()));
+  if (!job.finish())
+    fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file()));
+  else
+    job.showWhere();
 }
 
 void SelectLangFile() {

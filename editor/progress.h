@@ -41,6 +41,9 @@ class PrintJob {
   bool finish() const { return out_ || file_->ok(); }
   // The file written (blank when printed to the caller's output or a printer).
   std::string file() const { return file_ ? file_->file() : std::string(); }
+  // After finish() succeeded: the frame's status bar names the file written
+  // in full, so that the person learns where the print went.
+  void showWhere() const;
 
  private:
   rt::ReportOutput* out_;
