@@ -436,6 +436,8 @@ void DictionaryReport() {
   if (!job.finish())
     program().engine.MESSAGE(translate("Error writing") + " " + rt::fromUtf8(job.file() + job.cause()),
                              std::string("File Error"), std::string(rt::icon::Exclamation), "1");
+  else
+    job.showWhere();
 }
 
 void RegisterDictionaryProcedures(FrameProcedures& p) {

@@ -495,7 +495,10 @@ void LangFileReport() {
     run.close();
     rt::setCursor();
   }
-  if (!job.finish()) fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file() + job.cause()));
+  if (!job.finish())
+    fileErrorBox(translate("Error writing") + " " + rt::fromUtf8(job.file() + job.cause()));
+  else
+    job.showWhere();
 }
 
 void SelectLangFile() {

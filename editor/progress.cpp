@@ -5,8 +5,10 @@
 #include "editor/zlta.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/ui/props.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
+#include "platform/ui/window.h"
 #include "resources/zlta_progress.h"
 
 namespace zlta {
@@ -47,6 +49,14 @@ PrintJob::PrintJob(rt::ReportOutput* out, const std::string& name, const std::st
   const std::string dir = rt::clip(G().WORKDIR).empty() ? rt::currentPath() : rt::clip(G().WORKDIR);
   file_ = std::make_unique<rt::ReportFile>(rt::toOsPathIn(rt::toOsPath(rt::FileName(dir)), rt::FileName(name)).str(),
                                            std::string(kProgramTitle) + ": " + title);
+}
+
+void PrintJob::showWhere() const {
+  const std::string written = file();
+  if (written.empty() || !finish()) return;
+  if (rt::Window* frame = rt::frame())
+    frame->setProp(0, rt::prop::StatusText,
+                   program().engine.TRANSLATESTRING("Printed to:") + " " + rt::fromUtf8(written), 1);
 }
 
 }  // namespace zlta

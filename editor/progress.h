@@ -44,6 +44,9 @@ class PrintJob {
   // After a failed finish(): why, as " (it is a FIFO (a named pipe))", for
   // the box that names the file; empty when nothing more is known.
   std::string cause() const { return file_ && !file_->why().empty() ? " (" + file_->why() + ")" : std::string(); }
+  // After finish() succeeded: the frame's status bar names the file written
+  // in full, so that the person learns where the print went.
+  void showWhere() const;
 
  private:
   rt::ReportOutput* out_;

@@ -37,7 +37,7 @@ void createFile(EnvStore& store, const EnvRecord& row) {
                 std::string(rt::icon::Exclamation));
     return;
   }
-  RunEnvP(store, row.LANGUAGECODE, path);
+  if (RunEnvP(store, row.LANGUAGECODE, path) == EnvRunResult::Written) ShowWritten("Environment file written:", path);
 }
 
 class EnvBrowseWindow : public ZlevWindow<cl::WindowManager> {

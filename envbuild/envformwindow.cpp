@@ -200,7 +200,9 @@ class EnvFormWindow : public ZlevWindow<cl::WindowManager> {
       return;
     // The writer takes the stored record: a new one not saved yet has none,
     // and the user is told rather than left thinking a file was written.
-    if (RunEnvP(store_, rec_.LANGUAGECODE, path) == EnvRunResult::NoRecord)
+    const EnvRunResult result = RunEnvP(store_, rec_.LANGUAGECODE, path);
+    if (result == EnvRunResult::Written) ShowWritten("Environment file written:", path);
+    if (result == EnvRunResult::NoRecord)
       rt::message(Translate("The record is not saved yet, so no environment file was written.  Save it with OK, "
                             "then create its environment file from the browse."),
                   std::string("Create File"), std::string(rt::icon::Exclamation));

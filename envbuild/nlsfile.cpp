@@ -161,6 +161,8 @@ class CreateNlsWindow : public ZlevWindow<cl::WindowManager> {
     if (!ok)
       ComposedMessage(Translate("The NLS file could not be written:") + "|" + rt::clip(name) + "|" + error, "NLS File",
                       rt::icon::Exclamation);
+    else
+      ShowWritten("NLS file written:", name);
   }
 
   std::vector<LocaleRow> locales_, currencies_;

@@ -2,8 +2,10 @@
 // (see program.h).
 #include "envbuild/program.h"
 
+#include "editor/common/pathparts.h"
 #include "editor/common/programs.h"
 #include "editor/common/vq_msgs.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/os/locale.h"
 #include "platform/os/spawn.h"
@@ -16,6 +18,15 @@ namespace zlev {
 Program& program() {
   static Program p;
   return p;
+}
+
+void ShowWritten(const std::string& what, const std::string& file) {
+  std::string full = rt::clip(file);
+  if (!full.empty() && full[0] != '/') {
+    const std::string here = rt::currentPath();
+    if (!here.empty()) full = zledit::JoinPath(here, full);
+  }
+  if (rt::Window* frame = rt::frame()) frame->setProp(0, rt::prop::StatusText, Translate(what) + " " + full, 1);
 }
 
 cl::ProcedureContext& Context() {

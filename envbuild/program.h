@@ -94,6 +94,11 @@ struct ComposedCaption {
 long ComposedMessage(const std::string& text, const ComposedCaption& caption, const std::string& icon = std::string(),
                      const rt::Buttons& buttons = rt::button::OK, long defaultButton = 0);
 
+// After a file was written: the frame's status bar says `what` (a fixed
+// text, translated) and the file's full name, so that the person learns where
+// it went, as a box would say it, without a box to close.
+void ShowWritten(const std::string& what, const std::string& file);
+
 // Opens a web address or a mail link with the desktop's handler. Only
 // http:, https: and mailto: targets are handed on (never through a shell);
 // false when the target is refused or no handler could be started.

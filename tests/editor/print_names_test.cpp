@@ -70,6 +70,10 @@ class PrintUnderNames : public ::testing::TestWithParam<zltest::PersonName> {
       frame.press(F::PRINTLANGFILE);
       d.settle();
       EXPECT_FALSE(d.boxOpen()) << d.box().text;
+      // The status bar names the file the print went to.
+      const std::string printed =
+          (work / (format == rt::PrintSettings::Pdf ? "Language File Print.pdf" : "Language File Print.txt")).string();
+      EXPECT_EQ(frame.get(0, rt::prop::StatusText, 1), "Printed to: " + rt::fromUtf8(printed));
     }
     frame.close();
     if (d.boxOpen()) d.answer(rt::button::No);

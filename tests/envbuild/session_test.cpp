@@ -148,10 +148,13 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   auto progress = d.window("Processing Records");
   progress.press("Cancel");
   EXPECT_EQ(zltest::ScratchFolder::read(envPath), "CLAMSG2=old\r\n");
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 1).find("written"), std::string::npos) << "a cancelled write";
   browse.press(B::BUTTON6);
   d.advanceClock(10);
   EXPECT_FALSE(d.boxOpen());
   EXPECT_NE(zltest::ScratchFolder::read(envPath).find("CLABUTTON=OK,&Ja,&Nein,,,,Abbrechen,"), std::string::npos);
+  // The status bar says where the file went, by its full name.
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 1), "Environment file written: " + envPath.string());
   browse.press("Close");
 
   // An NLS file: French with British currency.
@@ -165,6 +168,7 @@ TEST_F(Session, ATranslatorPreparesTheGermanEnvironment) {
   d.replyNextFileDialog(nlsPath.string());
   nls.press("Create File");
   EXPECT_FALSE(d.boxOpen());
+  EXPECT_EQ(frame.get(0, rt::prop::StatusText, 1), "NLS file written: " + nlsPath.string());
   nls.press("Close");
   frame.press(zlev::FrameFEQ::EXIT);
   EXPECT_TRUE(d.finished());

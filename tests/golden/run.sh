@@ -15,7 +15,9 @@ ZLSM_BIN=$(readlink -f "$2") ZLFILE_BIN=$(readlink -f "$3") SEED_BIN=$(readlink 
 EXAMPLES=$(cd "$5" && pwd) || exit 2
 [ -f "$case_dir/cmd" ] || { echo "$case_dir/cmd: missing" >&2; exit 2; }
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zl-golden-XXXXXX") || exit 2
+# In /tmp itself, not under TMPDIR: the case's names must keep their length
+# (the records' 64-character name fields) wherever the suite runs.
+scratch=$(mktemp -d /tmp/zl-golden-XXXXXX) || exit 2
 # A case may take rights away to provoke a failure: give them back to remove it.
 trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 WORK=$scratch/work

@@ -38,7 +38,7 @@ inline constexpr long kFaultStride = 1;
 // A folder for the files a save walks through: in memory (/dev/shm) when it
 // has room, since the syncs of hundreds of runs on a disk take far longer
 // than the runs, and what is tested is what the program does, not the disk;
-// else under the temporary folder. Removed with what it holds.
+// else in /tmp (short, as tests/support/scratch.h says). Removed with what it holds.
 class RunFolder {
  public:
   RunFolder() {
@@ -46,8 +46,7 @@ class RunFolder {
     const bool memory = ::statvfs("/dev/shm", &vfs) == 0 && ::access("/dev/shm", W_OK) == 0 &&
                         static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize > (256ull << 20);
     std::string tmpl =
-        ((memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) / "zl-saves-XXXXXX")
-            .string();
+        ((memory ? std::filesystem::path("/dev/shm") : std::filesystem::path("/tmp")) / "zl-saves-XXXXXX").string();
     if (::mkdtemp(tmpl.data())) path_ = tmpl;
   }
   ~RunFolder() {

@@ -234,10 +234,11 @@ class Person {
 inline bool smallScreen(int width, int height) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string(platform) != "offscreen" || rt::qt::GuiThread::running()) return false;
-  // One file per process (tests run side by side), gone when it ends.
+  // One file per process (tests run side by side), gone when it ends. In
+  // /tmp itself: Qt takes the name from the platform's arguments as Latin-1,
+  // so an accent of TMPDIR would name another file.
   static const struct Config {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("zl-screen-" + std::to_string(getpid()) + ".json");
+    std::filesystem::path path = std::filesystem::path("/tmp") / ("zl-screen-" + std::to_string(getpid()) + ".json");
     ~Config() {
       std::error_code ignored;
       std::filesystem::remove(path, ignored);

@@ -1,8 +1,16 @@
-// A scratch folder for one test: made fresh under the system's temporary
-// folder, removed with everything in it afterwards. On request it is also the
+// A scratch folder for one test: made fresh in /tmp, removed with everything
+// in it afterwards. On request it is also the
 // current folder or the configuration folder (ZL_CONFIG_DIR) while the test
 // runs, and it puts back every environment variable the test changed through
 // it. Tests of every layer use this one class.
+//
+// The folder is made in /tmp itself, not under TMPDIR: its name is then
+// "/tmp/<prefix>-XXXXXX" wherever the test runs, and the names a test builds
+// under it have the length the test meant (the 64-character name fields of
+// the records, the runtime's 255, a data path's 52) even where TMPDIR lies
+// deep, as a CI runner's work folder or a home on a network share does, and
+// hold no character the code page must convert. TMPDIR itself is left to the
+// programs the tests start, which must work under any.
 #pragma once
 
 #include <stdlib.h>
@@ -22,7 +30,7 @@ class ScratchFolder {
  public:
   // `prefix` names the folder, so a leftover shows which tests made it.
   explicit ScratchFolder(const std::string& prefix = "zl") {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
     if (::mkdtemp(tmpl.data())) path_ = tmpl;
     cwd_ = std::filesystem::current_path();
   }

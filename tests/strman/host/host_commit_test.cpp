@@ -139,14 +139,14 @@ const char* const kErrors[] = {"ENOSPC", "EIO", "EFBIG"};
 // The folder the runs work in: in memory (/dev/shm) when it has room, since
 // the syncs of hundreds of runs on a disk take far longer than the runs, and
 // what is tested is what the program does with its writes' failures, not
-// the disk; else under the temporary folder.
+// the disk; else in /tmp (short, as tests/support/scratch.h says).
 class RunFolder {
  public:
   RunFolder() {
     struct statvfs vfs {};
     const bool memory = ::statvfs("/dev/shm", &vfs) == 0 && ::access("/dev/shm", W_OK) == 0 &&
                         static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize > (512ull << 20);
-    std::string tmpl = ((memory ? fs::path("/dev/shm") : fs::temp_directory_path()) / "zlsm-commit-XXXXXX").string();
+    std::string tmpl = ((memory ? fs::path("/dev/shm") : fs::path("/tmp")) / "zlsm-commit-XXXXXX").string();
     if (::mkdtemp(tmpl.data())) path_ = tmpl;
   }
   ~RunFolder() {
