@@ -37,7 +37,7 @@ TEST(ZlevWrongKinds, TheEnvironmentAndNlsSavesRefuseEveryWrongKind) {
       ++tried;
       const auto started = std::chrono::steady_clock::now();
       std::string error;
-      const bool saved = nls ? zlev::WriteNlsFile(0x040C, 0x040C, rt::fromUtf8(at.string()), &error)
+      const bool saved = nls ? zlev::WriteNlsFile(0x040C, 0x040C, rt::FileName(rt::fromUtf8(at.string())), &error)
                              : zlev::WriteEnvFile(at.string(), {"CLACOLSEQ=\"\""}, &error);
       EXPECT_FALSE(saved);
       EXPECT_TRUE(zlevSaysOneOf(error, c.said)) << error;

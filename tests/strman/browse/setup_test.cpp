@@ -88,7 +88,7 @@ TEST_F(SetupTest, AFolderNameIsNeverCut) {
   // Deeper than the field from whatever folder the test starts in.
   const std::string deep = scratch.file(std::string(kFolderField, 'd'));
   std::filesystem::create_directories(deep);
-  ASSERT_TRUE(rt::setPath(deep));
+  ASSERT_TRUE(rt::setPath(rt::OsPath(deep)));
   start(cl::InsertRecord);
   auto w = driver->window(kCtlF);
   EXPECT_EQ(rt::clip(w.text(CF::CTL_PATHTOFILES)), "");
