@@ -900,6 +900,17 @@ QWidget* GuiWindow::firstInput() const {
 void GuiWindow::takeKeyboard() {
   // A box on the screen keeps the keyboard, and the windows stay under it.
   if (!top_ || gui_->boxShown()) return;
+  if (isFrame())
+    if (QMdiArea* area = gui_->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow()->isEnabled())
+      for (GuiWindow* child : gui_->windows())
+        if (child != this && child->top() == area->activeSubWindow()) {
+          // The frame has nothing of its own to type into: a box or dialog
+          // of the frame's gives the keyboard back to the child the person
+          // works in, on the control he left there (the frame's own memory
+          // of it would be a control of a child from some earlier time).
+          child->takeKeyboard();
+          return;
+        }
   gui_->worksIn(id());
   if (mdiChild_) {
     if (QWidget* frame = gui_->frame()) {
