@@ -669,8 +669,11 @@ void GuiWindow::refuseText(QObject* at, const QString& refused) {
   const QString said = QString("\"%1\" cannot be typed here: code page %2 has no such characters.")
                            .arg(refused.left(40))
                            .arg(rt::ansiCodePage());
+  // A window without a bar of its own (an MDI child, a form over the
+  // frame) says it on the frame's: that bar would otherwise go on showing
+  // an earlier refusal, of another text, while the person looks at it.
   QStatusBar* bar = status_;
-  if (!bar && mdiChild_)
+  if (!bar)
     if (QMainWindow* f = gui_->frame()) bar = f->statusBar();
   if (bar) bar->showMessage(said, 8000);
   if (auto* w = qobject_cast<QWidget*>(at); w && w->isVisible())
