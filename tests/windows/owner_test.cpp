@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -141,6 +142,26 @@ class Owner : public ::testing::Test {
     p.gui([&] { owner = shown && shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr; });
     return owner;
   }
+  // What the window manager does a moment later (the active window): a
+  // person looks again, a while only.
+  bool soon(const std::function<bool()>& check) {
+    for (int i = 0; i < 100; ++i) {
+      if (check()) return true;
+      p.gui([] { QTest::qWait(20); });
+    }
+    return check();
+  }
+  // The title of the frame's child in front of the others.
+  std::string inFront() {
+    std::string title;
+    p.gui([&] {
+      auto* sub = qobject_cast<QMdiSubWindow*>(rt::qt::widgetOf(d, d.window("First"), 0));
+      QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+      const auto order = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>{};
+      if (!order.isEmpty()) title = order.back()->windowTitle().toStdString();
+    });
+    return title;
+  }
   QWidget* frameWindow() {
     QWidget* f = nullptr;
     p.gui([&] { f = rt::qt::widgetOf(d, d.window("Frame"), 0); });
@@ -187,6 +208,8 @@ TEST_F(Owner, AFormsBrowseStaysInFrontAndGetsTheKeyboardBackOnItsList) {
     if (c.detour) {
       p.clickCell(second, LIST, 1, 1);
       p.click(form, FORM_NAME);
+      EXPECT_TRUE(soon([&] { return showsActive("First", shown) && inFront() == "First"; }))
+          << "back on the form, the browse clicked meanwhile is drawn active, in front of the form's own";
     }
     switch (c.close) {
       case Esc: p.key(Qt::Key_Escape); break;
