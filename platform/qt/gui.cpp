@@ -96,8 +96,10 @@ void Gui::apply(const WindowShot& shot) {
   if (!watchingWork_) {
     watchingWork_ = true;
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
-                     [this](QWindow* now) { keepKeyboardOnBox(now); });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      drawOwnerActive(now);
+      keepKeyboardOnBox(now);
+    });
     qApp->installEventFilter(new DeadLetters(this));
   }
   if (GuiWindow* w = window(shot.id)) {
@@ -594,6 +596,49 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
   dlg->raise();
   dlg->activateWindow();
   wantActive(dlg);
+}
+
+void Gui::drawOwnerActive(QWindow* now) {
+  if (!now) return;
+  // The window the form or the box belongs to.
+  for (auto& [id, b] : boxes_)
+    if (b.first && b.first->windowHandle() == now) {
+      auto o = boxOwners_.find(id);
+      if (o != boxOwners_.end()) drawActiveUnder(o->second);
+      return;
+    }
+  for (auto& [id, w] : windows_) {
+    QWidget* t = w->top();
+    if (!t || w->isMdiChild() || w->isFrame() || t->windowHandle() != now) continue;
+    GuiWindow* from = window(w->opener());
+    if (from && from != w.get() && from->shot().thread == w->shot().thread) drawActiveUnder(from->id());
+    return;
+  }
+}
+
+void Gui::drawActiveUnder(int owner) {
+  // The child of the frame the form or the box came from, through the
+  // windows of its thread outside the frame it was opened over (a browse's
+  // file list, a form over a form).
+  GuiWindow* o = window(owner);
+  for (int hops = 0; o && !o->isMdiChild() && !o->isFrame() && hops < 16; ++hops) {
+    GuiWindow* from = window(o->opener());
+    o = from && from != o && from->shot().thread == o->shot().thread ? from : nullptr;
+  }
+  QMdiArea* area = mdiArea();
+  if (!area || !o || !o->isMdiChild() || !o->top()) return;
+  auto* sub = static_cast<QMdiSubWindow*>(o->top());
+  if (area->activeSubWindow() == sub) {
+    sub->raise();
+    return;
+  }
+  // Disabled under its form, a child is not made active: it is made so
+  // usable for that moment, and disabled again the way that keeps its
+  // keyboard for it.
+  const bool usable = sub->isEnabled();
+  if (!usable) sub->setEnabled(true);
+  area->setActiveSubWindow(sub);
+  if (!usable) o->setUsable(false);
 }
 
 void Gui::keepKeyboardOnBox(QWindow* now) {

@@ -155,6 +155,13 @@ class Gui : public QObject {
   // no box, a window made active that takes no input gives it to the window
   // over it that keeps it so.
   void keepKeyboardOnBox(QWindow* now);
+  // A form or a box made active (clicked on again after a click into
+  // another child of the frame): the child it came from comes back in front
+  // of the others, drawn active under it.
+  void drawOwnerActive(QWindow* now);
+  // Draws the frame's child that window `owner` is, or was opened from,
+  // active and in front of the others.
+  void drawActiveUnder(int owner);
   // Gives the keyboard owed since a window or box went to the window the
   // person was in before it, once that window takes input again.
   void payKeyboard();

@@ -669,8 +669,11 @@ void GuiWindow::refuseText(QObject* at, const QString& refused) {
   const QString said = QString("\"%1\" cannot be typed here: code page %2 has no such characters.")
                            .arg(refused.left(40))
                            .arg(rt::ansiCodePage());
+  // A window without a bar of its own (an MDI child, a form over the
+  // frame) says it on the frame's: that bar would otherwise go on showing
+  // an earlier refusal, of another text, while the person looks at it.
   QStatusBar* bar = status_;
-  if (!bar && mdiChild_)
+  if (!bar)
     if (QMainWindow* f = gui_->frame()) bar = f->statusBar();
   if (bar) bar->showMessage(said, 8000);
   if (auto* w = qobject_cast<QWidget*>(at); w && w->isVisible())
@@ -900,6 +903,17 @@ QWidget* GuiWindow::firstInput() const {
 void GuiWindow::takeKeyboard() {
   // A box on the screen keeps the keyboard, and the windows stay under it.
   if (!top_ || gui_->boxShown()) return;
+  if (isFrame())
+    if (QMdiArea* area = gui_->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow()->isEnabled())
+      for (GuiWindow* child : gui_->windows())
+        if (child != this && child->top() == area->activeSubWindow()) {
+          // The frame has nothing of its own to type into: a box or dialog
+          // of the frame's gives the keyboard back to the child the person
+          // works in, on the control he left there (the frame's own memory
+          // of it would be a control of a child from some earlier time).
+          child->takeKeyboard();
+          return;
+        }
   gui_->worksIn(id());
   if (mdiChild_) {
     if (QWidget* frame = gui_->frame()) {

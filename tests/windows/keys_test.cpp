@@ -154,6 +154,34 @@ TEST(Keys, TheLanguageBrowsesDisplayAndDeleteShareTheirLetter) {
   while (d.boxOpen()) d.answer(rt::button::No);
 }
 
+// The README's way from the Display option to the list: the arrows choose
+// Window titles, and Tab leaves the option for Filter Off, then the list's
+// tabs, then the list, where Right moves along the row (not to the other
+// sort order's tab).
+TEST(Keys, TabFromTheLanguageBrowsesDisplayReachesTheListThirdTime) {
+  ZltaOnScreen zlta;
+  ASSERT_TRUE(zlta.ok);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  zlta.start(d);
+  d.window(ZltaOnScreen::kFrame);
+  auto w = zlta.openLanguageBrowse(d, p);
+  p.key(Qt::Key_D, Qt::AltModifier);
+  p.key(Qt::Key_Down, Qt::NoModifier, 7);  // Strings ... Window titles
+  EXPECT_EQ(p.focus(w), LB::ITEMTOSHOW_FIRST + 7);
+  std::vector<int> stops;
+  for (int i = 0; i < 3; ++i) {
+    p.key(Qt::Key_Tab);
+    stops.push_back(p.focus(w));
+  }
+  EXPECT_EQ(stops, (std::vector<int>{LB::FILTERBTN, LB::SORTORDER, LB::LIST}));
+  p.key(Qt::Key_Right, Qt::NoModifier, 2);
+  EXPECT_EQ(p.focus(w), LB::LIST) << "Right went to the other sort order's tab";
+  w.close();
+  while (d.boxOpen()) d.answer(rt::button::No);
+}
+
 // zlta's frame: Language File, then S chooses "Set Language Code" (the greyed
 // "Save Language File" takes no letter).
 TEST(Keys, AGreyedMenuItemTakesNoLetter) {

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "resources/zlta014_langbrowse.h"
 #include "tests/support/person.h"
 #include "tests/windows/programs.h"
 
@@ -140,6 +142,26 @@ class Owner : public ::testing::Test {
     p.gui([&] { owner = shown && shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr; });
     return owner;
   }
+  // What the window manager does a moment later (the active window): a
+  // person looks again, a while only.
+  bool soon(const std::function<bool()>& check) {
+    for (int i = 0; i < 100; ++i) {
+      if (check()) return true;
+      p.gui([] { QTest::qWait(20); });
+    }
+    return check();
+  }
+  // The title of the frame's child in front of the others.
+  std::string inFront() {
+    std::string title;
+    p.gui([&] {
+      auto* sub = qobject_cast<QMdiSubWindow*>(rt::qt::widgetOf(d, d.window("First"), 0));
+      QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+      const auto order = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>{};
+      if (!order.isEmpty()) title = order.back()->windowTitle().toStdString();
+    });
+    return title;
+  }
   QWidget* frameWindow() {
     QWidget* f = nullptr;
     p.gui([&] { f = rt::qt::widgetOf(d, d.window("Frame"), 0); });
@@ -186,6 +208,8 @@ TEST_F(Owner, AFormsBrowseStaysInFrontAndGetsTheKeyboardBackOnItsList) {
     if (c.detour) {
       p.clickCell(second, LIST, 1, 1);
       p.click(form, FORM_NAME);
+      EXPECT_TRUE(soon([&] { return showsActive("First", shown) && inFront() == "First"; }))
+          << "back on the form, the browse clicked meanwhile is drawn active, in front of the form's own";
     }
     switch (c.close) {
       case Esc: p.key(Qt::Key_Escape); break;
@@ -328,6 +352,51 @@ TEST(OwnerAbout, TheAboutBoxTakesTheKeyboardWhenItsProgramIsActiveAgain) {
   EXPECT_FALSE(d.hasWindow("About")) << "Enter did not reach the About box";
   p.gui([&] { delete other; });
   while (d.boxOpen()) d.cancel();
+  if (d.hasWindow(ZltaOnScreen::kFrame)) d.window(ZltaOnScreen::kFrame).close();
+  while (d.boxOpen()) d.answer(rt::button::No);
+}
+
+// zlta's frame opens "Select Dictionary File" from its menu while the
+// language-file browse is the window the person works in. Esc on it gives
+// the keyboard back to the browse, on the control the person left there:
+// the list he last clicked, not a button that had the keyboard before an
+// earlier dialog of the frame.
+TEST(OwnerFrame, ADialogOfTheFrameGivesTheKeyboardBackToTheChildsControl) {
+  namespace LB = zlta014::FEQ;
+  ZltaOnScreen zlta;
+  ASSERT_TRUE(zlta.ok);
+  rt::TestDriver d;
+  zltest::Person p(d);
+  if (!p.ready()) GTEST_SKIP() << p.why();
+  zlta.start(d);
+  d.window(ZltaOnScreen::kFrame);
+  auto w = zlta.openLanguageBrowse(d, p);
+  auto openDictionary = [&] {
+    p.key(Qt::Key_F10);
+    p.key(Qt::Key_Right, Qt::NoModifier, 2);  // Language File, Dictionary File
+    p.key(Qt::Key_O);                         // Open Dictionary File
+    ASSERT_TRUE(d.boxOpen());
+    EXPECT_EQ(d.box().title, "Select Dictionary File");
+    p.key(Qt::Key_Escape);
+    EXPECT_FALSE(d.boxOpen()) << "Esc did not close the dialog";
+  };
+  // The keyboard on Delete (its letter, pressed twice: the Display option
+  // shares it), then the frame's dialog: back on Delete.
+  p.key(Qt::Key_D, Qt::AltModifier, 2);
+  ASSERT_EQ(p.focus(w), LB::DELETEBUTTON);
+  openDictionary();
+  EXPECT_EQ(p.focus(w), LB::DELETEBUTTON);
+  // A click on the third row: the list has it; the dialog again, and Down
+  // moves the list, as it did before the dialog.
+  p.clickCell(w, LB::LIST, 3, 1);
+  ASSERT_EQ(p.focus(w), LB::LIST);
+  openDictionary();
+  EXPECT_EQ(p.focus(w), LB::LIST) << "the keyboard went back to another control of the browse";
+  p.key(Qt::Key_Down);
+  EXPECT_EQ(p.shownRow(w, LB::LIST), 4);
+  EXPECT_FALSE(d.boxOpen()) << d.box().text;
+  w.close();
+  while (d.boxOpen()) d.answer(rt::button::No);
   if (d.hasWindow(ZltaOnScreen::kFrame)) d.window(ZltaOnScreen::kFrame).close();
   while (d.boxOpen()) d.answer(rt::button::No);
 }

@@ -68,6 +68,17 @@ std::size_t typeAll(rt::TestDriver& d, zltest::Person& p, const std::vector<Keys
 
 // What the screen says of typing it refused: the tip shown at the field and
 // the status bars' messages ("" when it says nothing).
+// What the status bars say now.
+std::string statusSaid(rt::TestDriver& d) {
+  std::string said;
+  rt::qt::onScreen(d, [&] {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      for (QStatusBar* bar : t->findChildren<QStatusBar*>())
+        if (!bar->currentMessage().isEmpty()) said += " | " + bar->currentMessage().toStdString();
+  });
+  return said;
+}
+
 std::string refusalSaid(rt::TestDriver& d) {
   std::string said;
   rt::qt::onScreen(d, [&] {
@@ -156,15 +167,17 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
     std::vector<Keys> keys;
     const char* shows;  // UTF-8
     std::size_t beeps;
+    const char* refused;  // the text refused last, as the frame's status bar names it
   } cases[] = {
-      {1, true, {{Keys::Type, "Abbrechen ß"}}, "Abbrechen ß", 0},
-      {2, false, {{Keys::Type, "Kundenübersicht für Größe é"}}, "Kundenübersicht für Größe é", 0},
-      {4, true, {{Keys::Type, "Bestätigt"}, {Keys::Compose, "確認"}}, "Bestätigt", 1},
+      {1, true, {{Keys::Type, "Abbrechen ß"}}, "Abbrechen ß", 0, ""},
+      {2, false, {{Keys::Type, "Kundenübersicht für Größe é"}}, "Kundenübersicht für Größe é", 0, ""},
+      {4, true, {{Keys::Type, "Bestätigt"}, {Keys::Compose, "確認"}}, "Bestätigt", 1, "確認"},
       {6,
        false,
        {{Keys::Type, "Gespeichert"}, {Keys::Type, "中"}, {Keys::Compose, "日本"}, {Keys::Type, " 5 €"}},
        "Gespeichert 5 €",
-       2},
+       2,
+       "日本"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
@@ -175,6 +188,8 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
       if (c.beeps) {
         const std::string said = refusalSaid(d);
         EXPECT_NE(said.find("cannot be typed here"), std::string::npos) << said;
+        const std::string bar = statusSaid(d);
+        EXPECT_NE(bar.find(std::string("\"") + c.refused + "\" cannot be typed here"), std::string::npos) << bar;
       }
       EXPECT_EQ(p.entryText(w, LB::EDITINPLACESTRING), c.shows);
       p.key(Qt::Key_Return);
@@ -188,6 +203,10 @@ TEST(Typing, ZltaTranslationsTypedWithAccentsAreSavedInTheCodePage) {
       if (c.beeps) {
         const std::string said = refusalSaid(d);
         EXPECT_NE(said.find("cannot be typed here"), std::string::npos) << said;
+        // The form has no status bar: the frame's names this refusal, not
+        // the one made earlier in the browse.
+        const std::string bar = statusSaid(d);
+        EXPECT_NE(bar.find(std::string("\"") + c.refused + "\" cannot be typed here"), std::string::npos) << bar;
       }
       EXPECT_EQ(p.entryText(form, EF::REPLACEMENT), c.shows);
       p.click(form, EF::OKBUTTON);
