@@ -323,7 +323,13 @@ class BrowseCodesWindow : public ProcedureWindow<cl::WindowManager> {
   int Setup() override {
     using namespace BROWSECODES;
     AddItem(CLOSE, cl::RequestCancelled);
-    RELATE_CODES->Open();
+    // A file that does not open (said by its file manager, "Press OK to end
+    // this procedure") ends the procedure: a browse over it would list
+    // nothing and every save in it would fail.
+    if (RELATE_CODES->Open() != cl::Level::Benign) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kBrowseCODES);
     Win = window_.get();
