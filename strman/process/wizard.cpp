@@ -340,8 +340,10 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
     // would end or comment out its line is refused, as zlsm convert --group
     // refuses it.
     if (c.target == FileKind::Trn && c.source != FileKind::Trn && !GroupNameProblem(rt::clip(groupName_)).empty()) {
-      rt::message(Translate("The Group Name may not hold line breaks, quotes, parentheses or the marks ! | ; < > { }."),
-                  Translate("Group Name"), rt::icon::Exclamation);
+      rt::message(
+          Translate(
+              "The Group Name may not hold line breaks, quotes, parentheses, a vertical bar or the marks ! ; < > { }."),
+          Translate("Group Name"), rt::icon::Exclamation);
       show(F::TRNTAB);
       Win->select(F::L_GROUPNAME);
       return false;

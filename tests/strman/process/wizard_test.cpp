@@ -363,8 +363,8 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
       // A name that would comment out the rest of the header line, as
       // zlsm convert --group refuses it.
       {'2', "a.tlf", "new.trn", false,
-       "The Group Name may not hold line breaks, quotes, parentheses or the marks ! | ; < > { }.", F::TRNTAB,
-       "My'Grp!x"},
+       "The Group Name may not hold line breaks, quotes, parentheses, a vertical bar or the marks ! ; < > { }.",
+       F::TRNTAB, "My'Grp!x"},
   };
   const std::string before = zltest::ScratchFolder::read(scratch.file("a.tlf"));
   for (const auto& c : cases) {
@@ -404,6 +404,8 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
     p.key(Qt::Key_F, Qt::AltModifier);  // Finish
     ASSERT_TRUE(d.boxOpen());
     EXPECT_EQ(d.box().text, c.said);
+    // Shown as one line: a '|' in a box's text would break it there.
+    EXPECT_EQ(d.box().lines().size(), 1u) << d.box().text;
     p.key(Qt::Key_Return);
     EXPECT_FALSE(d.boxOpen());
     EXPECT_FALSE(d.finished());
