@@ -226,20 +226,9 @@ class BrowseDictFileWindow : public ProcedureWindow<cl::WindowManager> {
   // password in force does not open it: the file manager would only call it
   // an invalid data file. Every other failure is left to the file manager.
   static bool passwordOpens() {
-    rt::File dict(stringManagerDictDecl());
-    const std::string name = G_DCT.clip();
-    dict.setName(rt::FileName(name));
-    dict.setOwner([] { return rt::dictionaryPassword(); });
-    if (dict.open(rt::ReadOnly | rt::DenyNone)) {
-      dict.close();
-      return true;
-    }
-    if (rt::lastFileFault() != rt::FileFault::Owner) return true;
-    rt::message("The dictionary " + name +
-                    " does not open with the dictionary password in force: it was written under another password "
-                    "(or it is not a dictionary). The dictionary password is ZL_DICT_PASSWORD, else Password in "
-                    "[Dictionary] of zl.INI.  Press OK to end this procedure.",
-                std::string("Dictionary Password"), rt::icon::Hand);
+    const std::string refused = DictionaryPasswordRefusal(G_DCT.clip());
+    if (refused.empty()) return true;
+    rt::message(refused + "  Press OK to end this procedure.", std::string("Dictionary Password"), rt::icon::Hand);
     return false;
   }
 
@@ -323,7 +312,13 @@ class BrowseCodesWindow : public ProcedureWindow<cl::WindowManager> {
   int Setup() override {
     using namespace BROWSECODES;
     AddItem(CLOSE, cl::RequestCancelled);
-    RELATE_CODES->Open();
+    // A file that does not open (said by its file manager, "Press OK to end
+    // this procedure") ends the procedure: a browse over it would list
+    // nothing and every save in it would fail.
+    if (RELATE_CODES->Open() != cl::Level::Benign) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kBrowseCODES);
     Win = window_.get();

@@ -77,7 +77,13 @@ class FileListBWindow : public ProcedureWindow<cl::WindowManager> {
   int Setup() override {
     using namespace FILELISTB;
     AddItem(CLOSE, cl::RequestCancelled);
-    RELATE_FILELIST->Open();
+    // A file that does not open (said by its file manager, "Press OK to end
+    // this procedure") ends the procedure: a browse over it would list
+    // nothing and every save in it would fail.
+    if (RELATE_FILELIST->Open() != cl::Level::Benign) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kFileListB);
     Win = window_.get();

@@ -31,7 +31,13 @@ class BrowseLabelsWindow : public ProcedureWindow<cl::WindowManager> {
   int Setup() override {
     using namespace BROWSELABELS;
     AddItem(CLOSE, cl::RequestCancelled);
-    RELATE_LABELS->Open();
+    // A file that does not open (said by its file manager, "Press OK to end
+    // this procedure") ends the procedure: a browse over it would list
+    // nothing and every save in it would fail.
+    if (RELATE_LABELS->Open() != cl::Level::Benign) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kBrowseLabels);
     Win = window_.get();

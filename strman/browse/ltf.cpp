@@ -100,7 +100,13 @@ class BrowseLTFWindow : public ProcedureWindow<cl::WindowManager> {
     FirstField = BROWSE_1;
     AddItem(CLOSE, cl::RequestCancelled);
     G_LANGFILE = PRO.RESOURCEFILENAME.str();
-    RELATE_LANGFILE->Open();
+    // A file that does not open (said by its file manager, "Press OK to end
+    // this procedure") ends the procedure: a browse over it would list
+    // nothing and every save in it would fail.
+    if (RELATE_LANGFILE->Open() != cl::Level::Benign) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kBrowseLTF);
     Win = window_.get();

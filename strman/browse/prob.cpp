@@ -80,7 +80,13 @@ class ProBWindow : public ProcedureWindow<cl::WindowManager> {
   int Setup() override {
     using namespace PROB;
     AddItem(CLOSE, cl::RequestCancelled);
-    RELATE_PROJECTS->Open();
+    // A file that does not open (said by its file manager, "Press OK to end
+    // this procedure") ends the procedure: a browse over it would list
+    // nothing and every save in it would fail.
+    if (RELATE_PROJECTS->Open() != cl::Level::Benign) {
+      SetResponse(cl::RequestCancelled);
+      return cl::Level::Notify;
+    }
     opened_ = true;
     window_ = rt::createWindow(kModule, kProB);
     Win = window_.get();

@@ -128,8 +128,7 @@ class CopyLangFile : public ProcedureWindow<cl::ReportManager> {
         G_LANGFILEISOPEN = 1;
         return true;
       }
-      const std::string text = Translate("An error occured opening this file") + "||" +
-                               std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText());
+      const std::string text = Translate("An error occured opening this file") + "||" + ErrorCodeAndCause();
       if (rt::message(text, Translate("File Open Error"), rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
                       rt::button::Retry) != rt::button::Retry)
         return false;

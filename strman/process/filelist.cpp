@@ -158,7 +158,9 @@ class SouP : public ProcedureWindow<cl::ReportManager> {
     const std::string path = rt::toOsPath(rt::FileName(rt::clip(G_SOU.view()))).str();
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-      rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
+      // What stands there is said (a folder, a FIFO), not called missing.
+      const std::string what = path.empty() ? std::string() : rt::notAPlainFile(path, rt::PlainUse::Read);
+      rt::setError(what.empty() ? rt::FileNotFoundErr : rt::AccessDeniedErr, rt::clip(G_SOU.view()), what);
       Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
       failed_ = true;
       return cl::Level::Notify;
@@ -520,7 +522,7 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
     const std::string entry = ACCESS_FILELIST->SaveBuffer();
     const long project = static_cast<long>(PRO.PROID);
     const bool taggedOnly = static_cast<int>(PRO.TAGGEDFILES) != 0;
-    std::string missing;
+    std::string missing, what;
     int why = 0;
     FILELIST.clear();
     FIL.PROID = static_cast<std::int64_t>(project);
@@ -530,15 +532,17 @@ class FileListP : public ProcedureWindow<cl::ReportManager> {
       const std::string name = FIL.FILENAME.clip();
       const std::string path = rt::toOsPath(rt::FileName(name)).str();
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec))
-        missing = name, why = rt::FileNotFoundErr;
-      else if (::access(path.c_str(), R_OK) != 0)
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        // A folder or a FIFO in the list is said as what it is.
+        what = rt::notAPlainFile(path, rt::PlainUse::Read);
+        missing = name, why = what.empty() ? rt::FileNotFoundErr : rt::AccessDeniedErr;
+      } else if (::access(path.c_str(), R_OK) != 0)
         missing = name, why = rt::AccessDeniedErr;
     }
     ACCESS_FILELIST->RestoreBuffer(entry);
     if (missing.empty()) return true;
     G_SOU = missing;
-    rt::setError(why, missing);
+    rt::setError(why, missing, what);
     Errors->ThrowFile(cl::Msg::OpenFailed, missing);
     return false;
   }

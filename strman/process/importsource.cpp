@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/core/plainfile.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/files/view.h"
@@ -131,8 +132,14 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
     if (!G_ISBATCH) {
       if (!sourceDialog()) return cl::Level::Notify;
     } else if (!sourceExists()) {
-      rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
-      report_.error = rt::FileNotFoundErr;
+      // What stands there is said (a folder, a FIFO), not called missing.
+      const std::string what =
+          rt::notAPlainFile(rt::toOsPath(rt::FileName(rt::clip(G_SOU.view()))).str(), rt::PlainUse::Read);
+      if (what.empty())
+        rt::setError(rt::FileNotFoundErr, rt::clip(G_SOU.view()));
+      else
+        rt::setError(rt::AccessDeniedErr, rt::clip(G_SOU.view()), what);
+      report_.error = rt::errorCode();
       report_.sourceUnread = true;
       Errors->ThrowFile(cl::Msg::OpenFailed, rt::clip(G_SOU.view()));
       return cl::Level::Notify;
@@ -266,7 +273,10 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       SOURCEFILE.close();
       G_SOU = name;
       std::string why;
-      if (sourceExists() && SOURCEFILE.open(rt::ReadOnly | rt::DenyNone)) {
+      // The open itself says what stands at the name (a folder, a FIFO, a
+      // file that may not be read); a missing file is not created.
+      rt::clearError();
+      if (SOURCEFILE.open(rt::ReadOnly | rt::DenyNone)) {
         SOURCEFILE.close();  // opened again with the others, through its manager
         why = notText();
         if (why.empty()) {
@@ -277,8 +287,7 @@ class ImportSource : public ProcedureWindow<cl::ReportManager> {
       if (why.empty() && rt::errorCode() == 0) rt::setError(rt::FileNotFoundErr, name);
       // A file that is no source is said as what it is; the person picks another.
       const std::string text = Translate("An error occured opening this file") + "||" +
-                               (why.empty() ? std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText())
-                                            : EXTRACTNAME(name) + ": " + why);
+                               (why.empty() ? ErrorCodeAndCause() : EXTRACTNAME(name) + ": " + why);
       if (rt::message(text, Translate("File Open Error"), rt::icon::Exclamation, rt::button::Retry + rt::button::Cancel,
                       rt::button::Retry) != rt::button::Retry)
         return false;

@@ -336,12 +336,26 @@ class ConvertWindow : public ProcedureWindow<cl::WindowManager> {
       Win->select(F::DCTBTN);
       return false;
     }
+    // A dictionary written under another password is said as such here,
+    // while the wizard can still take another, not by its file manager as
+    // an invalid data file once the translation has begun.
+    if (is(Conversion::TrnToTrn)) {
+      const std::string dictionary = rt::clip(dct_) != chosenDct_ ? rt::clip(dct_) : G_DCT.clip();
+      if (const std::string refused = DictionaryPasswordRefusal(dictionary); !refused.empty()) {
+        rt::message(refused, Translate("Dictionary Password"), rt::icon::Exclamation);
+        show(F::DCTTAB);
+        Win->select(F::L_DCT);
+        return false;
+      }
+    }
     // The group's name stands in the group file's source text: one that
     // would end or comment out its line is refused, as zlsm convert --group
     // refuses it.
     if (c.target == FileKind::Trn && c.source != FileKind::Trn && !GroupNameProblem(rt::clip(groupName_)).empty()) {
-      rt::message(Translate("The Group Name may not hold line breaks, quotes, parentheses or the marks ! | ; < > { }."),
-                  Translate("Group Name"), rt::icon::Exclamation);
+      rt::message(
+          Translate(
+              "The Group Name may not hold line breaks, quotes, parentheses, a vertical bar or the marks ! ; < > { }."),
+          Translate("Group Name"), rt::icon::Exclamation);
       show(F::TRNTAB);
       Win->select(F::L_GROUPNAME);
       return false;

@@ -162,10 +162,15 @@ long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& curre
   }
   namespace P = zlsmures::OPENPICFILE;
   std::string n = name, symbol = currencySymbol;
-  std::uint32_t l = lcid, c = currencyLcid, f = flags;
+  std::uint32_t l32 = lcid, c32 = currencyLcid, f32 = flags;
   // Mode 1 edits the defaults kept in the settings file: shown as kept,
   // and kept again on OK.
-  if (mode == 1) readDefaults(l, c, symbol, f);
+  if (mode == 1) readDefaults(l32, c32, symbol, f32);
+  // The fields hold what was typed, wider than the values they give: a
+  // number too large for 32 bits is refused as that number, never taken
+  // as the one it would wrap to (4294968327 is no German locale).
+  long long l = l32, c = c32, f = f32;
+  const auto fits = [](long long v) { return v >= 0 && v <= 0xFFFFFFFFLL; };
   bool ok = false;
   {
     KeepGlobals keep;
@@ -183,31 +188,37 @@ long UT_OPENPICFILE(std::string& name, std::uint32_t& lcid, std::uint32_t& curre
         w.select(field);
         return false;
       };
-      if (!IsPictureLocale(l))
+      if (!fits(l) || !IsPictureLocale(static_cast<std::uint32_t>(l)))
         return refuse(P::LOCALE, "Locale " + std::to_string(l) +
                                      " is not a locale: give the number of a Windows locale, such as 1031 for German "
                                      "(Germany) or 1033 for English (United States).");
-      if (c != 0 && !IsPictureLocale(c))
+      if (c != 0 && (!fits(c) || !IsPictureLocale(static_cast<std::uint32_t>(c))))
         return refuse(P::CURRENCYLOCALE, "Currency Locale " + std::to_string(c) +
                                              " is not a locale: give the number of a Windows locale, or 0 for the "
                                              "currency of the Locale.");
+      if (!fits(f))
+        return refuse(P::FLAGS,
+                      "Flags " + std::to_string(f) + " are not picture flags: give a number from 0 to 4294967295.");
       return true;
     };
     d.Run();
     ok = cl::globalResponse() == cl::RequestCompleted;
   }
   if (!ok) return 0;
-  if (mode == 1 && !writeDefaults(l, c, symbol, f)) {
+  l32 = static_cast<std::uint32_t>(l);
+  c32 = static_cast<std::uint32_t>(c);
+  f32 = static_cast<std::uint32_t>(f);
+  if (mode == 1 && !writeDefaults(l32, c32, symbol, f32)) {
     rt::message("The picture settings could not be kept: " +
                     rt::osNameToAnsi(rt::profilePath(SettingsIniFile()).string()) + " could not be written.",
                 std::string("Picture Settings"), rt::icon::Exclamation);
     return 0;
   }
   name = n;
-  lcid = l;
-  currencyLcid = c;
+  lcid = l32;
+  currencyLcid = c32;
   currencySymbol = symbol.substr(0, 6);
-  flags = f;
+  flags = f32;
   return 1;
 }
 

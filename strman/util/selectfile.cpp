@@ -157,6 +157,20 @@ long UT_SELECTFILE(int kind, rt::FixedString<255>& name, int create, std::uint8_
   return 1;
 }
 
+std::string DictionaryPasswordRefusal(const std::string& name) {
+  rt::File dict(stringManagerDictDecl());
+  dict.setName(rt::FileName(name));
+  dict.setOwner([] { return rt::dictionaryPassword(); });
+  if (dict.open(rt::ReadOnly | rt::DenyNone)) {
+    dict.close();
+    return {};
+  }
+  if (rt::lastFileFault() != rt::FileFault::Owner) return {};
+  return "The dictionary " + name +
+         " does not open with the dictionary password in force: it was written under another password (or it is "
+         "not a dictionary). The dictionary password is ZL_DICT_PASSWORD, else Password in [Dictionary] of zl.INI.";
+}
+
 void UT_GETDICTCODES() {
   if (G_DCT.blank()) {
     std::uint8_t isOpen = 0;

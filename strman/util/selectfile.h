@@ -28,4 +28,10 @@ namespace zl {
 long UT_SELECTFILE(int kind, rt::FixedString<255>& name, int create, std::uint8_t& isOpen);
 void UT_GETDICTCODES();
 
+// The dictionary `name` is there but the dictionary password in force does
+// not open it (it was written under another one): the text that says so,
+// naming the file and where the password comes from. Empty when it opens,
+// or when it fails for another cause (its file manager says that one).
+std::string DictionaryPasswordRefusal(const std::string& name);
+
 }  // namespace zl

@@ -2,6 +2,7 @@
 #include "strman/util/util.h"
 
 #include "library/builtin_tables.h"
+#include "platform/core/errors.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -19,6 +20,11 @@ std::string EXTRACTPATH(std::string_view path) {
   // The root keeps its separator ("\", "C:\"); any other folder loses it.
   if (sep == 0 || (drive && sep == 2)) return std::string(path.substr(0, sep + 1));
   return std::string(path.substr(0, sep));
+}
+
+std::string ErrorCodeAndCause() {
+  const std::string cause = rt::errorCause();
+  return std::to_string(rt::errorCode()) + " " + rt::clip(rt::errorText()) + (cause.empty() ? "" : ": " + cause);
 }
 
 std::string InFolder(std::string_view folder, std::string_view name) {

@@ -52,6 +52,11 @@ void UT_EXTRACTHOTKEY(std::string& text, std::string& hotKey);
 long OkCancel(const std::string& message, const std::string& title, int cancelDefault = 0, int f2 = 0, int f3 = 0,
               int f4 = 0, int f5 = 0, int f6 = 0);
 
+// The last file error as the file-open boxes show it: its number, its
+// text and, when the runtime knows more, the cause ("5 Access Denied: it
+// is a FIFO (a named pipe)"), so that the box says what stands at the name.
+std::string ErrorCodeAndCause();
+
 // Trace sinks whose effect no caller uses: D (a control and 0) after the
 // file form changed its file type, E (a text and 0). They do nothing.
 void D(long control, long flag);

@@ -154,23 +154,33 @@ TEST_F(FileListTest, CancelledProjectFormTouchesNothing) {
 // A file of the list that is missing (a TLF file or a source) is said in
 // a box that ends the procedure: nothing is imported, nothing is told as
 // built, the language file stays as it was, and the missing file is not
-// created. Files before it in the list are not imported either.
+// created. Files before it in the list are not imported either. A folder
+// or a FIFO in the list is said as what it is, not as missing.
 TEST_F(FileListTest, AMissingFileEndsTheBuildBeforeAnythingIsChanged) {
   const struct {
     const char* missing;
     int source;
-  } cases[] = {{"gone.tlf", 0}, {"nothere.clw", 1}};
+    const char* kind;  // what stands there: nothing, "folder" or "fifo"
+    const char* said;
+  } cases[] = {{"gone.tlf", 0, "", "File Not Found"},
+               {"nothere.clw", 1, "", "File Not Found"},
+               {"dir.clw", 1, "folder", "Access Denied: it is a folder"},
+               {"pipe.clw", 1, "fifo", "Access Denied: it is a FIFO (a named pipe)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
     ASSERT_TRUE(zlsmtest::writeLangFile(scratch.file("demo.tlf"), {{"Old", "", "", "", "String"}}));
     std::filesystem::remove(scratch.file("FILELIST.tps"));
+    if (std::string(c.kind) == "folder") std::filesystem::create_directory(scratch.file(c.missing));
+    if (std::string(c.kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(scratch.file(c.missing).c_str(), 0600), 0);
+    }
     addFile(1, scratch.file("more.tlf"), 0, 0);  // before it in the list's order
     addFile(1, scratch.file(c.missing), 0, c.source);
     boxes.clear();
     build(0, 0);
-    EXPECT_FALSE(std::filesystem::exists(scratch.file(c.missing)));
+    EXPECT_EQ(std::filesystem::exists(scratch.file(c.missing)), *c.kind != '\0');
     ASSERT_EQ(boxes.size(), 1u) << boxes.back();  // the missing file, and no word of a build
-    EXPECT_NE(boxes[0].find("File Not Found"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.said), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find(c.missing), std::string::npos) << boxes[0];
     EXPECT_EQ(langEntries(), (std::set<Entry>{{"Old", "", "String"}}));
     EXPECT_EQ(logLine("more.tlf"), "");

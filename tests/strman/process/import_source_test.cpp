@@ -4,6 +4,7 @@
 // unterminated quotes, an empty file, a missing file, a target that is not a
 // language file) that must never crash or lose data; binary data is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -247,11 +248,23 @@ TEST_F(ImportSourceTest, SourceFileDialogAsksForTheFile) {
     EXPECT_EQ(r.kind, rt::DialogRequest::File);
     EXPECT_EQ(r.title, "Open Source File");
     EXPECT_EQ(r.extensions.value_or(""), "TXA|*.txa|CLW|*.clw|TPW|*.tpw|TPL|*.tpl|All|*.*");
-    d.chooseFile(scratch.file("missing.clw"));
-    const rt::DialogRequest err = d.box();
-    EXPECT_EQ(err.caption.value_or(""), "File Open Error");
-    EXPECT_EQ(err.text.rfind("An error occured opening this file||2 ", 0), 0u) << err.text;
-    d.answer(rt::button::Retry);
+    // A missing file, a folder and a FIFO are each said as what they are
+    // (the FIFO never opened, so nothing waits on it).
+    std::filesystem::create_directory(scratch.file("folder.clw"));
+    ASSERT_EQ(::mkfifo(scratch.file("fifo.clw").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> named[] = {
+        {"missing.clw", "An error occured opening this file||2 File Not Found"},
+        {"folder.clw", "An error occured opening this file||5 Access Denied: it is a folder"},
+        {"fifo.clw", "An error occured opening this file||5 Access Denied: it is a FIFO (a named pipe)"},
+    };
+    for (const auto& [name, said] : named) {
+      SCOPED_TRACE(name);
+      d.chooseFile(scratch.file(name));
+      const rt::DialogRequest err = d.box();
+      EXPECT_EQ(err.caption.value_or(""), "File Open Error");
+      EXPECT_EQ(err.text, said);
+      d.answer(rt::button::Retry);
+    }
     // A file of binary data is no source: said as what it is, and another
     // is asked for.
     d.chooseFile(fixture("binary.bin"));

@@ -114,29 +114,45 @@ TEST_F(PicturesTest, ANumberThatIsNoLocaleIsRefusedInTheDialog) {
     response = cl::globalResponse();
   });
   auto w = d.window("Picture Settings");
+  // A number too large for a locale (4294968327 is 2^32 + 1031) is never
+  // taken as the locale it would wrap to, nor -1 as the largest number (for
+  // the flags: every flag set).
   const struct Case {
-    const char *locale, *currency;
+    const char *locale, *currency, *flags;
     const char* says;  // the start of the box's text
   } cases[] = {
-      {"65000", "0", "Locale 65000 is not a locale: give the number of a Windows locale"},
-      {"0", "0", "Locale 0 is not a locale"},
-      {"1031", "65000", "Currency Locale 65000 is not a locale: give the number of a Windows locale, or 0"},
+      {"65000", "0", "0", "Locale 65000 is not a locale: give the number of a Windows locale"},
+      {"0", "0", "0", "Locale 0 is not a locale"},
+      {"1031", "65000", "0", "Currency Locale 65000 is not a locale: give the number of a Windows locale, or 0"},
+      {"4294968327", "0", "0", "Locale "},
+      {"-1", "0", "0", "Locale -1 is not a locale"},
+      {"1031", "-1", "0", "Currency Locale -1 is not a locale"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + "/" + c.currency);
+    SCOPED_TRACE(std::string(c.locale) + "/" + c.currency + "/" + c.flags);
     w.type(P::LOCALE, c.locale);
     w.type(P::CURRENCYLOCALE, c.currency);
+    w.type(P::FLAGS, c.flags);
     w.press(P::OK);
     ASSERT_TRUE(d.boxOpen());
     const rt::DialogRequest box = d.box();
     EXPECT_EQ(box.caption.value_or(""), "Picture Settings");
     EXPECT_EQ(box.text.rfind(c.says, 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(" is not a locale"), std::string::npos) << box.text;
     d.answer(rt::button::OK);
     EXPECT_TRUE(d.hasWindow("Picture Settings"));
     for (const auto& [key, value] : replacements()) EXPECT_EQ(value, "") << key;
   }
+  // Flags of -1 would be every flag set.
   w.type(P::LOCALE, "1031");
   w.type(P::CURRENCYLOCALE, "0");
+  w.type(P::FLAGS, "-1");
+  w.press(P::OK);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().text, "Flags -1 are not picture flags: give a number from 0 to 4294967295.");
+  d.answer(rt::button::OK);
+  EXPECT_TRUE(d.hasWindow("Picture Settings"));
+  w.type(P::FLAGS, "0");
   w.press(P::OK);
   EXPECT_TRUE(zltest::runToEnd(d, {}, 200));
   EXPECT_EQ(response, cl::RequestCompleted);

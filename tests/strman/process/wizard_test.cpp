@@ -31,6 +31,7 @@
 #include "tests/strman/process/process_fixture.h"
 #include "tests/support/driver.h"
 #include "tests/support/person.h"
+#include "tests/support/typed_file.h"
 #include "tests/support/wholetext.h"
 
 namespace {
@@ -363,8 +364,8 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
       // A name that would comment out the rest of the header line, as
       // zlsm convert --group refuses it.
       {'2', "a.tlf", "new.trn", false,
-       "The Group Name may not hold line breaks, quotes, parentheses or the marks ! | ; < > { }.", F::TRNTAB,
-       "My'Grp!x"},
+       "The Group Name may not hold line breaks, quotes, parentheses, a vertical bar or the marks ! ; < > { }.",
+       F::TRNTAB, "My'Grp!x"},
   };
   const std::string before = zltest::ScratchFolder::read(scratch.file("a.tlf"));
   for (const auto& c : cases) {
@@ -404,6 +405,8 @@ TEST_F(WizardTest, FinishSaysWhatIsMissingAndMakesNothing) {
     p.key(Qt::Key_F, Qt::AltModifier);  // Finish
     ASSERT_TRUE(d.boxOpen());
     EXPECT_EQ(d.box().text, c.said);
+    // Shown as one line: a '|' in a box's text would break it there.
+    EXPECT_EQ(d.box().lines().size(), 1u) << d.box().text;
     p.key(Qt::Key_Return);
     EXPECT_FALSE(d.boxOpen());
     EXPECT_FALSE(d.finished());
@@ -443,6 +446,59 @@ TEST_F(WizardTest, TheFinishTabShowsNamesWithTheirAccents) {
   EXPECT_EQ(rt::toUtf8(w.text(F::L_DISPLAYTARGET)), "ÉÈ.STR");
   p.key(Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(d.finished());
+}
+
+}  // namespace
+
+namespace {
+
+// A group file translated through a dictionary written under another
+// password: Finish says so in a box naming the password, shows the Dct tab
+// and keeps the wizard open, with no target made; under the dictionary's
+// own password the same Finish translates.
+TEST_F(WizardTest, ADictionaryOfAnotherPasswordIsSaidBeforeTheTranslation) {
+  const std::string dictionary = scratch.file("dict.ldf");
+  zltest::WriteOptions o;
+  o.owner = [] { return std::string("WRITER01"); };
+  ASSERT_EQ(zltest::writeRecords(zl::stringManagerDictDecl(), dictionary, {"LANGUAGE", "LOOKUP", "REPLACEMENT"},
+                                 {{"fra", "Open", "Ouvrir"}}, o),
+            "");
+  {
+    std::ofstream trn(scratch.file("in.trn"));
+    trn << "G                    GROUP\n  PSTRING('Open')\n END\n";
+  }
+  const std::string before = zltest::ScratchFolder::read(dictionary);
+  scratch.setEnv("ZL_DICT_PASSWORD", "READER02");
+  rt::TestDriver d;
+  d.start([] { zl::PRO_Convert(); });
+  auto w = d.window("Translation File Wizard");
+  w.chooseRadio(F::CHOICE_FIRST + 6);  // 7 TRN to TRN
+  w.with([&](rt::Window& win) {
+    win.change(F::LDS, scratch.file("in.trn"));
+    win.change(F::LDT, scratch.file("out.trn"));
+    win.change(F::L_LANGUAGE, "fra");
+    win.change(F::L_DCT, dictionary);
+  });
+  for (int i = 0; i < 6 && tab(w) != F::FINISHTAB; ++i) w.press(F::NEXTBTN);
+  ASSERT_EQ(tab(w), F::FINISHTAB);
+  w.press(F::FINISHBTN);
+  ASSERT_TRUE(d.boxOpen());
+  EXPECT_EQ(d.box().caption.value_or(""), "Dictionary Password");
+  EXPECT_NE(d.box().text.find("does not open with the dictionary password in force"), std::string::npos)
+      << d.box().text;
+  EXPECT_NE(d.box().text.find(dictionary), std::string::npos) << d.box().text;
+  d.answer(rt::button::OK);
+  EXPECT_FALSE(d.boxOpen()) << d.box().text;
+  EXPECT_FALSE(d.finished());
+  EXPECT_EQ(tab(w), F::DCTTAB);
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("out.trn")));
+  EXPECT_EQ(zltest::ScratchFolder::read(dictionary), before);
+  scratch.setEnv("ZL_DICT_PASSWORD", "WRITER01");
+  w.press(F::NEXTBTN);
+  ASSERT_EQ(tab(w), F::FINISHTAB);
+  w.press(F::FINISHBTN);
+  ASSERT_TRUE(zltest::tickToEnd(d, 200));
+  EXPECT_NE(zltest::ScratchFolder::read(scratch.file("out.trn")).find("PSTRING('Ouvrir')"), std::string::npos);
 }
 
 }  // namespace
