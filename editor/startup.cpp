@@ -193,8 +193,10 @@ bool FrameManager::settleWorkDir() {
     const std::string why =
         chosen.folder.empty() ? chosen.sentence("zlta") : "zlta: " + rt::toUtf8(chosen.folder) + ": " + rt::errorText();
     std::cerr << why << std::endl;
-    rt::message(rt::fromUtf8(why), std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation),
-                rt::button::OK);
+    // The box takes code-page text: a folder name the code page cannot hold
+    // is left out of it rather than shown with '?' (stderr names it).
+    rt::message(chosen.folder.empty() ? chosen.boxSentence("zlta") : rt::fromUtf8(why),
+                std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
     G().NOWORKDIR = true;
     G().RESTART = 0;
     return false;
