@@ -345,8 +345,10 @@ void FrameManager::onOpen() {
 
 bool FrameManager::offerChanges() {
   if (!G().LOADED || !G().CHANGED) return true;
+  // Its close box is no No: closing the question must not throw the
+  // changes away (the program would end without them).
   if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
-                  rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
+                  rt::button::Yes + rt::button::No, rt::button::Yes, rt::msgstyle::MustAnswer) == rt::button::Yes) {
     run(Procedures().writeLangFile);
     // A save that failed has said so and left the changes marked.
     if (Procedures().writeLangFile && G().CHANGED) return false;
