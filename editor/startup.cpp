@@ -193,8 +193,10 @@ bool FrameManager::settleWorkDir() {
     const std::string why =
         chosen.folder.empty() ? chosen.sentence("zlta") : "zlta: " + rt::toUtf8(chosen.folder) + ": " + rt::errorText();
     std::cerr << why << std::endl;
-    rt::message(rt::fromUtf8(why), std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation),
-                rt::button::OK);
+    // The box takes code-page text: a folder name the code page cannot hold
+    // is left out of it rather than shown with '?' (stderr names it).
+    rt::message(chosen.folder.empty() ? chosen.boxSentence("zlta") : rt::fromUtf8(why),
+                std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation), rt::button::OK);
     G().NOWORKDIR = true;
     G().RESTART = 0;
     return false;
@@ -343,8 +345,10 @@ void FrameManager::onOpen() {
 
 bool FrameManager::offerChanges() {
   if (!G().LOADED || !G().CHANGED) return true;
+  // Its close box is no No: closing the question must not throw the
+  // changes away (the program would end without them).
   if (rt::message("Save Changes to Language File?", std::string("File Changed"), std::string(rt::icon::Hand),
-                  rt::button::Yes + rt::button::No, rt::button::Yes) == rt::button::Yes) {
+                  rt::button::Yes + rt::button::No, rt::button::Yes, rt::msgstyle::MustAnswer) == rt::button::Yes) {
     run(Procedures().writeLangFile);
     // A save that failed has said so and left the changes marked.
     if (Procedures().writeLangFile && G().CHANGED) return false;

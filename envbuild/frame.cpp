@@ -191,7 +191,10 @@ int RunZlev() {
     const std::string why =
         chosen.folder.empty() ? chosen.sentence("zlev") : "zlev: " + rt::toUtf8(chosen.folder) + ": " + rt::errorText();
     std::cerr << why << std::endl;
-    rt::message(rt::fromUtf8(why), std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation));
+    // The box takes code-page text: a folder name the code page cannot hold
+    // is left out of it rather than shown with '?' (stderr names it).
+    rt::message(chosen.folder.empty() ? chosen.boxSentence("zlev") : rt::fromUtf8(why),
+                std::string("Invalid Working Directory"), std::string(rt::icon::Exclamation));
     return rt::exitcode::FileFailed;
   }
   G().WORKDIR = chosen.folder;

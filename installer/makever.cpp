@@ -177,6 +177,14 @@ bool VersionFile::load(std::string_view name) {
     bytes_.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  // A data file at the name holds no version lines: proposing from it, and
+  // writing it back with its "lines" commented out, would damage it.
+  if (rt::holdsBinaryData(bytes_)) {
+    readable_ = false;
+    bytes_.clear();
+    rt::setError(rt::BadFileErr, std::string(name), rt::kBinaryDataCause);
+    return false;
+  }
   rt::clearError();
   return true;
 }

@@ -32,7 +32,7 @@ class VersionFile {
  public:
   // Reads the file (a name without a folder lies in the current folder). A
   // missing file reads as empty; false, with the runtime error set, when it
-  // exists but cannot be read.
+  // exists but cannot be read, or holds binary data (a data file, no lines).
   bool load(std::string_view name);
   bool readable() const { return readable_; }
   // No line with text in it.

@@ -697,7 +697,13 @@ std::uint8_t ZLCTLEDITCT::EDITPROPS(rt::Window& target, const std::string& lang,
       SYNCDICTFILE(language());
       buttonStates();
     } else if (f == EDIT::SAVEDEFAULTSBTN && e == rt::ev::Accepted) {
-      CTLC->SAVEDEFAULTS();
+      // The person asked for this save: one that fails says where and why.
+      if (CTLC && !CTLC->SAVEDEFAULTS()) {
+        const std::string name = CTLC->CTLFILE ? CTLC->CTLFILE->name() : rt::errorFile();
+        CTLC->MESSAGE(CTLC->TRANSLATESTRING(std::string_view("The defaults could not be saved.")) + "||" + name + "|" +
+                          rt::errorText() + (rt::errorCause().empty() ? std::string() : ": " + rt::errorCause()),
+                      CTLC->TRANSLATESTRING(std::string_view("Save Defaults")), std::string(rt::icon::Hand), "1");
+      }
       buttonStates();
     } else if (f == EDIT::LIST && (e == rt::ev::Accepted || e == rt::ev::NewSelection || e == rt::ev::Selected)) {
       showSource();

@@ -2,8 +2,10 @@
 #include "library/language_chooser.h"
 
 #include "library/zlutil.h"
+#include "platform/core/errors.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/thread.h"
 #include "resources/zlinit_langchooser.h"
@@ -68,8 +70,15 @@ void ZLINITPICCT::LOADDEFAULT() {
 
 void ZLINITPICCT::SAVEDEFAULT() {
   if (!DEFAULTCK || util::isBlank(INIFILE) || !STRQ) return;
-  rt::putIni(kSection, "Language", rt::clip(STRQ->buffer.LANGUAGE), INIFILE);
-  rt::putIni(kSection, "DefaultOn", rt::numText(static_cast<int>(DEFAULTCK)), INIFILE);
+  if (rt::putIni(kSection, "Language", rt::clip(STRQ->buffer.LANGUAGE), INIFILE) &&
+      rt::putIni(kSection, "DefaultOn", rt::numText(static_cast<int>(DEFAULTCK)), INIFILE))
+    return;
+  // The person ticked "Save Selection As Default": a default that could not
+  // be kept (a folder or another user's link at the INI file's name) is
+  // said, or the next start would ask again without a word why.
+  const std::string cause = rt::errorCause().empty() ? std::string() : ": " + rt::errorCause();
+  rt::message("The default language could not be saved.||" + rt::clip(INIFILE) + "|" + rt::errorText() + cause,
+              std::string("Save Selection As Default"), std::string(rt::icon::Exclamation));
 }
 
 void ZLINITPICCT::RESETDEFAULT() {

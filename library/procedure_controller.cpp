@@ -478,9 +478,10 @@ void ZLCTLCT::LOADDEFAULTQ(rt::Window& w) {
 // The texts the window showed before translation become the control file's
 // rows of the source language for every user; rows already there stay as
 // they are, and positions and widths are never recorded.
-void ZLCTLCT::SAVEDEFAULTS() {
+bool ZLCTLCT::SAVEDEFAULTS() {
   ProcRow* p = state().proc;
-  if (!p || !openControlFile()) return;
+  if (!p) return true;
+  if (!openControlFile()) return false;
   rt::File& f = *CTLFILE;
   f.stream();
   for (const DefaultRow& d : p->DEFAULTQ) {
@@ -494,9 +495,17 @@ void ZLCTLCT::SAVEDEFAULTS() {
     f.clear();
     setKeyFields(SOURCELANGUAGE, p->PROCNAME, 0, e->EQUATENAME, d.PROPERTY, index);
     f.setText(REPLACEMENTFLD, d.SOURCE);
-    f.add();
+    // A record that cannot be written (a full disk) ends the save, its
+    // error kept for the caller past the flush of what was added.
+    if (!f.add()) {
+      const int code = rt::errorCode();
+      const std::string file = rt::errorFile(), cause = rt::errorCause();
+      f.flush();
+      rt::setError(code, file, cause);
+      return false;
+    }
   }
-  f.flush();
+  return f.flush();
 }
 
 // ============================================================================

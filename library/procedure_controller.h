@@ -142,7 +142,10 @@ class ZLCTLCT : public ZLSTRPICCT {
   virtual void KILLPROCEDURE(const std::optional<std::string>& procedure = {},
                              const std::optional<std::string>& language = {});
   virtual void RESETPROCEDURE(std::string_view procedure, const std::optional<std::string>& language = {});
-  virtual void SAVEDEFAULTS();
+  // True when every default is in the control file; false, with the
+  // runtime's error (the file and the cause) kept for the caller, when the
+  // file could not be opened or a record not written.
+  virtual bool SAVEDEFAULTS();
   // The control file's name, in the code page as a 4GL program holds it.
   virtual void SETFULLPATH(const rt::FileName& path);
   // The same with the name as the OS gives it (UTF-8), turned into the code

@@ -64,6 +64,15 @@ std::string WorkFolder::logSentence() const {
   return "the folder " + named + "is not used: " + reason + "; working in " + folder;
 }
 
+std::string WorkFolder::boxSentence(const std::string& program) const {
+  if (reason.empty()) return {};
+  rt::FileName held;
+  const std::string named = rt::fileNameOf(rt::OsPath(refusedFolder), held) ? held.ansi() + " " : std::string();
+  std::string s = program + ": the folder " + named + "is not used: " + rt::fromUtf8(reason);
+  if (folder.empty()) return s + "; no working folder is left, and the program ends";
+  return s + "; it works in " + folder;
+}
+
 WorkFolder FindWorkFolder(const rt::OsPath& startDir, const WorkFolderRules& rules, const std::function<void()>& warn) {
   WorkFolder out;
   const fs::path here = startDir.fs();

@@ -49,6 +49,10 @@ struct WorkFolder {
   // folder, which names a folder only where the code page holds its name.
   std::string sentence(const std::string& program) const;
   std::string logSentence() const;
+  // The sentence for a box, in the code page as boxes take their texts: the
+  // folder is named only where the code page holds its name (a name with
+  // '?' in place of its letters would be another folder's).
+  std::string boxSentence(const std::string& program) const;
 };
 
 // The working folder for a program started in `startDir` (the OS's name of

@@ -100,6 +100,10 @@ IniFile IniFile::load(const fs::path& path, std::string* why) {
     if (why && errno != ENOENT) *why = no;
     return IniFile();
   }
+  if (holdsBinaryData(text)) {
+    if (why) *why = kBinaryDataCause;
+    return IniFile();
+  }
   return parse(text);
 }
 
@@ -327,7 +331,7 @@ bool editIni(std::string_view file, const std::function<bool(IniFile&)>& edit) {
   std::string unread;
   IniFile ini = IniFile::load(path, &unread);
   if (!unread.empty()) {
-    setError(AccessDeniedErr, shown, unread);
+    setError(unread == kBinaryDataCause ? BadFileErr : AccessDeniedErr, shown, unread);
     return false;
   }
   if (!edit(ini)) return false;

@@ -60,9 +60,10 @@ class IniFile {
 
   // Parses text; reading a missing or unreadable file gives an empty IniFile.
   // Only a plain file is read (platform/core/plainfile.h): a folder, a FIFO
-  // or a device at the name reads as empty, and never blocks. `why`, when
-  // given, says why a file that is there could not be read (empty when it
-  // was read, or there is none).
+  // or a device at the name reads as empty, and never blocks; so does a file
+  // of binary data (a data file at a profile's name holds no settings, and
+  // must not be rewritten as one). `why`, when given, says why a file that
+  // is there could not be read (empty when it was read, or there is none).
   static IniFile parse(std::string_view text);
   static IniFile load(const std::filesystem::path& path, std::string* why = nullptr);
 

@@ -19,6 +19,8 @@ std::string kindOfNode(mode_t mode) {
   return "no regular file";
 }
 
+bool holdsBinaryData(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
+
 std::string notAPlainFile(const std::string& path, PlainUse use, int* err) {
   auto refuse = [&](int e, std::string why) {
     if (err) *err = e;

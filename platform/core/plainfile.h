@@ -29,12 +29,21 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
 // What a node that is no regular file is, said as a person would: "a
 // folder", "a FIFO (a named pipe)", "a device", "a socket", "no regular file".
 std::string kindOfNode(mode_t mode);
+
+// Whether the bytes of a file meant to hold text lines (an INI or NLS file,
+// a version file) are binary data instead: a NUL byte, which no text line of
+// these files holds and every data file does. Such a file is no file of that
+// kind: rewriting it with a line or a section added would damage it, so its
+// readers and writers refuse it with kBinaryDataCause.
+bool holdsBinaryData(std::string_view bytes);
+inline constexpr const char* kBinaryDataCause = "it holds binary data, as a data file does";
 
 enum class PlainUse { Read, Write };
 

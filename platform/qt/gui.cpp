@@ -466,10 +466,14 @@ void Gui::showBox(int boxId, const DialogRequest& r) {
         if (code == button::Cancel || (code == button::No && !escape) || (code == button::Ignore && !escape))
           escape = b;
       }
-      if (escape)
-        box->setEscapeButton(escape);
-      else if (list.size() == 1)
-        box->setEscapeButton(first);
+      // A box that must be answered has no escape button: QMessageBox then
+      // ignores its close box and Esc.
+      const bool mustAnswer = r.kind == DialogRequest::Message && (r.style & msgstyle::MustAnswer) && list.size() > 1;
+      if (mustAnswer)
+        escape = nullptr;
+      else if (!escape && list.size() == 1)
+        escape = first;
+      if (escape) box->setEscapeButton(escape);
       auto* keys = new BoxKeys(box);
       box->installEventFilter(keys);
       for (QAbstractButton* b : box->buttons()) b->installEventFilter(keys);

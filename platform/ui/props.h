@@ -256,6 +256,15 @@ constexpr int Cancel = 64;
 constexpr int Help = 128;
 }  // namespace button
 
+// Message-box styles (MESSAGE's last argument), beyond the runtime's own.
+namespace msgstyle {
+// The box is answered only by one of its buttons: its close box and Esc do
+// nothing, as on a Yes/No box of the original platform. For a question
+// whose No throws work away ("Save Changes?" before the program ends),
+// where closing the box is no answer at all.
+constexpr long MustAnswer = 0x10000;
+}  // namespace msgstyle
+
 // Message-box icons (the icon argument of MESSAGE is text).
 namespace icon {
 inline constexpr const char* None = "";

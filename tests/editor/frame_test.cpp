@@ -158,7 +158,8 @@ TEST_F(Frame, TheErrorLogHoldsRealErrorsInTheWorkingFolder) {
 // the per-user folder is too long as well, it says so and does not start.
 struct UnkeptFolder {
   const char* label;
-  bool otherScript;  // else: too long
+  bool otherScript;         // else: too long
+  bool ownTooLong = false;  // the per-user folder too long as well
 };
 void PrintTo(const UnkeptFolder& u, std::ostream* os) { *os << u.label; }
 class FrameUnkept : public Frame, public ::testing::WithParamInterface<UnkeptFolder> {};
@@ -182,8 +183,11 @@ TEST_P(FrameUnkept, AnOwnFolderItCannotKeepIsNotUsed) {
   fs::create_directory(odd);
   fs::rename(s.file("ZLTA.EXE"), odd / "ZLTA.EXE");
   fs::current_path(odd);
-  s.setEnv("XDG_DATA_HOME", (s.path() / "data").c_str());
-  const fs::path own = s.path() / "data" / "zl" / "zlta";
+  fs::path dataHome = s.path() / "data";
+  if (GetParam().ownTooLong)
+    while (codePageLength(dataHome / "zl" / "zlta") <= kLongestWorkFolder) dataHome /= "data";
+  s.setEnv("XDG_DATA_HOME", dataHome.c_str());
+  const fs::path own = dataHome / "zl" / "zlta";
   const bool ownFits = codePageLength(own) != 0 && codePageLength(own) <= kLongestWorkFolder;
   testing::internal::CaptureStderr();
   startProgram();
@@ -197,6 +201,10 @@ TEST_P(FrameUnkept, AnOwnFolderItCannotKeepIsNotUsed) {
   } else {
     ASSERT_TRUE(d.boxOpen());
     EXPECT_EQ(d.box().caption, rt::Opt("Invalid Working Directory"));
+    // The box says why, and names no folder with '?' for letters the code
+    // page lacks: that would be another folder.
+    EXPECT_NE(d.box().text.find("is not used: its name "), std::string::npos) << d.box().text;
+    EXPECT_EQ(d.box().text.find('?'), std::string::npos) << d.box().text;
     d.answer(rt::button::OK);
   }
   EXPECT_TRUE(d.finished());
@@ -218,7 +226,8 @@ TEST_P(FrameUnkept, AnOwnFolderItCannotKeepIsNotUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FrameUnkept,
-                         ::testing::Values(UnkeptFolder{"OtherScript", true}, UnkeptFolder{"TooLong", false}),
+                         ::testing::Values(UnkeptFolder{"OtherScript", true}, UnkeptFolder{"TooLong", false},
+                                           UnkeptFolder{"OtherScriptAndNoOwnFolder", true, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Started from "Zlta <name>/Wörk é" holding ZLTA.EXE, with HOME under the

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "envbuild/envwriter.h"
@@ -46,6 +47,18 @@ TEST(ZlevWrongKinds, TheEnvironmentAndNlsSavesRefuseEveryWrongKind) {
       std::error_code ec;
       fs::remove(at, ec);
     }
+  }
+  // A file of the other kind at the NLS file's name (a language file, which
+  // is binary), with "replace" answered: refused, nothing appended to it.
+  {
+    const fs::path at = s.path() / "fra.nls";
+    static const char kData[] = "TOPS\0\x01\x02\x03 language file\0";
+    const std::string data(kData, sizeof kData - 1);
+    { std::ofstream(at, std::ios::binary) << data; }
+    std::string error;
+    EXPECT_FALSE(zlev::WriteNlsFile(0x040C, 0x040C, rt::FileName(rt::fromUtf8(at.string())), &error));
+    EXPECT_NE(error.find("it holds binary data, as a data file does"), std::string::npos) << error;
+    EXPECT_EQ(zltest::plainText(at), data);
   }
   if (tried == 0) GTEST_SKIP() << "no wrong kind could be made here";
 }

@@ -396,8 +396,8 @@ TEST_F(OrdersApp, ThePropertyEditorChangesAPromptThatTheNextStartShows) {
 // the prompt changed in the property editor and Save Changes. The save
 // fails: a box names the file and the runtime's error (for the folder, what
 // stands there), the editor stays open with the row still changed, the file
-// and the window keep what they had; Exit then asks about the unsaved
-// change.
+// and the window keep what they had; Save Defaults then says the same of
+// its own save; Exit asks about the unsaved change.
 TEST_F(OrdersApp, APropertyEditorSaveThatFailsSaysWhyAndKeepsTheEdit) {
   options.editControls = true;
   std::string junk;
@@ -453,6 +453,17 @@ TEST_F(OrdersApp, APropertyEditorSaveThatFailsSaysWhyAndKeepsTheEdit) {
     EXPECT_EQ(editor.row(EDIT::LIST, row)[3], "Chercher");
     EXPECT_TRUE(editor.enabled(EDIT::SAVEBTN)) << "the change is no longer marked";
     EXPECT_EQ(browse.get(B::LOCATEPROMPT, rt::prop::Text), before);
+    // Save Defaults, which writes to the same file, says the same.
+    p.click(editor, EDIT::SAVEDEFAULTSBTN);
+    ASSERT_TRUE(d.boxOpen()) << "Save Defaults failed without a word";
+    EXPECT_NE(d.box().text.find("The defaults could not be saved."), std::string::npos) << d.box().text;
+    EXPECT_NE(d.box().text.find("ZL_Ctl.tps"), std::string::npos) << d.box().text;
+    EXPECT_NE(d.box().text.find(folder ? rt::errorTextOf(rt::AccessDeniedErr) + ": it is a folder"
+                                       : rt::errorTextOf(rt::BadFileErr)),
+              std::string::npos)
+        << "BOX " << d.box().text;
+    d.answer(rt::button::OK);
+    ASSERT_TRUE(editor.isOpen()) << "the editor closed";
     p.click(editor, EDIT::EXITBTN);
     ASSERT_TRUE(d.boxOpen()) << "Exit did not ask about the unsaved change";
     EXPECT_EQ(d.box().text, "Would you like to save changes made?");

@@ -214,20 +214,61 @@ TEST_F(MakeVer, NextAndBackSwitchTabs) {
 // or dangling, a FIFO, a folder, a read-only file) is refused the same way
 // and nothing is written through.
 TEST_F(MakeVer, EveryWrongKindOfVersionLogIsNamedWithItsCauseAndFails) {
-  for (const zltest::WrongKind kind : {zltest::WrongKind::Folder, zltest::WrongKind::Fifo}) {
+  // What stands at the name the window opens with: nothing is proposed from
+  // it and nothing written to it. A data file (binary, as a damaged version
+  // log is) has no lines to comment out.
+  static const char kBinary[] = "TOPS\0\x01\x02\xff data\r\n\0\0";
+  const std::string binary(kBinary, sizeof kBinary - 1);
+  struct AtOpen {
+    std::optional<zltest::WrongKind> kind;  // none: a file of binary data
+    const char* said;
+  };
+  const AtOpen atOpen[] = {
+      {zltest::WrongKind::Folder, "Access Denied|Version.vqi|it is a folder"},
+      {zltest::WrongKind::Fifo, "Access Denied|Version.vqi|it is a FIFO (a named pipe)"},
+      {std::nullopt, "Invalid Data File|Version.vqi|it holds binary data, as a data file does"},
+  };
+  for (const AtOpen& c : atOpen) {
+    SCOPED_TRACE(c.said);
     const zltest::WrongKindPlace place(tmp.path() / "atopen");
-    ASSERT_TRUE(zltest::planted(kind, tmp / "Version.vqi", place.precious, place.missing));
+    if (c.kind) {
+      ASSERT_TRUE(zltest::planted(*c.kind, tmp / "Version.vqi", place.precious, place.missing));
+    } else {
+      spit(tmp / "Version.vqi", binary);
+    }
     rt::TestDriver driver;
     bool done = true;
     driver.start([&] { done = vq::MakeVer(); });
-    EXPECT_EQ(driver.box().text, std::string("Access Denied|Version.vqi|it is ") +
-                                     (kind == zltest::WrongKind::Folder ? "a folder" : "a FIFO (a named pipe)"));
+    EXPECT_EQ(driver.box().text, c.said);
     driver.answer(rt::button::OK);
     ASSERT_TRUE(driver.finished());
     EXPECT_FALSE(done);
+    if (!c.kind) {
+      EXPECT_EQ(slurp(tmp / "Version.vqi"), binary);
+    }
     std::error_code ec;
     fs::remove(tmp / "Version.vqi", ec);
     fs::remove_all(tmp.path() / "atopen", ec);
+  }
+  // The same data file at a name typed in "File": OK names it and the cause,
+  // and neither file changes.
+  {
+    spit(tmp / "Version.vqi", line("1.00 ", "0004") + "\r\n");
+    spit(tmp / "data.vqi", binary);
+    rt::TestDriver driver;
+    bool done = true;
+    driver.start([&] { done = vq::MakeVer(); });
+    auto w = driver.window(worklog::kTitle);
+    w.type(FILENAME, "data.vqi");
+    w.press(OKBUTTON);
+    EXPECT_EQ(driver.box().text, "Invalid Data File|data.vqi|it holds binary data, as a data file does");
+    driver.answer(rt::button::OK);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_FALSE(done);
+    EXPECT_EQ(slurp(tmp / "data.vqi"), binary);
+    EXPECT_EQ(slurp(tmp / "Version.vqi"), line("1.00 ", "0004") + "\r\n");
+    std::error_code ec;
+    for (const char* f : {"Version.vqi", "data.vqi", "VQCL55.ini"}) fs::remove(tmp / f, ec);
   }
   const zltest::WrongKindPlace place(tmp.path() / "place");
   for (const zltest::WrongKindCase& c : zltest::wrongKinds()) {

@@ -136,6 +136,27 @@ TEST_F(Chooser, DoubleClickWithTheBoxTickedKeepsTheDefaultForTheNextStart) {
   EXPECT_EQ(chooser.STRQ->buffer.LANGUAGE, "Francais");
 }
 
+// A folder at the INI file's name: the language chosen is applied, and the
+// default that cannot be kept is said, naming the file and the cause.
+TEST_F(Chooser, ADefaultThatCannotBeKeptIsSaid) {
+  start(ini);
+  std::filesystem::create_directory(ini);
+  int result = run([&](rt::TestDriver& d) {
+    auto w = d.window(zlinit::kWindow);
+    w.check(zlinit::FEQ::DEFAULTCK, true);
+    w.doubleClick(zlinit::FEQ::LIST, 2);
+    ASSERT_TRUE(d.boxOpen()) << "the default was not kept, without a word";
+    EXPECT_EQ(d.box().caption, rt::Opt("Save Selection As Default"));
+    EXPECT_NE(d.box().text.find("The default language could not be saved."), std::string::npos) << d.box().text;
+    EXPECT_NE(d.box().text.find("app.ini"), std::string::npos) << d.box().text;
+    EXPECT_NE(d.box().text.find("it is a folder"), std::string::npos) << d.box().text;
+    d.answer(rt::button::OK);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(engine.TRANSLATESTRING("Save"), "Enregistrer");
+  EXPECT_TRUE(std::filesystem::is_empty(ini));
+}
+
 TEST_F(Chooser, ClosingTheWindowAppliesNothing) {
   start(ini);
   int result = run([](rt::TestDriver& d) {

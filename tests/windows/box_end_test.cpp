@@ -6,8 +6,11 @@
 // and the program ends, No ends it without them, a save that fails (a full
 // disk) keeps the program running with the changes; Ignore goes on without a
 // question and the change kept for the exit. Each answer is given by its
-// key, on the screen.
+// key, on the screen; the question's close box and Esc answer nothing.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <stdlib.h>
 
@@ -47,7 +50,7 @@ std::vector<std::string> translations(const std::string& path) {
 }
 
 TEST(BoxEnd, AbortInZltasStopBoxOffersTheUnsavedChangesFirst) {
-  enum Then { Saved, Dropped, StaysOnAFailedSave, GoesOnAfterIgnore };
+  enum Then { Saved, Dropped, StaysOnAFailedSave, GoesOnAfterIgnore, CloseBoxIsNoAnswer };
   struct Case {
     const char* name;
     Then then;
@@ -57,6 +60,7 @@ TEST(BoxEnd, AbortInZltasStopBoxOffersTheUnsavedChangesFirst) {
       {"Abort, No: the end without them", Dropped},
       {"Abort, Yes on a full disk: zlta goes on", StaysOnAFailedSave},
       {"Ignore: no question, zlta goes on", GoesOnAfterIgnore},
+      {"Abort, the question's close box: still asked; then Yes saves", CloseBoxIsNoAnswer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +108,17 @@ TEST(BoxEnd, AbortInZltasStopBoxOffersTheUnsavedChangesFirst) {
         ASSERT_EQ(::setenv("ZL_FAULT", "write:1:ENOSPC", 1), 0);
         rt::faults::readSwitchAgain();
       }
+      if (c.then == CloseBoxIsNoAnswer) {
+        // Closing the question answers nothing: it would else count as No
+        // and end zlta without the changes.
+        p.gui([] {
+          if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        p.key(Qt::Key_Escape);
+        ASSERT_TRUE(d.boxOpen()) << "the close box ended the question";
+        EXPECT_EQ(d.box().text, "Save Changes to Language File?");
+        EXPECT_FALSE(d.halted().has_value());
+      }
       p.key(c.then == Dropped ? Qt::Key_N : Qt::Key_Y, Qt::AltModifier);
       if (c.then == StaysOnAFailedSave) {
         ASSERT_EQ(::unsetenv("ZL_FAULT"), 0);
@@ -113,9 +128,9 @@ TEST(BoxEnd, AbortInZltasStopBoxOffersTheUnsavedChangesFirst) {
         while (d.boxOpen()) p.key(Qt::Key_Return);
       }
     }
-    const bool ended = c.then == Saved || c.then == Dropped;
+    const bool ended = c.then == Saved || c.then == Dropped || c.then == CloseBoxIsNoAnswer;
     EXPECT_EQ(d.halted().has_value(), ended);
-    if (c.then == Saved) {
+    if (c.then == Saved || c.then == CloseBoxIsNoAnswer) {
       const std::vector<std::string> held = translations(zlta.langFile());
       EXPECT_EQ(held.size(), before.size());
       EXPECT_EQ(held.empty() ? "" : held.front(), lookup + "=Ungesichert");

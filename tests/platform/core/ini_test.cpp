@@ -165,6 +165,21 @@ TEST_F(IniTest, WritesThroughASymbolicLink) {
   EXPECT_EQ(zltest::ScratchFolder::read(tmp / "real.ini"), "[A]\r\nx=1\r\ny=2\r\n");
 }
 
+// A data file at a profile's name (a language file saved as fra.nls, a
+// damaged profile) holds no settings: it reads as empty, and a write is
+// refused, naming the cause, rather than append a section to its bytes.
+TEST_F(IniTest, AFileOfBinaryDataIsNeitherReadNorWrittenAsAProfile) {
+  static const char kData[] = "[Intl]\r\nsLanguage=deu\r\n\0\x01\x02TPS";
+  const std::string data(kData, sizeof kData - 1);
+  writeFile(file, data);
+  EXPECT_EQ(rt::getIni("Intl", "sLanguage", "none", file), "none");
+  EXPECT_FALSE(rt::putIni("Intl", "sLanguage", "fra", file));
+  EXPECT_EQ(rt::errorCode(), rt::BadFileErr);
+  EXPECT_EQ(rt::errorFile(), file);
+  EXPECT_EQ(rt::errorCause(), "it holds binary data, as a data file does");
+  EXPECT_EQ(zltest::ScratchFolder::read(file), data);
+}
+
 TEST_F(IniTest, ConcurrentWritersLoseNoKeys) {
   constexpr int kPerThread = 40;
   auto writer = [&](const char* prefix) {
