@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace F = FrameFEQ;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using zltest::shellQuote;
 
 class PrintUnderNames : public ::testing::TestWithParam<zltest::PersonName> {
  protected:
@@ -86,8 +86,9 @@ class PrintUnderNames : public ::testing::TestWithParam<zltest::PersonName> {
     fs::create_directories(file.parent_path());
     s.write((fs::relative(work, s.path()) / "ZLTA.EXE").string(), "");
     s.write("app.clw", zltatest::kSource);
-    const zltest::CommandResult r = zltest::runCommand(
-        quoted(ZLSM_PROGRAM) + " import --into " + quoted(file.string()) + " " + quoted(s.file("app.clw")) + " 2>&1");
+    const zltest::CommandResult r =
+        zltest::runCommand(shellQuote(ZLSM_PROGRAM) + " import --into " + shellQuote(file.string()) + " " +
+                           shellQuote(s.file("app.clw")) + " 2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
   }
 

@@ -52,19 +52,15 @@ namespace fs = std::filesystem;
 namespace F = FrameFEQ;
 namespace B = zlta014::FEQ;
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using zltest::shellQuote;
 
 zltest::CommandResult run(const std::string& program, const std::string& args) {
-  return zltest::runCommand(quoted(program) + " " + args + " 2>&1");
+  return zltest::runCommand(shellQuote(program) + " " + args + " 2>&1");
 }
 
 // `zlfile dump`'s entry lines (its header left out).
 std::vector<std::string> dumped(const std::string& path) {
-  zltest::CommandResult r = run(ZLFILE_PROGRAM, "dump " + quoted(path));
+  zltest::CommandResult r = run(ZLFILE_PROGRAM, "dump " + shellQuote(path));
   std::vector<std::string> out;
   std::size_t at = r.out.find('\n');  // the header
   while (r.status == 0 && at != std::string::npos && at + 1 < r.out.size()) {
@@ -153,7 +149,7 @@ class ZltaSaves : public ::testing::Test {
   // `zlsm import` of `sources` into the file at `path`.
   void import(const std::string& path, const std::string& sources, bool strings = false) {
     zltest::CommandResult r = run(ZLSM_PROGRAM, std::string("import ") + (strings ? "--strings " : "") + "--into " +
-                                                    quoted(path) + " " + sources);
+                                                    shellQuote(path) + " " + sources);
     ASSERT_EQ(r.status, 0) << r.out;
   }
   zltatest::Scratch s;
@@ -209,7 +205,7 @@ TEST_P(ZltaSavesNames, OpenedChangedAppliedThenReadByZlfileAndZlsm) {
   // zlsm reads it: its entries converted into a file of the other kind.
   const std::string back = (s.path() / (n.typed ? "back.str" : "back.typ")).string();
   zltest::CommandResult conv = run(ZLSM_PROGRAM, std::string("convert ") + (n.typed ? "typ-to-str " : "str-to-typ ") +
-                                                     "-- " + quoted(path) + " " + quoted(back));
+                                                     "-- " + shellQuote(path) + " " + shellQuote(back));
   ASSERT_EQ(conv.status, 0) << conv.out;
   EXPECT_TRUE(anyRowIs(dumped(back), "Customer", "\tKunde Größe"));
 }
@@ -221,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ZltaSavesNames, ::testing::ValuesIn(everyNam
 
 TEST_F(ZltaSaves, NameTheCodePageCannotHoldIsRefusedNotTakenForAnother) {
   const std::string path = (s.path() / zltest::nameTheCodePageCannotHold().file(".typ")).string();
-  zltest::CommandResult r = run(ZLSM_PROGRAM, "import --into " + quoted(path) + " app.clw");
+  zltest::CommandResult r = run(ZLSM_PROGRAM, "import --into " + shellQuote(path) + " app.clw");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("cannot hold"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(path));

@@ -26,11 +26,11 @@ namespace {
 namespace F = FrameFEQ;
 namespace B = zlta014::FEQ;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using zltest::shellQuote;
 
 // A program's run: its status and what it printed (errors included).
 zltest::CommandResult run(const std::string& program, const std::string& args) {
-  return zltest::runCommand(quoted(program) + " " + args + " 2>&1");
+  return zltest::runCommand(shellQuote(program) + " " + args + " 2>&1");
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -47,7 +47,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 // `zlfile info` without the record counts, which a save may change.
 std::string declaration(const std::string& path) {
-  zltest::CommandResult r = run(ZLFILE_PROGRAM, "info " + quoted(path));
+  zltest::CommandResult r = run(ZLFILE_PROGRAM, "info " + shellQuote(path));
   std::string out = std::to_string(r.status) + "\n";
   for (std::string l : lines(r.out)) {
     if (l.rfind("records", 0) == 0) continue;
@@ -142,15 +142,15 @@ TEST_P(ZlsmFiles, OpenedChangedAndSavedInZltaThenReadByZlsmAndZlfile) {
 
   // Saved in the kind of file it was, with the translation.
   EXPECT_EQ(declaration(path), declared);
-  zltest::CommandResult dump = run(ZLFILE_PROGRAM, "dump " + quoted(path));
+  zltest::CommandResult dump = run(ZLFILE_PROGRAM, "dump " + shellQuote(path));
   EXPECT_EQ(dump.status, 0) << dump.out;
   EXPECT_EQ(lines(dump.out).size(), 7u) << dump.out;  // the header and six entries
   EXPECT_NE(rowOf(dump.out, "Customer").find("\tClient"), std::string::npos) << dump.out;
 
   // The string manager reads it: its entries converted into a file of the other kind.
   const std::string back = m.typed ? "back.str" : "back.typ";
-  zltest::CommandResult conv = run(
-      ZLSM_PROGRAM, std::string("convert ") + (m.typed ? "typ-to-str " : "str-to-typ ") + quoted(path) + " " + back);
+  zltest::CommandResult conv = run(ZLSM_PROGRAM, std::string("convert ") + (m.typed ? "typ-to-str " : "str-to-typ ") +
+                                                     shellQuote(path) + " " + back);
   ASSERT_EQ(conv.status, 0) << conv.out;
   zltest::CommandResult again = run(ZLFILE_PROGRAM, "dump " + back);
   EXPECT_EQ(again.status, 0) << again.out;

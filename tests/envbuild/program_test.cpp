@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/command.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -21,10 +22,11 @@ TEST(ZlevProgram, ScreenshotModeEndsItWhileTheSplashIsUp) {
   std::ofstream(dir.file("zlev")) << "";
   const std::string png = dir.file("start.png");
   // The splash stays a few seconds; the picture is taken long before.
-  const std::string cmd = "cd '" + dir.path().string() + "' && ASAN_OPTIONS=detect_leaks=0 ZL_CONFIG_DIR='" +
-                          dir.file("config") + "' ZL_SCREENSHOT='" + png +
-                          "' ZL_SCREENSHOT_AFTER=300 QT_QPA_PLATFORM=offscreen timeout 30 " + ZLEV_BIN +
-                          " --display=screen 2>&1";
+  const std::string cmd = "cd " + zltest::shellQuote(dir.path().string()) +
+                          " && ASAN_OPTIONS=detect_leaks=0 ZL_CONFIG_DIR=" + zltest::shellQuote(dir.file("config")) +
+                          " ZL_SCREENSHOT=" + zltest::shellQuote(png) +
+                          " ZL_SCREENSHOT_AFTER=300 QT_QPA_PLATFORM=offscreen timeout 30 " +
+                          zltest::shellQuote(ZLEV_BIN) + " --display=screen 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

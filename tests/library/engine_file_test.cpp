@@ -152,10 +152,11 @@ TEST(StringFile, TheEnginesLoadTheFilesTheStringManagerWrites) {
     trn << "G GROUP\nItems USHORT(2)\n  PSTRING('Save')\n  PSTRING('Speichern')\n  PSTRING('Quit')\n"
            "  PSTRING('')\n  END\n";
   }
-  const std::string zlsm = std::string(ZLSM_PROGRAM) + " --data '" + s.file("data") + "' convert trn-to-";
+  const std::string zlsm =
+      zltest::shellQuote(ZLSM_PROGRAM) + " --data " + zltest::shellQuote(s.file("data")) + " convert trn-to-";
   for (const char* kind : {"str", "typ"}) {
-    const std::string command =
-        zlsm + kind + " --pairs '" + s.file("app.trn") + "' '" + s.file(std::string("de.") + kind) + "' 2>&1";
+    const std::string command = zlsm + kind + " --pairs " + zltest::shellQuote(s.file("app.trn")) + " " +
+                                zltest::shellQuote(s.file(std::string("de.") + kind)) + " 2>&1";
     const zltest::CommandResult r = zltest::runCommand(command);
     ASSERT_EQ(r.status, 0) << command << "\n" << r.out;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace zltest {
 
@@ -13,6 +14,20 @@ struct CommandResult {
   int status = -1;  // the exit status; -1 when it did not start or did not exit normally
   std::string out;  // its standard output (add " 2>&1" to the command for its errors too)
 };
+
+// One word for the shell, whatever it holds: the built programs and the
+// checkout's files lie wherever the checkout does, and its folder may hold
+// blanks, accents or quotes.
+inline std::string shellQuote(std::string_view word) {
+  std::string q = "'";
+  for (const char c : word) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
 
 // Runs `command` through the shell and waits for it to end.
 inline CommandResult runCommand(const std::string& command) {

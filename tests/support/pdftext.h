@@ -12,7 +12,7 @@
 
 namespace zltest {
 
-inline std::string shellArg(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+inline std::string shellArg(const std::filesystem::path& p) { return shellQuote(p.string()); }
 
 // A line as its words.
 inline std::string words(const std::string& line) {

@@ -151,7 +151,8 @@ TEST_F(PathsTest, ShortAndLongPathDropATrailingSeparator) {
 
 TEST_F(PathsTest, ProgramFolderIsTheTestProgramsFolder) {
   EXPECT_EQ(fs::path(rt::programPath()).filename(), "test_platform_core");
-  EXPECT_EQ(rt::programDir(), fs::path(rt::programPath()).parent_path());
+  // The folder is the system's name, the full name the ANSI code page's.
+  EXPECT_EQ(rt::programDir(), fs::path(rt::ansiToOsName(rt::programPath())).parent_path());
   EXPECT_TRUE(fs::is_directory(rt::programDir()));
 }
 

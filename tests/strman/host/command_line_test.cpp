@@ -24,8 +24,9 @@ class ZlsmCommandLine : public ::testing::Test {
  protected:
   // zlsm run in the scratch folder with its own data folder and no screen.
   Result zlsm(const std::string& args) const {
-    return zltest::runCommand("cd '" + scratch.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u " +
-                              "QT_QPA_PLATFORM -u ZL_DISPLAY " + ZLSM_BIN + " --data data " + args + " 2>&1");
+    return zltest::runCommand("cd " + zltest::shellQuote(scratch.path().string()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u ZL_DISPLAY " +
+                              zltest::shellQuote(ZLSM_BIN) + " --data data " + args + " 2>&1");
   }
   std::set<std::string> files() const {
     std::set<std::string> out;
@@ -181,7 +182,7 @@ TEST_F(ZlsmCommandLine, BadUsageIsRefusedBeforeAnythingIsTouched) {
 TEST_F(ZlsmCommandLine, ATargetsMissingFolderIsNamed) {
   std::ofstream(scratch.path() / "a.clw") << "  MESSAGE('Hello')\n";
   const std::string folder = (scratch.path() / "no such folder").string();
-  const Result r = zlsm("import --into '" + folder + "/orders.typ' a.clw");
+  const Result r = zlsm("import --into " + zltest::shellQuote(folder + "/orders.typ") + " a.clw");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("zlsm: " + folder + "/orders.typ: its folder " + folder + " does not exist"), std::string::npos)
       << r.out;

@@ -16,9 +16,13 @@ TEST(ExitStatus, TheFiveProgramsShareOneConvention) {
   ASSERT_TRUE(scratch.ok());
   std::ofstream(scratch / "notes.txt") << "not a data file\n";
   // No screen, and a configuration (vqcl's IDE settings) of the test's own.
-  const std::string env = "cd '" + scratch.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u " +
-                          "QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR='" + scratch.file("config") + "' ";
-  const std::string zlsm = std::string(ZLSM_BIN) + " --data data";
+  const std::string env = "cd " + zltest::shellQuote(scratch.path().string()) +
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR=" +
+                          zltest::shellQuote(scratch.file("config")) + " ";
+  // The programs by their quoted paths: the checkout may lie in a folder with blanks.
+  const std::string zlsm = zltest::shellQuote(ZLSM_BIN) + " --data data";
+  const std::string zlta = zltest::shellQuote(ZLTA_BIN), zlev = zltest::shellQuote(ZLEV_BIN);
+  const std::string vqcl = zltest::shellQuote(VQCL_BIN), zlfile = zltest::shellQuote(ZLFILE_BIN);
   const struct {
     std::string command;
     int status;
@@ -26,28 +30,28 @@ TEST(ExitStatus, TheFiveProgramsShareOneConvention) {
       // bad usage
       {zlsm + " --bogus", 1},
       {zlsm + " copy --into x a b", 1},
-      {std::string(ZLTA_BIN) + " --bogus", 1},
-      {std::string(ZLEV_BIN) + " --bogus", 1},
-      {std::string(ZLTA_BIN) + " --display=paper", 1},
-      {std::string(ZLEV_BIN) + " --display=paper", 1},
-      {std::string(VQCL_BIN) + " REGISTER", 1},
-      {std::string(VQCL_BIN) + " INCLUDE 'a\"b' c", 1},
-      {std::string(ZLFILE_BIN) + " list notes.txt", 1},
+      {zlta + " --bogus", 1},
+      {zlev + " --bogus", 1},
+      {zlta + " --display=paper", 1},
+      {zlev + " --display=paper", 1},
+      {vqcl + " REGISTER", 1},
+      {vqcl + " INCLUDE 'a\"b' c", 1},
+      {zlfile + " list notes.txt", 1},
       // no screen for a program that needs one
-      {std::string(ZLTA_BIN), 1},
-      {std::string(ZLEV_BIN), 1},
+      {zlta, 1},
+      {zlev, 1},
       // a file that is not there, or a command that could not be carried out
       {zlsm + " copy missing.tlf new.tlf", 2},
-      {std::string(ZLFILE_BIN) + " info missing.tps", 2},
-      {std::string(VQCL_BIN) + " USERMENU App Menu app", 2},  // no IDE configured
+      {zlfile + " info missing.tps", 2},
+      {vqcl + " USERMENU App Menu app", 2},  // no IDE configured
       // a file of another kind
       {zlsm + " copy notes.txt new.tlf", 3},
-      {std::string(ZLFILE_BIN) + " info notes.txt", 3},
+      {zlfile + " info notes.txt", 3},
       // help
       {zlsm + " --help", 0},
-      {std::string(ZLTA_BIN) + " --help", 0},
-      {std::string(ZLEV_BIN) + " --help", 0},
-      {std::string(VQCL_BIN) + " CMD", 0},
+      {zlta + " --help", 0},
+      {zlev + " --help", 0},
+      {vqcl + " CMD", 0},
   };
   for (const auto& c : cases) {
     const zltest::CommandResult r = zltest::runCommand(env + c.command + " 2>&1");
@@ -60,10 +64,11 @@ TEST(ExitStatus, TheFiveProgramsShareOneConvention) {
 TEST(ExitStatus, AnUnknownArgumentIsSaidSo) {
   zltest::ScratchFolder scratch("exit-status-words");
   ASSERT_TRUE(scratch.ok());
-  const std::string env = "cd '" + scratch.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u " +
-                          "QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR='" + scratch.file("config") + "' ";
+  const std::string env = "cd " + zltest::shellQuote(scratch.path().string()) +
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR=" +
+                          zltest::shellQuote(scratch.file("config")) + " ";
   for (const char* program : {ZLEV_BIN, ZLTA_BIN}) {
-    const zltest::CommandResult r = zltest::runCommand(env + std::string(program) + " extra 2>&1");
+    const zltest::CommandResult r = zltest::runCommand(env + zltest::shellQuote(program) + " extra 2>&1");
     EXPECT_EQ(r.status, 1) << program << "\n" << r.out;
     EXPECT_NE(r.out.find("unknown argument extra"), std::string::npos) << program << "\n" << r.out;
   }

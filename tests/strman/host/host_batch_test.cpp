@@ -524,7 +524,7 @@ TEST_F(ZlsmBatch, JobsAtOnceNeverCallAHealthyFileDamaged) {
   int reads = 0;
   for (bool running = true; running; ++reads) {
     const zltest::CommandResult shown =
-        zltest::runCommand(std::string(ZLFILE_BIN) + " dump " + file("t.tlf") + " 2>&1");
+        zltest::runCommand(zltest::shellQuote(ZLFILE_BIN) + " dump " + zltest::shellQuote(file("t.tlf")) + " 2>&1");
     EXPECT_EQ(shown.status, 0) << shown.out;
     running = false;
     for (const Job& j : jobs) running = running || !ended(j);
@@ -570,7 +570,8 @@ TEST_F(ZlsmBatch, JobsReadingAFileAJobIsWritingAreNotDisturbed) {
       EXPECT_EQ(langEntries(r.result).size(), 300u) << r.job[1];
     }
   }
-  const zltest::CommandResult shown = zltest::runCommand(std::string(ZLFILE_BIN) + " dump " + file("t.tlf") + " 2>&1");
+  const zltest::CommandResult shown =
+      zltest::runCommand(zltest::shellQuote(ZLFILE_BIN) + " dump " + zltest::shellQuote(file("t.tlf")) + " 2>&1");
   EXPECT_EQ(shown.status, 0) << shown.out;
   ::kill(writer.pid, SIGCONT);
   EXPECT_EQ(wait(writer).status, 0);

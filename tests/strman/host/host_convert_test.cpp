@@ -31,7 +31,7 @@ namespace {
 
 using Result = zltest::CommandResult;
 
-Result zlsm(const std::string& args) { return zltest::runCommand(std::string(ZLSM_BIN) + " " + args + " 2>&1"); }
+Result zlsm(const std::string& args) { return zltest::runCommand(zltest::shellQuote(ZLSM_BIN) + " " + args + " 2>&1"); }
 
 using Typ = zlsmtest::LangRow;
 using Str = std::map<std::string, std::string>;
@@ -228,9 +228,10 @@ TEST_F(ZlsmConvert, BadInputIsReportedAndCreatesNothing) {
 // off) go into a group file and come back whole, into a typed file and into
 // a string file, with the hot-key spelling of each text beside it.
 TEST_F(ZlsmConvert, ImportedTextsComeBackThroughAGroupFile) {
-  const std::string orders = std::string(ZL_EXAMPLES) + "/orders/";
-  Result r = zlsm("--data " + path("data") + " import --hot-keys --into " + path("orders.tlf") + " " + orders +
-                  "ORDERS.clw " + orders + "CUSTOMER.clw " + orders + "INVOICE.clw " + orders + "ORDERS.EQU");
+  std::string sources;
+  for (const char* f : {"ORDERS.clw", "CUSTOMER.clw", "INVOICE.clw", "ORDERS.EQU"})
+    sources += " " + zltest::shellQuote(std::string(ZL_EXAMPLES) + "/orders/" + f);
+  Result r = zlsm("--data " + path("data") + " import --hot-keys --into " + path("orders.tlf") + sources);
   ASSERT_EQ(r.status, 0) << r.out;
   std::set<std::string> imported;
   bool printed = false;

@@ -26,7 +26,7 @@ namespace {
 using Result = zltest::CommandResult;
 
 Result zlsm(const std::string& args, const std::string& environment = std::string()) {
-  return zltest::runCommand(environment + " " + std::string(ZLSM_BIN) + " " + args + " 2>&1");
+  return zltest::runCommand(environment + " " + zltest::shellQuote(ZLSM_BIN) + " " + args + " 2>&1");
 }
 
 class ZlsmJobs : public ::testing::Test {

@@ -24,15 +24,17 @@ namespace {
 
 using Result = zltest::CommandResult;  // out: its standard output and errors
 
-Result zlsm(const std::string& args) { return zltest::runCommand(std::string(ZLSM_BIN) + " " + args + " 2>&1"); }
+Result zlsm(const std::string& args) { return zltest::runCommand(zltest::shellQuote(ZLSM_BIN) + " " + args + " 2>&1"); }
 
 using zlsmtest::Entry;
 using zlsmtest::langEntries;
 
 class ZlsmHost : public ::testing::Test {
  protected:
-  std::string data() const { return "--data " + scratch.file("data"); }
-  std::string examples(const std::string& f) const { return std::string(ZL_EXAMPLES) + "/orders/" + f; }
+  std::string data() const { return "--data " + zltest::shellQuote(scratch.file("data")); }
+  std::string examples(const std::string& f) const {
+    return zltest::shellQuote(std::string(ZL_EXAMPLES) + "/orders/" + f);
+  }
   zltest::WorkFolder scratch;
 };
 
@@ -170,8 +172,10 @@ TEST_F(ZlsmHost, LabelsCommandsKeepTheKeywords) {
 // 3, not the kind asked for) and the others are imported.
 TEST_F(ZlsmHost, BadSourcesThroughTheHost) {
   const std::string fx = std::string(ZL_FIXTURES) + "/strman/";
-  const Result r = zlsm(data() + " import --into f.tlf " + fx + "binary.bin " + fx + "longline.clw " + fx +
-                        "unterminated.clw " + fx + "empty.clw " + fx + "window.clw " + fx + "ABTOOLBA.TRN");
+  std::string sources;
+  for (const char* f : {"binary.bin", "longline.clw", "unterminated.clw", "empty.clw", "window.clw", "ABTOOLBA.TRN"})
+    sources += " " + zltest::shellQuote(fx + f);
+  const Result r = zlsm(data() + " import --into f.tlf" + sources);
   ASSERT_EQ(r.status, 3) << r.out;
   EXPECT_NE(r.out.find("binary.bin: not a source file: it holds binary data, as a data file does; nothing "
                        "imported from it"),
@@ -228,8 +232,9 @@ TEST_F(ZlsmHost, AJobClearsWhatKilledJobsLeftInTheTemporaryFolder) {
       ASSERT_EQ(::lchown(f.c_str(), 4242, 4242), 0);
     }
   }
-  const Result r = zltest::runCommand("TMPDIR='" + tmp.string() + "' " + std::string(ZLSM_BIN) + " " + data() +
-                                      " import --into t.tlf " + examples("ORDERS.clw") + " 2>&1");
+  const Result r =
+      zltest::runCommand("TMPDIR=" + zltest::shellQuote(tmp.string()) + " " + zltest::shellQuote(ZLSM_BIN) + " " +
+                         data() + " import --into t.tlf " + examples("ORDERS.clw") + " 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(alive / "0" / "source.tlf"));  // (a job still running: this test)
@@ -273,9 +278,9 @@ TEST_F(ZlsmHost, OnAScreenTheScreenshotModeEndsItWhateverIsOpen) {
     const std::string png = scratch.file(std::string(run.name) + ".png");
     // fontconfig keeps a cache for the life of the screen's application, which
     // lives as long as the process: not a leak of ours to report here.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT='" + png +
-                            "' ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen timeout 30 " + std::string(ZLSM_BIN) +
-                            " --data '" + scratch.file("data") + "' --display=screen" + run.args + " 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZL_SCREENSHOT=" + zltest::shellQuote(png) +
+                            " ZL_SCREENSHOT_AFTER=500 QT_QPA_PLATFORM=offscreen timeout 30 " +
+                            zltest::shellQuote(ZLSM_BIN) + " " + data() + " --display=screen" + run.args + " 2>&1";
     const auto [status, out] = zltest::runCommand(cmd);
     EXPECT_EQ(status, 0) << "124: it hung; " << out;
     EXPECT_TRUE(std::filesystem::exists(png)) << out;

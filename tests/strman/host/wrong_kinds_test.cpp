@@ -32,8 +32,10 @@ TEST(WrongKinds, TheBuildsLogAndAFileToDumpAreRefusedWithoutBlocking) {
   const zltest::WrongKindPlace place(s.path());
   const fs::path data = place.shared;  // the data folder is the shared one
   std::ofstream(data / "s.clw") << "  STRING('One')\n  STRING('Two')\n";
-  const std::string env = "cd '" + data.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                          "-u ZL_DISPLAY ZL_CONFIG_DIR='" + s.file("config") + "' timeout 60 ";
+  const std::string env = "cd " + zltest::shellQuote(data.string()) +
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u ZL_DISPLAY ZL_CONFIG_DIR=" +
+                          zltest::shellQuote(s.file("config")) + " timeout 60 ";
+  const std::string zlsm = zltest::shellQuote(ZLSM_BIN), zlfile = zltest::shellQuote(ZLFILE_BIN);
   const fs::path log = data / "VQSMLog.txt", dumped = data / "x.tps";
   int tried = 0;
   for (const zltest::WrongKindCase& c : zltest::wrongKinds()) {
@@ -41,7 +43,7 @@ TEST(WrongKinds, TheBuildsLogAndAFileToDumpAreRefusedWithoutBlocking) {
     if (!zltest::planted(c.kind, log, place.precious, place.missing)) continue;
     ++tried;
     const bool link = c.kind == zltest::WrongKind::TheirLink || c.kind == zltest::WrongKind::TheirDanglingLink;
-    zltest::CommandResult r = zltest::runCommand(env + ZLSM_BIN + " --data . build --into t.tlf s.clw 2>&1");
+    zltest::CommandResult r = zltest::runCommand(env + zlsm + " --data . build --into t.tlf s.clw 2>&1");
     if (link) {
       // A link is never followed: the build runs, the log is not kept, and
       // that is said.
@@ -64,7 +66,7 @@ TEST(WrongKinds, TheBuildsLogAndAFileToDumpAreRefusedWithoutBlocking) {
     // zlfile reads: what is no plain file is said as what it is.
     if (c.kind != zltest::WrongKind::Fifo && c.kind != zltest::WrongKind::Folder) continue;
     ASSERT_TRUE(zltest::planted(c.kind, dumped, place.precious, place.missing));
-    r = zltest::runCommand(env + ZLFILE_BIN + " dump x.tps 2>&1");
+    r = zltest::runCommand(env + zlfile + " dump x.tps 2>&1");
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(
         r.out.find("zlfile: x.tps: it is " + std::string(c.kind == zltest::WrongKind::Fifo ? "a FIFO" : "a folder")),
@@ -76,12 +78,12 @@ TEST(WrongKinds, TheBuildsLogAndAFileToDumpAreRefusedWithoutBlocking) {
   if (::geteuid() != 0) return;
   // A journal another user planted beside a data file of the shared data
   // folder: the build stops, and its message names the journal.
-  zltest::CommandResult r = zltest::runCommand(env + ZLSM_BIN + " --data . build --into t.tlf s.clw 2>&1");
+  zltest::CommandResult r = zltest::runCommand(env + zlsm + " --data . build --into t.tlf s.clw 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   fs::remove(data / "t.tlf");
   { std::ofstream(data / "CTL-journal", std::ios::binary) << "planted"; }
   ASSERT_EQ(::chown((data / "CTL-journal").c_str(), zltest::kOtherUser, zltest::kOtherUser), 0);
-  r = zltest::runCommand(env + ZLSM_BIN + " --data . build --into t.tlf s.clw 2>&1");
+  r = zltest::runCommand(env + zlsm + " --data . build --into t.tlf s.clw 2>&1");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("CTL-journal is another user's file"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("its journal "), std::string::npos) << r.out;

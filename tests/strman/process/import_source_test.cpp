@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/classlib/process.h"
+#include "platform/core/codepage.h"
 #include "platform/core/ini.h"
 #include "platform/core/text.h"
 #include "platform/ui/driver.h"
@@ -30,7 +31,10 @@ namespace {
 
 using zlsmtest::Entry;
 
-std::string fixture(const std::string& name) { return std::string(ZL_FIXTURES) + "/strman/" + name; }
+// A fixture by the name the import is given: its callers (the command line,
+// the file dialog) hand it names in the ANSI code page, and the checkout may
+// lie in a folder whose name has letters outside ASCII.
+std::string fixture(const std::string& name) { return rt::fromUtf8(std::string(ZL_FIXTURES) + "/strman/" + name); }
 
 class ImportSourceTest : public zlsmtest::ProcessFixture {
  protected:
