@@ -14,10 +14,12 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/driverinput.h"
@@ -308,12 +310,32 @@ TEST(ProgramWindows, WindowsAndBoxesAreWideEnoughForTheirCaptions) {
   zltest::Person p(d);
   if (!p.ready()) GTEST_SKIP() << p.why();
   zlta.start(d);
+  // The window manager frames a window a moment after it is shown (on a
+  // busy machine its frame is 1 pixel wide until then): the width is read
+  // once it has settled, for at most five seconds.
+  auto settledWidth = [&](const std::function<QWidget*()>& find, int& width, int& needs, std::string& title) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      bool found = false;
+      rt::qt::onScreen(d, [&] {
+        if (QWidget* w = find()) {
+          found = true;
+          width = w->frameGeometry().width();
+          needs = captionNeeds(w);
+          title = w->windowTitle().toStdString();
+        }
+      });
+      if (!found) return false;
+      if (width >= needs) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    return true;
+  };
   auto wideEnough = [&](const rt::WindowHandle& w) {
-    rt::qt::onScreen(d, [&] {
-      QWidget* top = rt::qt::widgetOf(d, w, 0);
-      ASSERT_TRUE(top);
-      EXPECT_GE(top->frameGeometry().width(), captionNeeds(top)) << top->windowTitle().toStdString();
-    });
+    int width = 0, needs = 0;
+    std::string title;
+    ASSERT_TRUE(settledWidth([&] { return rt::qt::widgetOf(d, w, 0); }, width, needs, title));
+    EXPECT_GE(width, needs) << title;
   };
   d.window(ZltaOnScreen::kFrame);
   p.key(Qt::Key_L, Qt::AltModifier);
@@ -326,11 +348,12 @@ TEST(ProgramWindows, WindowsAndBoxesAreWideEnoughForTheirCaptions) {
   p.click(w, LB::DELETEBUTTON);  // (Alt+D: "&Display" shows the letter too)
   ASSERT_TRUE(d.boxOpen());
   EXPECT_EQ(d.box().caption.value_or(""), "Confirmation Required");
-  rt::qt::onScreen(d, [&] {
-    QMessageBox* box = shownBox();
-    ASSERT_TRUE(box);
-    EXPECT_GE(box->frameGeometry().width(), captionNeeds(box)) << box->windowTitle().toStdString();
-  });
+  {
+    int width = 0, needs = 0;
+    std::string title;
+    ASSERT_TRUE(settledWidth([] { return static_cast<QWidget*>(shownBox()); }, width, needs, title));
+    EXPECT_GE(width, needs) << title;
+  }
   d.answer(rt::button::No);
   p.key(Qt::Key_T, Qt::AltModifier);  // Auto Edit
   ASSERT_TRUE(d.hasWindow("Update Translation Item - Auto Edit Mode"));
