@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/screen.h"
 #include "bench/stats.h"
 
 namespace fs = std::filesystem;
@@ -23,29 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long files() {
-  const char* v = std::getenv("ZL_BENCH_FILES");
-  const long n = v ? std::atol(v) : 0;
-  return n > 0 ? n : 10000;
-}
-
-// One small module with three texts of its own.
-std::string module(long n) {
-  const std::string id = std::to_string(n);
-  return "   MEMBER('BENCH')\r\n"
-         "Window" +
-         id + " WINDOW('Window " + id +
-         "'),AT(,,160,60),GRAY\r\n"
-         "       BUTTON('&OK " +
-         id +
-         "'),AT(100,40,45,14),USE(?OK)\r\n"
-         "       PROMPT('Name " +
-         id +
-         ":'),AT(8,8),USE(?Name:Prompt)\r\n"
-         "       ENTRY(@s40),AT(50,8,100,10),USE(Name)\r\n"
-         "     END\r\n";
-}
 
 // Runs `command` in `dir`; its standard output goes to `out`. The seconds it
 // took, or -1 when it failed.
@@ -74,10 +52,10 @@ long added(const fs::path& out) {
 int main() {
   const fs::path dir = fs::temp_directory_path() / ("zl_build_bench_" + std::to_string(getpid()));
   fs::create_directories(dir / "src");
-  const long n = files();
+  const long n = zlbench::files(10000);
   for (long i = 0; i < n; ++i) {
     std::ofstream out(dir / "src" / ("M" + std::to_string(i) + ".clw"), std::ios::binary);
-    out << module(i);
+    out << zlbench::module(i);
     if (!out) {
       std::fprintf(stderr, "cannot write the sources in %s\n", dir.c_str());
       return 1;

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/screen.h"
 #include "bench/stats.h"
 #include "platform/core/paths.h"
 #include "platform/files/file.h"
@@ -31,51 +32,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using zlbench::key;
+using zlbench::module;
+using zlbench::waitWindow;
 using Clock = std::chrono::steady_clock;
-
-long files() {
-  const char* v = std::getenv("ZL_BENCH_FILES");
-  const long n = v ? std::atol(v) : 0;
-  return n > 0 ? n : 1500;
-}
-
-// One small module with three texts of its own (as build_bench makes them).
-std::string module(long n) {
-  const std::string id = std::to_string(n);
-  return "   MEMBER('BENCH')\r\nWindow" + id + " WINDOW('Window " + id + "'),AT(,,160,60),GRAY\r\n       BUTTON('&OK " +
-         id + "'),AT(100,40,45,14),USE(?OK)\r\n       PROMPT('Name " + id +
-         ":'),AT(8,8),USE(?Name:Prompt)\r\n       ENTRY(@s40),AT(50,8,100,10),USE(Name)\r\n     END\r\n";
-}
-
-// The output of `command` (its first line), empty when it failed or printed nothing.
-std::string firstLine(const std::string& command) {
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return "";
-  char buf[256] = {0};
-  const bool got = std::fgets(buf, sizeof buf, p) != nullptr;
-  ::pclose(p);
-  std::string s = got ? buf : "";
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s;
-}
-
-// The id of the shown window whose whole title is `title`, waiting for it
-// (polled every 10 ms) for at most `seconds`; empty when it did not come.
-std::string waitWindow(const std::string& display, const std::string& title, double seconds) {
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-  const std::string cmd =
-      "DISPLAY=" + display + " xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1";
-  while (Clock::now() < until) {
-    const std::string id = firstLine(cmd);
-    if (!id.empty()) return id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return "";
-}
-
-bool key(const std::string& display, const std::string& window, const std::string& keys) {
-  return std::system(("DISPLAY=" + display + " xdotool windowfocus --sync " + window + " key " + keys).c_str()) == 0;
-}
 
 // The data folder's project "Bench": `n` sources of src/, its language file
 // bench.ltf emptied by each build. An error text, empty when written.
@@ -165,42 +125,18 @@ long entries(const fs::path& data) {
 int main() {
   const fs::path dir = fs::temp_directory_path() / ("zl_screen_build_bench_" + std::to_string(getpid()));
   const fs::path data = dir / "data";
-  const long n = files();
+  const long n = zlbench::files(1500);
   if (const std::string why = makeProject(data, n); !why.empty()) {
     std::fprintf(stderr, "%s in %s\n", why.c_str(), data.c_str());
     return 1;
   }
 
-  std::string display = std::getenv("ZL_BENCH_DISPLAY") ? std::getenv("ZL_BENCH_DISPLAY") : "";
-  pid_t server = -1, wm = -1;
-  if (display.empty()) {
-    int fds[2];
-    if (::pipe(fds) != 0) return 1;
-    server = ::fork();
-    if (server == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x900x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    char buf[32] = {0};
-    const ssize_t got = ::read(fds[0], buf, sizeof buf - 1);
-    ::close(fds[0]);
-    if (got <= 0) {
-      std::fprintf(stderr, "cannot start Xvfb\n");
-      return 1;
-    }
-    display = ":" + std::to_string(std::atoi(buf));
-    wm = ::fork();
-    if (wm == 0) {
-      ::setenv("DISPLAY", display.c_str(), 1);
-      std::freopen("/dev/null", "w", stderr);
-      ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
-      ::_exit(0);  // no window manager: the windows are focused by xdotool all the same
-    }
+  const zlbench::Screen screen;
+  if (screen.display().empty()) {
+    std::fprintf(stderr, "cannot start Xvfb\n");
+    return 1;
   }
+  const std::string& display = screen.display();
 
   const int runs = zlbench::runs();
   zlbench::Series screenSeconds, batchSeconds, ratio;
@@ -229,8 +165,6 @@ int main() {
     batchSeconds.add(b);
     ratio.add(s / b);
   }
-  if (wm > 0) ::kill(wm, SIGTERM), ::waitpid(wm, nullptr, 0);
-  if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
   if (std::getenv("ZL_BENCH_KEEP"))
     std::printf("kept %s\n", dir.c_str());
   else
